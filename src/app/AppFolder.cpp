@@ -1,0 +1,122 @@
+#include "app/AppFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+
+QString ensured(const QString& path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+QString AppFolder()
+{
+    const QString env = qEnvironmentVariable("KORVANE_HOME");
+    QString folder = env;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Korvane");
+    }
+    return ensured(QDir::cleanPath(QDir(folder).absolutePath()));
+}
+
+QString TempFolder() { return ensured(AppFolder() + QStringLiteral("/Temp")); }
+QString CacheFolder() { return ensured(AppFolder() + QStringLiteral("/Cache")); }
+QString TmpFilesFolder() { return ensured(AppFolder() + QStringLiteral("/TmpFiles")); }
+
+QString MyMediaFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    return music.isEmpty() ? QDir::homePath() : music;
+}
+
+QString BundledAssetsFolder()
+{
+    const QString env = qEnvironmentVariable("KORVANE_ASSETS");
+    if (!env.isEmpty())
+        return env;
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    // Installed: <prefix>/bin/korvane with assets in <prefix>/share/korvane.
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/korvane"));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    // Build tree: generated assets sit in <build>/resources.
+    QDir dir(exeDir);
+    for (int up = 0; up < 4; ++up) {
+        const QString candidate = dir.absoluteFilePath(QStringLiteral("resources/assets"));
+        if (QFileInfo(candidate).isDir())
+            return candidate;
+        if (!dir.cdUp())
+            break;
+    }
+    return QString();
+}
+
+void SeedBundledAssets()
+{
+    const QString source = BundledAssetsFolder();
+    if (source.isEmpty())
+        return;
+    const QString target = AppFolder();
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = QDir(source).relativeFilePath(from);
+        const QString to = target + QLatin1Char('/') + relative;
+        if (QFileInfo::exists(to))
+            continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(from, to);
+    }
+}
+
+QString MapFixedPath(const QString& windowsPath)
+{
+    QString p = windowsPath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QString programFiles = QStringLiteral("c:/program files/korvane");
+    static const QString myMedia = QStringLiteral("c:/my media");
+    const QString lower = p.toLower();
+    auto rest = [&](int prefixLength) {
+        QString r = p.mid(prefixLength);
+        while (r.startsWith(QLatin1Char('/')))
+            r.remove(0, 1);
+        return r;
+    };
+    if (lower == programFiles || lower.startsWith(programFiles + QLatin1Char('/'))) {
+        const QString r = rest(programFiles.size());
+        return r.isEmpty() ? AppFolder() : AppFolder() + QLatin1Char('/') + r;
+    }
+    if (lower == myMedia || lower.startsWith(myMedia + QLatin1Char('/'))) {
+        const QString r = rest(myMedia.size());
+        return r.isEmpty() ? MyMediaFolder() : MyMediaFolder() + QLatin1Char('/') + r;
+    }
+    if (lower.startsWith(QStringLiteral("c:/"))) {
+        const QString r = rest(2);
+        return r.isEmpty() ? TempFolder() : TempFolder() + QLatin1Char('/') + r;
+    }
+    return p;
+}
+
+QString SafeChildPath(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return QString();
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString joined = QDir::cleanPath(base + QLatin1Char('/') + name);
+    if (!joined.startsWith(base + QLatin1Char('/')))
+        return QString();
+    return joined;
+}
+
+} // namespace app

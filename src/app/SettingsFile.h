@@ -1,0 +1,86 @@
+#pragma once
+// Plain-text settings files: one value per line in a fixed order.
+// Reading: any line end; a value is taken only while the file has not ended, and a value that does not
+// parse (or is out of the allowed range) leaves the caller's default in place.
+// Writing: CR LF line ends, atomically through QSaveFile, so a crash never leaves half a file.
+// GUI thread or worker; one object per file and thread.
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <limits>
+#include <memory>
+
+namespace app {
+
+class SettingsReader {
+public:
+    explicit SettingsReader(const QString& path);
+
+    bool exists() const { return m_exists; }
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+
+    // Each call consumes one line (when the file has one) and returns false when the value was kept.
+    bool readText(QString& value);
+    bool readBool(bool& value);
+    bool readDouble(double& value);
+    template <typename Int>
+    bool readInt(Int& value, qint64 min, qint64 max);
+    template <typename Int>
+    bool readInt(Int& value);
+
+    // The raw next line, or a null string at the end.
+    QString nextLine();
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+    bool m_exists = false;
+};
+
+bool readSettingsInt64(SettingsReader& reader, qint64& value, qint64 min, qint64 max);
+
+template <typename Int>
+bool SettingsReader::readInt(Int& value, qint64 min, qint64 max)
+{
+    qint64 v = value;
+    if (!readSettingsInt64(*this, v, min, max))
+        return false;
+    value = static_cast<Int>(v);
+    return true;
+}
+
+template <typename Int>
+bool SettingsReader::readInt(Int& value)
+{
+    return readInt(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+}
+
+class SettingsWriter {
+public:
+    explicit SettingsWriter(const QString& path);
+
+    void writeText(const QString& value); // a line break inside the value becomes a blank
+    void writeNumber(qint64 value);
+    void writeNumber(int value) { writeNumber(static_cast<qint64>(value)); }
+    void writeNumber(double value);
+    void writeBool(bool value); // "True" / "False"
+
+    // Replaces the file with everything written; false (and the old file intact) on any failure.
+    bool commit();
+
+private:
+    void writeLine(const QString& line);
+
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_ok = false;
+};
+
+// Reads a whole file's lines (any line end); an empty list when it is missing or unreadable.
+QStringList ReadTextLines(const QString& path);
+// Writes lines with CR LF atomically; a line break inside a line becomes a blank.
+bool WriteTextLines(const QString& path, const QStringList& lines);
+
+} // namespace app

@@ -1,0 +1,8 @@
+#include "app/SharedState.h"
+
+namespace app {
+
+std::array<int, FileTypeCount> FileTypeFilters = {};
+QString CommandLine;
+
+} // namespace app

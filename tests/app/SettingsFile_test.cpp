@@ -1,0 +1,104 @@
+#include "app/SettingsFile.h"
+
+#include "common/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+TEST(SettingsFile, RoundTripWritesCrLfAndTheNumberForm)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("round.dat"));
+    SettingsWriter w(path);
+    w.writeNumber(1);
+    w.writeNumber(-4);
+    w.writeText(QStringLiteral("C:/Music, Old/\u00e9t\u00e9"));
+    w.writeText(QStringLiteral("two\r\nlines"));
+    w.writeBool(true);
+    w.writeNumber(0.5);
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(fixtures::ReadFile(path),
+              QByteArray(" 1 \r\n-4 \r\nC:/Music, Old/\xc3\xa9t\xc3\xa9\r\ntwo lines\r\nTrue\r\n .5 \r\n"));
+
+    SettingsReader r(path);
+    int a = 0, b = 0;
+    QString text, joined;
+    bool flag = false;
+    double half = 0;
+    EXPECT_TRUE(r.readInt(a));
+    EXPECT_TRUE(r.readInt(b));
+    EXPECT_TRUE(r.readText(text));
+    EXPECT_TRUE(r.readText(joined));
+    EXPECT_TRUE(r.readBool(flag));
+    EXPECT_TRUE(r.readDouble(half));
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, -4);
+    EXPECT_EQ(text, QStringLiteral("C:/Music, Old/\u00e9t\u00e9"));
+    EXPECT_EQ(joined, QStringLiteral("two lines"));
+    EXPECT_TRUE(flag);
+    EXPECT_DOUBLE_EQ(half, 0.5);
+}
+
+TEST(SettingsFile, MissingShortAndGarbageKeepDefaults)
+{
+    const struct {
+        const char* name;
+        QByteArray content; // empty name means no file
+        int first, second, third;
+    } cases[] = {
+        {"missing.dat", QByteArray(), 7, 8, 9},
+        {"short.dat", QByteArray(" 1 \n"), 1, 8, 9},
+        {"garbage.dat", QByteArray("x\r\n\xff\xfe\r\n 3 "), 7, 8, 3},
+        {"lf-only.dat", QByteArray(" 1 \n 2 \n 3 \n"), 1, 2, 3},
+        {"cr-only.dat", QByteArray(" 1 \r 2 \r 3 \r"), 1, 2, 3},
+        {"range.dat", QByteArray(" 1 \r\n 99999 \r\n 3 \r\n"), 1, 8, 3},
+    };
+    for (const auto& c : cases) {
+        const QString path = fixtures::TempPath(QString::fromLatin1(c.name));
+        if (!c.content.isNull())
+            ASSERT_TRUE(fixtures::WriteFile(path, c.content));
+        SettingsReader r(path);
+        int a = 7, b = 8, d = 9;
+        r.readInt(a);
+        r.readInt(b, 0, 100);
+        r.readInt(d);
+        EXPECT_EQ(a, c.first) << c.name;
+        EXPECT_EQ(b, c.second) << c.name;
+        EXPECT_EQ(d, c.third) << c.name;
+    }
+}
+
+TEST(SettingsFile, FailedWriteLeavesTheOldFileWhole)
+{
+    const QString dir = fixtures::TempPath(QStringLiteral("ro"));
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/keep.dat");
+    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("old")}));
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = QFileInfo(dir).isWritable(); // root ignores permissions
+    {
+        SettingsWriter w(path);
+        w.writeText(QStringLiteral("new"));
+        // An interrupted write: the object goes away without commit.
+    }
+    EXPECT_EQ(fixtures::ReadFile(path), QByteArray("old\r\n"));
+    if (!writable) {
+        SettingsWriter w(path);
+        w.writeText(QStringLiteral("new"));
+        EXPECT_FALSE(w.commit());
+        EXPECT_EQ(fixtures::ReadFile(path), QByteArray("old\r\n"));
+    }
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.dat")});
+}
+
+TEST(SettingsFile, ReadTextLinesDecodesLatin1Fallback)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("latin.txt"));
+    ASSERT_TRUE(fixtures::WriteFile(path, QByteArray("caf\xe9\r\nb")));
+    EXPECT_EQ(ReadTextLines(path), (QStringList{QStringLiteral("caf\u00e9"), QStringLiteral("b")}));
+}

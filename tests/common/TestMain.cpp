@@ -1,0 +1,18 @@
+// Test entry point: a QApplication on the offscreen platform and a private program folder.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("KORVANE_AUDIO"))
+        qputenv("KORVANE_AUDIO", "null");
+    QTemporaryDir home;
+    qputenv("KORVANE_HOME", home.path().toUtf8());
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
