@@ -45,3 +45,25 @@ function(korvane_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_AUDIO=null;KORVANE_TEST_SOURCE=${PROJECT_SOURCE_DIR}"
                TIMEOUT 300 LABELS ${labels})
 endfunction()
+
+# The C++ sources and headers of the calling folder.
+function(korvane_folder_sources var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# korvane_add_tests(LIBS ... [NONGUI])
+# One test executable for each *_test.cpp of the calling folder, named <folder>_<file>.
+function(korvane_add_tests)
+  cmake_parse_arguments(ARG "NONGUI" "" "LIBS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(flag)
+  if(ARG_NONGUI)
+    set(flag NONGUI)
+  endif()
+  foreach(test IN LISTS tests)
+    get_filename_component(base ${test} NAME_WE)
+    korvane_add_test(${folder}_${base} SOURCES ${test} LIBS ${ARG_LIBS} ${flag})
+  endforeach()
+endfunction()

@@ -1,0 +1,57 @@
+#pragma once
+// The one audio output stream: pulls mixed audio from a render callback and sends it to the sound card
+// (PortAudio's default output device), or to a null sink that consumes audio in real time from its own
+// clock when there is no device or KORVANE_AUDIO=null. An offline render call pulls N frames at once for
+// exact tests.
+//
+// Threads: construction, start(), stop() and renderOffline() on the owning (GUI) thread; the callback runs
+// on the audio thread and must not allocate, lock or do I/O.
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace audio {
+
+// Fills `frames` frames of interleaved stereo float at sampleRate(); must write every sample.
+using RenderCallback = std::function<void(float* out, int frames)>;
+
+class AudioOutput : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SampleRate = 44100;
+    static constexpr int Channels = 2;
+    static constexpr int BlockFrames = 512; // frames per callback
+
+    explicit AudioOutput(RenderCallback render, QObject* parent = nullptr);
+    ~AudioOutput() override;
+
+    // Opens the device (or the null sink) and starts pulling. False only when neither can run.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    bool isNullSink() const;
+    int sampleRate() const { return SampleRate; }
+
+    // Pulls `frames` frames through the callback on the calling thread. Only while not running.
+    void renderOffline(float* out, int frames);
+
+    // Frames pulled so far (any thread).
+    qint64 framesRendered() const { return m_frames.load(std::memory_order_relaxed); }
+
+    // Set by the audio thread when it could not keep up; read and cleared by the GUI thread.
+    bool takeUnderrun() { return m_underrun.exchange(false); }
+
+private:
+    void pull(float* out, int frames); // audio thread
+
+    struct Impl;
+    RenderCallback m_render;
+    std::unique_ptr<Impl> d;
+    std::atomic<qint64> m_frames{0};
+    std::atomic<bool> m_underrun{false};
+};
+
+} // namespace audio
