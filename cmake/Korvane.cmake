@@ -19,6 +19,9 @@ endfunction()
 # so code includes "app/AppFolder.h", "media/Decoder.h" and the like.
 function(korvane_add_library name)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return() # a folder that has no code yet
+  endif()
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
   else()
