@@ -59,8 +59,9 @@ TEST(SettingsFile, MissingShortAndGarbageKeepDefaults)
     };
     for (const auto& c : cases) {
         const QString path = fixtures::TempPath(QString::fromLatin1(c.name));
-        if (!c.content.isNull())
+        if (!c.content.isNull()) {
             ASSERT_TRUE(fixtures::WriteFile(path, c.content));
+        }
         SettingsReader r(path);
         int a = 7, b = 8, d = 9;
         r.readInt(a);
