@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -134,7 +135,9 @@ int RunPython(const QString& script, const QStringList& arguments, QByteArray* o
 {
     QStringList args{QStringLiteral("-c"), script};
     args << arguments;
-    return Run(QStringLiteral("python3"), args, output);
+    // The system interpreter carries the Debian oracles (mutagen); a user-level python3 earlier on PATH may not.
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return Run(QFileInfo::exists(system) ? system : QStringLiteral("python3"), args, output);
 }
 
 double ProbeDuration(const QString& path)
