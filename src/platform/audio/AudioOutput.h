@@ -35,7 +35,8 @@ public:
     bool isNullSink() const;
     int sampleRate() const { return SampleRate; }
 
-    // Pulls `frames` frames through the callback on the calling thread. Only while not running.
+    // Pulls `frames` frames through the callback on the calling thread, in blocks of at most BlockFrames as
+    // live output does. Only while not running (gives silence otherwise).
     void renderOffline(float* out, int frames);
 
     // Frames pulled so far (any thread).

@@ -1,0 +1,113 @@
+#include "audio/AudioOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using audio::AudioOutput;
+
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+} // namespace
+
+TEST(AudioOutputTest, NullSinkConsumesInRealTimeInWholeBlocks)
+{
+    ScopedEnv env("KORVANE_AUDIO", "null");
+    std::atomic<int> wrongBlocks{0};
+    std::atomic<bool> onOwnThread{true};
+    const auto mainThread = std::this_thread::get_id();
+    AudioOutput output([&](float* out, int frames) {
+        if (frames != AudioOutput::BlockFrames)
+            ++wrongBlocks;
+        if (std::this_thread::get_id() == mainThread)
+            onOwnThread = false;
+        std::fill_n(out, frames * AudioOutput::Channels, 0.25f);
+    });
+    ASSERT_TRUE(output.start());
+    EXPECT_TRUE(output.isRunning());
+    EXPECT_TRUE(output.isNullSink());
+
+    // Measure from the first pulled frame to avoid counting thread start-up.
+    while (output.framesRendered() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto begin = std::chrono::steady_clock::now();
+    const qint64 startFrames = output.framesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const qint64 frames = output.framesRendered() - startFrames;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    output.stop();
+
+    const double expected = seconds * AudioOutput::SampleRate;
+    EXPECT_NEAR(static_cast<double>(frames), expected, expected * 0.10);
+    EXPECT_EQ(wrongBlocks.load(), 0);
+    EXPECT_TRUE(onOwnThread.load());
+
+    const qint64 stopped = output.framesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(output.framesRendered(), stopped);
+    EXPECT_FALSE(output.isRunning());
+}
+
+TEST(AudioOutputTest, OfflineRenderPullsExactFrames)
+{
+    std::vector<int> blocks;
+    int next = 0;
+    AudioOutput output([&](float* out, int frames) {
+        blocks.push_back(frames);
+        for (int i = 0; i < frames; ++i, ++next) {
+            out[2 * i] = static_cast<float>(next);
+            out[2 * i + 1] = static_cast<float>(-next);
+        }
+    });
+    std::vector<float> buffer(2 * 1300, 99.0f);
+    output.renderOffline(buffer.data(), 1300);
+    EXPECT_EQ(output.framesRendered(), 1300);
+    EXPECT_EQ(blocks, (std::vector<int>{512, 512, 276}));
+    for (int i = 0; i < 1300; ++i) {
+        ASSERT_EQ(buffer[2 * i], static_cast<float>(i));
+        ASSERT_EQ(buffer[2 * i + 1], static_cast<float>(-i));
+    }
+}
+
+TEST(AudioOutputTest, MissingSoundCardFallsBackToNullSink)
+{
+    // Without KORVANE_AUDIO the device is tried first; a machine without one still plays through the null sink.
+    ScopedEnv env("KORVANE_AUDIO", QByteArray());
+    AudioOutput output([](float* out, int frames) { std::fill_n(out, frames * AudioOutput::Channels, 0.0f); });
+    ASSERT_TRUE(output.start());
+    EXPECT_TRUE(output.isRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (output.framesRendered() < AudioOutput::BlockFrames * 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(output.framesRendered(), AudioOutput::BlockFrames * 4);
+    output.stop();
+    EXPECT_FALSE(output.isRunning());
+}
