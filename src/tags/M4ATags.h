@@ -1,0 +1,33 @@
+#pragma once
+// The metadata items of an MP4/M4A file, read by walking its box tree (moov/udta/meta/ilst).
+// Every size and offset in the file is untrusted: a damaged file gives what could be read and no more.
+// Pure functions; any thread.
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace tags {
+
+enum class CoverKind { None, Jpeg, Png };
+
+struct M4ATags {
+    QString title;   // ©nam
+    QString artist;  // ©ART
+    QString album;   // ©alb
+    QString comment; // ©cmt
+    QString year;    // ©day, as stored
+    QString lyrics;  // ©lyr
+    bool hasGenre = false;
+    int genreCode = 0; // gnre: the ID3v1 genre number + 1
+    int track = 0;     // trkn, 16 bits
+    QByteArray cover;  // the first covr picture whose data type says JPEG (13) or PNG (14)
+    CoverKind coverKind = CoverKind::None;
+};
+
+M4ATags ReadM4ATags(const QString& path);
+// The device must be open for reading and seekable.
+M4ATags ReadM4ATags(QIODevice& device);
+
+} // namespace tags
