@@ -1,0 +1,234 @@
+#include "tagattr/AsfAttributes.h"
+
+#include "tagattr/SafeRewrite.h"
+
+#include <QFile>
+
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+#include <taglib/asftag.h>
+
+#include <array>
+#include <functional>
+#include <iterator>
+
+namespace tagattr {
+namespace {
+
+const QByteArray HeaderGuid = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
+
+QString FromTag(const TagLib::String& text) { return QString::fromStdString(text.to8Bit(true)); }
+TagLib::String ToTag(const QString& text) { return TagLib::String(text.toStdString(), TagLib::String::UTF8); }
+
+// The content description object's five strings, under their attribute names.
+struct DescriptionField {
+    const char* name;
+    TagLib::String (TagLib::ASF::Tag::*get)() const;
+    void (TagLib::ASF::Tag::*set)(const TagLib::String&);
+};
+const std::array<DescriptionField, 5> DescriptionFields = {{
+    {"Title", &TagLib::ASF::Tag::title, &TagLib::ASF::Tag::setTitle},
+    {"Author", &TagLib::ASF::Tag::artist, &TagLib::ASF::Tag::setArtist},
+    {"Copyright", &TagLib::ASF::Tag::copyright, &TagLib::ASF::Tag::setCopyright},
+    {"Description", &TagLib::ASF::Tag::comment, &TagLib::ASF::Tag::setComment},
+    {"Rating", &TagLib::ASF::Tag::rating, &TagLib::ASF::Tag::setRating},
+}};
+
+const DescriptionField* FindDescriptionField(const QString& name)
+{
+    for (const DescriptionField& field : DescriptionFields) {
+        if (name == QLatin1String(field.name))
+            return &field;
+    }
+    return nullptr;
+}
+
+TagAttribute Convert(const QString& name, const TagLib::ASF::Attribute& value)
+{
+    TagAttribute a;
+    a.name = name;
+    a.stream = value.stream();
+    a.language = value.language();
+    switch (value.type()) {
+    case TagLib::ASF::Attribute::UnicodeType:
+        a.type = QStringLiteral("STRING");
+        a.text = FromTag(value.toString());
+        break;
+    case TagLib::ASF::Attribute::BytesType:
+        a.type = QStringLiteral("BINARY");
+        if (name == QLatin1String("WM/Picture") && value.toPicture().isValid()) {
+            const TagLib::ASF::Picture picture = value.toPicture();
+            const TagLib::ByteVector bytes = picture.picture();
+            a.data = QByteArray(bytes.data(), bytes.size());
+            a.mime = FromTag(picture.mimeType());
+            a.description = FromTag(picture.description());
+            a.pictureType = picture.type();
+        } else {
+            const TagLib::ByteVector bytes = value.toByteVector();
+            a.data = QByteArray(bytes.data(), bytes.size());
+        }
+        break;
+    case TagLib::ASF::Attribute::BoolType:
+        a.type = QStringLiteral("BOOL");
+        a.text = QString::number(value.toBool());
+        break;
+    case TagLib::ASF::Attribute::DWordType:
+        a.type = QStringLiteral("DWORD");
+        a.text = QString::number(value.toUInt());
+        break;
+    case TagLib::ASF::Attribute::QWordType:
+        a.type = QStringLiteral("QWORD");
+        a.text = QString::number(value.toULongLong());
+        break;
+    case TagLib::ASF::Attribute::WordType:
+        a.type = QStringLiteral("WORD");
+        a.text = QString::number(value.toUShort());
+        break;
+    case TagLib::ASF::Attribute::GuidType: {
+        a.type = QStringLiteral("GUID");
+        const TagLib::ByteVector bytes = value.toByteVector();
+        a.text = QString::fromLatin1(QByteArray(bytes.data(), bytes.size()).toHex());
+        break;
+    }
+    }
+    return a;
+}
+
+// Where one index of the list lives: a content description field, or one value of a named list.
+struct Place {
+    const DescriptionField* field = nullptr;
+    TagLib::String name;
+    unsigned position = 0;
+};
+
+// Calls visit for each attribute in list order; stops when visit returns false.
+void Walk(TagLib::ASF::Tag& tag, const std::function<bool(const Place&, const TagAttribute&)>& visit)
+{
+    for (const DescriptionField& field : DescriptionFields) {
+        const TagLib::String value = (tag.*field.get)();
+        if (value.isEmpty())
+            continue;
+        TagAttribute a;
+        a.name = QLatin1String(field.name);
+        a.type = QStringLiteral("STRING");
+        a.text = FromTag(value);
+        if (!visit(Place{&field, {}, 0}, a))
+            return;
+    }
+    const TagLib::ASF::AttributeListMap map = tag.attributeListMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        unsigned position = 0;
+        for (const TagLib::ASF::Attribute& value : it->second) {
+            if (!visit(Place{nullptr, it->first, position}, Convert(FromTag(it->first), value)))
+                return;
+            ++position;
+        }
+    }
+}
+
+bool FindPlace(TagLib::ASF::Tag& tag, int index, Place& place)
+{
+    int current = 0;
+    bool found = false;
+    Walk(tag, [&](const Place& p, const TagAttribute&) {
+        if (current++ != index)
+            return true;
+        place = p;
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+// Opens the safe copy with TagLib, lets change() edit its tag, and saves it.
+bool EditTag(const QString& path, const std::function<bool(TagLib::ASF::Tag&)>& change)
+{
+    return RewriteSafely(path, [&change](const QString& copy) {
+        TagLib::ASF::File file(QFile::encodeName(copy).constData(), false);
+        return file.isValid() && file.tag() && change(*file.tag()) && file.save();
+    });
+}
+
+} // namespace
+
+bool AsfAttributes::IsAsf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == HeaderGuid;
+}
+
+QList<TagAttribute> AsfAttributes::Read(const QString& path)
+{
+    QList<TagAttribute> list;
+    TagLib::ASF::File file(QFile::encodeName(path).constData(), false);
+    if (!file.isValid() || !file.tag())
+        return list;
+    Walk(*file.tag(), [&list](const Place&, const TagAttribute& a) {
+        list.append(a);
+        return true;
+    });
+    return list;
+}
+
+bool AsfAttributes::Add(const QString& path, const TagAttribute& attribute)
+{
+    return EditTag(path, [&attribute](TagLib::ASF::Tag& tag) {
+        const TagLib::String name = ToTag(attribute.name);
+        if (attribute.type == QLatin1String("BINARY")) {
+            TagLib::ASF::Picture picture;
+            picture.setType(static_cast<TagLib::ASF::Picture::Type>(attribute.pictureType));
+            picture.setMimeType(ToTag(attribute.mime));
+            picture.setDescription(ToTag(attribute.description));
+            picture.setPicture(TagLib::ByteVector(attribute.data.constData(), static_cast<unsigned>(attribute.data.size())));
+            tag.addAttribute(name, TagLib::ASF::Attribute(picture));
+        } else if (const DescriptionField* field = FindDescriptionField(attribute.name)) {
+            (tag.*field->set)(ToTag(attribute.text));
+        } else {
+            tag.setAttribute(name, TagLib::ASF::Attribute(ToTag(attribute.text)));
+        }
+        return true;
+    });
+}
+
+bool AsfAttributes::Modify(const QString& path, int index, const QString& text)
+{
+    return EditTag(path, [index, &text](TagLib::ASF::Tag& tag) {
+        Place place;
+        if (!FindPlace(tag, index, place))
+            return false;
+        if (place.field) {
+            (tag.*place.field->set)(ToTag(text));
+            return true;
+        }
+        TagLib::ASF::AttributeList values = tag.attribute(place.name);
+        TagLib::ASF::Attribute& value = values[place.position];
+        TagLib::ASF::Attribute changed(ToTag(text));
+        changed.setStream(value.stream());
+        changed.setLanguage(value.language());
+        value = changed;
+        tag.setAttribute(place.name, values);
+        return true;
+    });
+}
+
+bool AsfAttributes::Delete(const QString& path, int index)
+{
+    return EditTag(path, [index](TagLib::ASF::Tag& tag) {
+        Place place;
+        if (!FindPlace(tag, index, place))
+            return false;
+        if (place.field) {
+            (tag.*place.field->set)(TagLib::String());
+            return true;
+        }
+        TagLib::ASF::AttributeList values = tag.attribute(place.name);
+        values.erase(std::next(values.begin(), place.position));
+        if (values.isEmpty())
+            tag.removeItem(place.name);
+        else
+            tag.setAttribute(place.name, values);
+        return true;
+    });
+}
+
+} // namespace tagattr

@@ -1,0 +1,53 @@
+#pragma once
+// The tag attribute component: reads and writes named attributes of WMA and MP3 files ("Title",
+// "Author", "WM/AlbumTitle", "WM/Year", "WM/Genre", "WM/TrackNumber", "WM/Lyrics", "WM/Picture"...).
+// WMA/ASF files go through TagLib, MP3 files through the program's own ID3 tag object.
+//
+// Events are raised during the call that causes them, on the caller's thread, so a caller's handler
+// has run for every attribute when the call returns.
+// ReadTags: sType is "STRING", "BINARY", "DWORD", "QWORD", "WORD", "BOOL" or "GUID". A string's sValue
+// carries one extra character at each end ("\"text\""), a binary value's is "\"\"" (its bytes come
+// through ReadBinaryAttributes), and any other is the value, a comma and the type ("300,DWORD"; a
+// GUID in hexadecimal).
+// ReadBinaryTags: pwszBinFile exists while the event runs and is removed after it unless the handler
+// removed it; it lies in a private temporary folder and its name is the prefix's file name, the
+// attribute index and an extension by MIME type, never anything from the tag.
+// Every call returns 0 on success and a non-zero number on failure; a failed write leaves the file
+// as it was. Window thread; one object per window.
+
+#include <QObject>
+#include <QString>
+
+namespace tagattr {
+
+class AttributeBackend;
+
+class ID3VX : public QObject {
+    Q_OBJECT
+public:
+    explicit ID3VX(QObject* parent = nullptr);
+    ~ID3VX() override;
+
+    int ReadAttributes(const QString& path, int stream);
+    int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix);
+    // type 1 = text, the only kind the program stores by name.
+    int AddAttribute(const QString& path, int stream, const QString& name, int type, const QString& value,
+                     int language);
+    // Stores the bytes of picturePath; "image\jpg" and the other spellings of JPEG are stored as "image/jpeg".
+    int AddBinaryAttribute(const QString& path, int stream, const QString& name, const QString& picturePath,
+                           const QString& mime, const QString& description, int language);
+    int ModifyAttribute(const QString& path, int stream, int index, int type, const QString& value, int language);
+    int DeleteAttribute(const QString& path, int stream, int index);
+
+signals:
+    void ReadTags(int wIndex, const QString& sName, int wStream, int wLangID, const QString& sType,
+                  const QString& sValue);
+    void ReadBinaryTags(int wIndex, int wStreamNum, const QString& pwszAttribName, const QString& pwszBinFile,
+                        const QString& pwszBinMIME, const QString& pwszBinDescription, int wLangIndex);
+
+private:
+    // The back-end for the file's kind, or none for a file neither WMA nor MP3.
+    AttributeBackend* BackendFor(const QString& path);
+};
+
+} // namespace tagattr
