@@ -70,7 +70,9 @@ Status OpenInput(const QString& path, FormatPtr& format, int& streamIndex)
     const int opened = avformat_open_input(&raw, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
-        const auto code = opened == AVERROR_INVALIDDATA ? Status::NotAudio : Status::IoError;
+        const bool ioFailed = opened == AVERROR(EIO) || opened == AVERROR(EACCES) || opened == AVERROR(ENOENT) ||
+                              opened == AVERROR(ENOMEM);
+        const auto code = ioFailed ? Status::IoError : Status::NotAudio;
         return Status::failure(code, QStringLiteral("Cannot open %1: %2").arg(path, ErrorText(opened)));
     }
     format.reset(raw);

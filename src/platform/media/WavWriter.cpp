@@ -104,13 +104,15 @@ Status WavWriter::write(const float* interleaved, qint64 frames)
     if (!d->file)
         return Status::failure(Status::IoError, QStringLiteral("WAV file is not open"));
     const int bytes = d->bits / 8;
-    const double scale = std::ldexp(1.0, d->bits - 1) - 1.0;
+    // Full scale is 2^(bits-1), as the decoder reads it, so decoded audio written back is bit-exact.
+    const double scale = std::ldexp(1.0, d->bits - 1);
+    const double top = scale - 1.0;
     const qint64 samples = frames * d->channels;
     d->scratch.resize(static_cast<size_t>(samples * bytes));
     char* p = d->scratch.data();
     for (qint64 i = 0; i < samples; ++i, p += bytes) {
-        const float v = std::isnan(interleaved[i]) ? 0.0f : std::clamp(interleaved[i], -1.0f, 1.0f);
-        const auto s = static_cast<qint32>(std::lrint(v * scale));
+        const double v = std::isnan(interleaved[i]) ? 0.0 : static_cast<double>(interleaved[i]) * scale;
+        const auto s = static_cast<qint32>(std::clamp(std::nearbyint(v), -scale, top));
         char le[4];
         qToLittleEndian<qint32>(s, le);
         std::memcpy(p, le, static_cast<size_t>(bytes));

@@ -51,7 +51,7 @@ qint64 ProbedFrames(const QString& path)
         return -1;
     qint64 total = 0;
     for (const QByteArray& line : out.split('\n'))
-        total += line.trimmed().toLongLong();
+        total += line.split(',').first().trimmed().toLongLong(); // some codecs add side data columns
     return total;
 }
 
@@ -68,7 +68,10 @@ struct FormatCase {
     QStringList arguments;
     const char* codec;
     qint64 frameTolerance; // one codec frame
+    int rate = 44100;
 };
+
+QStringList Codec(const char* name) { return {QStringLiteral("-c:a"), QLatin1String(name)}; }
 
 } // namespace
 
@@ -76,10 +79,16 @@ TEST(AudioDecoderTest, DecodesEachFormatToTheLengthFfprobeGives)
 {
     const FormatCase cases[] = {
         {"wav", {}, "pcm_s16le", 1},
-        {"mp3", {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k")}, "mp3", 1152},
-        {"ogg", {QStringLiteral("-c:a"), QStringLiteral("libvorbis")}, "vorbis", 2048},
+        {"mp3", Codec("libmp3lame"), "mp3", 1152},
+        {"ogg", Codec("libvorbis"), "vorbis", 2048},
         {"flac", {}, "flac", 4608},
-        {"m4a", {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")}, "aac", 1024},
+        {"m4a", Codec("aac"), "aac", 1024},
+        {"wma", Codec("wmav2"), "wmav2", 2048},
+        {"aiff", {}, "pcm_s16be", 1},
+        {"opus", Codec("libopus"), "opus", 960, 48000},
+        {"wv", {}, "wavpack", 22050},
+        {"ac3", {}, "ac3", 1536},
+        {"mp2", {}, "mp2", 1152},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -92,7 +101,7 @@ TEST(AudioDecoderTest, DecodesEachFormatToTheLengthFfprobeGives)
         MediaInfo info;
         ASSERT_TRUE(media::Probe(path, info).ok());
         EXPECT_EQ(info.codec, QLatin1String(c.codec));
-        EXPECT_EQ(info.sampleRate, 44100);
+        EXPECT_EQ(info.sampleRate, c.rate);
         EXPECT_EQ(info.channels, 2);
         EXPECT_NEAR(info.durationSeconds, probed, 0.05);
 
@@ -100,6 +109,7 @@ TEST(AudioDecoderTest, DecodesEachFormatToTheLengthFfprobeGives)
         ASSERT_TRUE(media::DecodeAll(path, 0, 0, pcm).ok());
         const auto frames = static_cast<qint64>(pcm.size() / 2);
         EXPECT_NEAR(double(frames), double(probedFrames), double(c.frameTolerance));
+        EXPECT_NEAR(double(frames), ToneSeconds * c.rate, 2.0 * double(c.frameTolerance) + 1024);
         // A 0.5 sine has an RMS of 0.354; lossy codecs stay close to it.
         EXPECT_NEAR(Rms(pcm.data(), pcm.size()), 0.354, 0.02);
     }
@@ -172,7 +182,7 @@ TEST(AudioDecoderTest, SeekMatchesAStraightDecode)
 
     // Compressed files land within a codec frame of the target.
     AudioDecoder mp3;
-    ASSERT_TRUE(mp3.open(ToneAs(QStringLiteral("mp3"), {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")})).ok());
+    ASSERT_TRUE(mp3.open(ToneAs(QStringLiteral("mp3"), Codec("libmp3lame"))).ok());
     ASSERT_TRUE(mp3.seek(1.5));
     qint64 rest = 0;
     while (qint64 n = mp3.read(buffer.data(), 3000))
@@ -182,7 +192,7 @@ TEST(AudioDecoderTest, SeekMatchesAStraightDecode)
 
 TEST(AudioDecoderTest, DamagedAndMissingFilesGiveErrorsOrTheAudioBeforeTheDamage)
 {
-    const QString mp3 = ToneAs(QStringLiteral("mp3"), {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
+    const QString mp3 = ToneAs(QStringLiteral("mp3"), Codec("libmp3lame"));
     for (const QString& source : {ToneWav(), mp3}) {
         SCOPED_TRACE(source.toStdString());
         const QByteArray whole = fixtures::ReadFile(source);
@@ -193,15 +203,31 @@ TEST(AudioDecoderTest, DamagedAndMissingFilesGiveErrorsOrTheAudioBeforeTheDamage
         EXPECT_NEAR(double(pcm.size() / 2), ToneSeconds / 2 * 44100, 2 * 1152);
     }
 
+    // Garbage over the middle of compressed files: the audio around it still comes out, without a hang.
     std::mt19937 random(7);
+    for (const char* extension : {"mp3", "ogg", "flac", "m4a"}) {
+        SCOPED_TRACE(extension);
+        QByteArray bytes = fixtures::ReadFile(ToneAs(QLatin1String(extension), {}));
+        ASSERT_GT(bytes.size(), 8000);
+        for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i)
+            bytes[i] = static_cast<char>(random());
+        const QString spoiled = fixtures::TempPath(QStringLiteral("spoiled.") + QLatin1String(extension));
+        ASSERT_TRUE(fixtures::WriteFile(spoiled, bytes));
+        std::vector<float> pcm;
+        const Status status = media::DecodeAll(spoiled, 0, 0, pcm);
+        if (status.ok()) {
+            EXPECT_GT(pcm.size() / 2, size_t(ToneSeconds * 44100 * 0.4));
+        }
+    }
+
+
     QByteArray garbage(64 * 1024, '\0');
     for (char& c : garbage)
         c = static_cast<char>(random());
     const QString garbagePath = fixtures::TempPath(QStringLiteral("garbage.mp3"));
     ASSERT_TRUE(fixtures::WriteFile(garbagePath, garbage));
     std::vector<float> pcm;
-    const Status garbageStatus = media::DecodeAll(garbagePath, 0, 0, pcm);
-    EXPECT_TRUE(!garbageStatus.ok() || pcm.size() < 44100) << garbageStatus.message.toStdString();
+    EXPECT_EQ(media::DecodeAll(garbagePath, 0, 0, pcm).code, Status::NotAudio);
 
     const QString text = fixtures::TempPath(QStringLiteral("notes.wav"));
     ASSERT_TRUE(fixtures::WriteFile(text, "this is not audio\n"));
@@ -220,7 +246,7 @@ TEST(AudioDecoderTest, ProbeReadsTagsAndSkipsCoverArt)
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(cover));
-    const QString mp3 = ToneAs(QStringLiteral("mp3"), {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
+    const QString mp3 = ToneAs(QStringLiteral("mp3"), Codec("libmp3lame"));
     const QString tagged = fixtures::TempPath(QStringLiteral("tagged.mp3"));
     ASSERT_TRUE(fixtures::FfmpegConvert(mp3, tagged,
                                         {QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("1:v"),
