@@ -1,0 +1,12 @@
+#pragma once
+// Positioned reads that never go past the end of a file. Any thread (one file per caller).
+
+#include <QByteArray>
+#include <QFileDevice>
+
+namespace filebytes {
+
+// Up to count bytes from 0-based offset pos; fewer (or none) near the end or on a read error.
+QByteArray ReadAt(QFileDevice& file, qint64 pos, qint64 count);
+
+} // namespace filebytes

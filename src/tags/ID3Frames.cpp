@@ -1,0 +1,324 @@
+#include "tags/ID3Frames.h"
+
+#include "lookup/modUTF8.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace id3 {
+namespace {
+
+quint8 Byte(QByteArrayView data, qint64 i) { return static_cast<quint8>(data[i]); }
+
+bool IsMark(QByteArrayView data, qint64 i)
+{
+    if (i + 1 >= data.size())
+        return false;
+    const quint8 a = Byte(data, i);
+    const quint8 b = Byte(data, i + 1);
+    return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
+}
+
+QString Utf16(QByteArrayView data, bool bigEndian)
+{
+    QString text;
+    const qint64 units = data.size() / 2;
+    text.resize(units);
+    for (qint64 i = 0; i < units; ++i) {
+        const quint8 a = Byte(data, 2 * i);
+        const quint8 b = Byte(data, 2 * i + 1);
+        text[i] = QChar(bigEndian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a));
+    }
+    return text;
+}
+
+// UTF-16 split at every byte-order mark (looked for on character boundaries); each piece in the order its
+// mark gives. Bytes before the first mark are little-endian, the order taggers use when they omit it.
+QString Utf16WithMarks(QByteArrayView data)
+{
+    QString text;
+    bool bigEndian = false;
+    qint64 start = 0;
+    qint64 i = 0;
+    while (i < data.size()) {
+        if (IsMark(data, i)) {
+            text += Utf16(data.sliced(start, i - start), bigEndian);
+            bigEndian = Byte(data, i) == 0xFE;
+            i += 2;
+            start = i;
+        } else {
+            i += 2;
+        }
+    }
+    text += Utf16(data.sliced(start), bigEndian);
+    return text;
+}
+
+// Where a NUL terminator of the encoding starts at or after from: one NUL byte, or an aligned NUL pair for
+// UTF-16. -1 when there is none.
+qint64 FindTerminator(QByteArrayView data, qint64 from, bool wide)
+{
+    if (!wide) {
+        const qint64 nul = data.indexOf('\0', from);
+        return nul;
+    }
+    for (qint64 i = from; i + 1 < data.size(); i += 2)
+        if (data[i] == '\0' && data[i + 1] == '\0')
+            return i;
+    return -1;
+}
+
+bool KnownEncoding(quint8 encoding, int rules) { return encoding <= 1 || (rules >= 4 && encoding <= 3); }
+
+QString DecodeText(QByteArrayView bytes, quint8 encoding)
+{
+    switch (encoding) {
+    case 1:
+        return Utf16WithMarks(bytes);
+    case 2:
+        return Utf16(bytes, true);
+    case 3:
+        return modUTF8::UTF8Decode(bytes.toByteArray());
+    default:
+        return Latin1Text(bytes);
+    }
+}
+
+// zlib data of a compressed frame, inflated up to kMaxFrameData bytes.
+std::optional<QByteArray> Inflate(QByteArrayView packed)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    char buffer[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(std::min<qint64>(packed.size(), std::numeric_limits<uInt>::max()));
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
+        if (out.size() > kMaxFrameData) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            break; // the data ends before the stream does
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+int Rules(int revision) { return revision <= 2 ? 2 : (revision == 3 ? 3 : 4); }
+
+TagFlags ReadTagFlags(quint8 flags, int revision)
+{
+    const int rules = Rules(revision);
+    TagFlags result;
+    result.unsynchronisation = flags & 0x80;
+    result.compression = rules == 2 && (flags & 0x40);
+    result.extendedHeader = rules >= 3 && (flags & 0x40);
+    result.footer = rules >= 4 && (flags & 0x10);
+    return result;
+}
+
+bool IsID3v2Header(QByteArrayView header)
+{
+    if (header.size() < 10 || !header.startsWith("ID3"))
+        return false;
+    if (Byte(header, 3) == 0xFF || Byte(header, 4) == 0xFF)
+        return false;
+    for (int i = 6; i < 10; ++i)
+        if (Byte(header, i) >= 0x80)
+            return false;
+    return true;
+}
+
+quint64 DecodeSize(QByteArrayView bytes, bool synchSafe)
+{
+    quint64 value = 0;
+    for (qint64 i = 0; i < bytes.size(); ++i)
+        value = value * (synchSafe ? 128u : 256u) + Byte(bytes, i);
+    return value;
+}
+
+QByteArray RemoveUnsync(QByteArrayView data)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    for (qint64 i = 0; i < data.size(); ++i) {
+        out.append(data[i]);
+        if (Byte(data, i) == 0xFF && i + 1 < data.size() && data[i + 1] == '\0')
+            ++i;
+    }
+    return out;
+}
+
+int FrameIDLength(int revision) { return Rules(revision) == 2 ? 3 : 4; }
+
+int FrameHeaderLength(int revision) { return Rules(revision) == 2 ? 6 : 10; }
+
+std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, int revision)
+{
+    const int idLength = FrameIDLength(revision);
+    const int sizeLength = Rules(revision) == 2 ? 3 : 4;
+    if (pos < 0 || pos + idLength + sizeLength > body.size())
+        return std::nullopt;
+    const quint64 size = DecodeSize(body.sliced(pos + idLength, sizeLength), Rules(revision) >= 4);
+    const quint64 total = size + static_cast<quint64>(FrameHeaderLength(revision));
+    if (total > static_cast<quint64>(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return static_cast<qint64>(total);
+}
+
+bool IsPaddingJunk(QByteArrayView body, qint64 pos)
+{
+    if (pos < 0 || pos >= body.size())
+        return false;
+    const QByteArrayView rest = body.sliced(pos);
+    static constexpr char kLead[] = "\0\0\0MP3ext V";
+    const QByteArrayView lead(kLead, sizeof kLead - 1);
+    const QByteArrayView closing("unicode)");
+    for (qint64 tail = 1; tail <= closing.size(); ++tail)
+        if (rest.startsWith(closing.last(tail)))
+            return true;
+    for (qint64 tail = 0; tail <= lead.size(); ++tail) {
+        if (!rest.startsWith(lead.last(tail)))
+            continue;
+        qint64 i = tail;
+        while (i < rest.size() && ((rest[i] >= '0' && rest[i] <= '9') || rest[i] == '.'))
+            ++i;
+        if (rest.sliced(i).startsWith("(unicode)"))
+            return true;
+    }
+    return false;
+}
+
+bool IsEndOfFrames(QByteArrayView body, qint64 pos, int revision)
+{
+    const int idLength = FrameIDLength(revision);
+    if (pos + idLength > body.size())
+        return true;
+    if (IsPaddingJunk(body, pos))
+        return true;
+    const QByteArrayView id = body.sliced(pos, idLength);
+    return std::all_of(id.begin(), id.end(), [](char c) { return c == '\0'; });
+}
+
+bool IsAllDigits(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+FrameData ReadFrameData(QByteArrayView body, qint64 pos, int revision, bool tagUnsynchronised)
+{
+    FrameData result;
+    const int rules = Rules(revision);
+    const int headerLength = FrameHeaderLength(revision);
+    const int idLength = FrameIDLength(revision);
+    if (pos < 0 || pos + headerLength > body.size())
+        return result;
+    const quint64 size = DecodeSize(body.sliced(pos + idLength, rules == 2 ? 3 : 4), rules >= 4);
+    const qint64 start = pos + headerLength;
+    const qint64 length = static_cast<qint64>(std::min<quint64>(size, static_cast<quint64>(body.size() - start)));
+    QByteArray data = body.sliced(start, length).toByteArray();
+    if (rules == 2)
+        return {data, false};
+
+    const quint8 format = Byte(body, pos + 9);
+    bool compressed = false;
+    qint64 skip = 0;
+    if (rules == 3) {
+        compressed = format & 0x80;
+        if (format & 0x40)
+            return {QByteArray(), true}; // encrypted
+        skip = (compressed ? 4 : 0) + ((format & 0x20) ? 1 : 0);
+    } else {
+        compressed = format & 0x08;
+        if (format & 0x04)
+            return {QByteArray(), true};
+        if ((format & 0x02) || tagUnsynchronised)
+            data = RemoveUnsync(data);
+        skip = ((format & 0x40) ? 1 : 0) + ((format & 0x01) ? 4 : 0);
+    }
+    data.remove(0, std::min<qint64>(skip, data.size()));
+    if (compressed) {
+        std::optional<QByteArray> plain = Inflate(data);
+        if (!plain)
+            return {QByteArray(), true};
+        data = std::move(*plain);
+    }
+    result.data = std::move(data);
+    return result;
+}
+
+FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLyrics, bool cut)
+{
+    const int rules = Rules(revision);
+    QByteArrayView rest(data);
+    quint8 encoding = 0;
+    if (!rest.isEmpty() && KnownEncoding(Byte(rest, 0), rules)) {
+        encoding = Byte(rest, 0);
+        rest = rest.sliced(1);
+    }
+    if (commentOrLyrics)
+        rest = rest.sliced(std::min<qint64>(3, rest.size())); // the language
+    FrameText result;
+    result.text = DecodeText(rest, encoding);
+    result.hasDescription = !result.text.startsWith(QChar(u'\0'));
+    if (!result.hasDescription)
+        result.text.remove(0, 1);
+    if (cut) {
+        const qsizetype nul = result.text.indexOf(QChar(u'\0'));
+        if (nul >= 0)
+            result.text.truncate(nul);
+    }
+    return result;
+}
+
+QByteArray PictureItem(const QByteArray& data, int revision)
+{
+    const int rules = Rules(revision);
+    if (data.isEmpty())
+        return QByteArray();
+    const quint8 encoding = Byte(data, 0);
+    if (!KnownEncoding(encoding, rules))
+        return data;
+    if (encoding == 0)
+        return data.mid(1);
+    // The format (3 characters) or MIME type with its NUL, then the picture type byte.
+    qint64 typeAt = 4;
+    if (rules >= 3) {
+        const qint64 nul = data.indexOf('\0', 1);
+        if (nul < 0)
+            return data.mid(1);
+        typeAt = nul + 1;
+    }
+    const qint64 descriptionAt = typeAt + 1;
+    if (descriptionAt > data.size())
+        return data.mid(1);
+    const bool wide = encoding == 1 || encoding == 2;
+    const qint64 end = FindTerminator(data, descriptionAt, wide);
+    if (end < 0)
+        return data.mid(1);
+    const QString description = DecodeText(QByteArrayView(data).sliced(descriptionAt, end - descriptionAt), encoding);
+    QByteArray item = data.mid(1, descriptionAt - 1);
+    item += description.toUtf8();
+    item += '\0';
+    item += QByteArrayView(data).sliced(end + (wide ? 2 : 1));
+    return item;
+}
+
+QString Latin1Text(QByteArrayView bytes) { return QString::fromLatin1(bytes.data(), bytes.size()); }
+
+} // namespace id3

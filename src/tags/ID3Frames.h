@@ -1,0 +1,80 @@
+#pragma once
+// Byte-level rules of ID3v2 tags that the reader and the writer share: header test, sizes,
+// unsynchronisation, frame headers and the decoding of frame bodies. Pure functions; any thread.
+// Every size comes from the file and is untrusted: results are clamped to the bytes at hand.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace id3 {
+
+// Picture data (and any decompressed frame) larger than this is not kept.
+constexpr qint64 kMaxFrameData = 32 * 1024 * 1024;
+
+// The rules a revision byte selects: 2 for 2 or lower, 3, or 4 for 4 and higher.
+int Rules(int revision);
+
+struct TagFlags {
+    bool unsynchronisation = false;
+    bool compression = false;    // revision 2 or lower only
+    bool extendedHeader = false; // revision 3 and higher only
+    bool footer = false;         // revision 4 and higher only
+};
+TagFlags ReadTagFlags(quint8 flags, int revision);
+
+// "ID3", revision bytes below 255 and four synch-safe size bytes below 128.
+bool IsID3v2Header(QByteArrayView header);
+
+// The value of the bytes, most significant first: 128 per place when synch-safe, else 256; not masked.
+quint64 DecodeSize(QByteArrayView bytes, bool synchSafe);
+
+// Drops the 0x00 after every 0xFF; the search goes on after the 0xFF (FF 00 00 becomes FF 00).
+QByteArray RemoveUnsync(QByteArrayView data);
+
+int FrameIDLength(int revision);     // 3 or 4
+int FrameHeaderLength(int revision); // 6 or 10
+
+// Header plus body size of the frame at pos, or nothing when no size field is there or the value does
+// not fit a 32-bit signed integer.
+std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, int revision);
+
+// The padding text some taggers leave behind ("MP3ext V...(unicode)" and its tails).
+bool IsPaddingJunk(QByteArrayView body, qint64 pos);
+
+// The end of the frames: padding junk, an id of NUL bytes, or an id cut off by the end of the body.
+bool IsEndOfFrames(QByteArrayView body, qint64 pos, int revision);
+
+bool IsAllDigits(QByteArrayView text);
+
+// The data of the frame at pos with its frame-level coding undone (per-frame unsynchronisation, grouping
+// byte, data-length indicator, zlib compression). Cut short where the body ends. unreadable is set for
+// frames whose data cannot be recovered (encrypted, broken compression).
+struct FrameData {
+    QByteArray data;
+    bool unreadable = false;
+};
+FrameData ReadFrameData(QByteArrayView body, qint64 pos, int revision, bool tagUnsynchronised);
+
+// The text of a frame body: encoding byte 0 (ISO-8859-1), 1 (UTF-16 with byte-order marks; little-endian
+// where a mark is missing), 2 (UTF-16BE) and 3 (UTF-8) in revision 4 and higher; any other first byte is
+// part of the text. Comments and lyrics drop their language; a leading NUL (empty description) is dropped
+// and clears hasDescription. With cut set the text ends before its first NUL.
+struct FrameText {
+    QString text;
+    bool hasDescription = false;
+};
+FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLyrics, bool cut);
+
+// A picture frame body as a list item: the MIME type (revision 2: the 3-character format), a NUL in
+// revision 3 and higher, the picture type, the description and its NUL, then the picture bytes unchanged.
+// An encoding-0 body is kept as it stands without its encoding byte; a description in another encoding is
+// stored as UTF-8. Empty when the body is too short to hold the layout.
+QByteArray PictureItem(const QByteArray& data, int revision);
+
+// Text of one byte per character (ISO-8859-1).
+QString Latin1Text(QByteArrayView bytes);
+
+} // namespace id3

@@ -1,0 +1,237 @@
+#include "tags/MpegHeader.h"
+
+#include "tags/FileBytes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kChunk = 20480;
+constexpr qint64 kFollowing = 156; // bytes read after a sync byte: header, side information, VBR header
+
+// kbit/s by bit-rate index; 0 free format, -1 not allowed.
+constexpr int kBitRates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, -1}, // MPEG-1 Layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, -1},    // MPEG-1 Layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1},     // MPEG-1 Layer III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, -1},    // MPEG-2/2.5 Layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1},         // MPEG-2/2.5 Layers II, III
+};
+constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+
+constexpr int kVersion25 = 0;
+constexpr int kVersionReserved = 1;
+constexpr int kVersion1 = 3;
+constexpr int kLayerIII = 1;
+constexpr int kLayerI = 3;
+constexpr int kMono = 3;
+
+int VersionCode(const std::array<quint8, 3>& h) { return (h[0] >> 3) & 3; }
+int LayerCode(const std::array<quint8, 3>& h) { return (h[0] >> 1) & 3; }
+
+// The table bit rate in bit/s: 0 free format or reserved version/layer, -1000 for index 15.
+double TableBitRate(const std::array<quint8, 3>& h)
+{
+    const int version = VersionCode(h);
+    const int layer = LayerCode(h);
+    if (version == kVersionReserved || layer == 0)
+        return 0;
+    int table = 0;
+    if (version == kVersion1)
+        table = kLayerI - layer; // Layer I 0, II 1, III 2
+    else
+        table = layer == kLayerI ? 3 : 4;
+    return kBitRates[table][h[1] >> 4] * 1000.0;
+}
+
+qint32 Int32At(const QByteArray& bytes, qint64 at, int width)
+{
+    quint32 value = 0;
+    for (int i = 0; i < width; ++i) {
+        const qint64 k = at + i;
+        value = value << 8 | (k >= 0 && k < bytes.size() ? static_cast<quint8>(bytes[k]) : 0u);
+    }
+    return static_cast<qint32>(value);
+}
+
+bool TagAt(const QByteArray& bytes, qint64 at, const char* tag)
+{
+    return at + 4 <= bytes.size() && bytes.mid(at, 4).toLower() == tag;
+}
+
+// frame: the sync byte and what follows it.
+void ReadVbrHeader(MpegFacts& facts, const QByteArray& frame)
+{
+    const bool mpeg1 = VersionCode(facts.HeaderBytes) == kVersion1;
+    const bool mono = facts.ChannelMode() == kMono;
+    const qint64 sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    qint64 at = 4 + sideInfo;
+    const bool xing = TagAt(frame, at, "xing");
+    if (xing || TagAt(frame, at, "info")) {
+        const qint32 flags = Int32At(frame, at + 4, 4);
+        at += 8;
+        qint64 headerLength = 8;
+        if (flags & 1) {
+            facts.VBRFrames = Int32At(frame, at, 4);
+            at += 4;
+            headerLength += 4;
+        }
+        if (flags & 2) {
+            facts.VBRBytes = Int32At(frame, at, 4);
+            at += 4;
+            headerLength += 4;
+        }
+        if (flags & 4) {
+            facts.VBRTOC = frame.mid(at, 100);
+            at += 100;
+            headerLength += 100;
+        }
+        if (flags & 8) {
+            facts.VBRQuality = Int32At(frame, at, 4);
+            headerLength += 4;
+        }
+        facts.VBRFound = xing;
+        facts.AudioBytes -= headerLength;
+    }
+    const qint64 vbri = 4 + 32;
+    if (TagAt(frame, vbri, "vbri")) {
+        facts.VBRFound = true;
+        facts.VBRQuality = Int32At(frame, vbri + 4, 2);
+        facts.VBRBytes = Int32At(frame, vbri + 10, 4);
+        facts.VBRFrames = Int32At(frame, vbri + 14, 4);
+        facts.VBRITOCEntries = Int32At(frame, vbri + 18, 2);
+        facts.VBRITOCEntrySize = Int32At(frame, vbri + 22, 2);
+        facts.AudioBytes -= 26 + static_cast<qint64>(facts.VBRITOCEntries) * facts.VBRITOCEntrySize;
+    }
+}
+
+bool Acceptable(const MpegFacts& candidate, quint8 second)
+{
+    const auto& h = candidate.HeaderBytes;
+    if (second < 0xE0 || VersionCode(h) == kVersionReserved || LayerCode(h) == 0)
+        return false;
+    if (candidate.SamplingRateFrequency() == -1)
+        return false;
+    const double rate = TableBitRate(h);
+    return rate != 0 && rate != -1000 && (h[2] & 3) != 2;
+}
+
+} // namespace
+
+int MpegFacts::Layer() const { return LayerCode(HeaderBytes); }
+
+int MpegFacts::Padding() const
+{
+    if (!((HeaderBytes[1] >> 1) & 1))
+        return 0;
+    return Layer() == kLayerI ? 4 : 1;
+}
+
+int MpegFacts::MPEGVersion() const
+{
+    switch (VersionCode(HeaderBytes)) {
+    case 3:
+        return 2;
+    case 2:
+        return 3;
+    default:
+        return VersionCode(HeaderBytes);
+    }
+}
+
+int MpegFacts::ChannelMode() const { return HeaderBytes[2] >> 6; }
+
+int MpegFacts::Encoding() const { return VBRFound ? 1 : 0; }
+
+int MpegFacts::SamplingRateFrequency() const
+{
+    const int version = VersionCode(HeaderBytes);
+    const int index = (HeaderBytes[1] >> 2) & 3;
+    if (version == kVersionReserved || index == 3)
+        return -1;
+    const int row = version == kVersion1 ? 0 : (version == kVersion25 ? 2 : 1);
+    return kRates[row][index];
+}
+
+int MpegFacts::FrameSamples() const
+{
+    switch (Layer()) {
+    case kLayerI:
+        return 384;
+    case 2:
+        return 1152;
+    case kLayerIII:
+        return VersionCode(HeaderBytes) == kVersion1 ? 1152 : 576;
+    default:
+        return 0;
+    }
+}
+
+double MpegFacts::FrameSize() const
+{
+    if (VBRFound)
+        return VBRFrames != 0 ? static_cast<double>(VBRBytes) / VBRFrames : 0.0;
+    const int rate = SamplingRateFrequency();
+    if (rate <= 0)
+        return 0;
+    return FrameSamples() / 8.0 * BitRate() / rate + Padding();
+}
+
+double MpegFacts::Length() const
+{
+    double seconds = 0;
+    if (VBRFound) {
+        const int rate = SamplingRateFrequency();
+        if (rate > 0)
+            seconds = static_cast<double>(VBRFrames) * FrameSamples() / rate;
+    } else {
+        const double rate = BitRate();
+        if (rate > 0)
+            seconds = AudioBytes / rate * 8;
+    }
+    return seconds > 0 ? seconds : 0;
+}
+
+double MpegFacts::BitRate() const
+{
+    if (!VBRFound)
+        return TableBitRate(HeaderBytes);
+    // Average frame size over the samples one frame holds, which is right for every version and layer.
+    const double frameSize = FrameSize();
+    const double length = Length();
+    if (frameSize != 0 || !(length > 0)) {
+        const int samples = FrameSamples();
+        const int rate = SamplingRateFrequency();
+        return samples > 0 && rate > 0 ? frameSize * rate * 8 / samples : 0;
+    }
+    return AudioBytes / length * 8;
+}
+
+MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end)
+{
+    MpegFacts facts;
+    start = std::max<qint64>(start, 1);
+    end = std::min(end, file.size());
+    for (qint64 chunk = start; chunk <= end; chunk += kChunk) {
+        const qint64 inChunk = std::min(kChunk, end - chunk + 1);
+        // The chunk and the bytes that follow its last candidate, read at once.
+        const QByteArray bytes = filebytes::ReadAt(file, chunk - 1, inChunk + kFollowing);
+        const qint64 scan = std::min<qint64>(inChunk, bytes.size());
+        for (qint64 i = 0; i < scan; ++i) {
+            if (static_cast<quint8>(bytes[i]) != 0xFF)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                facts.HeaderBytes[k] = i + 1 + k < bytes.size() ? static_cast<quint8>(bytes[i + 1 + k]) : 0;
+            if (!Acceptable(facts, facts.HeaderBytes[0]))
+                continue;
+            facts.AudioStart = chunk + i + 4;
+            facts.AudioBytes = end - facts.AudioStart;
+            ReadVbrHeader(facts, bytes.mid(i, 1 + kFollowing));
+            return facts;
+        }
+        if (bytes.size() < inChunk)
+            break; // read error or a file shorter than it said
+    }
+    facts.AudioBytes = end;
+    return facts;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The first MPEG audio frame of a file and its Xing/Info/VBRI header, and the header facts computed
+// from them. Window thread (one object per caller).
+
+#include <QByteArray>
+#include <QFileDevice>
+
+#include <array>
+
+struct MpegFacts {
+    // Header bytes 2 to 4 of the frame (byte 1 is the 0xFF sync byte).
+    std::array<quint8, 3> HeaderBytes{};
+    qint64 AudioStart = 0; // 1-based position after the 4-byte header; 0 when no frame was found
+    qint64 AudioBytes = 0;
+    bool VBRFound = false;
+    qint32 VBRFrames = 0;
+    qint32 VBRBytes = 0;
+    qint32 VBRQuality = 0;
+    qint32 VBRITOCEntries = 0;
+    qint32 VBRITOCEntrySize = 0;
+    QByteArray VBRTOC;
+
+    int Layer() const;                 // 1 Layer III, 2 Layer II, 3 Layer I, 0 reserved
+    int Padding() const;               // 0, or the padding slot size (4 for Layer I, else 1)
+    int MPEGVersion() const;           // 0 MPEG 2.5, 1 reserved, 2 MPEG-1, 3 MPEG-2
+    int ChannelMode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int Encoding() const;              // 1 VBR, 0 constant
+    int SamplingRateFrequency() const; // Hz, -1 for a reserved index or version
+    double BitRate() const;            // bit/s
+    double FrameSize() const;          // bytes
+    int FrameSamples() const;
+    double Length() const;             // seconds
+};
+
+// Looks for the first valid frame between the 1-based positions start and end (inclusive) of the file,
+// in 20480-byte chunks, and reads its VBR header. end is the last byte of the audio.
+MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end);

@@ -1,0 +1,35 @@
+#pragma once
+// The ordered bodies of one repeatable ID3v2 frame kind (pictures, artist URLs, commercial URLs),
+// numbered from 1. Items are byte strings. Window thread; not thread-safe.
+
+#include "tageditor/modCollection.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+class MultiFrameData {
+public:
+    int Count() const;
+
+    // The item of number n; an empty byte string and *ok false when n is outside 1 to Count.
+    QByteArray Item(int n, bool* ok = nullptr) const;
+
+    // Replaces item n without a key (modCollection::ReplaceItem): the last item is replaced in place, a
+    // number past the end appends, a number below 1 on a list of two or more changes nothing.
+    void setItem(int n, const QByteArray& NewValue);
+
+    // Adds an item unless one with the same key is present. The key is the whole item when BinaryMatch is
+    // set, else the item trimmed of blanks and cut at its first NUL; keys ignore letter case. Before wins
+    // over After; Before below 1 inserts first, After below 1 inserts second, past the end appends.
+    void Add(const QByteArray& Item, std::optional<int> Before = std::nullopt, std::optional<int> After = std::nullopt,
+             bool BinaryMatch = false);
+
+    // Removes item n; false when n is outside 1 to Count.
+    bool Remove(int n);
+
+    void Clear();
+
+private:
+    Collection<QByteArray> m_Items;
+};

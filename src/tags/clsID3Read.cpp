@@ -1,0 +1,258 @@
+// Reading a file into the tag object: ID3v2 first, then Lyrics3 and ID3v1 into what is still empty,
+// then the first MPEG frame. A damaged tag keeps the fields read before the damage.
+#include "tags/clsID3.h"
+
+#include "tags/FileBytes.h"
+#include "tags/ID3Frames.h"
+#include "tags/Lyrics3.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kHeaderSize = 10;
+
+QString YearPart(const QString& date) { return date.section(QLatin1Char('-'), 0, 0); }
+
+// A piece that is neither empty nor a number becomes "0".
+QString NumberOrZero(const QString& piece)
+{
+    bool numeric = false;
+    piece.trimmed().toDouble(&numeric);
+    return piece.isEmpty() || numeric ? piece : QStringLiteral("0");
+}
+
+// Up to the first NUL, without trailing blanks.
+QString FixedText(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    QString text = id3::Latin1Text(nul >= 0 ? bytes.first(nul) : bytes);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+struct clsID3::PendingFrames {
+    QString genre;
+    QString track;
+    QString disc;
+    bool walked = false;
+};
+
+void clsID3::ReadFileTags()
+{
+    ResetFields();
+    m_ID3RevisionV2 = 0;
+    m_Mpeg = MpegFacts();
+    m_AudioSearchStart = 1;
+    m_AudioEnd = 0;
+
+    QFile file(m_FileName);
+    // Only regular files: a pipe or device would block the read.
+    if (!QFileInfo(m_FileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_ID3RevisionV2 = 3;
+        return;
+    }
+    ReadID3v2(file);
+    const lyrics3::EndBlocks blocks = lyrics3::ReadEndBlocks(file);
+    m_ID3v1Exists = !blocks.id3v1.isEmpty();
+    m_AudioEnd = blocks.audioEnd;
+    m_Lyrics3v2Exists = blocks.v2Marker;
+    m_Lyrics3v1Exists = blocks.v1Marker;
+    ReadLyrics3Fields(blocks);
+    if (m_ID3v1Exists)
+        StoreID3v1(blocks.id3v1);
+    m_Mpeg = FindMpegFrame(file, m_AudioSearchStart, m_AudioEnd);
+}
+
+void clsID3::ReadID3v2(QFileDevice& file)
+{
+    const QByteArray header = filebytes::ReadAt(file, 0, kHeaderSize);
+    if (!id3::IsID3v2Header(header)) {
+        m_ID3RevisionV2 = 3;
+        return;
+    }
+    m_ID3v2Exists = true;
+    m_ID3RevisionV2 = static_cast<quint8>(header[3]);
+    const int revision = m_ID3RevisionV2;
+    const id3::TagFlags flags = id3::ReadTagFlags(static_cast<quint8>(header[5]), revision);
+    m_TagUnsynchronised = flags.unsynchronisation;
+    m_AudioSearchStart = kHeaderSize + 1;
+    if (flags.compression)
+        return; // a compressed revision 2 tag cannot be read
+
+    const qint64 size = static_cast<qint64>(id3::DecodeSize(QByteArrayView(header).sliced(6, 4), true));
+    m_AudioSearchStart = size + kHeaderSize + 1 + (flags.footer ? kHeaderSize : 0);
+    QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
+    const int rules = id3::Rules(revision);
+    if (flags.unsynchronisation && rules <= 3)
+        body = id3::RemoveUnsync(body);
+    qint64 pos = 0;
+    if (flags.extendedHeader && body.size() >= 4) {
+        const qint64 extended = static_cast<qint64>(id3::DecodeSize(QByteArrayView(body).first(4), rules >= 4));
+        pos = rules == 3 ? extended + 4 : extended;
+    }
+
+    PendingFrames pending;
+    pending.walked = true;
+    while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
+        StoreFrame(body, pos, pending);
+        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+        if (!length)
+            break;
+        pos += *length;
+    }
+    StorePending(pending);
+}
+
+void clsID3::StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending)
+{
+    const int revision = m_ID3RevisionV2;
+    const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
+    const id3::FrameInfo* frame = id3::FindFrame(id);
+    if (!frame)
+        return;
+    using K = id3::FrameKind;
+    if (frame->kind == K::PictureList) {
+        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+        if (!length || *length > id3::kMaxFrameData)
+            return; // pictures past the cap are left out
+    }
+    const id3::FrameData data = id3::ReadFrameData(body, pos, revision, m_TagUnsynchronised);
+    if (frame->kind == K::PictureList) {
+        if (data.data.size() <= id3::kMaxFrameData)
+            m_AttachedPictures->Add(id3::PictureItem(data.data, revision), std::nullopt, std::nullopt, true);
+        return;
+    }
+    const bool commentOrLyrics = frame->kind == K::Comment || frame->kind == K::Lyrics;
+    const id3::FrameText text = id3::DecodeFrameText(data.data, revision, commentOrLyrics, true);
+    switch (frame->kind) {
+    case K::Comment:
+    case K::Lyrics:
+        if (!text.hasDescription)
+            SetText(frame->field, text.text);
+        break;
+    case K::Genre:
+        pending.genre = text.text;
+        break;
+    case K::Track:
+        pending.track = text.text;
+        break;
+    case K::Disc:
+        pending.disc = text.text;
+        break;
+    case K::Year:
+    case K::OriginalYear:
+        SetText(frame->field, id.size() == 4 && id.startsWith("TD") ? YearPart(text.text) : text.text);
+        break;
+    case K::CommercialList:
+        m_CommercialInfo->Add(text.text.toLatin1());
+        break;
+    case K::ArtistList:
+        m_ArtistURL->Add(text.text.toLatin1());
+        break;
+    case K::Text:
+        SetText(frame->field, text.text);
+        break;
+    case K::PictureList:
+        break;
+    }
+}
+
+void clsID3::StorePending(const PendingFrames& pending)
+{
+    if (!pending.walked)
+        return;
+    const QString& genre = pending.genre;
+    const qsizetype close = genre.indexOf(QLatin1Char(')'));
+    if (genre.startsWith(QLatin1Char('(')) && close > 0) {
+        const QString code = genre.mid(1, close - 1);
+        SetText(ID3Field::Genre, genre.mid(close + 1));
+        bool numeric = false;
+        const double number = code.trimmed().toDouble(&numeric);
+        if (numeric && std::abs(number) <= std::numeric_limits<qint32>::max())
+            m_GenreID = static_cast<int>(std::lround(number));
+        else if (code == QLatin1String("CR"))
+            m_GenreID = -2;
+        else if (code == QLatin1String("RX"))
+            m_GenreID = -1;
+    } else {
+        SetText(ID3Field::Genre, genre);
+    }
+
+    const auto split = [this](const QString& text, ID3Field number, ID3Field total) {
+        if (text.isEmpty())
+            return;
+        const QStringList pieces = text.split(QLatin1Char('/'));
+        SetText(number, NumberOrZero(pieces[0]));
+        if (pieces.size() == 2)
+            SetText(total, NumberOrZero(pieces[1]));
+    };
+    split(pending.track, ID3Field::TrackNumber, ID3Field::TracksTotal);
+    split(pending.disc, ID3Field::DiscNumber, ID3Field::DiscsTotal);
+}
+
+void clsID3::ReadLyrics3Fields(const lyrics3::EndBlocks& blocks)
+{
+    const QByteArray& fields = blocks.v2Fields;
+    qint64 pos = 0;
+    while (pos < fields.size()) {
+        const QByteArrayView length = QByteArrayView(fields).sliced(pos).sliced(0, std::min<qint64>(8, fields.size() - pos));
+        if (length.size() < 8 || !id3::IsAllDigits(length.sliced(3)))
+            break;
+        const qint64 count = length.sliced(3).toByteArray().toLongLong();
+        const QByteArrayView value = QByteArrayView(fields).sliced(pos + 8).first(std::min(count, fields.size() - pos - 8));
+        StoreLyrics3Field(length.first(3), lyrics3::ReadLyrics3Field(value));
+        pos += 8 + count;
+    }
+    if (blocks.v1Found && Lyrics().isEmpty())
+        setLyrics(id3::Latin1Text(blocks.v1Text));
+}
+
+void clsID3::StoreLyrics3Field(QByteArrayView id, const QString& text)
+{
+    const auto fill = [this, &text](ID3Field field) {
+        if (Text(field).isEmpty())
+            SetText(field, text);
+    };
+    if (id == "IND") {
+        m_Lyrics3Timestamps = text.size() >= 2 && text[1] == QLatin1Char('1');
+    } else if (id == "LYR") {
+        if (Lyrics().isEmpty())
+            setLyrics(m_Lyrics3Timestamps ? lyrics3::StripTimestamps(text) : text);
+    } else if (id == "AUT") {
+        fill(ID3Field::Lyricist);
+    } else if (id == "EAL") {
+        fill(ID3Field::Album);
+    } else if (id == "EAR") {
+        fill(ID3Field::Artist);
+    } else if (id == "ETT") {
+        fill(ID3Field::Title);
+    }
+}
+
+void clsID3::StoreID3v1(QByteArrayView block)
+{
+    const auto fill = [this](ID3Field field, QByteArrayView bytes) {
+        const QString text = FixedText(bytes);
+        if (!text.isEmpty() && Text(field).isEmpty())
+            SetText(field, text);
+    };
+    const bool v11 = block[125] == '\0' && block[126] != '\0';
+    fill(ID3Field::Title, block.sliced(3, 30));
+    fill(ID3Field::Artist, block.sliced(33, 30));
+    fill(ID3Field::Album, block.sliced(63, 30));
+    fill(ID3Field::Year, block.sliced(93, 4));
+    fill(ID3Field::Comments, block.sliced(97, v11 ? 28 : 30));
+    const int track = static_cast<quint8>(block[126]);
+    if (v11 && TrackNumber().isEmpty())
+        setTrackNumber(QString::number(track));
+    if (m_GenreID == 255 || m_GenreID == 12)
+        m_GenreID = static_cast<quint8>(block[127]);
+}
