@@ -3,6 +3,7 @@
 namespace app {
 
 std::array<int, FileTypeCount> FileTypeFilters = {};
+QString StartFolder;
 QString CommandLine;
 
 } // namespace app

@@ -19,6 +19,10 @@ inline constexpr std::array<const char*, FileTypeCount> FileTypeNames = {
 // On/off flag per type (1 on, 0 off), in the order of FileTypeNames.
 extern std::array<int, FileTypeCount> FileTypeFilters;
 
+// The music folder the folder lists open at when nothing else is remembered. The player's start-up,
+// the converter's settings load and its folder dialog set it; the file pickers and tag editors read it.
+extern QString StartFolder;
+
 // The program's first command-line argument, as given (the player strips surrounding quotes).
 extern QString CommandLine;
 

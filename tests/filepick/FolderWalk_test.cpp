@@ -1,0 +1,106 @@
+#include "filepick/FolderWalk.h"
+
+#include "filepick/FilePattern.h"
+
+#include "PickerFixture.h"
+
+#include "app/Wait.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace filepick;
+
+namespace {
+
+QStringList Mp3Files(const QString& folder)
+{
+    return ListMatchingFiles(folder, QStringLiteral("*.MP3"));
+}
+
+struct Recorder {
+    QStringList names;
+    QStringList paths;
+    QStringList folders;
+    bool finished = false;
+    bool stopped = false;
+
+    void attach(FolderWalk& walk)
+    {
+        QObject::connect(&walk, &FolderWalk::fileFound, [this](const QString& n, const QString& p) {
+            names << n;
+            paths << p;
+        });
+        QObject::connect(&walk, &FolderWalk::folderChanged, [this](const QString& f) { folders << f; });
+        QObject::connect(&walk, &FolderWalk::finished, [this](bool s) {
+            finished = true;
+            stopped = s;
+        });
+    }
+};
+
+} // namespace
+
+TEST(FolderWalk, VisitsDepthFirstFromTheLastSubFolderAndSkipsLinks)
+{
+    const QString root = pickertest::MakeMusicTree(QStringLiteral("walk-order"));
+    FolderWalk walk(ListSubFolders, Mp3Files);
+    Recorder seen;
+    seen.attach(walk);
+    walk.start(root);
+    EXPECT_TRUE(walk.isRunning());
+    ASSERT_TRUE(app::WaitUntil([&] { return seen.finished; }, 10000));
+    EXPECT_FALSE(seen.stopped);
+    EXPECT_EQ(seen.names, (QStringList{"b1.mp3", "a11.mp3", "a1.mp3", "a.mp3", "b.MP3"}));
+    EXPECT_EQ(seen.paths, (QStringList{root + "/B/b1.mp3", root + "/A/A1/a11.mp3", root + "/A/a1.mp3", root + "/a.mp3",
+                                       root + "/b.MP3"}));
+    EXPECT_FALSE(seen.folders.join(QLatin1Char('|')).contains(QLatin1String("loop")));
+    EXPECT_EQ(walk.currentFolder(), root);
+    EXPECT_EQ(seen.folders.last(), root);
+}
+
+TEST(FolderWalk, StopEndsAtOnceAndKeepsWhatWasFound)
+{
+    const QString root = pickertest::MakeMusicTree(QStringLiteral("walk-stop"));
+    FolderWalk walk(ListSubFolders, Mp3Files);
+    Recorder seen;
+    seen.attach(walk);
+    QObject::connect(&walk, &FolderWalk::fileFound, [&] { walk.stop(); });
+    walk.start(root);
+    ASSERT_TRUE(app::WaitUntil([&] { return seen.finished; }, 10000));
+    EXPECT_TRUE(seen.stopped);
+    EXPECT_EQ(seen.names, QStringList{"b1.mp3"});
+    EXPECT_EQ(walk.currentFolder(), root + "/B");
+    EXPECT_FALSE(walk.isRunning());
+
+    // A stop on entering a folder: nothing more is entered or listed.
+    FolderWalk second(ListSubFolders, Mp3Files);
+    Recorder again;
+    again.attach(second);
+    QObject::connect(&second, &FolderWalk::folderChanged, [&](const QString& f) {
+        if (f.endsWith(QLatin1String("/A")))
+            second.stop();
+    });
+    second.start(root);
+    ASSERT_TRUE(app::WaitUntil([&] { return again.finished; }, 10000));
+    EXPECT_TRUE(again.stopped);
+    EXPECT_EQ(again.names, QStringList{"b1.mp3"});
+    EXPECT_TRUE(again.folders.last().endsWith(QLatin1String("/A")));
+}
+
+TEST(FolderWalk, CanBeDestroyedWhileRunning)
+{
+    const QString root = pickertest::MakeMusicTree(QStringLiteral("walk-destroy"));
+    auto* walk = new FolderWalk(ListSubFolders, Mp3Files);
+    QPointer<FolderWalk> guard(walk);
+    walk->start(root);
+    int found = 0;
+    QObject::connect(walk, &FolderWalk::fileFound, [&] {
+        ++found;
+        walk->deleteLater();
+    });
+    EXPECT_TRUE(app::WaitUntil([&] { return guard.isNull(); }, 10000));
+    app::WaitUntil([] { return false; }, 50); // more passes of the event loop: no stray slice may run
+    EXPECT_GE(found, 1);
+}
