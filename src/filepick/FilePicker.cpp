@@ -44,6 +44,13 @@ SkinButton* Command(const QString& name, const QString& caption, QWidget* parent
     return button;
 }
 
+QVBoxLayout* ColumnLayout(QWidget* column)
+{
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
 QListWidget* HiddenList(const QString& name, QWidget* parent)
 {
     auto* list = new QListWidget(parent);
@@ -128,8 +135,7 @@ void FilePicker::build()
 QWidget* FilePicker::buildFolderColumn()
 {
     auto* column = new QWidget(this);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
+    auto* box = ColumnLayout(column);
     m_drive = new DriveList(column);
     m_drive->setObjectName(QStringLiteral("Drive1"));
     m_drive->setFixedWidth(ListSize.width());
@@ -154,8 +160,7 @@ QWidget* FilePicker::buildFolderColumn()
 QWidget* FilePicker::buildFoundColumn()
 {
     auto* column = new QWidget(this);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
+    auto* box = ColumnLayout(column);
     box->addWidget(Caption(m_design.foundLabel, column));
     m_files = new FileList(column);
     m_files->setObjectName(QStringLiteral("File1"));
@@ -200,8 +205,7 @@ QWidget* FilePicker::buildFoundColumn()
 QWidget* FilePicker::buildChosenColumn()
 {
     auto* column = new QWidget(this);
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
+    auto* box = ColumnLayout(column);
     box->addWidget(Caption(m_design.chosenLabel, column));
     m_chosenNames = new QListWidget(column);
     m_chosenNames->setObjectName(QStringLiteral("List1"));
