@@ -19,16 +19,16 @@ QString g_mp3;
 bool MakeMp3(const QString& path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
-                  QStringLiteral("anoisesrc=d=180:c=pink:a=0.3:r=44100[a];sine=f=440:d=180:r=44100[b];"
-                                 "[a][b]amerge=inputs=2"),
-                  QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k"), path});
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
+         QStringLiteral("anoisesrc=d=180:c=pink:a=0.3:r=44100[a];sine=f=440:d=180:r=44100[b];"
+                        "[a][b]amerge=inputs=2"),
+         QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k"), path});
     return ffmpeg.waitForFinished(300000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
-template <typename Sample>
-void DecodeWhole(benchmark::State& state, media::AudioDecoder::SampleFormat format)
+template <typename Sample> void DecodeWhole(benchmark::State& state, media::AudioDecoder::SampleFormat format)
 {
     std::vector<Sample> buffer(2 * 8192);
     qint64 frames = 0;
@@ -44,19 +44,26 @@ void DecodeWhole(benchmark::State& state, media::AudioDecoder::SampleFormat form
         benchmark::DoNotOptimize(buffer.data());
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / 44100.0 * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / 44100.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void BM_KorvaneDecodeInt16(benchmark::State& state) { DecodeWhole<int16_t>(state, media::AudioDecoder::SampleFormat::Int16); }
-void BM_KorvaneDecodeFloat(benchmark::State& state) { DecodeWhole<float>(state, media::AudioDecoder::SampleFormat::Float32); }
+void BM_KorvaneDecodeInt16(benchmark::State& state)
+{
+    DecodeWhole<int16_t>(state, media::AudioDecoder::SampleFormat::Int16);
+}
+void BM_KorvaneDecodeFloat(benchmark::State& state)
+{
+    DecodeWhole<float>(state, media::AudioDecoder::SampleFormat::Float32);
+}
 
 void BM_FfmpegNull(benchmark::State& state)
 {
     for (auto _ : state) {
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_mp3,
-                                                QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_mp3, QStringLiteral("-f"),
+                      QStringLiteral("null"), QStringLiteral("-")});
         if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
             state.SkipWithError("ffmpeg failed");
             return;

@@ -76,8 +76,8 @@ struct AudioOutput::Impl {
                               PaStreamCallbackFlags flags, void* user);
 };
 
-int AudioOutput::Impl::deviceCallback(const void*, void* output, unsigned long frames,
-                                      const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags flags, void* user)
+int AudioOutput::Impl::deviceCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                                      PaStreamCallbackFlags flags, void* user)
 {
     auto* self = static_cast<Impl*>(user);
     if (flags & paOutputUnderflow)
@@ -157,7 +157,8 @@ bool AudioOutput::start()
 {
     if (d->running.load())
         return true;
-    const bool forceNull = qEnvironmentVariable("KORVANE_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
+    const bool forceNull =
+        qEnvironmentVariable("KORVANE_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
     d->nullSink = forceNull || !d->openDevice();
     d->running.store(true, std::memory_order_release);
     if (d->nullSink) {

@@ -84,8 +84,9 @@ Status AudioDecoder::Impl::openCodec(const QString& path)
     const AVCodecParameters* par = stream->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
     if (!decoder)
-        return Status::failure(Status::Unsupported,
-                               QStringLiteral("No decoder for %1 in %2").arg(QString::fromUtf8(avcodec_get_name(par->codec_id)), path));
+        return Status::failure(
+            Status::Unsupported,
+            QStringLiteral("No decoder for %1 in %2").arg(QString::fromUtf8(avcodec_get_name(par->codec_id)), path));
     codec.reset(avcodec_alloc_context3(decoder));
     packet.reset(av_packet_alloc());
     frame.reset(av_frame_alloc());
@@ -115,13 +116,12 @@ bool AudioDecoder::Impl::setupResampler(const AVFrame* f)
 
     SwrContext* s = nullptr;
     const auto outFormat = sampleFormat == SampleFormat::Int16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT;
-    int r = swr_alloc_set_opts2(&s, &outLayout, outFormat, outRate, &inLayout,
-                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+    int r = swr_alloc_set_opts2(&s, &outLayout, outFormat, outRate, &inLayout, static_cast<AVSampleFormat>(f->format),
+                                f->sample_rate, 0, nullptr);
     const int inChannels = inLayout.nb_channels;
     if (r >= 0 && (inChannels == 1 || (inChannels == 2 && outChannels == 1))) {
         // Mono plays at full level on every speaker; stereo folds to mono as the average.
-        std::vector<double> matrix(static_cast<size_t>(outChannels * inChannels),
-                                   inChannels == 1 ? 1.0 : 0.5);
+        std::vector<double> matrix(static_cast<size_t>(outChannels * inChannels), inChannels == 1 ? 1.0 : 0.5);
         r = swr_set_matrix(s, matrix.data(), inChannels);
     }
     if (r >= 0)
@@ -282,9 +282,10 @@ bool AudioDecoder::Impl::seek(double seconds)
 {
     if (!std::isfinite(seconds))
         return false;
-    seconds = std::max(0.0, seconds);
+    seconds = std::clamp(seconds, 0.0, 1e9); // beyond any real file, and safe to scale to time stamps
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t ts = start + av_rescale_q(static_cast<int64_t>(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
+    const int64_t ts =
+        start + av_rescale_q(static_cast<int64_t>(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
     if (avformat_seek_file(format.get(), stream->index, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(format.get(), stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;

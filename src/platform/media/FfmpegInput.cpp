@@ -77,7 +77,8 @@ Status OpenInput(const QString& path, FormatPtr& format, int& streamIndex)
     }
     format.reset(raw);
     if (const int found = avformat_find_stream_info(raw, nullptr); found < 0)
-        return Status::failure(Status::NotAudio, QStringLiteral("Not an audio file: %1 (%2)").arg(path, ErrorText(found)));
+        return Status::failure(Status::NotAudio,
+                               QStringLiteral("Not an audio file: %1 (%2)").arg(path, ErrorText(found)));
 
     streamIndex = -1;
     for (unsigned i = 0; i < raw->nb_streams; ++i) {

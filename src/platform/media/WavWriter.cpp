@@ -52,7 +52,8 @@ struct WavWriter::Impl {
         if (frames * channels * (bits / 8) + count > MaxDataBytes)
             return Status::failure(Status::IoError, QStringLiteral("WAV file would exceed 4 GB"));
         if (file->write(bytes, count) != count)
-            return Status::failure(Status::IoError, QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            return Status::failure(Status::IoError,
+                                   QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
         frames += frameCount;
         return Status::success();
     }
@@ -83,7 +84,8 @@ Status WavWriter::open(const QString& path, int sampleRate, int channels, int bi
 Status WavWriter::write(const int16_t* interleaved, qint64 frames)
 {
     if (d->file && d->bits != 16)
-        return Status::failure(Status::Unsupported, QStringLiteral("16-bit samples given to a %1-bit WAV file").arg(d->bits));
+        return Status::failure(Status::Unsupported,
+                               QStringLiteral("16-bit samples given to a %1-bit WAV file").arg(d->bits));
     if (frames <= 0 || !interleaved)
         return d->file ? Status::success() : Status::failure(Status::IoError, QStringLiteral("WAV file is not open"));
     const qint64 samples = frames * d->channels;
@@ -129,8 +131,8 @@ Status WavWriter::finish()
     QSaveFile& f = *d->file;
     const bool written = f.seek(0) && f.write(header) == header.size();
     if (!written || !f.commit()) {
-        const Status failed = Status::failure(Status::IoError,
-                                              QStringLiteral("Cannot save %1: %2").arg(f.fileName(), f.errorString()));
+        const Status failed =
+            Status::failure(Status::IoError, QStringLiteral("Cannot save %1: %2").arg(f.fileName(), f.errorString()));
         d->file.reset();
         return failed;
     }

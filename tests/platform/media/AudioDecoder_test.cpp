@@ -43,10 +43,10 @@ QString ToneAs(const QString& extension, const QStringList& arguments)
 qint64 ProbedFrames(const QString& path)
 {
     QByteArray out;
-    if (fixtures::Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                                 QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                                                 QStringLiteral("frame=nb_samples"), QStringLiteral("-of"),
-                                                 QStringLiteral("csv=p=0"), path},
+    if (fixtures::Run(QStringLiteral("ffprobe"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                       QStringLiteral("a:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=nb_samples"),
+                       QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
                       &out) != 0)
         return -1;
     qint64 total = 0;
@@ -92,7 +92,9 @@ TEST(AudioDecoderTest, DecodesEachFormatToTheLengthFfprobeGives)
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.extension);
-        const QString path = QLatin1String(c.extension) == QLatin1String("wav") ? ToneWav() : ToneAs(QLatin1String(c.extension), c.arguments);
+        const QString path = QLatin1String(c.extension) == QLatin1String("wav")
+                                 ? ToneWav()
+                                 : ToneAs(QLatin1String(c.extension), c.arguments);
         const double probed = fixtures::ProbeDuration(path);
         const qint64 probedFrames = ProbedFrames(path);
         ASSERT_GT(probed, 0);
@@ -180,6 +182,12 @@ TEST(AudioDecoderTest, SeekMatchesAStraightDecode)
         EXPECT_EQ(decoder.positionFrames(), at + want);
     }
 
+    EXPECT_TRUE(decoder.seek(ToneSeconds + 5)); // past the end: nothing more to read
+    EXPECT_EQ(decoder.read(buffer.data(), 3000), 0);
+    ASSERT_TRUE(decoder.seek(0.25)); // and back again
+    ASSERT_EQ(decoder.read(buffer.data(), 3000), 3000);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), straight.begin() + 11025 * 2));
+
     // Compressed files land within a codec frame of the target.
     AudioDecoder mp3;
     ASSERT_TRUE(mp3.open(ToneAs(QStringLiteral("mp3"), Codec("libmp3lame"))).ok());
@@ -220,7 +228,6 @@ TEST(AudioDecoderTest, DamagedAndMissingFilesGiveErrorsOrTheAudioBeforeTheDamage
         }
     }
 
-
     QByteArray garbage(64 * 1024, '\0');
     for (char& c : garbage)
         c = static_cast<char>(random());
@@ -249,14 +256,25 @@ TEST(AudioDecoderTest, ProbeReadsTagsAndSkipsCoverArt)
     const QString mp3 = ToneAs(QStringLiteral("mp3"), Codec("libmp3lame"));
     const QString tagged = fixtures::TempPath(QStringLiteral("tagged.mp3"));
     ASSERT_TRUE(fixtures::FfmpegConvert(mp3, tagged,
-                                        {QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("1:v"),
-                                         QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c"),
-                                         QStringLiteral("copy"), QStringLiteral("-disposition:v"),
-                                         QStringLiteral("attached_pic"), QStringLiteral("-metadata"),
-                                         QStringLiteral("title=Night Train"), QStringLiteral("-metadata"),
-                                         QStringLiteral("artist=The Lanterns"), QStringLiteral("-metadata"),
-                                         QStringLiteral("album=Harbour Lights"), QStringLiteral("-metadata"),
-                                         QStringLiteral("date=1999"), QStringLiteral("-metadata"),
+                                        {QStringLiteral("-i"),
+                                         cover,
+                                         QStringLiteral("-map"),
+                                         QStringLiteral("1:v"),
+                                         QStringLiteral("-map"),
+                                         QStringLiteral("0:a"),
+                                         QStringLiteral("-c"),
+                                         QStringLiteral("copy"),
+                                         QStringLiteral("-disposition:v"),
+                                         QStringLiteral("attached_pic"),
+                                         QStringLiteral("-metadata"),
+                                         QStringLiteral("title=Night Train"),
+                                         QStringLiteral("-metadata"),
+                                         QStringLiteral("artist=The Lanterns"),
+                                         QStringLiteral("-metadata"),
+                                         QStringLiteral("album=Harbour Lights"),
+                                         QStringLiteral("-metadata"),
+                                         QStringLiteral("date=1999"),
+                                         QStringLiteral("-metadata"),
                                          QStringLiteral("track=4")}));
     MediaInfo info;
     ASSERT_TRUE(media::Probe(tagged, info).ok());
