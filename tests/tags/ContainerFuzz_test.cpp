@@ -44,35 +44,17 @@ void Mutate(const QByteArray& seed, const Reader& read)
     EXPECT_LT(timer.elapsed(), 60000);
 }
 
-const char* M4AScript = R"(
-import sys
-from mutagen.mp4 import MP4, MP4Cover
-f = MP4(sys.argv[1])
-f['\xa9nam'] = 'Title'
-f['\xa9lyr'] = 'Lyrics'
-f['trkn'] = [(3, 9)]
-f['covr'] = [MP4Cover(open(sys.argv[2], 'rb').read(), imageformat=13)]
-f.save()
-)";
-
-const char* WMAScript = R"(
-import sys, struct
-from mutagen.asf import ASF, ASFByteArrayAttribute
-f = ASF(sys.argv[1])
-f['Title'] = 'Title'
-f['WM/Lyrics'] = 'Lyrics'
-data = open(sys.argv[2], 'rb').read()
-f['WM/Picture'] = [ASFByteArrayAttribute(struct.pack('<BI', 3, len(data)) + 'image/jpeg\0'.encode('utf-16-le') + b'\0\0' + data)]
-f.save()
-)";
-
-QByteArray Seed(const QString& name, const QString& codec, const char* script)
+QByteArray Seed(const QString& name, bool m4a)
 {
     const QString path = fixtures::TempPath(name);
-    const QString picture = path + QStringLiteral(".jpg");
-    EXPECT_TRUE(taggedfiles::MakeAudio(path, codec, 0.2));
-    EXPECT_TRUE(fixtures::WriteFile(picture, taggedfiles::Picture("JPEG", 8, 8)));
-    EXPECT_TRUE(taggedfiles::Mutagen(QString::fromUtf8(script), path, {picture}));
+    const QByteArray picture = taggedfiles::Picture("JPEG", 8, 8);
+    const QString title = QStringLiteral("Title");
+    const bool made = m4a ? taggedfiles::MakeM4A(path, {{QStringLiteral("\u00A9nam"), title}, {QStringLiteral("\u00A9lyr"), title},
+                                                        {QStringLiteral("trkn"), QStringLiteral("3/9")}},
+                                                 picture, 13, 0.2)
+                          : taggedfiles::MakeWMA(path, {{QStringLiteral("Title"), title}, {QStringLiteral("WM/Lyrics"), title}},
+                                                 picture, QStringLiteral("image/jpeg"), QStringLiteral("Cover"), 0.2);
+    EXPECT_TRUE(made);
     return fixtures::ReadFile(path);
 }
 
@@ -80,7 +62,7 @@ QByteArray Seed(const QString& name, const QString& codec, const char* script)
 
 TEST(ContainerFuzz, DamagedM4AFiles)
 {
-    const QByteArray seed = Seed(QStringLiteral("seed.m4a"), QStringLiteral("aac"), M4AScript);
+    const QByteArray seed = Seed(QStringLiteral("seed.m4a"), true);
     ASSERT_EQ(tags::ReadM4ATags(fixtures::TempPath(QStringLiteral("seed.m4a"))).title, QStringLiteral("Title"));
     Mutate(seed, [](QIODevice& device) { tags::ReadM4ATags(device); });
     // Nesting of boxes that claim the whole file, and a 64-bit size far beyond it.
@@ -90,7 +72,7 @@ TEST(ContainerFuzz, DamagedM4AFiles)
 
 TEST(ContainerFuzz, DamagedWMAFiles)
 {
-    const QByteArray seed = Seed(QStringLiteral("seed.wma"), QStringLiteral("wmav2"), WMAScript);
+    const QByteArray seed = Seed(QStringLiteral("seed.wma"), false);
     ASSERT_EQ(tags::ReadWMATags(fixtures::TempPath(QStringLiteral("seed.wma"))).title, QStringLiteral("Title"));
     Mutate(seed, [](QIODevice& device) { tags::ReadWMATags(device); });
 }

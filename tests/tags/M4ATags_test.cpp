@@ -11,51 +11,18 @@ using namespace tags;
 
 namespace {
 
-// argv: file, cover path, cover data type (13 JPEG, 14 PNG). mutagen writes no "gnre" item, so one is
-// added by hand at the end of "ilst"; ffmpeg puts "moov" after "mdat", so no chunk offset moves.
-const char* TagScript = R"(
-import sys, struct
-from mutagen.mp4 import MP4, MP4Cover
-f = MP4(sys.argv[1])
-f['\xa9nam'] = 'Ünïcödé Тест 日本'
-f['\xa9ART'] = 'Ärtist'
-f['\xa9alb'] = 'Album'
-f['\xa9cmt'] = 'A comment'
-f['\xa9day'] = '2005-03-01'
-f['\xa9lyr'] = 'First line\nSecond line ü'
-f['trkn'] = [(300, 301)]
-if sys.argv[2]:
-    f['covr'] = [MP4Cover(open(sys.argv[2], 'rb').read(), imageformat=int(sys.argv[3]))]
-f.save()
-b = bytearray(open(sys.argv[1], 'rb').read())
-item = struct.pack('>I4sI4sII', 26, b'gnre', 18, b'data', 0, 0) + struct.pack('>H', 18)
-def find(start, end, name):
-    p = start
-    while p + 8 <= end:
-        size, typ = struct.unpack('>I4s', b[p:p+8])
-        if typ == name:
-            return p, size
-        p += size
-    raise SystemExit('no ' + name.decode())
-chain = []
-start, end = 0, len(b)
-for name in [b'moov', b'udta', b'meta', b'ilst']:
-    p, size = find(start, end, name)
-    chain.append(p)
-    start, end = p + (12 if name == b'meta' else 8), p + size
-b[end:end] = item
-for p in chain:
-    b[p:p+4] = struct.pack('>I', struct.unpack('>I', b[p:p+4])[0] + len(item))
-open(sys.argv[1], 'wb').write(b)
-)";QString MakeTaggedM4A(const QString& name, const QByteArray& cover, int format)
+QString MakeTaggedM4A(const QString& name, const QByteArray& cover, int format)
 {
     const QString path = fixtures::TempPath(name);
-    const QString coverPath = path + QStringLiteral(".cover");
-    EXPECT_TRUE(taggedfiles::MakeAudio(path, QStringLiteral("aac")));
-    if (!cover.isEmpty()) {
-        EXPECT_TRUE(fixtures::WriteFile(coverPath, cover));
-    }
-    EXPECT_TRUE(taggedfiles::Mutagen(TagScript, path, {cover.isEmpty() ? QString() : coverPath, QString::number(format)}));
+    const QJsonObject items{{QStringLiteral("\u00A9nam"), QStringLiteral("Ünïcödé Тест 日本")},
+                            {QStringLiteral("\u00A9ART"), QStringLiteral("Ärtist")},
+                            {QStringLiteral("\u00A9alb"), QStringLiteral("Album")},
+                            {QStringLiteral("\u00A9cmt"), QStringLiteral("A comment")},
+                            {QStringLiteral("\u00A9day"), QStringLiteral("2005-03-01")},
+                            {QStringLiteral("\u00A9lyr"), QStringLiteral("First line\nSecond line ü")},
+                            {QStringLiteral("trkn"), QStringLiteral("300/301")},
+                            {QStringLiteral("gnre"), 18}};
+    EXPECT_TRUE(taggedfiles::MakeM4A(path, items, cover, format));
     return path;
 }
 

@@ -12,33 +12,19 @@ using namespace tags;
 
 namespace {
 
-// argv: file, title, lyrics, picture path, MIME type. The lyrics go in before the picture, so long
-// lyrics push it past the first 32,000 bytes; a picture over 64 KB lands in the metadata library.
-const char* TagScript = R"(
-import sys, struct
-from mutagen.asf import ASF, ASFByteArrayAttribute, ASFUnicodeAttribute
-f = ASF(sys.argv[1])
-f['Title'] = sys.argv[2]
-f['Author'] = 'Ärtist Š'
-f['WM/AlbumTitle'] = 'Альбом'
-f['WM/Year'] = '1999'
-f['WM/Genre'] = 'Électro'
-f['WM/Lyrics'] = sys.argv[3]
-data = open(sys.argv[4], 'rb').read()
-def utf16z(s): return s.encode('utf-16-le') + b'\0\0'
-value = struct.pack('<BI', 3, len(data)) + utf16z(sys.argv[5]) + utf16z('Cover') + data
-f['WM/Picture'] = [ASFByteArrayAttribute(value)]
-f.save()
-)";
-
 QString MakeTaggedWMA(const QString& name, const QString& title, const QString& lyrics, const QByteArray& picture,
                       const QString& mime)
 {
+    // The lyrics go in before the picture, so long lyrics push it past the first 32,000 bytes; a
+    // picture over 64 KB lands in the metadata library.
     const QString path = fixtures::TempPath(name);
-    const QString picturePath = path + QStringLiteral(".pic");
-    EXPECT_TRUE(taggedfiles::MakeAudio(path, QStringLiteral("wmav2")));
-    EXPECT_TRUE(fixtures::WriteFile(picturePath, picture));
-    EXPECT_TRUE(taggedfiles::Mutagen(TagScript, path, {title, lyrics, picturePath, mime}));
+    const QJsonObject attributes{{QStringLiteral("Title"), title},
+                                 {QStringLiteral("Author"), QStringLiteral("Ärtist Š")},
+                                 {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Альбом")},
+                                 {QStringLiteral("WM/Year"), QStringLiteral("1999")},
+                                 {QStringLiteral("WM/Genre"), QStringLiteral("Électro")},
+                                 {QStringLiteral("WM/Lyrics"), lyrics}};
+    EXPECT_TRUE(taggedfiles::MakeWMA(path, attributes, picture, mime));
     return path;
 }
 

@@ -16,20 +16,6 @@ using tagattr::ID3VX;
 
 namespace {
 
-const char* TagScript = R"(
-import sys, struct
-from mutagen.asf import ASF, ASFByteArrayAttribute, ASFDWordAttribute
-f = ASF(sys.argv[1])
-f['Title'] = 'Žluťoučký'
-f['Author'] = 'Артист'
-f['WM/AlbumTitle'] = 'Album'
-f['WM/TrackNumber'] = [ASFDWordAttribute(300)]
-data = open(sys.argv[2], 'rb').read()
-def utf16z(s): return s.encode('utf-16-le') + b'\0\0'
-f['WM/Picture'] = [ASFByteArrayAttribute(struct.pack('<BI', 3, len(data)) + utf16z('image\\jpg') + utf16z('Old') + data)]
-f.save()
-)";
-
 // Prints the tags as JSON: text values as lists of strings, pictures as [mime, description, hex].
 const char* DumpScript = R"(
 import sys, struct, json
@@ -77,10 +63,11 @@ protected:
     {
         jpeg = taggedfiles::Picture("JPEG");
         path = fixtures::TempPath(QStringLiteral("%1.wma").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        const QString picture = path + QStringLiteral(".jpg");
-        ASSERT_TRUE(taggedfiles::MakeAudio(path, QStringLiteral("wmav2")));
-        ASSERT_TRUE(fixtures::WriteFile(picture, jpeg));
-        ASSERT_TRUE(taggedfiles::Mutagen(TagScript, path, {picture}));
+        const QJsonObject attributes{{QStringLiteral("Title"), QStringLiteral("Žluťoučký")},
+                                     {QStringLiteral("Author"), QStringLiteral("Артист")},
+                                     {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Album")},
+                                     {QStringLiteral("WM/TrackNumber"), 300}};
+        ASSERT_TRUE(taggedfiles::MakeWMA(path, attributes, jpeg, QStringLiteral("image\\jpg"), QStringLiteral("Old")));
         QObject::connect(&component, &ID3VX::ReadTags,
                          [this](int index, const QString& name, int, int, const QString& type, const QString& value) {
                              tags.append({index, name, type, value});

@@ -1,0 +1,165 @@
+// The player's MP4/M4A and WMA readers and the deck-start reader on files made by ffmpeg and mutagen.
+#include "tags/PlayerTags.h"
+#include "tags/TagValues.h"
+#include "tags/TempoCache.h"
+
+#include "PlayerHost.h"
+#include "TaggedFiles.h"
+#include "app/AppFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tags;
+
+namespace {
+
+QString Side(const char* name) { return app::AppFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+QJsonObject M4AItems()
+{
+    return {{QStringLiteral("\u00A9nam"), QStringLiteral("Тема")},
+            {QStringLiteral("\u00A9ART"), QStringLiteral("Artist")},
+            {QStringLiteral("\u00A9alb"), QStringLiteral("Album")},
+            {QStringLiteral("\u00A9cmt"), QStringLiteral("Comment")},
+            {QStringLiteral("\u00A9day"), QStringLiteral("2001")},
+            {QStringLiteral("\u00A9lyr"), QStringLiteral("La la")},
+            {QStringLiteral("gnre"), 1}};
+}
+
+} // namespace
+
+TEST(PlayerTagsMedia, M4AReaderForAPanelShowsTheCoverAndWritesItsSideFiles)
+{
+    const QByteArray jpeg = taggedfiles::Picture("JPEG", 24, 16);
+    const QByteArray png = taggedfiles::Picture("PNG", 12, 10, Qt::blue);
+    const struct {
+        const char* name;
+        QByteArray cover;
+        int type;
+    } cases[] = {{"jpeg.m4a", jpeg, 13}, {"png.m4a", png, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fixtures::TempPath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(taggedfiles::MakeM4A(path, M4AItems(), c.cover, c.type));
+        QFile::remove(Side("AAC.jpg"));
+        PlayerHost host;
+        PlayerTags reader(host);
+        reader.PanelBeingFilled = 2;
+        TagLyrics = QStringLiteral("stale");
+        reader.GetM4AID3(path);
+        EXPECT_EQ(reader.ReadTitle, QStringLiteral("Тема"));
+        EXPECT_EQ(reader.ReadArtist, QStringLiteral("Artist"));
+        EXPECT_EQ(reader.ReadAlbum, QStringLiteral("Album"));
+        EXPECT_EQ(TagComment, QStringLiteral("Comment"));
+        EXPECT_EQ(TagYear, QStringLiteral("2001"));
+        EXPECT_EQ(TagGenreID, 0);
+        EXPECT_EQ(TagLyrics, QString()) << "a panel read leaves the lyrics out";
+        EXPECT_TRUE(host.lyricsShown.isEmpty());
+        EXPECT_EQ(reader.CoverFound, -1);
+        EXPECT_EQ(host.albumCoverClears, 1);
+        ASSERT_EQ(host.panelCovers.size(), 1);
+        EXPECT_EQ(host.panelCovers[0].first, 2);
+        EXPECT_EQ(host.panelCovers[0].second.size(), QImage::fromData(c.cover).size());
+        EXPECT_TRUE(host.coverSearchHidden.contains(2));
+        const QImage sideJpeg(Side("AAC.jpg"), "JPEG");
+        EXPECT_EQ(sideJpeg.size(), QImage::fromData(c.cover).size());
+        if (c.type == 13) {
+            EXPECT_EQ(fixtures::ReadFile(Side("AAC.jpg")), c.cover);
+        } else {
+            EXPECT_EQ(fixtures::ReadFile(Side("AAC.png")), c.cover);
+        }
+    }
+}
+
+TEST(PlayerTagsMedia, M4AReaderForTheSelectedSongShowsLyricsAndLeavesTheCover)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("selected.m4a"));
+    ASSERT_TRUE(taggedfiles::MakeM4A(path, M4AItems(), taggedfiles::Picture("JPEG")));
+    PlayerHost host;
+    host.bpmMode = 1;
+    BPMCache.Store(path, QStringLiteral("121"));
+    PlayerTags reader(host);
+    reader.ReadingSelected = -1;
+    reader.GetM4AID3(path);
+    EXPECT_EQ(TagLyrics, QStringLiteral("La la"));
+    EXPECT_EQ(reader.CurrentLyrics, QStringLiteral("La la"));
+    EXPECT_EQ(host.lyricsShown, QStringList{QStringLiteral("La la")});
+    EXPECT_EQ(host.albumCoverClears, 0);
+    EXPECT_TRUE(host.panelCovers.isEmpty());
+    EXPECT_EQ(reader.CoverFound, 0);
+    EXPECT_EQ(TagBPM, QStringLiteral("121")) << "tempo mode consults the cache";
+
+    // The list reader: texts only, and the file name when there is no title.
+    const QString untitled = fixtures::TempPath(QStringLiteral("Untitled Song.m4a"));
+    ASSERT_TRUE(taggedfiles::MakeM4A(untitled, {{QStringLiteral("\u00A9ART"), QStringLiteral("A")}}));
+    host.bpmMode = 0;
+    TagBPM = QStringLiteral("untouched");
+    reader.GetM4ABasic(untitled);
+    EXPECT_EQ(reader.ReadTitle, QStringLiteral("Untitled Song"));
+    EXPECT_EQ(reader.ReadArtist, QStringLiteral("A"));
+    EXPECT_EQ(TagBPM, QStringLiteral("untouched"));
+}
+
+TEST(PlayerTagsMedia, WMAReadersGiveTextsCoverAndLyrics)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("song.wma"));
+    const QByteArray png = taggedfiles::Picture("PNG", 9, 7, Qt::green);
+    ASSERT_TRUE(taggedfiles::MakeWMA(path,
+                                     {{QStringLiteral("Title"), QStringLiteral("Šárka")},
+                                      {QStringLiteral("Author"), QStringLiteral("Автор")},
+                                      {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Album")},
+                                      {QStringLiteral("WM/Year"), QStringLiteral("2003")},
+                                      {QStringLiteral("WM/Genre"), QStringLiteral("Jazz")},
+                                      {QStringLiteral("WM/Lyrics"), QStringLiteral("Paroles été")}},
+                                     png, QStringLiteral("image/png")));
+    PlayerHost host;
+    PlayerTags reader(host);
+    reader.GetWMABasicTag(path);
+    EXPECT_EQ(reader.ReadTitle, QStringLiteral("Šárka"));
+    EXPECT_EQ(reader.ReadArtist, QStringLiteral("Автор"));
+    EXPECT_EQ(reader.ReadAlbum, QStringLiteral("Album"));
+    EXPECT_EQ(TagYear, QStringLiteral("2003"));
+    EXPECT_EQ(TagGenre, QStringLiteral("Jazz"));
+
+    reader.PanelBeingFilled = 4;
+    reader.GetWMATag(path);
+    EXPECT_EQ(reader.CoverFound, -1);
+    ASSERT_EQ(host.panelCovers.size(), 1);
+    EXPECT_EQ(host.panelCovers[0].first, 4);
+    EXPECT_EQ(QImage(Side("WMA.jpg"), "JPEG").size(), QSize(9, 7)) << "a PNG picture is kept as a JPEG";
+    EXPECT_TRUE(host.lyricsShown.isEmpty());
+
+    reader.ReadingSelected = -1;
+    reader.GetWMATag(path);
+    EXPECT_EQ(host.lyricsShown, QStringList{QStringLiteral("Paroles été")});
+    EXPECT_EQ(host.panelCovers.size(), 1) << "the selected song's read leaves the cover";
+}
+
+TEST(PlayerTagsMedia, DeckStartReaderPutsTheCoverOrTheFallbackIntoRemImage)
+{
+    const QString withCover = fixtures::TempPath(QStringLiteral("deck.wma"));
+    ASSERT_TRUE(taggedfiles::MakeWMA(withCover, {{QStringLiteral("Title"), QStringLiteral("T")}},
+                                     taggedfiles::Picture("JPEG", 6, 5)));
+    PlayerHost host;
+    host.selectedRow = 3;
+    PlayerTags reader(host);
+    reader.GetPlayingCover(withCover);
+    EXPECT_EQ(reader.CoverFound, -1);
+    EXPECT_EQ(reader.RemImage.size(), QSize(6, 5));
+    EXPECT_EQ(reader.ReadTitle, QStringLiteral("deck"));
+    EXPECT_EQ(reader.PlayingPanel, 3);
+    EXPECT_EQ(reader.ReadingPlayingCover, 0);
+    EXPECT_EQ(host.coverSearchHidden, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(host.panelCovers.isEmpty());
+
+    const QString plain = fixtures::TempPath(QStringLiteral("plain.wav"));
+    ASSERT_TRUE(fixtures::WriteSilenceWav(plain, 0.1));
+    reader.GetPlayingCover(plain);
+    EXPECT_EQ(reader.RemImage, host.noCover);
+    EXPECT_EQ(reader.ReadTitle, QStringLiteral("plain"));
+    host.nowPlayingView = 1;
+    reader.GetPlayingCover(plain);
+    EXPECT_EQ(reader.RemImage, host.cd);
+}
