@@ -117,6 +117,14 @@ TEST(FoundList, ActivationTakesTheSharedFolderBoxesAndSizeFilter)
     EXPECT_TRUE(Control<QAbstractButton>(&player, "btnAddToPlaying")->isChecked());
     EXPECT_FALSE(Control<QAbstractButton>(&player, "btnAddToEnd")->isChecked());
 
+    // The size choice is stored at once; a drive that cannot be read changes nothing.
+    auto* ignore = Control<QComboBox>(&player, "cboIgnore");
+    ignore->setCurrentIndex(1);
+    emit ignore->activated(1);
+    EXPECT_EQ(IgnoreSmallFiles, 1);
+    player.ChooseDrive(root + "/no-such-volume");
+    EXPECT_EQ(player.folder(), root);
+
     // A folder change follows into the sub-folder; the close box writes the boxes back.
     ASSERT_TRUE(player.moveToFolder(root + "/A"));
     EXPECT_EQ(Items(&player, "List3"), QStringList{"a1.mp3"});

@@ -8,6 +8,7 @@
 
 #include "app/SharedState.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 
@@ -175,6 +176,35 @@ TEST(ChosenList, AddRemoveAndAddAllRules)
     EXPECT_TRUE(Control<QLabel>(&player, "lblTotFiles")->text().isEmpty());
     AddAllAndWait(player); // after Remove All it adds again
     EXPECT_EQ(Items(&player, "List1").size(), 6);
+    Control<QCheckBox>(&player, "chkFilter(2)")->click();
+    AddAllAndWait(player); // a type change alone does not
+    EXPECT_EQ(Items(&player, "List1").size(), 6);
+    ASSERT_TRUE(player.moveToFolder(root + "/A"));
+    Control<QCheckBox>(&player, "chkFilter(2)")->click();
+    AddAllAndWait(player); // a folder change does
+    EXPECT_EQ(Items(&player, "List1").last(), "a1.mp3");
+}
+
+TEST(ChosenList, AbortStopsAddAllAndKeepsWhatWasAdded)
+{
+    const QString root = fixtures::TempPath("abort-add-all");
+    QDir().mkpath(root);
+    for (int i = 0; i < 40; ++i)
+        Touch(root + QStringLiteral("/t%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    frmSelectFilesNew player;
+    OpenAt(player, root);
+    player.AddAll();
+    EXPECT_TRUE(Control<QWidget>(&player, "PanelAddingFiles")->isVisible());
+    EXPECT_FALSE(Control<QWidget>(&player, "cmdRemoveAll")->isEnabled());
+    ASSERT_TRUE(app::WaitUntil([&] { return Items(&player, "List1").size() >= 3; }, 10000));
+    Control<QAbstractButton>(&player, "cmdStopList1")->click();
+    ASSERT_TRUE(WaitIdle(player));
+    const qsizetype added = Items(&player, "List1").size();
+    EXPECT_LT(added, 40);
+    EXPECT_EQ(Items(&player, "List4").size(), added);
+    EXPECT_FALSE(Control<QWidget>(&player, "PanelAddingFiles")->isVisible());
+    AddAllAndWait(player);
+    EXPECT_EQ(Items(&player, "List1").size(), added);
 }
 
 TEST(ChosenList, ProtectedWmaFilesAreRefused)
@@ -247,6 +277,10 @@ TEST(WizardDone, QueuesEveryChosenFileWithoutASizeFilter)
     OpenAt(wizard, root);
     EXPECT_TRUE(Control<QAbstractButton>(&wizard, "btnInsert")->isChecked());
     EXPECT_EQ(wizard.findChild<QWidget*>("cboIgnore"), nullptr);
+    Select(&wizard, "File1", 1);
+    wizard.AddSelected();
+    EXPECT_EQ(Items(&wizard, "List2"), QStringList{root + "/s2.mp3"});
+    wizard.RemoveAll();
     wizard.AddAll();
     EXPECT_EQ(Items(&wizard, "List2").size(), 5);
     wizard.close(); // no close box
