@@ -99,8 +99,8 @@ void FilePicker::build()
                                            QStringLiteral("cmdStopList1"));
         m_addProgress = new QLabel(this);
         m_addProgress->setObjectName(QStringLiteral("lblAddProg"));
-        m_addingToQueue = buildProgressPanel(QStringLiteral("PanelAddingToQueue"), m_addProgress,
-                                             QStringLiteral("cmdAbort"));
+        m_addingToQueue =
+            buildProgressPanel(QStringLiteral("PanelAddingToQueue"), m_addProgress, QStringLiteral("cmdAbort"));
         m_searchFiles = new FileList(this);
         m_searchFiles->setObjectName(QStringLiteral("Fillist"));
         m_searchFiles->hide();
@@ -141,8 +141,7 @@ QWidget* FilePicker::buildFolderColumn()
     m_drive->setFixedWidth(ListSize.width());
     box->addWidget(m_drive);
     if (m_design.searchSide) {
-        m_search = Command(QStringLiteral("cmdAddAllFolders"), SearchCaption(),
-                           column, QSize(ListSize.width(), 36));
+        m_search = Command(QStringLiteral("cmdAddAllFolders"), SearchCaption(), column, QSize(ListSize.width(), 36));
         connect(m_search, &QAbstractButton::clicked, this, &FilePicker::SearchClicked);
         box->addWidget(m_search);
     }

@@ -35,9 +35,9 @@ struct PickerDesign {
     // panels and a close box. Otherwise File1 itself is the found list.
     bool searchSide = true;
     bool filtersInPanel = true;
-    int insertButtons = 0;      // 0, 2 (end, selected) or 3 (end, selected, playing)
-    bool countLabel = false;    // lblTotFiles
-    QString chosenPathsName;    // the hidden path list of the chosen list: "List4" or "List2"
+    int insertButtons = 0;   // 0, 2 (end, selected) or 3 (end, selected, playing)
+    bool countLabel = false; // lblTotFiles
+    QString chosenPathsName; // the hidden path list of the chosen list: "List4" or "List2"
     QString folderLabel, folderHint, foundLabel, foundHint, chosenLabel, chosenHint;
 };
 
@@ -62,10 +62,10 @@ public:
     void RemoveAll();
     virtual void Done() = 0;
     virtual void Cancel() = 0;
-    void SetAllFilters(bool on);     // cmdSelectAll, cmdDeselectAll
-    void SetInsertMode(int mode);    // btnAddToEnd, btnInsert, btnAddToPlaying
-    void SearchClicked();            // cmdAddAllFolders
-    void AbortClicked();             // cmdStopList1, cmdAbort
+    void SetAllFilters(bool on);  // cmdSelectAll, cmdDeselectAll
+    void SetInsertMode(int mode); // btnAddToEnd, btnInsert, btnAddToPlaying
+    void SearchClicked();         // cmdAddAllFolders
+    void AbortClicked();          // cmdStopList1, cmdAbort
     void ChooseDrive(const QString& root);
 
     QString FilePattern() const { return m_filePattern; }
@@ -110,22 +110,22 @@ protected:
 
     const PickerDesign m_design;
 
-    DriveList* m_drive = nullptr;        // Drive1
-    FolderList* m_folders = nullptr;     // Dir1
-    FileList* m_files = nullptr;         // File1
-    FileList* m_searchFiles = nullptr;   // Fillist
-    QListWidget* m_foundNames = nullptr; // List3
-    QListWidget* m_foundPaths = nullptr; // List2
-    QListWidget* m_chosenNames = nullptr;  // List1
-    QListWidget* m_chosenPaths = nullptr;  // List4 (List2 in frmSelectFiles)
-    QList<QCheckBox*> m_filterBoxes;     // chkFilter(0..26)
-    QComboBox* m_ignore = nullptr;       // cboIgnore
-    SkinButton* m_search = nullptr;      // cmdAddAllFolders
-    QList<SkinButton*> m_insertButtons;  // btnAddToEnd, btnInsert, btnAddToPlaying
-    QLabel* m_total = nullptr;           // lblTotFiles
-    QFrame* m_addingFiles = nullptr;     // PanelAddingFiles
-    QFrame* m_addingToQueue = nullptr;   // PanelAddingToQueue
-    QLabel* m_addProgress = nullptr;     // lblAddProg
+    DriveList* m_drive = nullptr;         // Drive1
+    FolderList* m_folders = nullptr;      // Dir1
+    FileList* m_files = nullptr;          // File1
+    FileList* m_searchFiles = nullptr;    // Fillist
+    QListWidget* m_foundNames = nullptr;  // List3
+    QListWidget* m_foundPaths = nullptr;  // List2
+    QListWidget* m_chosenNames = nullptr; // List1
+    QListWidget* m_chosenPaths = nullptr; // List4 (List2 in frmSelectFiles)
+    QList<QCheckBox*> m_filterBoxes;      // chkFilter(0..26)
+    QComboBox* m_ignore = nullptr;        // cboIgnore
+    SkinButton* m_search = nullptr;       // cmdAddAllFolders
+    QList<SkinButton*> m_insertButtons;   // btnAddToEnd, btnInsert, btnAddToPlaying
+    QLabel* m_total = nullptr;            // lblTotFiles
+    QFrame* m_addingFiles = nullptr;      // PanelAddingFiles
+    QFrame* m_addingToQueue = nullptr;    // PanelAddingToQueue
+    QLabel* m_addProgress = nullptr;      // lblAddProg
 
     QString m_filePattern;
     bool m_activating = false;
@@ -157,7 +157,7 @@ private:
     void closeIfPending();
 
     filepick::FolderWalk* m_walk = nullptr;
-    QList<QWidget*> m_guarded;   // off while a job runs
+    QList<QWidget*> m_guarded; // off while a job runs
     Job m_job = Job::None;
     bool m_closePending = false;
 

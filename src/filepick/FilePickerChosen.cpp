@@ -104,8 +104,9 @@ void FilePicker::AddAll()
         if (!item)
             return;
         const QString name = item->text();
-        const QString path = m_design.searchSide ? (i < m_foundPaths->count() ? m_foundPaths->item(i)->text() : QString())
-                                                 : JoinFolder(m_files->path(), name);
+        const QString path = m_design.searchSide
+                                 ? (i < m_foundPaths->count() ? m_foundPaths->item(i)->text() : QString())
+                                 : JoinFolder(m_files->path(), name);
         if (path.isEmpty())
             return;
         if (EndsInWma(name) && CheckWMA(path) == 1)

@@ -40,7 +40,7 @@ void FolderList::fill()
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QStringList ancestors;
-    for (QDir dir(m_path);; ) {
+    for (QDir dir(m_path);;) {
         ancestors.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -55,7 +55,8 @@ void FolderList::fill()
     }
     m_subFolders = filepick::ListSubFolders(m_path);
     for (const QString& folder : m_subFolders) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + QFileInfo(folder).fileName(), this);
+        auto* item =
+            new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + QFileInfo(folder).fileName(), this);
         item->setData(PathRole, folder);
     }
     setCurrentItem(current);

@@ -33,7 +33,8 @@ QPixmap LampPicture(QSize size, bool on)
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF lamp = QRectF(picture.rect()).adjusted(2, 2, -2, -2);
-    QRadialGradient glow(lamp.center(), lamp.width() / 2, lamp.topLeft() + QPointF(lamp.width() / 3, lamp.height() / 3));
+    QRadialGradient glow(lamp.center(), lamp.width() / 2,
+                         lamp.topLeft() + QPointF(lamp.width() / 3, lamp.height() / 3));
     glow.setColorAt(0, on ? QColor(0xc8, 0xff, 0xa0) : QColor(0x90, 0x90, 0x90));
     glow.setColorAt(1, on ? QColor(0x2a, 0x9a, 0x10) : QColor(0x40, 0x40, 0x40));
     painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));

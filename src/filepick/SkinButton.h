@@ -25,6 +25,6 @@ private:
 
     QSize m_size;
     Kind m_kind;
-    QPixmap m_normal;   // push: up; lamp: off
-    QPixmap m_pressed;  // push: down; lamp: on
+    QPixmap m_normal;  // push: up; lamp: off
+    QPixmap m_pressed; // push: down; lamp: on
 };

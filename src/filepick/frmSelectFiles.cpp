@@ -31,7 +31,9 @@ PickerDesign WizardDesign()
 
 } // namespace
 
-frmSelectFiles::frmSelectFiles(QWidget* parent) : FilePicker(WizardDesign(), parent) {}
+frmSelectFiles::frmSelectFiles(QWidget* parent) : FilePicker(WizardDesign(), parent)
+{
+}
 
 void frmSelectFiles::Activate()
 {

@@ -25,7 +25,9 @@ PickerDesign ConvDesign()
 
 } // namespace
 
-frmSelectFilesConv::frmSelectFilesConv(QWidget* parent) : FilePicker(ConvDesign(), parent) {}
+frmSelectFilesConv::frmSelectFilesConv(QWidget* parent) : FilePicker(ConvDesign(), parent)
+{
+}
 
 void frmSelectFilesConv::Done()
 {

@@ -29,7 +29,9 @@ PickerDesign NewDesign()
 
 } // namespace
 
-frmSelectFilesNew::frmSelectFilesNew(QWidget* parent) : FilePicker(NewDesign(), parent) {}
+frmSelectFilesNew::frmSelectFilesNew(QWidget* parent) : FilePicker(NewDesign(), parent)
+{
+}
 
 void frmSelectFilesNew::Activate()
 {

@@ -1,8 +1,8 @@
+#include "filepick/FolderList.h"
+#include "filepick/PickerState.h"
 #include "filepick/frmSelectFiles.h"
 #include "filepick/frmSelectFilesConv.h"
 #include "filepick/frmSelectFilesNew.h"
-#include "filepick/FolderList.h"
-#include "filepick/PickerState.h"
 
 #include "PickerFixture.h"
 #include "PickerTest.h"
@@ -74,8 +74,8 @@ TEST(FoundList, EachWindowListsItsTypesWithPairedPaths)
     frmSelectFilesNew player;
     frmSelectFilesConv converter;
     frmSelectFiles wizard;
-    for (FilePicker* picker : {static_cast<FilePicker*>(&player), static_cast<FilePicker*>(&converter),
-                               static_cast<FilePicker*>(&wizard)})
+    for (FilePicker* picker :
+         {static_cast<FilePicker*>(&player), static_cast<FilePicker*>(&converter), static_cast<FilePicker*>(&wizard)})
         OpenAt(*picker, root);
 
     const QStringList common = {"a.mp3", "b.MP3", "c.mpeg", "d.wv", "e.it"};

@@ -32,9 +32,9 @@ inline QString MakeMusicTree(const QString& name)
 // What a search from the root finds in frmSelectFilesNew, in walk order.
 inline QStringList NewSearchOrder()
 {
-    return {QStringLiteral("b1.mp3"), QStringLiteral("a11.mp3"), QStringLiteral("a1.mp3"), QStringLiteral("a.mp3"),
-            QStringLiteral("b.MP3"),  QStringLiteral("c.mpeg"),  QStringLiteral("d.wv"),   QStringLiteral("e.it"),
-            QStringLiteral("f.aif")};
+    return {QStringLiteral("b1.mp3"), QStringLiteral("a11.mp3"), QStringLiteral("a1.mp3"),
+            QStringLiteral("a.mp3"),  QStringLiteral("b.MP3"),   QStringLiteral("c.mpeg"),
+            QStringLiteral("d.wv"),   QStringLiteral("e.it"),    QStringLiteral("f.aif")};
 }
 
 } // namespace pickertest

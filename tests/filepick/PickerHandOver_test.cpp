@@ -1,7 +1,7 @@
+#include "filepick/PickerState.h"
 #include "filepick/frmSelectFiles.h"
 #include "filepick/frmSelectFilesConv.h"
 #include "filepick/frmSelectFilesNew.h"
-#include "filepick/PickerState.h"
 
 #include "PickerFixture.h"
 #include "PickerTest.h"
@@ -88,8 +88,8 @@ TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
     AddAllAndWait(again);
     again.Done();
     ASSERT_TRUE(app::WaitUntil([&] { return !again.isVisible(); }, 10000));
-    EXPECT_EQ(PickedFiles.mid(0, 5), (QStringList{root + "/s1.mp3", root + "/s2.mp3", root + "/s3.mp3",
-                                                   root + "/s4.mp3", ""}));
+    EXPECT_EQ(PickedFiles.mid(0, 5),
+              (QStringList{root + "/s1.mp3", root + "/s2.mp3", root + "/s3.mp3", root + "/s4.mp3", ""}));
 }
 
 TEST(PlayerDone, EmptyChoiceCancelAndCloseBoxHandOverNothing)

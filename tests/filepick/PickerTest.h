@@ -18,8 +18,7 @@
 
 namespace pickertest {
 
-template <typename T = QWidget>
-T* Control(const QWidget* window, const QString& name)
+template <typename T = QWidget> T* Control(const QWidget* window, const QString& name)
 {
     T* control = window->findChild<T*>(name);
     EXPECT_NE(control, nullptr) << name.toStdString();
