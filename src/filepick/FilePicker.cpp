@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,6 +131,8 @@ void FilePicker::build()
             if (!m_activating && !m_searchInProgress)
                 GetFiles();
         });
+    // Where the lists stand when the start folder cannot be opened.
+    m_folders->setPath(QDir::homePath());
 }
 
 QWidget* FilePicker::buildFolderColumn()

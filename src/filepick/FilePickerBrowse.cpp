@@ -54,6 +54,7 @@ void FilePicker::Activate()
     m_activating = true;
     m_ignore->setCurrentIndex(qBound(0, IgnoreSmallFiles, SizeFilterCount - 1));
     moveToFolder(LastPickerFolder.isEmpty() ? app::StartFolder : LastPickerFolder);
+    m_drive->refresh();
     m_drive->showDriveOf(folder());
     LoadBoxesFromFilters();
     SetFilter();

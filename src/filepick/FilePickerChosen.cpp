@@ -280,9 +280,10 @@ void FilePicker::reject()
     if (isBusy()) {
         // Held until the running job has stopped; the job is asked to stop now.
         m_closePending = true;
-        if (m_walk)
+        if (m_job == Job::Search)
             m_walk->stop();
-        m_abortAdding = true;
+        else
+            m_abortAdding = true;
         return;
     }
     if (CloseBox())

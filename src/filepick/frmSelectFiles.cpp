@@ -44,6 +44,7 @@ void frmSelectFiles::Activate()
     SetFilter();
     moveToFolder(QDir::rootPath());
     moveToFolder(LastPickerFolder.isEmpty() ? app::StartFolder : LastPickerFolder);
+    m_drive->refresh();
     m_drive->showDriveOf(folder());
     update();
 }

@@ -136,6 +136,12 @@ TEST(FoundList, ActivationTakesTheSharedFolderBoxesAndSizeFilter)
     EXPECT_EQ(app::FileTypeFilters[3], 0);
     AddSongsMode = 0;
     IgnoreSmallFiles = 0;
+
+    // A start folder that no longer exists leaves the folder list where it was.
+    frmSelectFilesConv converter;
+    LastPickerFolder = root + "/gone";
+    converter.show();
+    EXPECT_EQ(converter.folder(), QDir::homePath());
 }
 
 TEST(Search, FindsEveryFolderInWalkOrderAndEndsOnTheStartFolder)
