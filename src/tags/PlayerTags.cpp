@@ -1,6 +1,9 @@
 #include "tags/PlayerTags.h"
 
 #include "app/AppFolder.h"
+#include "app/RuntimeText.h"
+#include "tags/ID3GenreText.h"
+#include "tags/clsID3.h"
 #include "tags/TagValues.h"
 #include "tags/TempoCache.h"
 
@@ -77,6 +80,39 @@ void PlayerTags::ShowCover(const QImage& cover)
     }
 }
 
+void PlayerTags::GetBPM(const QString& path)
+{
+    if (m_host.DatabaseUpdating() == 1)
+        return;
+    clsID3 tag;
+    tag.setFileName(path);
+    if (m_host.BPMMode() == 1) {
+        TagBPM = tag.BeatsPerMinute();
+        SongBPM = static_cast<float>(app::Val(TagBPM));
+    }
+    ReadAlbum = tag.Album();
+    ReadArtist = tag.Artist();
+    ReadTitle = tag.Title();
+    TagComment = tag.Comments();
+}
+
+void PlayerTags::GetIDV2(const QString& path)
+{
+    if (m_host.DatabaseUpdating() == 1)
+        return;
+    ClearSongTexts();
+    clsID3 tag;
+    tag.setFileName(path);
+    if (ReadingSelected == Yes)
+        FillLyricsPanel(tag.Lyrics());
+    TagBPM = tag.BeatsPerMinute();
+    SongBPM = static_cast<float>(app::Val(TagBPM));
+    ReadAlbum = tag.Album();
+    ReadArtist = tag.Artist();
+    ReadTitle = tag.Title();
+    TagGenre = GenreText(tag);
+}
+
 void PlayerTags::GetOthersTag(const QString& path)
 {
     ClearSongTexts();
@@ -102,6 +138,13 @@ void PlayerTags::GetBPMOther(const QString& path)
 
 void PlayerTags::SaveBPM(const QString& path, float& tempo)
 {
+    if (nTag(path) == QLatin1String("MP3")) {
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setBeatsPerMinute(TempoText(tempo));
+        tag.UpdateID3Tags();
+        return;
+    }
     BPMCache.Store(path, QString::number(static_cast<qint64>(std::trunc(tempo))));
 }
 

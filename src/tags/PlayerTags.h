@@ -4,21 +4,14 @@
 // the reader by nTag of the path: MP3, M4A or MP4, WMA, else the file-name fallback.
 // GUI thread only; the player window owns one object and hands it its host and attribute object.
 
+#include "tags/TagAttributeReader.h"
+
 #include <QImage>
 #include <QString>
 
 namespace tags {
 
 struct M4ATags;
-
-// The calls the readers make on the window's tag attribute object (cTags). The window connects that
-// object's ReadTags and ReadBinaryTags events to PlayerTags::cTags_ReadTags and cTags_ReadBinaryTags.
-class TagAttributeReader {
-public:
-    virtual ~TagAttributeReader() = default;
-    virtual int ReadAttributes(const QString& path, int stream) = 0;
-    virtual int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix) = 0;
-};
 
 // What the readers ask of and do to the player window.
 class PlayerTagHost {
@@ -65,9 +58,14 @@ public:
     // The text without its first and last character; "" for texts shorter than 3 characters.
     static QString DropFirstAndLast(const QString& text);
 
+    // MP3: the list reader (tempo only in tempo mode) and the selected song's reader (lyrics too).
+    // Neither touches anything while the song database updates itself.
+    void GetBPM(const QString& path);
+    void GetIDV2(const QString& path);
+
     void GetOthersTag(const QString& path);
     void GetBPMOther(const QString& path);
-    // Non-MP3 files: the whole part of the tempo into the tempo cache.
+    // MP3 files keep the tempo in their tag (127.6); other files keep its whole part in the tempo cache.
     void SaveBPM(const QString& path, float& tempo);
     int ReadBinariesTags(const QString& path);
     void GetPlayingCover(const QString& path);

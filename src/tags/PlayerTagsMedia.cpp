@@ -2,6 +2,7 @@
 #include "tags/PlayerTags.h"
 
 #include "app/AppFolder.h"
+#include "tags/Genres.h"
 #include "tags/M4ATags.h"
 #include "tags/TagValues.h"
 #include "tags/WMATags.h"
@@ -43,8 +44,11 @@ void PlayerTags::TakeM4ATexts(const QString& path, const M4ATags& tags, bool wit
     TagYear = tags.year;
     if (withComment)
         TagComment = tags.comment;
-    if (tags.hasGenre)
+    if (tags.hasGenre) {
         TagGenreID = tags.genreCode - 1;
+        if (TagGenreID >= 0 && TagGenreID <= 200)
+            TagGenre = genres::GenreName(TagGenreID);
+    }
     if (m_host.BPMMode() == 1)
         GetBPMOther(path);
     m_host.HideCoverSearch(PanelBeingFilled);

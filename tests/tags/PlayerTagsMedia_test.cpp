@@ -55,6 +55,7 @@ TEST(PlayerTagsMedia, M4AReaderForAPanelShowsTheCoverAndWritesItsSideFiles)
         EXPECT_EQ(TagComment, QStringLiteral("Comment"));
         EXPECT_EQ(TagYear, QStringLiteral("2001"));
         EXPECT_EQ(TagGenreID, 0);
+        EXPECT_EQ(TagGenre, QStringLiteral("Blues"));
         EXPECT_EQ(TagLyrics, QString()) << "a panel read leaves the lyrics out";
         EXPECT_TRUE(host.lyricsShown.isEmpty());
         EXPECT_EQ(reader.CoverFound, -1);

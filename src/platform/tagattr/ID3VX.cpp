@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "tagattr/AsfAttributes.h"
+#include "tagattr/Mp3Attributes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -33,8 +34,11 @@ ID3VX::~ID3VX() = default;
 AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
+    static Mp3Attributes mp3;
     if (AsfAttributes::IsAsf(path))
         return &asf;
+    if (Mp3Attributes::IsMp3(path))
+        return &mp3;
     return nullptr;
 }
 

@@ -15,6 +15,8 @@
 // Every call returns 0 on success and a non-zero number on failure; a failed write leaves the file
 // as it was. Window thread; one object per window.
 
+#include "tags/TagAttributeReader.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,14 +24,14 @@ namespace tagattr {
 
 class AttributeBackend;
 
-class ID3VX : public QObject {
+class ID3VX : public QObject, public tags::TagAttributeReader {
     Q_OBJECT
 public:
     explicit ID3VX(QObject* parent = nullptr);
     ~ID3VX() override;
 
-    int ReadAttributes(const QString& path, int stream);
-    int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix);
+    int ReadAttributes(const QString& path, int stream) override;
+    int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix) override;
     // type 1 = text, the only kind the program stores by name.
     int AddAttribute(const QString& path, int stream, const QString& name, int type, const QString& value,
                      int language);

@@ -1,0 +1,24 @@
+#pragma once
+// Attributes of MP3 files through the program's ID3 tag object. ID3v2 frames stand for the attribute
+// names of WMA files: TIT2 "Title", TPE1 "Author", TALB "WM/AlbumTitle", TYER/TDRC "WM/Year", TCON
+// "WM/Genre", TRCK "WM/TrackNumber", USLT "WM/Lyrics", COMM "Description", TCOP "Copyright", TCOM
+// "WM/Composer", TOPE "WM/OriginalArtist", TENC "WM/EncodedBy", TBPM "WM/BeatsPerMinute" and more,
+// in that order when set, then one "WM/Picture" per APIC frame. A write keeps every frame it does not
+// touch and the tag's revision.
+
+#include "tagattr/TagAttribute.h"
+
+namespace tagattr {
+
+class Mp3Attributes : public AttributeBackend {
+public:
+    // True for a name ending in .mp3 or .mp2, whatever its case.
+    static bool IsMp3(const QString& path);
+
+    QList<TagAttribute> Read(const QString& path) override;
+    bool Add(const QString& path, const TagAttribute& attribute) override;
+    bool Modify(const QString& path, int index, const QString& text) override;
+    bool Delete(const QString& path, int index) override;
+};
+
+} // namespace tagattr
