@@ -1,9 +1,9 @@
 // Korvane's entry point: builds the program's services in dependency order and opens the player.
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
+#include "player/frmPlayerMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -14,9 +14,8 @@ int main(int argc, char* argv[])
     app::CommandLine = arguments.size() > 1 ? arguments.at(1) : QString();
     app::SeedBundledAssets();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvane"));
-    window.resize(1024, 768);
-    window.show();
+    // The player window shows itself once its start-up has loaded the settings.
+    player::frmPlayerMain window;
+    window.Form_Load();
     return application.exec();
 }

@@ -1,0 +1,69 @@
+#include "player/PlayerControls.h"
+
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/Twips.h"
+
+#include <QLabel>
+
+namespace player {
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left,
+                  double top, double width, double height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font = label->font();
+    QPalette palette = label->palette();
+    switch (role) {
+    case LabelRole::Caption:
+        font.setPixelSize(10);
+        palette.setColor(QPalette::WindowText, skin::DimText);
+        break;
+    case LabelRole::Value:
+        font.setPixelSize(11);
+        palette.setColor(QPalette::WindowText, skin::Text);
+        break;
+    case LabelRole::Title:
+        font.setPixelSize(12);
+        font.setBold(true);
+        palette.setColor(QPalette::WindowText, skin::Text);
+        break;
+    case LabelRole::Display:
+        font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(std::max(10, static_cast<int>(height / TwipsPerPixel) - 4));
+        font.setBold(true);
+        palette.setColor(QPalette::WindowText, skin::Accent);
+        break;
+    }
+    label->setFont(font);
+    label->setPalette(palette);
+    SetTwips(label, left, top, width, height);
+    return label;
+}
+
+SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double left, double top, double width,
+                     double height, const QString& toolTip)
+{
+    auto* image = new SkinImage(parent, name, picture);
+    SetTwips(image, left, top, width, height);
+    if (!toolTip.isEmpty())
+        image->setToolTip(toolTip);
+    return image;
+}
+
+SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top,
+                     double width, double height)
+{
+    auto* panel = new SkinPanel(parent, name, look);
+    SetTwips(panel, left, top, width, height);
+    return panel;
+}
+
+QString Element(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace player

@@ -1,0 +1,124 @@
+#pragma once
+// Program-wide variables of the player: the settings the player files keep, the deck and list state that
+// the player's windows share, and the values other windows read from the player (message answer, folders,
+// picked files, tempo cache). Each is declared once, here, with its design name. GUI thread only.
+//
+// 16-bit design values are held in int; the settings files only ever load values within 16 bits.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace player {
+
+// ---- Mixer switches and player options (PlayerConfig.dat) ----
+extern int AutoPlay;              // 1 on
+extern int AutoFade;              // 1 on
+extern int AutoClip;              // 1 on
+extern int EQOn;                  // 1 on
+extern int EQBoost;               // boost step, shown as the value minus 4
+extern QString DefaultMusicFolder;
+extern int HideWizard;
+extern int NowPlayingView;        // 1: now-playing panel in place of the song panels
+extern int ShowLyrics;
+extern int LyricsFontSize;
+extern int LyricsBold;
+extern int AutoFadeVolume;        // 0..100
+extern int ClipVolume;            // clip knob position; engine volume is ClipVolume x 1.666
+extern int LyricsAutoScroll;
+extern int BigLyricsFontSize;
+extern int BigLyricsBold;
+extern int ClipListIndex;         // selected entry of cboClipList
+extern int CheckUpdates;
+extern int FadeInTime;            // ms
+extern int FadeOutTime;           // ms
+extern int FadeOutDelay;          // ms
+extern int FadeInDelay;           // ms
+extern int FadeButtonTime;        // ramp steps = FadeButtonTime / 20
+extern int FadeButtonStartOffset; // s
+extern bool QuickFormatMP3;
+extern bool QuickFormatMP4;
+extern bool QuickFormatM4A;
+extern bool QuickFormatWMA;
+extern bool QuickFormatWAV;
+extern int BPMMode;               // 1: the play list is a tempo list
+extern int SongEndAlert;
+extern int BeatMatchStartOffset;  // s
+extern int SliderSoundLevel;      // 1..4
+extern int SliderSound;
+extern int EarlyStop;
+extern int EarlyStopCount;
+extern int BPMOrderFastest;
+extern int AutoMixStartOffset;    // s, set at every start, not saved
+
+// ---- Equalizer ----
+inline constexpr int EQBandCount = 18;
+inline constexpr int EQPresetCount = 17;
+inline constexpr int EQCustomPreset = 16;
+extern std::array<int, EQBandCount> EQFrequencies;
+// Gain of band b in preset n is EQPresets[b * EQPresetCount + n].
+extern std::array<int, EQBandCount * EQPresetCount> EQPresets;
+extern std::array<QString, EQPresetCount> EQPresetNames;
+
+// ---- Cue offsets: entry k of the design is CueOffsets[k - 1]; CueOffsetCount is its size ----
+struct CueOffset {
+    QString Title;
+    QString Offset; // whole seconds as decimal text
+};
+extern std::vector<CueOffset> CueOffsets;
+
+// ---- Tempo cache of songs other than MP3 (BPM.NDT); BPMCacheCount is its size ----
+struct BPMCacheEntry {
+    QString Tempo; // whole number as text
+    QString Path;
+};
+extern std::vector<BPMCacheEntry> BPMCache;
+
+// ---- Speed and pitch memory (SpeedPitch.dat); index 0 is the scratch row and is never saved ----
+extern QStringList SpeedPitchPaths;
+extern QStringList SpeedPitchSpeeds;
+extern QStringList SpeedPitchPitches;
+int SpeedPitchCount();
+
+// ---- Clip-button slots (ClipButtons.clp): 8 banks of 6 buttons ----
+inline constexpr int ClipSlotCount = 48;
+extern std::array<QString, ClipSlotCount> ClipFiles;
+
+// ---- Tag model: genre names by ID3v1 number ----
+extern QStringList GenreNames;
+
+// ---- Decks ----
+extern int DeckAVolume;   // 0..100
+extern int DeckBVolume;
+extern int DeckAListIndex; // 0-based index into engine list 0
+extern int DeckBListIndex;
+extern int DeckAPlaying;  // -1 plays
+extern int DeckBPlaying;
+extern int SongPlaying;   // 1 while a deck plays
+extern int NowPlayingIndex;
+extern int LinkedVolume;
+extern int ManualBeatWindow;
+
+// ---- Start-up and shared hand-over values ----
+extern int MessageAnswer;       // 0 OK / yes, 1 Cancel / no
+extern QString CommandLineFile;
+extern QString AppFolder;       // the program folder, as the start-up found it
+extern QString StartFolder;
+extern QString OutputFolder;
+extern QString ChosenOutputFolder;
+extern int SetDirForMusicFolder;
+extern int IgnoreSmallFiles;
+extern QStringList PickedFiles; // the file picker's result; PickedFileLast is its last index
+extern int PickedFileLast;
+extern int CDDBAvailable;       // -1 when the CD database answered
+
+// ---- Play statistics: rows of (path, count), grown as songs are counted ----
+struct PlayStat {
+    QString Path;
+    QString Count;
+};
+extern std::vector<PlayStat> PlayStats;
+
+} // namespace player

@@ -1,0 +1,159 @@
+#include "player/frmPlayerMain.h"
+
+#include "engine/Amp3dj.h"
+#include "player/PlayerState.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/Twips.h"
+#include "player/frmMessage.h"
+#include "recorder/ActiveSoundRecorder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QTimer>
+
+#include <cmath>
+
+namespace player {
+
+namespace {
+
+// Design client area in twips.
+constexpr double DesignWidth = 14850;
+constexpr double DesignHeight = 9585;
+
+} // namespace
+
+frmPlayerMain::frmPlayerMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPlayerMain"));
+    setWindowTitle(QStringLiteral("Korvane"));
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PlayerClient"));
+    central->setAutoFillBackground(true);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, skin::Background);
+    palette.setColor(QPalette::Base, QColor(12, 13, 16));
+    palette.setColor(QPalette::AlternateBase, QColor(20, 22, 27));
+    palette.setColor(QPalette::Text, skin::Text);
+    palette.setColor(QPalette::WindowText, skin::Text);
+    palette.setColor(QPalette::Button, skin::PanelTop);
+    palette.setColor(QPalette::ButtonText, skin::Text);
+    palette.setColor(QPalette::Highlight, skin::Accent.darker(160));
+    central->setPalette(palette);
+    setCentralWidget(central);
+    resize(Px(DesignWidth), Px(DesignHeight));
+
+    buildTimers();
+    buildTopBar();
+    buildListArea();
+    buildToolColumn();
+    buildBottomStrip();
+
+    Amp3dj1 = new Amp3dj(this);
+    ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbConnectionChecked, this, [](int ok) {
+        if (ok)
+            CDDBAvailable = -1;
+    });
+
+    connect(tmrInitDelay, &QTimer::timeout, this, [this] {
+        tmrInitDelay->stop();
+        InitDelayDone = 1;
+        continueLoad();
+    });
+    for (int i = 0; i < 4; ++i)
+        connect(tmrPlay[i], &QTimer::timeout, this, [this, i] { tmrPlay_Timer(i); });
+
+    // "Quit" closes the window the ordinary way, so that the shutdown saves everything.
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(btnFile, &SkinImage::MouseDown, this, [this](int, int, int, int) { btnFile->setPicture(36); });
+    connect(btnFile, &SkinImage::MouseUp, this, [this](int, int, int, int) { btnFile->setPicture(35); });
+    connect(btnFile, &SkinImage::Click, this, [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
+
+    connect(btnPlay, &SkinImage::MouseUp, this, &frmPlayerMain::btnPlay_MouseUp);
+    for (int index : {0, 1, 2, 5})
+        connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
+    connect(Image11, &SkinImage::Click, this, &frmPlayerMain::Image11_Click);
+    connect(btnNowPlaying, &SkinImage::Click, this, &frmPlayerMain::btnNowPlaying_Click);
+}
+
+frmPlayerMain::~frmPlayerMain() = default;
+
+void frmPlayerMain::Message(const QString& caption, const QString& message, int style)
+{
+    player::Message(caption, message, style, this);
+}
+
+void frmPlayerMain::btnRound_Click(int Index)
+{
+    // The auto play, auto fade and auto clip switches; a stored value other than 1 counts as off.
+    int* sw = nullptr;
+    switch (Index) {
+    case 0:
+        sw = &AutoPlay;
+        break;
+    case 1:
+        sw = &AutoFade;
+        break;
+    case 2:
+        sw = &AutoClip;
+        break;
+    default:
+        // The beat-match switch (5) ignores clicks while the window starts up; the move buttons (3, 4)
+        // and beat matching itself belong to the play list and the crossfade.
+        return;
+        return;
+    }
+    *sw = *sw == 1 ? 0 : 1;
+    btnRound[Index]->setPicture(*sw == 1 ? 17 : 18);
+}
+
+void frmPlayerMain::Image11_Click()
+{
+    EQOn = EQOn != 0 ? 0 : 1;
+    Image11->setPicture(EQOn ? 73 : 74);
+    lblEQState->setText(EQOn ? QStringLiteral("Equalizer [ON]") : QStringLiteral("Equalizer [OFF]"));
+    for (SkinImage* knob : EQSlider)
+        knob->setPicture(EQOn ? 32 : 31);
+    SetEQ();
+}
+
+void frmPlayerMain::btnNowPlaying_Click()
+{
+    if (NowPlayingView == 1) {
+        NowPlayingView = 0;
+        btnNowPlaying->setPicture(18);
+        PanelPlayingView(0);
+    } else {
+        NowPlayingView = 1;
+        btnNowPlaying->setPicture(17);
+        if (SongPlaying == 1)
+            PanelPlayingView(1);
+    }
+    UpdateNowPlaying();
+}
+
+void frmPlayerMain::SetVolume()
+{
+    for (int deck = 0; deck < 2; ++deck) {
+        SetLeftTwips(btnVolume[deck], AutoFadeVolume * 15.0);
+        Amp3dj1->SetVolume(deck, AutoFadeVolume);
+    }
+    SetLeftTwips(btnVolumeClip, ClipVolume * 15.0);
+    Amp3dj1->SetVolume(3, std::round(ClipVolume * 1.666));
+}
+
+void frmPlayerMain::SetFaderDefault()
+{
+    Amp3dj1->Fader.FadeInTime = FadeInTime;
+    Amp3dj1->Fader.SetupSwitch = true;
+    Amp3dj1->Fader.FadeOutTime = FadeOutTime;
+    Amp3dj1->Fader.FadeOutDelay = FadeOutDelay;
+    Amp3dj1->Fader.FadeInDelay = FadeInDelay;
+}
+
+} // namespace player

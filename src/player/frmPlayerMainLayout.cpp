@@ -1,0 +1,173 @@
+// Layout of the player window on every change of its size or state: the bottom strip follows the window's
+// bottom edge, the tool column its right edge, the list area takes the rest and holds as many song panels
+// as fit. All arithmetic is in twips, on the design sizes, so that rounding to pixels never accumulates.
+#include "player/frmPlayerMain.h"
+
+#include "player/PlayerState.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/Twips.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace player {
+
+namespace {
+
+// The frame the layout rules count around the client area (border and caption of the design).
+constexpr int FrameWidthTwips = 15;
+constexpr int FrameHeightTwips = 550;
+
+constexpr double ListTop = 1230;
+constexpr double PanelHeight = 1620;
+constexpr double ToolsWidth = 5325;
+constexpr double BottomHeight = 1785;
+constexpr double ControlsBlockWidth = 14805;
+constexpr double PlayingDesignHeight = 6540;
+constexpr double CoverSide = 2550;
+constexpr double StarsWidth = 1155;
+
+void setWidthTwips(QWidget* w, double width) { w->resize(std::max(0, Px(width)), w->height()); }
+void setHeightTwips(QWidget* w, double height) { w->resize(w->width(), std::max(0, Px(height))); }
+
+} // namespace
+
+QSize frmPlayerMain::outerSizeTwips() const
+{
+    return QSize(static_cast<int>(Tw(width())) + FrameWidthTwips, static_cast<int>(Tw(height())) + FrameHeightTwips);
+}
+
+void frmPlayerMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmPlayerMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    Form_Resize();
+}
+
+void frmPlayerMain::Form_Resize()
+{
+    const double W = outerSizeTwips().width();
+    const double H = outerSizeTwips().height();
+
+    const bool playingShown = !PanelPlaying->isHidden();
+
+    // Back on the screen when the window went above its top edge.
+    if (frameGeometry().top() < 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize area = screen ? screen->size() : QSize();
+        if (Tw(area.height()) > H)
+            move((area.width() - Px(W)) / 2, (area.height() - Px(H)) / 2);
+        else
+            move(x(), 0);
+    }
+
+    for (int i = 0; i <= VisiblePanels && i < 7; ++i)
+        SongPanels[i].PanelSong->hide();
+
+    // Bottom strip.
+    const double bottomTop = H - BottomHeight - 755 + 270;
+    SetTwips(PanelBottom, 0, bottomTop, W, BottomHeight);
+    setWidthTwips(PanelControls[0], W);
+    const double blockLeft = (W - ControlsBlockWidth) / 2 - 60;
+    SetLeftTwips(PanelControls[1], blockLeft);
+    SetLeftTwips(PanelPosition[0], blockLeft - 15);
+    SetLeftTwips(PanelPosition[1], blockLeft + 7540);
+
+    // Tool column and list.
+    const double toolsLeft = W - ToolsWidth;
+    const double listWidth = W - ToolsWidth;
+    const double listHeight = H - 3520;
+    SetLeftTwips(PanelTools, toolsLeft);
+    SetTwips(ListView1, 0, ListTop, listWidth, listHeight);
+    ListView1->header()->resizeSection(2, std::max(0, Px(listWidth - 6578)));
+    setHeightTwips(txtLyrics, listHeight - 330);
+    setHeightTwips(PanelLyrics, listHeight);
+    SetLeftTwips(PanelLyrics, toolsLeft);
+    setHeightTwips(PanelTools, listHeight);
+    SetTopTwips(PanleSpeedPitch, listHeight - 2505);
+
+    // Clip panel: tall with the quick-load list when the window is high enough.
+    const bool tall = H >= 11400;
+    setHeightTwips(PanelClips, tall ? 3000 : 1455);
+    SetTopTwips(PanelClips, (listHeight - 6510) / 2 + (tall ? 1800 : 2550));
+    lblAny[1]->setVisible(tall);
+    cboClipList->setVisible(tall);
+
+    SetTopTwips(PanelLoading, ListTop + (listHeight - 1575) / 2);
+
+    // Now-playing panel: its contents stay centred.
+    PanelPlaying->resize(ListView1->size());
+    SetTwips(btnHideLyrics[19], listWidth - 305, 90, 225, 225);
+    const double o = std::round((listHeight - PlayingDesignHeight) / 2);
+    const double centred = (listWidth - CoverSide) / 2;
+    SetTwips(imgStarsY, (listWidth - StarsWidth) / 2, o + 360, StarsWidth, 270);
+    SetTwips(PanelImg, centred, o + 690, CoverSide, CoverSide);
+    SetTwips(btnFadeNext, centred + CoverSide + 150, o + 1710, 720, 480);
+    SetTwips(PanelShadow, centred, o + 3285, CoverSide, 495);
+    const std::pair<QLabel*, double> labels[] = {{lblCurTitle, 3795}, {lblCurAlbum, 4320}, {lblCurArtist, 4680},
+                                                 {lblCurYear, 5205},  {lblCurGenre, 5475}, {lblCurComment, 5760}};
+    for (const auto& [label, top] : labels)
+        SetTwips(label, 0, o + top, listWidth, 300);
+    Image20->resize(ListView1->size());
+
+    PanelTop->resize(Px(W), PanelTop->height());
+    SetLeftTwips(Image17, W - 2670);
+    setWidthTwips(lblCurrent, W - 6860);
+
+    // Song panels: as many as fit, spread so that the last one ends at the list's bottom.
+    const int n = std::clamp(static_cast<int>(std::floor(listHeight / PanelHeight)), 0, 7);
+    const double scrollLeft = W - ToolsWidth - 240;
+    SetTwips(VScroll1, scrollLeft, ListTop, 240, listHeight);
+    VScroll1->setPageStep(n);
+    const double gap = n >= 2 ? (listHeight - n * PanelHeight) / (n - 1) : 0;
+    for (SongPanelControls& s : SongPanels)
+        s.PanelSong->hide();
+    VisiblePanels = n - 1;
+    double t = ListTop;
+    for (int i = 0; i <= VisiblePanels; ++i) {
+        SongPanelControls& s = SongPanels[i];
+        const double panelWidth = listWidth - 240;
+        SetTwips(s.PanelSong, 0, t, panelWidth, PanelHeight);
+        s.LineSong->setLine(0, 1605, panelWidth);
+        t = std::round(t + PanelHeight + gap);
+        if (!playingShown)
+            s.PanelSong->show();
+        SetLeftTwips(s.Stats, scrollLeft - 1605);
+        SetLeftTwips(s.ListBPM, scrollLeft - 1560);
+        SetLeftTwips(s.ListRanking, scrollLeft - 1560);
+        SetLeftTwips(s.Stars, scrollLeft - 1395);
+        SetLeftTwips(s.btnGetBPM, scrollLeft - 460);
+        const double barWidth = listWidth - 3485;
+        setWidthTwips(s.imgBack, barWidth);
+        for (QLabel* label : {s.Title, s.Album, s.Artist, s.lblTitle, s.lblAlbum, s.lblArtist})
+            setWidthTwips(label, barWidth);
+    }
+
+    if (!playingShown) {
+        ListChanged = -1;
+        UpdateList();
+        for (int i = 0; i <= VisiblePanels; ++i)
+            SongPanels[i].PanelSong->show();
+    }
+    if (SongPlaying == 1 && NowPlayingView == 1)
+        PanelPlayingView(1);
+    else
+        ListView1->hide();
+}
+
+} // namespace player

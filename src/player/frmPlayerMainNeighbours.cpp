@@ -1,0 +1,216 @@
+// The entry points of the player's neighbours that start-up and shutdown call: play list, statistics,
+// favourites, clips, equalizer, speed and pitch memory, decks, dialogs. Each does what the start-up and
+// shutdown need of it today; the views and dialogs that own the rest of each one extend them here.
+#include "player/frmPlayerMain.h"
+
+#include "app/AppFolder.h"
+#include "app/RuntimeText.h"
+#include "app/SettingsFile.h"
+#include "engine/Amp3dj.h"
+#include "player/PlayerState.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "tags/Genres.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+
+namespace player {
+
+namespace {
+
+// The equalizer presets: name, then the gain steps of bands 80 Hz to 14 kHz.
+struct Preset {
+    const char* name;
+    int gains[EQBandCount];
+};
+const Preset Presets[EQPresetCount] = {
+    {"Rock", {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
+    {"Rap", {0, 1, 2, 2, 2, 2, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 5, 6}},
+    {"Grunge", {0, 0, 0, 0, -1, -2, -1, 0, 0, 0, 1, 2, 3, 4, 1, 0, -2, -3}},
+    {"Metal", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 1, 0, 2, 3, 1, 1}},
+    {"Dance", {4, 4, 5, 5, 3, 1, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
+    {"Techno", {1, 2, 3, 4, 2, -1, -1, -1, 1, -2, -1, 0, 0, 0, 3, 5, 5, 5}},
+    {"Country", {0, 0, 0, 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 0, 1, 3, 3, 3}},
+    {"Jazz", {0, 0, 0, 0, 2, 3, 3, 3, 3, 2, 1, 0, 1, 2, 3, 4, 4, 4}},
+    {"Acoustic", {1, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
+    {"Folk", {0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 0, 0, 0, 0, 1, 2, 1, 0}},
+    {"New Age", {3, 3, 3, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
+    {"Classical", {6, 6, 6, 6, 4, 3, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
+    {"Blues", {0, 0, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3}},
+    {"Oldies", {0, 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3, -5}},
+    {"Reggae", {0, 0, 0, 0, -1, -3, -1, 0, 1, 2, 3, 4, 2, 0, 1, 2, 3, 4}},
+    {"Swing", {0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 2, 0, 1, 2, 3, 4, 4, 4}},
+    {"Custom", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+QString defaultListPath() { return app::AppFolder() + QStringLiteral("/plst.m3u"); }
+QString defaultListSidePath() { return app::AppFolder() + QStringLiteral("/plst.VLB"); }
+
+// One grid row: #, file, title, album, artist, tempo.
+QList<QStandardItem*> listRow(int number, const QString& path, const QString& title, const QString& album,
+                              const QString& artist, const QString& tempo)
+{
+    QList<QStandardItem*> row;
+    for (const QString& text : {QString::number(number), QFileInfo(path).fileName(), title, album, artist, tempo})
+        row.append(new QStandardItem(text));
+    return row;
+}
+
+} // namespace
+
+// ---- Tag model ----
+
+void frmPlayerMain::FillGenres()
+{
+    GenreNames.clear();
+    for (int id = 0; id <= 147; ++id)
+        GenreNames.append(genres::GenreName(id));
+}
+
+// ---- Play statistics and favourites: kept by the statistics view and the favourites list ----
+
+void frmPlayerMain::LoadStatsRange() {}
+void frmPlayerMain::LoadStats() {}
+void frmPlayerMain::SaveStats() {}
+void frmPlayerMain::ShowStats() {}
+void frmPlayerMain::LoadFavs() {}
+void frmPlayerMain::SaveFavs() {}
+
+// ---- Clips ----
+
+void frmPlayerMain::InitClips() {}
+void frmPlayerMain::GetClipNames() {}
+void frmPlayerMain::LoadClipButtons() { ReadClipButtons(ClipButtonsPath()); }
+void frmPlayerMain::SaveClipButtons() { WriteClipButtons(ClipButtonsPath()); }
+
+// ---- Equalizer: the sliders and the engine's bands come with the equalizer panel ----
+
+void frmPlayerMain::InitEQ()
+{
+    for (int preset = 0; preset < EQPresetCount; ++preset) {
+        EQPresetNames[preset] = QLatin1String(Presets[preset].name);
+        // The custom preset keeps what the settings gave it.
+        if (preset == EQCustomPreset)
+            continue;
+        for (int band = 0; band < EQBandCount; ++band)
+            EQPresets[band * EQPresetCount + preset] = Presets[preset].gains[band];
+    }
+}
+
+void frmPlayerMain::LoadPreset(int) {}
+void frmPlayerMain::SetSliders() {}
+void frmPlayerMain::SetEQ() {}
+
+// ---- Speed and pitch memory ----
+
+void frmPlayerMain::LoadSpeedPitch() { ReadSpeedPitch(SpeedPitchPath()); }
+void frmPlayerMain::SaveSpeedPitch() { WriteSpeedPitch(SpeedPitchPath()); }
+
+// ---- Play list ----
+
+int frmPlayerMain::ListRowCount() const { return ListModel->rowCount(); }
+
+QString frmPlayerMain::ListSubItem(int row, int column) const
+{
+    if (row < 1 || row > ListModel->rowCount() || column < 0 || column >= ListModel->columnCount())
+        return QString();
+    return ListModel->index(row - 1, column).data().toString();
+}
+
+int frmPlayerMain::ListSelectedRow() const
+{
+    const QModelIndex current = ListView1->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void frmPlayerMain::AddFileToPlayList(int list, QTreeView* view)
+{
+    for (int i = std::min<int>(PickedFileLast, PickedFiles.size() - 1); i >= 0; --i) {
+        const QString& path = PickedFiles.at(i);
+        const int position = Amp3dj1->PlayListCount(list);
+        if (Amp3dj1->PlayListAdd(list, path, position) != Amp3dj::Ok)
+            continue;
+        QString title = Amp3dj1->PlayListItem(list, position, Amp3dj::FieldTitle);
+        if (title.isEmpty())
+            title = QFileInfo(path).completeBaseName();
+        if (view == ListView1)
+            ListModel->appendRow(listRow(ListModel->rowCount() + 1, path, title, QString(), QString(), QStringLiteral("000")));
+    }
+    if (view == ListView1 && ListModel->rowCount() > 0)
+        ListView1->setCurrentIndex(ListModel->index(ListModel->rowCount() - 1, 0));
+    ListChanged = -1;
+    UpdateList();
+}
+
+void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view)
+{
+    if (Amp3dj1->PlayListLoad(list, defaultListPath(), 0) != Amp3dj::Ok || view != ListView1)
+        return;
+    const QStringList side = app::ReadTextLines(defaultListSidePath());
+    ListModel->removeRows(0, ListModel->rowCount());
+    const int count = Amp3dj1->PlayListCount(list);
+    for (int i = 0; i < count; ++i) {
+        const QString path = Amp3dj1->PlayListItem(list, i, Amp3dj::FieldPath);
+        QString title = side.value(i * 4);
+        if (title.isEmpty())
+            title = QFileInfo(path).completeBaseName();
+        ListModel->appendRow(listRow(i + 1, path, title, side.value(i * 4 + 1), side.value(i * 4 + 2),
+                                     side.size() > i * 4 + 3 ? side.at(i * 4 + 3) : QStringLiteral("000")));
+    }
+    ListChanged = -1;
+    UpdateList();
+}
+
+void frmPlayerMain::UpdateList()
+{
+    const int first = VScroll1->value();
+    for (int panel = 0; panel <= VisiblePanels && panel < 7; ++panel) {
+        const int row = first + panel + 1;
+        SongPanelControls& s = SongPanels[panel];
+        s.Title->setText(ListSubItem(row, 2));
+        s.Album->setText(ListSubItem(row, 3));
+        s.Artist->setText(ListSubItem(row, 4));
+        const QString tempo = ListSubItem(row, 5);
+        s.ListBPM->setText(tempo.isEmpty() ? QString() : QStringLiteral("BPM ") + tempo);
+    }
+    ListChanged = 0;
+    VScroll1->setMaximum(std::max(0, ListRowCount() - (VisiblePanels + 1)));
+    if (FirstListLoad == 1) {
+        FirstListLoad = 0;
+        tmrPlay[0]->start();
+    }
+}
+
+void frmPlayerMain::PanelPlayingView(int) {}
+void frmPlayerMain::UpdateNowPlaying() {}
+
+// ---- Decks ----
+
+void frmPlayerMain::IsOffset(const QString& title, int deck)
+{
+    SkinImage* led = btnHideLyrics[deck == 0 ? 21 : 22];
+    led->setPicture(115);
+    if (title.isEmpty())
+        return;
+    for (const CueOffset& entry : CueOffsets) {
+        if (entry.Title == title && app::Val(entry.Offset) > 0) {
+            led->setPicture(116);
+            return;
+        }
+    }
+}
+
+void frmPlayerMain::btnPlay_MouseUp(int, int, int, int) {}
+
+// ---- Dialogs of other windows ----
+
+void frmPlayerMain::StartUpdateCheck() {}
+void frmPlayerMain::ShowToolTips() {}
+void frmPlayerMain::ShowSetDir() {}
+
+} // namespace player
