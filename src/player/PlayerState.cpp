@@ -73,13 +73,9 @@ int ManualBeatWindow = 0;
 int MessageAnswer = 0;
 QString CommandLineFile;
 QString AppFolder;
-QString StartFolder;
 QString OutputFolder;
 QString ChosenOutputFolder;
 int SetDirForMusicFolder = 0;
-int IgnoreSmallFiles = 0;
-QStringList PickedFiles;
-int PickedFileLast = 0;
 int CDDBAvailable = 0;
 
 std::vector<PlayStat> PlayStats;

@@ -105,13 +105,9 @@ extern int ManualBeatWindow;
 extern int MessageAnswer;       // 0 OK / yes, 1 Cancel / no
 extern QString CommandLineFile;
 extern QString AppFolder;       // the program folder, as the start-up found it
-extern QString StartFolder;
 extern QString OutputFolder;
 extern QString ChosenOutputFolder;
 extern int SetDirForMusicFolder;
-extern int IgnoreSmallFiles;
-extern QStringList PickedFiles; // the file picker's result; PickedFileLast is its last index
-extern int PickedFileLast;
 extern int CDDBAvailable;       // -1 when the CD database answered
 
 // ---- Play statistics: rows of (path, count), grown as songs are counted ----

@@ -7,6 +7,7 @@
 #include "app/RuntimeText.h"
 #include "app/SettingsFile.h"
 #include "engine/Amp3dj.h"
+#include "filepick/PickerState.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
@@ -130,8 +131,10 @@ int frmPlayerMain::ListSelectedRow() const
 
 void frmPlayerMain::AddFileToPlayList(int list, QTreeView* view)
 {
-    for (int i = std::min<int>(PickedFileLast, PickedFiles.size() - 1); i >= 0; --i) {
-        const QString& path = PickedFiles.at(i);
+    for (int i = std::min<int>(filepick::PickedFileLast, filepick::PickedFiles.size() - 1); i >= 0; --i) {
+        const QString& path = filepick::PickedFiles.at(i);
+        if (path.isEmpty())
+            continue;
         const int position = Amp3dj1->PlayListCount(list);
         if (Amp3dj1->PlayListAdd(list, path, position) != Amp3dj::Ok)
             continue;

@@ -5,6 +5,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "engine/Amp3dj.h"
+#include "filepick/PickerState.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/Twips.h"
@@ -70,7 +71,7 @@ void frmPlayerMain::Form_Load()
 
     app::CacheFolder();
     ListStyle = 2;
-    IgnoreSmallFiles = 2;
+    filepick::IgnoreSmallFiles = 2;
     ActiveSoundRecorder1->Init(this, 0, -1);
 
     // The start-up wait: the rest runs from the timer's tick, with the event loop free meanwhile.
@@ -115,8 +116,8 @@ void frmPlayerMain::continueLoad()
 
     if (DefaultMusicFolder.isEmpty()) {
         DefaultMusicFolder = app::MyMediaFolder();
-        StartFolder = DefaultMusicFolder;
-        OutputFolder = StartFolder;
+        app::StartFolder = DefaultMusicFolder;
+        OutputFolder = app::StartFolder;
         ChosenOutputFolder = OutputFolder;
         Message(QStringLiteral("Default Folder"),
                 QStringLiteral("The default folder for your audio files is ") + QDir::toNativeSeparators(DefaultMusicFolder) +
@@ -129,7 +130,7 @@ void frmPlayerMain::continueLoad()
             ChosenOutputFolder = OutputFolder;
         }
     }
-    StartFolder = DefaultMusicFolder;
+    app::StartFolder = DefaultMusicFolder;
 
     Amp3dj1->Stop(0);
     Amp3dj1->Stop(1);
@@ -154,7 +155,7 @@ void frmPlayerMain::continueLoad()
     if (!file.isEmpty()) {
         CommandLineFile = file;
         FirstListLoad = 1;
-        PickedFiles = QStringList{file};
+        filepick::PickedFiles = QStringList{file};
         AnalyseBPM = 1;
         AddFileToPlayList(0, ListView1);
         const int row = ListSelectedRow();
