@@ -118,4 +118,34 @@ inline bool MakeWMA(const QString& path, const QJsonObject& attributes, const QB
            && Tag(WMAScript, path, attributes, picture, {mime, description});
 }
 
+// argv: file, JSON with the "TBPM" text, picture path or "". A fixed set of ID3v2.3 frames, a private frame that no
+// reader knows, and a JPEG picture when given.
+inline const char* MP3Script = R"(
+import sys, json
+from mutagen.id3 import ID3, TIT2, TPE1, TALB, TDRC, TCON, TRCK, USLT, APIC, TBPM, COMM, PRIV
+t = ID3()
+t.add(TIT2(encoding=3, text='Ünïcode Тема'))
+t.add(TPE1(encoding=3, text='Artist'))
+t.add(TALB(encoding=3, text='Album'))
+t.add(TDRC(encoding=3, text='2004'))
+t.add(TCON(encoding=3, text='(17)'))
+t.add(TRCK(encoding=3, text='5/12'))
+t.add(USLT(encoding=3, lang='eng', desc='', text='Words'))
+t.add(TBPM(encoding=3, text=json.loads(sys.argv[2])['TBPM']))
+t.add(COMM(encoding=3, lang='eng', desc='', text='Note'))
+t.add(PRIV(owner='keep.me', data=b'\x01\x02'))
+if sys.argv[3]:
+    t.add(APIC(encoding=0, mime='image/jpeg', type=3, desc='', data=open(sys.argv[3], 'rb').read()))
+t.save(sys.argv[1], v2_version=3)
+)";
+
+// An MP3 file (LAME) with the frames of MP3Script.
+inline bool MakeMP3(const QString& path, const QString& tempo, const QByteArray& picture = {})
+{
+    const QString wav = path + QStringLiteral(".wav");
+    return fixtures::WriteToneWav(wav, 440, 0.3, 8000, 1)
+           && fixtures::FfmpegConvert(wav, path, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")})
+           && Tag(MP3Script, path, {{QStringLiteral("TBPM"), tempo}}, picture, {});
+}
+
 } // namespace taggedfiles

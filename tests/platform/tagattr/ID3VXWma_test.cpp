@@ -1,6 +1,5 @@
 // The attribute component on WMA files: events while reading, and writes that mutagen reads back.
-#include "tagattr/ID3VX.h"
-
+#include "AttributeTest.h"
 #include "../../tags/TaggedFiles.h"
 #include "app/AppFolder.h"
 
@@ -43,13 +42,6 @@ for key, values in f.tags.as_dict().items():
 print(json.dumps(out))
 )";
 
-struct Tag {
-    int index;
-    QString name;
-    QString type;
-    QString value;
-};
-
 QJsonObject Dump(const QString& path)
 {
     QByteArray out;
@@ -57,36 +49,22 @@ QJsonObject Dump(const QString& path)
     return QJsonDocument::fromJson(out).object();
 }
 
-class ID3VXWma : public ::testing::Test {
+class ID3VXWma : public AttributeTest {
 protected:
     void SetUp() override
     {
+        AttributeTest::SetUp();
         jpeg = taggedfiles::Picture("JPEG");
-        path = fixtures::TempPath(QStringLiteral("%1.wma").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        path = TestFile("wma");
         const QJsonObject attributes{{QStringLiteral("Title"), QStringLiteral("Žluťoučký")},
                                      {QStringLiteral("Author"), QStringLiteral("Артист")},
                                      {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Album")},
                                      {QStringLiteral("WM/TrackNumber"), 300}};
         ASSERT_TRUE(taggedfiles::MakeWMA(path, attributes, jpeg, QStringLiteral("image\\jpg"), QStringLiteral("Old")));
-        QObject::connect(&component, &ID3VX::ReadTags,
-                         [this](int index, const QString& name, int, int, const QString& type, const QString& value) {
-                             tags.append({index, name, type, value});
-                         });
     }
 
-    Tag Find(const QString& name) const
-    {
-        for (const Tag& t : tags) {
-            if (t.name == name)
-                return t;
-        }
-        return {-1, {}, {}, {}};
-    }
-
-    ID3VX component;
     QString path;
     QByteArray jpeg;
-    QList<Tag> tags;
 };
 
 } // namespace
