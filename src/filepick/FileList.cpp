@@ -5,6 +5,7 @@
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
 }
 
 void FileList::setPath(const QString& folder)

@@ -52,11 +52,15 @@ QVBoxLayout* ColumnLayout(QWidget* column)
     return box;
 }
 
-QListWidget* HiddenList(const QString& name, QWidget* parent)
+QListWidget* NameList(const QString& name, QWidget* parent, bool shown = true)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->hide();
+    list->setUniformItemSizes(true); // long lists lay out in constant time per row
+    if (shown)
+        list->setFixedSize(ListSize);
+    else
+        list->hide();
     return list;
 }
 
@@ -168,10 +172,8 @@ QWidget* FilePicker::buildFoundColumn()
     m_files->setObjectName(QStringLiteral("File1"));
     if (m_design.searchSide) {
         m_files->hide();
-        m_foundNames = new QListWidget(column);
-        m_foundNames->setObjectName(QStringLiteral("List3"));
-        m_foundNames->setFixedSize(ListSize);
-        m_foundPaths = HiddenList(QStringLiteral("List2"), column);
+        m_foundNames = NameList(QStringLiteral("List3"), column);
+        m_foundPaths = NameList(QStringLiteral("List2"), column, false);
         connect(m_foundNames, &QListWidget::itemDoubleClicked, this, &FilePicker::AddSelected);
         box->addWidget(m_foundNames);
     } else {
@@ -209,10 +211,8 @@ QWidget* FilePicker::buildChosenColumn()
     auto* column = new QWidget(this);
     auto* box = ColumnLayout(column);
     box->addWidget(Caption(m_design.chosenLabel, column));
-    m_chosenNames = new QListWidget(column);
-    m_chosenNames->setObjectName(QStringLiteral("List1"));
-    m_chosenNames->setFixedSize(ListSize);
-    m_chosenPaths = HiddenList(m_design.chosenPathsName, column);
+    m_chosenNames = NameList(QStringLiteral("List1"), column);
+    m_chosenPaths = NameList(m_design.chosenPathsName, column, false);
     connect(m_chosenNames, &QListWidget::itemDoubleClicked, this, &FilePicker::RemoveSelected);
     box->addWidget(m_chosenNames);
     box->addWidget(Caption(m_design.chosenHint, column, true));

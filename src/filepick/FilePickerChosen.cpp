@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -241,19 +242,25 @@ void FilePicker::runEntryLoop(Job job, int count, std::function<void(int)> each,
 
 void FilePicker::loopStep()
 {
-    if (m_abortAdding || m_loopIndex >= m_loopCount) {
-        m_abortAdding = false;
-        const auto finish = std::move(m_loopFinish);
-        m_loopEach = nullptr;
-        m_loopFinish = nullptr;
-        setJob(Job::None);
-        if (finish)
-            finish();
-        closeIfPending();
+    // Entries are handled until a short slice of time is used up; then the event loop runs, so the
+    // window repaints and Abort is seen, without paying a pass of the event loop for every entry.
+    constexpr qint64 SliceMs = 15;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_abortAdding && m_loopIndex < m_loopCount && slice.elapsed() < SliceMs)
+        m_loopEach(m_loopIndex++);
+    if (!m_abortAdding && m_loopIndex < m_loopCount) {
+        m_loopTimer->start();
         return;
     }
-    m_loopEach(m_loopIndex++);
-    m_loopTimer->start();
+    m_abortAdding = false;
+    const auto finish = std::move(m_loopFinish);
+    m_loopEach = nullptr;
+    m_loopFinish = nullptr;
+    setJob(Job::None);
+    if (finish)
+        finish();
+    closeIfPending();
 }
 
 void FilePicker::closeIfPending()

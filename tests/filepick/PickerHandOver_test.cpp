@@ -193,14 +193,17 @@ TEST(ChosenList, AbortStopsAddAllAndKeepsWhatWasAdded)
         Touch(root + QStringLiteral("/t%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
     frmSelectFilesNew player;
     OpenAt(player, root);
+    auto* chosen = Control<QListWidget>(&player, "List1");
+    QObject::connect(chosen->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (chosen->count() == 3)
+            Control<QAbstractButton>(&player, "cmdStopList1")->click();
+    });
     player.AddAll();
     EXPECT_TRUE(Control<QWidget>(&player, "PanelAddingFiles")->isVisible());
     EXPECT_FALSE(Control<QWidget>(&player, "cmdRemoveAll")->isEnabled());
-    ASSERT_TRUE(app::WaitUntil([&] { return Items(&player, "List1").size() >= 3; }, 10000));
-    Control<QAbstractButton>(&player, "cmdStopList1")->click();
     ASSERT_TRUE(WaitIdle(player));
     const qsizetype added = Items(&player, "List1").size();
-    EXPECT_LT(added, 40);
+    EXPECT_EQ(added, 3);
     EXPECT_EQ(Items(&player, "List4").size(), added);
     EXPECT_FALSE(Control<QWidget>(&player, "PanelAddingFiles")->isVisible());
     AddAllAndWait(player);
