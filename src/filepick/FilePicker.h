@@ -102,8 +102,8 @@ protected:
     QString chosenName(int index) const;
     QString chosenPath(int index) const;
 
-    // Done's walk over the chosen list of the pickers with a search side: one entry per pass of the
-    // event loop behind the progress panel, stoppable by Abort. keep(name, path) receives each entry
+    // Done's walk over the chosen list of the pickers with a search side: driven by the event loop
+    // behind the progress panel, stoppable by Abort. keep(name, path) receives each entry
     // that passes the size filter; finish runs after the last entry or a stop.
     void HandOverChosen(const std::function<void(const QString&, const QString&)>& keep,
                         const std::function<void()>& finish);
@@ -151,7 +151,8 @@ private:
     void searchFinished();
     void setJob(Job job);
     void showPanel(QFrame* panel, bool on);
-    // Runs each(i) for i = 0 .. count-1, one entry per pass of the event loop, until AbortAdding.
+    // Runs each(i) for i = 0 .. count-1 in short slices between passes of the event loop, until
+    // AbortAdding.
     void runEntryLoop(Job job, int count, std::function<void(int)> each, std::function<void()> finish);
     void loopStep();
     void closeIfPending();
