@@ -100,7 +100,6 @@ QString PlayerConfigPath() { return programFile("PlayerConfig.dat"); }
 QString MainFiltPath() { return programFile("MainFilt.flt"); }
 QString OffsetsPath() { return programFile("Offsets.txt"); }
 QString AutoClipPath() { return programFile("AutoClip.dat"); }
-QString BPMCachePath() { return programFile("BPM.NDT"); }
 QString SpeedPitchPath() { return programFile("SpeedPitch.dat"); }
 QString ClipButtonsPath() { return programFile("ClipButtons.clp"); }
 
@@ -230,32 +229,6 @@ bool ReadAutoClip(const QString& path, QStringList& clips)
             clips.append(clip);
     }
     return true;
-}
-
-bool WriteBPMCache(const QString& path)
-{
-    app::SettingsWriter writer(path);
-    for (const BPMCacheEntry& entry : BPMCache) {
-        if (holdsLineBreak(entry.Path))
-            continue;
-        writer.writeText(entry.Tempo);
-        writer.writeText(entry.Path);
-    }
-    return writer.commit();
-}
-
-void ReadBPMCache(const QString& path)
-{
-    app::SettingsReader reader(path);
-    if (!reader.exists())
-        return;
-    BPMCache.clear();
-    while (!reader.atEnd()) {
-        BPMCacheEntry entry;
-        reader.readText(entry.Tempo);
-        reader.readText(entry.Path);
-        BPMCache.push_back(entry);
-    }
 }
 
 bool WriteSpeedPitch(const QString& path)

@@ -1,7 +1,6 @@
 #pragma once
 // The player's settings files in the program folder: PlayerConfig.dat (59 values), MainFilt.flt (the file
-// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list), BPM.NDT (tempo cache),
-// SpeedPitch.dat (speed and pitch memory) and ClipButtons.clp (clip-button slots).
+// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list), SpeedPitch.dat (speed and pitch memory) and ClipButtons.clp (clip-button slots).
 //
 // Each reader takes a value only while the file has not ended and keeps the current value of a line that
 // does not parse or lies out of range; each writer replaces its file atomically. A missing file leaves
@@ -27,7 +26,6 @@ QString PlayerConfigPath();
 QString MainFiltPath();
 QString OffsetsPath();
 QString AutoClipPath();
-QString BPMCachePath();
 QString SpeedPitchPath();
 QString ClipButtonsPath();
 
@@ -49,10 +47,6 @@ void ReadOffsets(const QString& path);
 // files that exist, in order.
 bool WriteAutoClip(const QString& path, const QStringList& clips);
 bool ReadAutoClip(const QString& path, QStringList& clips);
-
-// BPM.NDT into BPMCache (emptied first when the file exists).
-bool WriteBPMCache(const QString& path);
-void ReadBPMCache(const QString& path);
 
 // SpeedPitch.dat: rows 1 onwards of the speed and pitch memory (row 0 stays the scratch row).
 bool WriteSpeedPitch(const QString& path);

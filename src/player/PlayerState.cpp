@@ -48,7 +48,6 @@ std::array<int, EQBandCount * EQPresetCount> EQPresets = {};
 std::array<QString, EQPresetCount> EQPresetNames;
 
 std::vector<CueOffset> CueOffsets;
-std::vector<BPMCacheEntry> BPMCache;
 
 QStringList SpeedPitchPaths{QString()};
 QStringList SpeedPitchSpeeds{QString()};

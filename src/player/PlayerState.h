@@ -69,13 +69,6 @@ struct CueOffset {
 };
 extern std::vector<CueOffset> CueOffsets;
 
-// ---- Tempo cache of songs other than MP3 (BPM.NDT); BPMCacheCount is its size ----
-struct BPMCacheEntry {
-    QString Tempo; // whole number as text
-    QString Path;
-};
-extern std::vector<BPMCacheEntry> BPMCache;
-
 // ---- Speed and pitch memory (SpeedPitch.dat); index 0 is the scratch row and is never saved ----
 extern QStringList SpeedPitchPaths;
 extern QStringList SpeedPitchSpeeds;

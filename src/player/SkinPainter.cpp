@@ -628,6 +628,18 @@ void PaintSkinPanel(QPainter& p, const QRectF& r, PanelLook look)
         }
         break;
     }
+    case PanelLook::VGroove: {
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal w = std::max<qreal>(3, r.width() * 0.3);
+        const QRectF track(r.center().x() - w / 2, r.top() + 2, w, r.height() - 4);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(8, 9, 11));
+        p.drawRoundedRect(track, w / 2, w / 2);
+        p.setPen(QColor(90, 100, 112, 120));
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.left() + 2, r.center().y()));
+        p.drawLine(QPointF(r.right() - 2, r.center().y()), QPointF(r.right(), r.center().y()));
+        break;
+    }
     case PanelLook::Screen: {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, QColor(4, 10, 14));

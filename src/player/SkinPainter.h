@@ -32,7 +32,8 @@ void PaintSkinPicture(QPainter& painter, const QRectF& rect, int index);
 enum class PanelLook {
     Raised,   // brushed dark metal with a light top edge
     Sunken,   // recessed well
-    Groove,   // slider track
+    Groove,   // slider track, left to right
+    VGroove,  // slider track, top to bottom
     Screen,   // black display glass
     Bar,      // song-panel background bar
 };

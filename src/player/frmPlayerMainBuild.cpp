@@ -166,7 +166,8 @@ void frmPlayerMain::buildSongPanel(int i)
     s.Stars = MakeLabel(s.PanelSong, Element("Stars", i), QString(), LabelRole::Value, 7905, 420, 870, 270);
     s.ListBPM = MakeLabel(s.PanelSong, Element("ListBPM", i), QString(), LabelRole::Value, 7740, 720, 1050, 300);
     s.ListRanking = MakeLabel(s.PanelSong, Element("ListRanking", i), QString(), LabelRole::Caption, 7740, 1060, 1050, 300);
-    s.btnGetBPM = MakeImage(s.PanelSong, Element("btnGetBPM", i), 79, 8840, 600, 360, 360);
+    s.btnGetBPM = MakeImage(s.PanelSong, Element("btnGetBPM", i), 129, 8840, 600, 420, 330, QStringLiteral(" Get the tempo "));
+    s.btnGetBPM->setCaption(QStringLiteral("BPM"));
     s.LineSong = new SkinLine(s.PanelSong, Element("LineSong", i), skin::Edge);
     s.LineSong->setLine(0, 1605, 9270);
     // The six text labels lie over the bar; the bar is drawn beneath them.
@@ -256,7 +257,7 @@ void frmPlayerMain::buildEqualizer()
     PanelEQBack = MakePanel(PanelTools, QStringLiteral("PanelEQBack"), PanelLook::Screen, 90, 420, 3825, 1170);
     for (int band = 0; band < 18; ++band) {
         // Each band's track is a groove under its knob; the knob rests at the centre (0).
-        MakePanel(PanelEQBack, QString(), PanelLook::Groove, 45 + 210 * band, 75, 135, 1020)->lower();
+        MakePanel(PanelEQBack, QString(), PanelLook::VGroove, 45 + 210 * band, 75, 135, 1020)->lower();
         EQSlider[band] = MakeImage(PanelEQBack, Element("EQSlider", band), 31, 45 + 210 * band, 457, 135, 255);
     }
     lblAny[0] = MakeLabel(PanelTools, Element("lblAny", 0), QStringLiteral("Boost"), LabelRole::Caption, 4080, 450, 1100, 270);

@@ -137,7 +137,7 @@ void frmPlayerMain::buildMixer(double left)
     }
     btnHideLyrics[11] = MakeImage(block, Element("btnHideLyrics", 11), 97, left + 90, 960, 420, 195, QStringLiteral(" Link volumes "));
     btnHideLyrics[12] = MakeImage(block, Element("btnHideLyrics", 12), 97, left + width - 510, 960, 420, 195, QStringLiteral(" Link volumes "));
-    btnSwapSpectrum = MakeImage(block, QStringLiteral("btnSwapSpectrum"), 79, left + (width - 525) / 2, 930, 525, 255,
+    btnSwapSpectrum = MakeImage(block, QStringLiteral("btnSwapSpectrum"), 79, left + (width - 525) / 2, 900, 525, 285,
                                 QStringLiteral(" Swap displays "));
 }
 

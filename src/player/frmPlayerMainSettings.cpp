@@ -4,6 +4,7 @@
 
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
+#include "tags/TempoCache.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -42,7 +43,7 @@ void frmPlayerMain::LoadPlayerConfig()
         BeatMatchOn = 0;
     DeckAVolume = AutoFadeVolume;
     DeckBVolume = AutoFadeVolume;
-    ReadBPMCache(BPMCachePath());
+    tags::BPMCache.Load(tags::TempoCache::DefaultFile());
     applyLoadedSettings();
 }
 

@@ -6,6 +6,7 @@
 #include "app/SettingsFile.h"
 #include "engine/Amp3dj.h"
 #include "player/PlayerState.h"
+#include "tags/TempoCache.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +49,7 @@ void frmPlayerMain::closeEvent(QCloseEvent* event)
         app::WriteTextLines(app::AppFolder() + QStringLiteral("/plst.VLB"), side);
     }
 
-    WriteBPMCache(BPMCachePath());
+    tags::BPMCache.Save(tags::TempoCache::DefaultFile());
     SaveStats();
     SavePlayerConfig();
     SaveSpeedPitch();
