@@ -1,0 +1,12 @@
+#pragma once
+// What every fuzz target provides: the libFuzzer entry point and the small seed files its smoke mutates.
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+std::vector<QByteArray> FuzzSeeds();

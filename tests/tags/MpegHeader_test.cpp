@@ -1,0 +1,104 @@
+#include "tags/TagFixtures.h"
+
+#include "tags/clsID3.h"
+
+#include <gtest/gtest.h>
+
+using namespace tagfix;
+
+namespace {
+
+// An MP3 made by ffmpeg with libmp3lame from a 3-second tone.
+QString Encode(const QString& name, const QStringList& options)
+{
+    const QString wav = fixtures::TempPath(QStringLiteral("mpeg-tone.wav"));
+    if (!QFile::exists(wav))
+        fixtures::WriteToneWav(wav, 330, 3.0);
+    const QString mp3 = fixtures::TempPath(name);
+    QStringList args{QStringLiteral("-c:a"), QStringLiteral("libmp3lame")};
+    fixtures::FfmpegConvert(wav, mp3, args + options);
+    return mp3;
+}
+
+double ProbeBitRate(const QString& path)
+{
+    QByteArray out;
+    fixtures::Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                               QStringLiteral("format=bit_rate"), QStringLiteral("-of"),
+                                               QStringLiteral("default=nw=1:nk=1"), path},
+                  &out);
+    return out.trimmed().toDouble();
+}
+
+} // namespace
+
+TEST(MpegHeader, ConstantBitRateWithInfoHeader)
+{
+    const QString path = Encode(QStringLiteral("cbr.mp3"), {QStringLiteral("-b:a"), QStringLiteral("128k")});
+    clsID3 tag;
+    tag.setFileName(path);
+    EXPECT_EQ(tag.BitRate(), 128000);
+    EXPECT_EQ(tag.Encoding(), 0); // "Info" counts as constant bit rate
+    EXPECT_EQ(tag.Layer(), 1);
+    EXPECT_EQ(tag.MPEGVersion(), 2);
+    EXPECT_EQ(tag.SamplingRateFrequency(), 44100);
+    EXPECT_EQ(tag.FrameSamples(), 1152);
+    EXPECT_EQ(tag.ChannelMode() == 1 || tag.ChannelMode() == 0, true);
+    EXPECT_NEAR(tag.FrameSize(), 144.0 * 128000 / 44100 + tag.Padding(), 1e-9);
+    EXPECT_NEAR(tag.Length(), fixtures::ProbeDuration(path), 0.05);
+}
+
+TEST(MpegHeader, XingAverageAndHalfRate)
+{
+    const QString vbr = Encode(QStringLiteral("vbr.mp3"), {QStringLiteral("-q:a"), QStringLiteral("4")});
+    clsID3 tag;
+    tag.setFileName(vbr);
+    EXPECT_EQ(tag.Encoding(), 1);
+    EXPECT_NEAR(tag.Length(), fixtures::ProbeDuration(vbr), 0.05);
+    // The average over the frames the header counts: bytes x 8 / play time.
+    const double bytes = tag.FrameSize() * tag.Length() * 44100 / 1152;
+    EXPECT_NEAR(tag.BitRate(), bytes * 8 / tag.Length(), 1e-6);
+    EXPECT_NEAR(tag.BitRate(), ProbeBitRate(vbr), ProbeBitRate(vbr) * 0.05);
+
+    const QString half = Encode(QStringLiteral("half.mp3"), {QStringLiteral("-ar"), QStringLiteral("22050"),
+                                                              QStringLiteral("-ac"), QStringLiteral("1"),
+                                                              QStringLiteral("-q:a"), QStringLiteral("5")});
+    tag.setFileName(half);
+    EXPECT_EQ(tag.FrameSamples(), 576);
+    EXPECT_EQ(tag.MPEGVersion(), 3);
+    EXPECT_EQ(tag.SamplingRateFrequency(), 22050);
+    EXPECT_EQ(tag.ChannelMode(), 3);
+    EXPECT_EQ(tag.Encoding(), 1);
+    EXPECT_NEAR(tag.Length(), fixtures::ProbeDuration(half), 0.05);
+    // Frame size x rate x 8 / samples per frame, right for MPEG-2 too.
+    EXPECT_NEAR(tag.BitRate(), ProbeBitRate(half), ProbeBitRate(half) * 0.05);
+}
+
+TEST(MpegHeader, HandMadeVbriHeader)
+{
+    // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo; the VBRI header 32 bytes after the 4-byte header.
+    QByteArray frame("\xFF\xFB\x90\x00", 4);
+    frame += QByteArray(32, '\0');
+    frame += "VBRI" + BigEndian(1, 2) + BigEndian(0, 2) + BigEndian(75, 2) + BigEndian(400000, 4) +
+             BigEndian(1000, 4) + BigEndian(10, 2) + BigEndian(1, 2) + BigEndian(2, 2) + BigEndian(100, 2);
+    frame += QByteArray(417 - frame.size(), '\0');
+    QByteArray file = Tag(3, Frame("TIT2", Latin1("x")) + QByteArray("\xFF\xFB", 2)) + frame;
+    for (int i = 0; i < 20; ++i)
+        file += QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(413, '\x55');
+    clsID3 tag;
+    tag.setFileName(WriteTemp(QStringLiteral("vbri.mp3"), file));
+    EXPECT_EQ(tag.Encoding(), 1);
+    EXPECT_DOUBLE_EQ(tag.FrameSize(), 400.0);
+    EXPECT_DOUBLE_EQ(tag.Length(), 1000.0 * 1152 / 44100);
+    EXPECT_DOUBLE_EQ(tag.BitRate(), 400.0 * 44100 * 8 / 1152);
+}
+
+TEST(MpegHeader, NoFrameGivesZeros)
+{
+    clsID3 tag;
+    tag.setFileName(WriteTemp(QStringLiteral("noframe.mp3"), Tag(3, Frame("TIT2", QByteArray("\0\xFF\xFB\x90", 4))) + QByteArray(5000, 'a')));
+    EXPECT_EQ(tag.Layer(), 0);
+    EXPECT_EQ(tag.Length(), 0);
+    EXPECT_EQ(tag.BitRate(), 0);
+    EXPECT_EQ(tag.Title(), QString::fromLatin1("\xFF\xFB\x90"));
+}
