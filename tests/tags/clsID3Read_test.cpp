@@ -185,7 +185,7 @@ TEST(ID3Read, CompressedFramesAndRevision2)
 
 TEST(ID3Read, PictureBodiesKeepTheirBytes)
 {
-    const QByteArray data("\x89PNG\r\n\x1A\n\xFF\xFE\0\0binary", 20);
+    const QByteArray data("\x89PNG\r\n\x1A\n\xFF\xFE\0\0binary", 18);
     const QByteArray plain = Frame("APIC", QByteArray("\0image/png\0\x03", 12) + "cover" + '\0' + data);
     const QByteArray wide = Frame("APIC", QByteArray("\x01image/png\0\x04", 12) + kBomLe + Utf16Le(U("Обложка")) +
                                               kNul2 + data);
