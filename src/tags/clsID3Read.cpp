@@ -55,7 +55,7 @@ void clsID3::ReadFileTags()
 
     QFile file(m_FileName);
     // Only regular files: a pipe or device would block the read.
-    if (!QFileInfo(m_FileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(m_FileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_ID3RevisionV2 = 3;
         return;
     }
