@@ -1,0 +1,292 @@
+#include "engine/DeckProcessor.h"
+
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+constexpr int ScratchFrames = 1024;
+}
+
+DeckProcessor::DeckProcessor(DeckReader& reader)
+    : m_reader(reader), m_stretch(std::make_unique<soundtouch::SoundTouch>()),
+      m_scratch(static_cast<size_t>(ScratchFrames) * 2)
+{
+    m_pullStretched = [this](float* out, int frames) { return pullStretched(out, frames); };
+    m_stretch->setSampleRate(Rate);
+    m_stretch->setChannels(2);
+    // Grow the stretcher's buffers to their largest now, across the tempo range, so that playing never
+    // makes them allocate.
+    std::vector<float> zeros(static_cast<size_t>(ScratchFrames) * 2);
+    std::vector<float> sink(static_cast<size_t>(ScratchFrames) * 8);
+    for (double tempo : {0.25, 0.5, 1.1, 2.0, 4.0}) {
+        m_stretch->setTempo(tempo);
+        for (int i = 0; i < 40; ++i) {
+            m_stretch->putSamples(zeros.data(), ScratchFrames);
+            while (m_stretch->receiveSamples(sink.data(), ScratchFrames * 4) > 0) {
+            }
+        }
+    }
+    m_stretch->clear();
+    m_stretch->setTempo(1.0);
+}
+
+DeckProcessor::~DeckProcessor() = default;
+
+void DeckProcessor::resetChain()
+{
+    m_stretch->clear();
+    m_resampler.reset();
+    m_expectedOut = 0;
+    m_stretchedOut = 0;
+    m_stretchDone = false;
+    m_stretching = m_tempo != 1 || m_pitch != 1;
+}
+
+void DeckProcessor::load(quint32 serial, qint64 totalFrames)
+{
+    m_serial = serial;
+    m_total = std::max<qint64>(0, totalFrames);
+    m_status = m_total > 0 ? DeckStatus::Stopped : DeckStatus::Empty;
+    m_starting = false;
+    m_readPos = 0;
+    m_sourceEnded = m_total == 0;
+    resetChain();
+    m_eq.reset();
+}
+
+void DeckProcessor::play()
+{
+    if (m_status == DeckStatus::Stopped) {
+        m_status = DeckStatus::Playing;
+        m_starting = true;
+    } else if (m_status == DeckStatus::Paused) {
+        m_status = DeckStatus::Playing;
+    }
+}
+
+void DeckProcessor::stop()
+{
+    if (m_status == DeckStatus::Empty)
+        return;
+    m_status = DeckStatus::Stopped;
+    m_starting = false;
+    m_readPos = 0;
+    resetChain();
+    m_sourceEnded = true; // nothing to read until the GUI thread re-seeks the reader
+}
+
+void DeckProcessor::pause()
+{
+    if (m_status == DeckStatus::Playing && !m_starting)
+        m_status = DeckStatus::Paused;
+    else if (m_status == DeckStatus::Playing) // not started yet: it simply does not start
+        stop();
+}
+
+void DeckProcessor::resume()
+{
+    if (m_status == DeckStatus::Paused)
+        m_status = DeckStatus::Playing;
+}
+
+void DeckProcessor::seek(quint32 serial, qint64 frame)
+{
+    m_serial = serial;
+    m_readPos = std::clamp<qint64>(frame, 0, m_total);
+    m_sourceEnded = false;
+    resetChain();
+}
+
+void DeckProcessor::setVolume(float volume, bool immediate)
+{
+    m_volumeTarget = std::clamp(volume, 0.0f, 100.0f);
+    if (immediate)
+        m_volumeNow = m_volumeTarget;
+}
+
+void DeckProcessor::setTempo(float percent)
+{
+    m_tempo = 1 + percent / 100;
+    m_stretch->setTempo(m_tempo / m_pitch);
+    m_stretching = m_stretching || m_tempo != 1 || m_pitch != 1;
+}
+
+void DeckProcessor::setPitch(float percent)
+{
+    m_pitch = 1 + percent / 100;
+    m_stretch->setTempo(m_tempo / m_pitch);
+    m_stretching = m_stretching || m_tempo != 1 || m_pitch != 1;
+}
+
+void DeckProcessor::setTrigger(int id, float percent)
+{
+    Trigger* slot = nullptr;
+    for (Trigger& t : m_triggers) {
+        if (t.percent >= 0 && t.id == id)
+            slot = &t;
+    }
+    if (!slot) {
+        for (Trigger& t : m_triggers) {
+            if (t.percent < 0 && !slot)
+                slot = &t;
+        }
+    }
+    if (!slot)
+        return;
+    slot->id = id;
+    slot->percent = percent;
+    slot->armed = percentAt(position()) < percent;
+}
+
+double DeckProcessor::percentAt(qint64 frame) const
+{
+    return m_total > 0 ? std::clamp(100.0 * double(frame) / double(m_total), 0.0, 100.0) : 0.0;
+}
+
+qint64 DeckProcessor::position() const
+{
+    if (!m_stretching)
+        return m_readPos;
+    const double inFlight = (m_expectedOut - double(m_stretchedOut) + m_resampler.buffered()) * (m_tempo / m_pitch);
+    return std::clamp<qint64>(m_readPos - std::llround(inFlight), 0, m_total);
+}
+
+int DeckProcessor::readSource(float* out, int frames)
+{
+    int done = 0;
+    while (done < frames && !m_sourceEnded) {
+        const DeckReader::Slot* slot = m_reader.front();
+        if (!slot && m_offline) {
+            m_reader.waitForSlot();
+            slot = m_reader.front();
+        }
+        if (!slot)
+            break; // the reader is behind: an underrun
+        const qint64 offset = m_readPos - slot->startFrame;
+        if (slot->serial != m_serial || offset < 0 || offset > slot->frames) {
+            if (slot->serial > m_serial && slot->serial - m_serial < 0x40000000u)
+                break; // data of a seek this thread has not been told of yet
+            m_reader.pop(); // data of an earlier load or seek
+            continue;
+        }
+        const int n = static_cast<int>(std::min<qint64>(frames - done, slot->frames - offset));
+        std::memcpy(out + done * 2, slot->data.data() + offset * 2, sizeof(float) * 2 * static_cast<size_t>(n));
+        done += n;
+        m_readPos += n;
+        if (offset + n == slot->frames) {
+            const bool end = slot->end;
+            m_reader.pop();
+            m_sourceEnded = end;
+        }
+    }
+    return done;
+}
+
+int DeckProcessor::pullStretched(float* out, int frames)
+{
+    const double sourcePerOut = m_tempo / m_pitch;
+    int got = 0;
+    while (got < frames && !m_stretchDone) {
+        const qint64 owed = std::llround(m_expectedOut) - m_stretchedOut;
+        if (m_stretch->numSamples() > 0) {
+            int want = frames - got;
+            if (m_sourceEnded)
+                want = static_cast<int>(std::min<qint64>(want, owed));
+            if (want <= 0) {
+                m_stretchDone = true;
+                break;
+            }
+            const int n = static_cast<int>(m_stretch->receiveSamples(out + got * 2, static_cast<unsigned>(want)));
+            got += n;
+            m_stretchedOut += n;
+            continue;
+        }
+        if (!m_sourceEnded) {
+            const int k = readSource(m_scratch.data(), ScratchFrames);
+            if (k > 0) {
+                m_stretch->putSamples(m_scratch.data(), static_cast<unsigned>(k));
+                m_expectedOut += k / sourcePerOut;
+                continue;
+            }
+            if (!m_sourceEnded)
+                break; // underrun
+        }
+        if (owed <= 0) {
+            m_stretchDone = true;
+            break;
+        }
+        // The source has ended: push silence through until the stretcher has given out what it owes.
+        std::fill(m_scratch.begin(), m_scratch.end(), 0.0f);
+        m_stretch->putSamples(m_scratch.data(), ScratchFrames);
+    }
+    return got;
+}
+
+int DeckProcessor::produce(float* out, int frames)
+{
+    if (!m_stretching)
+        return readSource(out, frames);
+    return m_resampler.process(out, frames, m_pitch, m_pullStretched);
+}
+
+void DeckProcessor::updateTriggers(double startPercent, double endPercent, BlockResult& result)
+{
+    for (Trigger& t : m_triggers) {
+        if (t.percent < 0)
+            continue;
+        if (startPercent < t.percent)
+            t.armed = true;
+        if (t.armed && endPercent >= t.percent) {
+            t.armed = false;
+            result.fired[result.firedCount++] = t.id;
+        }
+    }
+}
+
+void DeckProcessor::render(float* out, int frames, bool offline, BlockResult& result)
+{
+    result = BlockResult();
+    m_offline = offline;
+    if (m_status != DeckStatus::Playing) {
+        std::fill_n(out, frames * 2, 0.0f);
+        return;
+    }
+    const double startPercent = percentAt(position());
+    const int n = produce(out, frames);
+    std::fill(out + n * 2, out + frames * 2, 0.0f);
+    if (n > 0 && m_starting) {
+        m_starting = false;
+        result.started = true;
+    }
+    m_eq.process(out, n);
+
+    float peakL = 0, peakR = 0;
+    for (int i = 0; i < n; ++i) {
+        peakL = std::max(peakL, std::abs(out[i * 2]));
+        peakR = std::max(peakR, std::abs(out[i * 2 + 1]));
+    }
+    result.peakLeft = static_cast<int>(std::min(1.0f, peakL) * 32767);
+    result.peakRight = static_cast<int>(std::min(1.0f, peakR) * 32767);
+
+    const float from = m_volumeNow / 100, to = m_volumeTarget / 100;
+    for (int i = 0; i < frames; ++i) {
+        const float gain = from + (to - from) * float(i + 1) / float(frames);
+        out[i * 2] *= gain;
+        out[i * 2 + 1] *= gain;
+    }
+    m_volumeNow = m_volumeTarget;
+
+    const bool ended = n < frames && (m_stretching ? m_stretchDone : m_sourceEnded);
+    updateTriggers(startPercent, ended ? 100.0 : percentAt(position()), result);
+    if (ended) {
+        result.ended = true;
+        stop();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/VisualSurface.h"
+
+#include "engine/Mixer.h"
+
+#include <kissfft/kiss_fftr.h>
+
+#include <QEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int FftSize = 1024;
+constexpr int FrameMs = 40;
+constexpr float FloorDb = -60;
+constexpr float PeakFall = 0.02f; // of the height per frame
+constexpr float VuFall = 0.85f;   // kept per frame
+
+float ToLevel(float amplitude)
+{
+    const float db = 20 * std::log10(std::max(amplitude, 1e-6f));
+    return std::clamp((db - FloorDb) / -FloorDb, 0.0f, 1.0f);
+}
+} // namespace
+
+VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kind)
+    : QWidget(host), m_tap(tap), m_kind(kind), m_samples(FftSize)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    m_fft = kiss_fftr_alloc(FftSize, 0, nullptr, nullptr);
+    m_timer = startTimer(FrameMs);
+}
+
+VisualSurface::~VisualSurface() { kiss_fftr_free(static_cast<kiss_fftr_cfg>(m_fft)); }
+
+void VisualSurface::setMode(int mode)
+{
+    m_mode = mode;
+    update();
+}
+
+bool VisualSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void VisualSurface::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer || !isVisible())
+        return;
+    analyse();
+    update();
+}
+
+void VisualSurface::analyse()
+{
+    const unsigned end = m_tap.written.load(std::memory_order_acquire);
+    for (int i = 0; i < FftSize; ++i) {
+        const unsigned at = end - FftSize + static_cast<unsigned>(i);
+        m_samples[static_cast<size_t>(i)] = m_tap.mono[at % VisualTap::Size].load(std::memory_order_relaxed);
+    }
+    m_vuLeft = std::max(m_vuLeft * VuFall, ToLevel(m_tap.peakLeft.load(std::memory_order_relaxed)));
+    m_vuRight = std::max(m_vuRight * VuFall, ToLevel(m_tap.peakRight.load(std::memory_order_relaxed)));
+    if (m_kind == VisualKind::Vu)
+        return;
+    std::vector<float> windowed(FftSize);
+    for (int i = 0; i < FftSize; ++i) // Hann window
+        windowed[static_cast<size_t>(i)] =
+            m_samples[static_cast<size_t>(i)] * 0.5f * (1 - std::cos(2 * float(M_PI) * i / (FftSize - 1)));
+    std::vector<kiss_fft_cpx> bins(FftSize / 2 + 1);
+    kiss_fftr(static_cast<kiss_fftr_cfg>(m_fft), windowed.data(), bins.data());
+    // Bars on a logarithmic frequency scale from about 40 Hz to 16 kHz.
+    const double binHz = double(Rate) / FftSize;
+    for (int b = 0; b < Bars; ++b) {
+        const double lo = 40 * std::pow(400.0, double(b) / Bars), hi = 40 * std::pow(400.0, double(b + 1) / Bars);
+        const int first = std::max(1, int(lo / binHz)), last = std::max(first, int(hi / binHz));
+        float magnitude = 0;
+        for (int k = first; k <= last && k < int(bins.size()); ++k)
+            magnitude = std::max(magnitude, std::hypot(bins[size_t(k)].r, bins[size_t(k)].i) * 4.0f / FftSize);
+        m_levels[size_t(b)] = ToLevel(magnitude);
+        m_peaks[size_t(b)] = std::max(m_peaks[size_t(b)] - PeakFall, m_levels[size_t(b)]);
+    }
+}
+
+void VisualSurface::paintEvent(QPaintEvent*)
+{
+    if (m_mode == 0 && m_kind != VisualKind::Vu)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (m_kind == VisualKind::Vu)
+        paintVu(painter);
+    else if (m_mode == 1)
+        paintScope(painter);
+    else
+        paintSpectrum(painter);
+}
+
+void VisualSurface::paintSpectrum(QPainter& painter)
+{
+    const double w = double(width()) / Bars;
+    const int h = height();
+    for (int b = 0; b < Bars; ++b) {
+        const int x = int(b * w), bw = std::max(1, int(w) - 1);
+        const int bar = int(m_levels[size_t(b)] * h);
+        QColor colour = QColor::fromHsv(120 - int(120 * m_levels[size_t(b)]), 220, 230);
+        if (m_mode == 4) // mirrored around the middle
+            painter.fillRect(x, (h - bar) / 2, bw, bar, colour);
+        else
+            painter.fillRect(x, h - bar, bw, bar, colour);
+        if (m_mode == 3)
+            painter.fillRect(x, h - int(m_peaks[size_t(b)] * h) - 1, bw, 2, Qt::white);
+    }
+}
+
+void VisualSurface::paintScope(QPainter& painter)
+{
+    painter.setPen(QColor(80, 220, 120));
+    const int n = 512, h = height();
+    QPointF last;
+    for (int i = 0; i < n; ++i) {
+        const float s = std::clamp(m_samples[size_t(FftSize - n + i)], -1.0f, 1.0f);
+        const QPointF point(double(i) * width() / n, h / 2.0 - s * h / 2.0);
+        if (i > 0)
+            painter.drawLine(last, point);
+        last = point;
+    }
+}
+
+void VisualSurface::paintVu(QPainter& painter)
+{
+    const float levels[2] = {m_vuLeft, m_vuRight};
+    for (int ch = 0; ch < 2; ++ch) {
+        const QColor colour = levels[ch] > 0.9f ? QColor(230, 60, 40) : QColor(60, 210, 90);
+        if (m_mode == 1) { // vertical bars
+            const int bw = width() / 2 - 1, bar = int(levels[ch] * height());
+            painter.fillRect(ch * (width() / 2), height() - bar, bw, bar, colour);
+        } else {
+            const int bh = height() / 2 - 1, bar = int(levels[ch] * width());
+            painter.fillRect(0, ch * (height() / 2), bar, bh, colour);
+        }
+    }
+}
+
+} // namespace engine

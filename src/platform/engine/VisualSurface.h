@@ -1,0 +1,48 @@
+#pragma once
+// The drawing surface of one engine display: a child widget laid over its host widget that redraws
+// itself about 25 times a second from a player's latest output (spectrum through KissFFT, scope line or
+// VU bars). GUI thread.
+
+#include "engine/Amp3djVisual.h"
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+namespace engine {
+
+struct VisualTap;
+
+class VisualSurface : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Bars = 32;
+
+    VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kind);
+    ~VisualSurface() override;
+    void setMode(int mode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void analyse();
+    void paintSpectrum(class QPainter& painter);
+    void paintScope(class QPainter& painter);
+    void paintVu(class QPainter& painter);
+
+    const VisualTap& m_tap;
+    VisualKind m_kind;
+    int m_mode = 0;
+    int m_timer = 0;
+    void* m_fft = nullptr; // kiss_fftr_cfg
+    std::vector<float> m_samples;
+    std::array<float, Bars> m_levels{}; // 0..1
+    std::array<float, Bars> m_peaks{};
+    float m_vuLeft = 0, m_vuRight = 0;
+};
+
+} // namespace engine
