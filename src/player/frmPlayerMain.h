@@ -90,6 +90,8 @@ public:
 
     // ---- Layout (frmPlayerMainLayout.cpp) ----
     void Form_Resize();
+    // Lays the controls out for an outer window size of W x H twips (everything but placing the window).
+    void ArrangeControls(double W, double H);
     // The window's outer size in twips as the layout rules count it.
     QSize outerSizeTwips() const;
 
@@ -99,6 +101,8 @@ public:
     void btnNowPlaying_Click();
     void SetVolume();
     void SetFaderDefault();
+    // Tick of tmrPlay element Index: command-line play, update check, logo animation.
+    void tmrPlay_Timer(int Index);
 
     // ---- Neighbours' entry points (frmPlayerMainNeighbours.cpp) ----
     void FillGenres();
@@ -301,7 +305,6 @@ private:
 
     // Start-up after the start-up wait (frmPlayerMainStartup.cpp).
     void continueLoad();
-    void tmrPlay_Timer(int Index);
     void sizeFirstRun();
     void applyLoadedSettings();
 

@@ -24,9 +24,10 @@ namespace player {
 
 namespace {
 
-// The frame the layout rules count around the client area (border and caption of the design).
+// The frame the layout rules count around the client area: the design's border and caption, to the
+// nearest whole pixel.
 constexpr int FrameWidthTwips = 15;
-constexpr int FrameHeightTwips = 550;
+constexpr int FrameHeightTwips = 555;
 
 constexpr double ListTop = 1230;
 constexpr double PanelHeight = 1620;
@@ -64,8 +65,6 @@ void frmPlayerMain::Form_Resize()
     const double W = outerSizeTwips().width();
     const double H = outerSizeTwips().height();
 
-    const bool playingShown = !PanelPlaying->isHidden();
-
     // Back on the screen when the window went above its top edge.
     if (frameGeometry().top() < 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -75,6 +74,12 @@ void frmPlayerMain::Form_Resize()
         else
             move(x(), 0);
     }
+    ArrangeControls(W, H);
+}
+
+void frmPlayerMain::ArrangeControls(double W, double H)
+{
+    const bool playingShown = !PanelPlaying->isHidden();
 
     for (int i = 0; i <= VisiblePanels && i < 7; ++i)
         SongPanels[i].PanelSong->hide();

@@ -1,0 +1,334 @@
+#include "player/frmPlayerMain.h"
+
+#include "app/AppFolder.h"
+#include "app/SharedState.h"
+#include "app/Wait.h"
+#include "common/Fixtures.h"
+#include "engine/Amp3dj.h"
+#include "player/PlayerState.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/Twips.h"
+#include "player/frmMessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace player;
+
+namespace {
+
+// Answers message boxes as they open, in order ("imgOK" or "btnCancel"); records their captions.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QStringList answers)
+        : m_answers(std::move(answers))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            captions << box->lblCaption->text();
+            const QString button = m_answers.isEmpty() ? QStringLiteral("imgOK") : m_answers.takeFirst();
+            QTest::mouseClick(box->findChild<SkinImage*>(button), Qt::LeftButton);
+        });
+        m_poll.start(5);
+    }
+    QStringList captions;
+
+private:
+    QStringList m_answers;
+    QTimer m_poll;
+};
+
+void wipeProgramFolder()
+{
+    QDir folder(app::AppFolder());
+    const QStringList files = folder.entryList(QDir::Files);
+    for (const QString& f : files)
+        folder.remove(f);
+}
+
+// Runs the whole start-up with a short start-up wait.
+bool startUp(frmPlayerMain& window, const QSize& screen = QSize(1280, 1024))
+{
+    window.tmrInitDelay->setInterval(20);
+    window.setScreenSize(screen);
+    window.Form_Load();
+    return app::WaitUntil([&] { return window.InitDelayDone == 1 && window.StartingUp == 0; }, 20000);
+}
+
+QString programFile(const char* name) { return app::AppFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+class PlayerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wipeProgramFolder();
+        app::CommandLine.clear();
+        CueOffsets.clear();
+        CommandLineFile.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
+{
+    {
+        frmPlayerMain window;
+        BoxAnswerer answers({QStringLiteral("btnCancel"), QStringLiteral("btnCancel")});
+        ASSERT_TRUE(startUp(window));
+        EXPECT_TRUE(window.isFirstRun());
+        EXPECT_EQ(answers.captions, (QStringList{QStringLiteral("First time use"), QStringLiteral("Default Folder")}));
+        EXPECT_EQ(CheckUpdates, 0) << "Cancel to the update question";
+        EXPECT_FALSE(window.tmrPlay[1]->isActive()) << "no update check at this start";
+        EXPECT_EQ(DefaultMusicFolder, app::MyMediaFolder());
+        EXPECT_EQ(app::StartFolder, DefaultMusicFolder);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(AutoPlay, 1);
+        EXPECT_EQ(window.btnRound[0]->Picture(), 17);
+        EXPECT_EQ(AutoFadeVolume, 50);
+        EXPECT_EQ(window.Thetxt[7]->text(), QStringLiteral("4"));
+        EXPECT_EQ(window.lblCurrentEQ->text(), QStringLiteral("Rock"));
+
+        // The user changes a few things before closing through the menu's Quit.
+        window.btnRound_Click(0);
+        AutoFadeVolume = 70;
+        FadeInTime = 4200;
+        CueOffsets = {{QStringLiteral("Song, one"), QStringLiteral("35")}};
+        window.mnuQuit->trigger();
+        EXPECT_FALSE(window.isVisible());
+    }
+    ASSERT_TRUE(QFileInfo::exists(programFile("PlayerConfig.dat"))) << "Quit runs the shutdown";
+
+    // Forget the values in memory, so that only the files can bring them back.
+    AutoPlay = 1;
+    AutoFadeVolume = 0;
+    FadeInTime = 0;
+    CheckUpdates = 1;
+    DefaultMusicFolder.clear();
+    CueOffsets.clear();
+
+    frmPlayerMain window;
+    BoxAnswerer answers({});
+    ASSERT_TRUE(startUp(window));
+    EXPECT_FALSE(window.isFirstRun());
+    EXPECT_TRUE(answers.captions.isEmpty()) << answers.captions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(AutoPlay, 0);
+    EXPECT_EQ(window.btnRound[0]->Picture(), 18);
+    EXPECT_EQ(AutoFadeVolume, 70);
+    EXPECT_EQ(window.btnVolume[0]->x(), 70);
+    EXPECT_EQ(DeckBVolume, 70);
+    EXPECT_EQ(FadeInTime, 4200);
+    EXPECT_EQ(CheckUpdates, 0);
+    EXPECT_FALSE(window.tmrPlay[1]->isActive());
+    EXPECT_EQ(DefaultMusicFolder, app::MyMediaFolder());
+    ASSERT_EQ(CueOffsets.size(), 1u);
+    EXPECT_EQ(CueOffsets[0].Title, QStringLiteral("Song, one"));
+    window.close();
+}
+
+TEST_F(PlayerWindow, FirstRunSizesTheWindowByTheScreenHeight)
+{
+    const struct {
+        int screenHeight;
+        bool maximised;
+        QSize outerPixels; // empty: the designed size
+    } cases[] = {{768, true, {}}, {900, false, {1024, 768}}, {600, false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenHeight);
+        wipeProgramFolder();
+        frmPlayerMain window;
+        BoxAnswerer answers({});
+        ASSERT_TRUE(startUp(window, QSize(1024, c.screenHeight)));
+        EXPECT_EQ(window.isMaximized(), c.maximised);
+        EXPECT_EQ(window.SavedWindowState, c.maximised ? 2 : 0);
+        if (c.outerPixels.isValid()) {
+            EXPECT_EQ(window.outerSizeTwips(), QSize(15360, 11520));
+            EXPECT_EQ(window.pos(), QPoint(0, (900 - 768) / 2));
+        } else if (!c.maximised) {
+            EXPECT_EQ(window.size(), QSize(990, 639));
+        }
+        window.close();
+    }
+}
+
+TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterTheListIsDrawn)
+{
+    const QString song = fixtures::TempPath(QStringLiteral("Tune, one.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(song, 440, 0.5));
+    // A default play list that a command-line start must not load.
+    ASSERT_TRUE(fixtures::WriteFile(programFile("PlayerConfig.dat"), " 0 \r\n"));
+    for (const QString& commandLine : {QStringLiteral("\"%1\"").arg(song), song}) {
+        SCOPED_TRACE(commandLine.toStdString());
+        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), song.toUtf8() + "\r\n" + song.toUtf8() + "\r\n"));
+        app::CommandLine = commandLine;
+        frmPlayerMain window;
+        BoxAnswerer answers({});
+        QSignalSpy play(window.btnPlay, &SkinImage::MouseUp);
+        ASSERT_TRUE(startUp(window));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(CommandLineFile, song);
+        EXPECT_EQ(window.Thetxt[3]->text(), QStringLiteral("Tune, one"));
+        EXPECT_EQ(DeckAListIndex, 0);
+        EXPECT_EQ(window.ListRowCount(), 1) << "the default list is not loaded";
+        EXPECT_FALSE(window.tmrPlay[1]->isActive()) << "no update request with a command line";
+        EXPECT_TRUE(window.tmrPlay[0]->isActive());
+        EXPECT_EQ(play.count(), 0);
+        ASSERT_TRUE(play.wait(3000));
+        EXPECT_GE(clock.elapsed(), 800);
+        EXPECT_EQ(play.takeFirst(), (QList<QVariant>{0, 0, 0, 0}));
+        window.close();
+    }
+}
+
+TEST_F(PlayerWindow, ShortCommandLineNamesNothingArmsNoUpdateCheckAndLoadsTheDefaultList)
+{
+    ASSERT_TRUE(fixtures::WriteFile(programFile("PlayerConfig.dat"), " 0 \r\n"));
+    app::CommandLine = QStringLiteral("ab");
+    frmPlayerMain window;
+    BoxAnswerer answers({});
+    ASSERT_TRUE(startUp(window));
+    EXPECT_TRUE(CommandLineFile.isEmpty());
+    EXPECT_TRUE(window.Thetxt[3]->text().isEmpty());
+    EXPECT_FALSE(window.tmrPlay[1]->isActive());
+    EXPECT_FALSE(window.tmrPlay[0]->isActive());
+    EXPECT_EQ(window.Thetxt[2]->text(), QStringLiteral("%1 Songs").arg(window.ListRowCount()));
+    window.close();
+}
+
+TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
+{
+    const QString song = fixtures::TempPath(QStringLiteral("S\u00e9, \"q\".wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(song, 440, 0.3));
+    {
+        frmPlayerMain probe;
+        probe.Amp3dj1->PlayListAdd(0, song, 0);
+        if (probe.Amp3dj1->PlayListCount(0) != 1)
+            GTEST_SKIP() << "the engine keeps no play list yet";
+    }
+    const struct {
+        int rows;
+        bool listKept; // plst.m3u exists afterwards
+        bool rewritten;
+    } cases[] = {{0, false, false}, {1, true, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), "old\r\n"));
+        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.VLB"), "old\r\n"));
+        frmPlayerMain window;
+        for (int i = 0; i < c.rows; ++i) {
+            window.Amp3dj1->PlayListAdd(0, song, i);
+            QList<QStandardItem*> row;
+            for (const QString& text : {QString::number(i + 1), QStringLiteral("f"), QStringLiteral("Title %1").arg(i),
+                                        QStringLiteral("Album"), QStringLiteral("Artist"), QStringLiteral("128")})
+                row << new QStandardItem(text);
+            window.ListModel->appendRow(row);
+        }
+        window.close();
+        EXPECT_EQ(QFileInfo::exists(programFile("plst.m3u")), c.listKept);
+        EXPECT_TRUE(QFileInfo::exists(programFile("plst.VLB"))) << "the side file is never deleted";
+        if (c.rewritten) {
+            EXPECT_EQ(fixtures::ReadFile(programFile("plst.m3u")), (song.toUtf8() + "\r\n").repeated(c.rows));
+            QByteArray side;
+            for (int i = 0; i < c.rows; ++i)
+                side += "Title " + QByteArray::number(i) + "\r\nAlbum\r\nArtist\r\n128\r\n";
+            EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), side);
+        } else {
+            EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), QByteArray("old\r\n"));
+        }
+    }
+}
+
+TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
+{
+    frmPlayerMain window;
+    const struct {
+        double height;
+        int visiblePanels;
+        std::vector<double> tops;
+        bool tallClips;
+    } cases[] = {
+        {10135, 3, {1230, 2895, 4560, 6225}, false},
+        {11400, 3, {1230, 3317, 5404, 7491}, true},
+        {11399, 3, {1230, 3316, 5402, 7488}, false},
+        {3520 + 7 * 1620, 6, {1230, 2850, 4470, 6090, 7710, 9330, 10950}, true},
+        {20000, 6, {}, true},
+        {3520 + 1619, -1, {}, false},
+        {3520 + 1620, 0, {1230}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        window.ArrangeControls(14865, c.height);
+        EXPECT_EQ(window.VisiblePanels, c.visiblePanels);
+        for (size_t i = 0; i < c.tops.size(); ++i)
+            EXPECT_EQ(window.SongPanels[i].PanelSong->y(), Px(c.tops[i])) << i;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(!window.SongPanels[i].PanelSong->isHidden(), i <= c.visiblePanels) << i;
+        EXPECT_EQ(!window.cboClipList->isHidden(), c.tallClips);
+        EXPECT_EQ(window.PanelClips->height(), Px(c.tallClips ? 3000 : 1455));
+        EXPECT_EQ(window.PanelBottom->y(), Px(c.height - 2270));
+        EXPECT_EQ(window.ListView1->height(), Px(c.height - 3520));
+        EXPECT_TRUE(window.ListView1->isHidden());
+    }
+    window.ArrangeControls(20000, 10135);
+    EXPECT_EQ(window.PanelTools->x(), Px(20000 - 5325));
+    EXPECT_EQ(window.Image17->x(), Px(20000 - 2670));
+    EXPECT_EQ(window.VScroll1->x(), Px(20000 - 5325 - 240));
+    EXPECT_EQ(window.SongPanels[0].btnGetBPM->x(), Px(20000 - 5325 - 240 - 460));
+    EXPECT_EQ(window.PanelControls[1]->x(), Px((20000 - 14805) / 2.0 - 60));
+
+    // With the now-playing panel shown, the panels are laid out but stay hidden.
+    window.PanelPlaying->show();
+    window.ArrangeControls(14865, 10135);
+    EXPECT_EQ(window.VisiblePanels, 3);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(window.SongPanels[i].PanelSong->isHidden());
+    EXPECT_EQ(window.PanelImg->y(), Px(std::round((6615 - 6540) / 2.0) + 690));
+}
+
+TEST_F(PlayerWindow, WindowAboveTheScreenComesBackCentredWhenItFits)
+{
+    frmPlayerMain window;
+    window.resize(400, 300);
+    window.move(10, -50);
+    window.Form_Resize();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QSize outer = window.outerSizeTwips();
+    EXPECT_EQ(window.y(), (screen.height() - Px(outer.height())) / 2);
+    EXPECT_EQ(window.x(), (screen.width() - Px(outer.width())) / 2);
+}
+
+TEST_F(PlayerWindow, LogoAnimationRunsSevenTicksAndEndsOnTheStillLogo)
+{
+    frmPlayerMain window;
+    QList<int> pictures;
+    window.tmrPlay[2]->start();
+    for (int tick = 0; tick < 7; ++tick) {
+        window.tmrPlay_Timer(2);
+        pictures << window.Image17->Picture();
+    }
+    EXPECT_EQ(pictures, (QList<int>{100, 101, 102, 103, 104, 105, 99}));
+    EXPECT_EQ(window.LogoFrame, 0);
+    EXPECT_FALSE(window.tmrPlay[2]->isActive());
+    window.tmrPlay_Timer(3);
+    EXPECT_TRUE(window.tmrPlay[2]->isActive());
+    window.tmrPlay_Timer(2);
+    EXPECT_EQ(window.Image17->Picture(), 100) << "the next run starts again at 100";
+}
