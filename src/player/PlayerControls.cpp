@@ -8,8 +8,8 @@
 
 namespace player {
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left,
-                  double top, double width, double height)
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left, double top,
+                  double width, double height)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -53,8 +53,8 @@ SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double l
     return image;
 }
 
-SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top,
-                     double width, double height)
+SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top, double width,
+                     double height)
 {
     auto* panel = new SkinPanel(parent, name, look);
     SetTwips(panel, left, top, width, height);

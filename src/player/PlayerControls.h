@@ -21,12 +21,12 @@ enum class LabelRole {
     Display, // bright digits on a display
 };
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left,
-                  double top, double width, double height);
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left, double top,
+                  double width, double height);
 SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double left, double top, double width,
                      double height, const QString& toolTip = QString());
-SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top,
-                     double width, double height);
+SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top, double width,
+                     double height);
 
 // "Name(3)": the object name of element 3 of a control array.
 QString Element(const char* name, int index);

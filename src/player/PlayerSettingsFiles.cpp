@@ -18,7 +18,10 @@ constexpr int Int16Min = std::numeric_limits<qint16>::min();
 constexpr int Int16Max = std::numeric_limits<qint16>::max();
 constexpr int Int32Max = std::numeric_limits<qint32>::max();
 
-QString programFile(const char* name) { return app::AppFolder() + QLatin1Char('/') + QLatin1String(name); }
+QString programFile(const char* name)
+{
+    return app::AppFolder() + QLatin1Char('/') + QLatin1String(name);
+}
 
 // A path with a line break cannot be kept in a one-value-per-line file without shifting every later value.
 bool holdsLineBreak(const QString& text)
@@ -40,8 +43,14 @@ ConfigField number(int& value, int min = Int16Min, int max = Int16Max)
 {
     return {ConfigField::Number, &value, nullptr, nullptr, min, max};
 }
-ConfigField text(QString& value) { return {ConfigField::Text, nullptr, &value, nullptr}; }
-ConfigField flag(bool& value) { return {ConfigField::Flag, nullptr, nullptr, &value}; }
+ConfigField text(QString& value)
+{
+    return {ConfigField::Text, nullptr, &value, nullptr};
+}
+ConfigField flag(bool& value)
+{
+    return {ConfigField::Flag, nullptr, nullptr, &value};
+}
 
 // The 59 lines in file order.
 std::vector<ConfigField> configFields(PlayerConfigForm& form)
@@ -96,12 +105,30 @@ std::vector<ConfigField> configFields(PlayerConfigForm& form)
 
 } // namespace
 
-QString PlayerConfigPath() { return programFile("PlayerConfig.dat"); }
-QString MainFiltPath() { return programFile("MainFilt.flt"); }
-QString OffsetsPath() { return programFile("Offsets.txt"); }
-QString AutoClipPath() { return programFile("AutoClip.dat"); }
-QString SpeedPitchPath() { return programFile("SpeedPitch.dat"); }
-QString ClipButtonsPath() { return programFile("ClipButtons.clp"); }
+QString PlayerConfigPath()
+{
+    return programFile("PlayerConfig.dat");
+}
+QString MainFiltPath()
+{
+    return programFile("MainFilt.flt");
+}
+QString OffsetsPath()
+{
+    return programFile("Offsets.txt");
+}
+QString AutoClipPath()
+{
+    return programFile("AutoClip.dat");
+}
+QString SpeedPitchPath()
+{
+    return programFile("SpeedPitch.dat");
+}
+QString ClipButtonsPath()
+{
+    return programFile("ClipButtons.clp");
+}
 
 void StorePlayerConfigDefaults(PlayerConfigForm& form)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings files in the program folder: PlayerConfig.dat (59 values), MainFilt.flt (the file
-// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list), SpeedPitch.dat (speed and pitch memory) and ClipButtons.clp (clip-button slots).
+// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list), SpeedPitch.dat (speed and pitch memory) and
+// ClipButtons.clp (clip-button slots).
 //
 // Each reader takes a value only while the file has not ended and keeps the current value of a line that
 // does not parse or lies out of range; each writer replaces its file atomically. A missing file leaves

@@ -44,7 +44,7 @@ int BPMOrderFastest = 0;
 int AutoMixStartOffset = 0;
 
 std::array<int, EQBandCount> EQFrequencies = {};
-std::array<int, EQBandCount * EQPresetCount> EQPresets = {};
+std::array<int, EQBandCount* EQPresetCount> EQPresets = {};
 std::array<QString, EQPresetCount> EQPresetNames;
 
 std::vector<CueOffset> CueOffsets;
@@ -52,7 +52,10 @@ std::vector<CueOffset> CueOffsets;
 QStringList SpeedPitchPaths{QString()};
 QStringList SpeedPitchSpeeds{QString()};
 QStringList SpeedPitchPitches{QString()};
-int SpeedPitchCount() { return static_cast<int>(SpeedPitchPaths.size()) - 1; }
+int SpeedPitchCount()
+{
+    return static_cast<int>(SpeedPitchPaths.size()) - 1;
+}
 
 std::array<QString, ClipSlotCount> ClipFiles;
 

@@ -14,23 +14,23 @@
 namespace player {
 
 // ---- Mixer switches and player options (PlayerConfig.dat) ----
-extern int AutoPlay;              // 1 on
-extern int AutoFade;              // 1 on
-extern int AutoClip;              // 1 on
-extern int EQOn;                  // 1 on
-extern int EQBoost;               // boost step, shown as the value minus 4
+extern int AutoPlay; // 1 on
+extern int AutoFade; // 1 on
+extern int AutoClip; // 1 on
+extern int EQOn;     // 1 on
+extern int EQBoost;  // boost step, shown as the value minus 4
 extern QString DefaultMusicFolder;
 extern int HideWizard;
-extern int NowPlayingView;        // 1: now-playing panel in place of the song panels
+extern int NowPlayingView; // 1: now-playing panel in place of the song panels
 extern int ShowLyrics;
 extern int LyricsFontSize;
 extern int LyricsBold;
-extern int AutoFadeVolume;        // 0..100
-extern int ClipVolume;            // clip knob position; engine volume is ClipVolume x 1.666
+extern int AutoFadeVolume; // 0..100
+extern int ClipVolume;     // clip knob position; engine volume is ClipVolume x 1.666
 extern int LyricsAutoScroll;
 extern int BigLyricsFontSize;
 extern int BigLyricsBold;
-extern int ClipListIndex;         // selected entry of cboClipList
+extern int ClipListIndex; // selected entry of cboClipList
 extern int CheckUpdates;
 extern int FadeInTime;            // ms
 extern int FadeOutTime;           // ms
@@ -43,15 +43,15 @@ extern bool QuickFormatMP4;
 extern bool QuickFormatM4A;
 extern bool QuickFormatWMA;
 extern bool QuickFormatWAV;
-extern int BPMMode;               // 1: the play list is a tempo list
+extern int BPMMode; // 1: the play list is a tempo list
 extern int SongEndAlert;
-extern int BeatMatchStartOffset;  // s
-extern int SliderSoundLevel;      // 1..4
+extern int BeatMatchStartOffset; // s
+extern int SliderSoundLevel;     // 1..4
 extern int SliderSound;
 extern int EarlyStop;
 extern int EarlyStopCount;
 extern int BPMOrderFastest;
-extern int AutoMixStartOffset;    // s, set at every start, not saved
+extern int AutoMixStartOffset; // s, set at every start, not saved
 
 // ---- Equalizer ----
 inline constexpr int EQBandCount = 18;
@@ -83,25 +83,25 @@ extern std::array<QString, ClipSlotCount> ClipFiles;
 extern QStringList GenreNames;
 
 // ---- Decks ----
-extern int DeckAVolume;   // 0..100
+extern int DeckAVolume; // 0..100
 extern int DeckBVolume;
 extern int DeckAListIndex; // 0-based index into engine list 0
 extern int DeckBListIndex;
-extern int DeckAPlaying;  // -1 plays
+extern int DeckAPlaying; // -1 plays
 extern int DeckBPlaying;
-extern int SongPlaying;   // 1 while a deck plays
+extern int SongPlaying; // 1 while a deck plays
 extern int NowPlayingIndex;
 extern int LinkedVolume;
 extern int ManualBeatWindow;
 
 // ---- Start-up and shared hand-over values ----
-extern int MessageAnswer;       // 0 OK / yes, 1 Cancel / no
+extern int MessageAnswer; // 0 OK / yes, 1 Cancel / no
 extern QString CommandLineFile;
-extern QString AppFolder;       // the program folder, as the start-up found it
+extern QString AppFolder; // the program folder, as the start-up found it
 extern QString OutputFolder;
 extern QString ChosenOutputFolder;
 extern int SetDirForMusicFolder;
-extern int CDDBAvailable;       // -1 when the CD database answered
+extern int CDDBAvailable; // -1 when the CD database answered
 
 // ---- Play statistics: rows of (path, count), grown as songs are counted ----
 struct PlayStat {

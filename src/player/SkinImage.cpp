@@ -38,9 +38,7 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-SkinImage::SkinImage(QWidget* parent, const QString& name, int picture)
-    : QWidget(parent)
-    , m_picture(picture)
+SkinImage::SkinImage(QWidget* parent, const QString& name, int picture) : QWidget(parent), m_picture(picture)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,11 +1,11 @@
 #include "player/SkinPainter.h"
 
+#include <QConicalGradient>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QConicalGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,44 @@ namespace player {
 
 namespace {
 
-enum class Shape { None, RoundKey, Key, Tool, Switch, Led, KnobVolume, KnobPosition, KnobSpeed, KnobEQ, Logo, DeckArrow };
+enum class Shape {
+    None,
+    RoundKey,
+    Key,
+    Tool,
+    Switch,
+    Led,
+    KnobVolume,
+    KnobPosition,
+    KnobSpeed,
+    KnobEQ,
+    Logo,
+    DeckArrow
+};
 enum class Glyph {
-    None, Play, Stop, Pause, OffsetPlay, FadeStop, Heart, ClipPlay, Folder, Convert, Tag, Lyrics, Wave,
-    Picture, Database, Alarm, Disc, Gear, Globe, Help, CrossFade, Swap, Link
+    None,
+    Play,
+    Stop,
+    Pause,
+    OffsetPlay,
+    FadeStop,
+    Heart,
+    ClipPlay,
+    Folder,
+    Convert,
+    Tag,
+    Lyrics,
+    Wave,
+    Picture,
+    Database,
+    Alarm,
+    Disc,
+    Gear,
+    Globe,
+    Help,
+    CrossFade,
+    Swap,
+    Link
 };
 enum class Tone { Normal, Pressed, Active, Live, Amber, Dim };
 
@@ -32,71 +66,136 @@ Look lookOf(int index)
 {
     auto tool = [](Glyph g, bool pressed) { return Look{Shape::Tool, g, pressed ? Tone::Pressed : Tone::Normal}; };
     switch (index) {
-    case 1: return {Shape::RoundKey, Glyph::Play, Tone::Normal};
-    case 2: return {Shape::RoundKey, Glyph::Play, Tone::Pressed};
-    case 3: return {Shape::RoundKey, Glyph::Stop, Tone::Live};
-    case 4: return {Shape::RoundKey, Glyph::Play, Tone::Amber};
-    case 5: return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Normal};
-    case 6: return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Pressed};
-    case 9: return {Shape::RoundKey, Glyph::Pause, Tone::Normal};
-    case 10: return {Shape::RoundKey, Glyph::Pause, Tone::Amber};
-    case 11: return {Shape::Key, Glyph::Heart, Tone::Normal};
-    case 12: return {Shape::Key, Glyph::Heart, Tone::Pressed};
-    case 17: return {Shape::Switch, Glyph::None, Tone::Active};
-    case 18: return {Shape::Switch, Glyph::None, Tone::Dim};
-    case 21: return {Shape::RoundKey, Glyph::ClipPlay, Tone::Normal};
-    case 22: return {Shape::RoundKey, Glyph::ClipPlay, Tone::Pressed};
-    case 31: return {Shape::KnobEQ, Glyph::None, Tone::Dim};
-    case 32: return {Shape::KnobEQ, Glyph::None, Tone::Active};
-    case 35: return tool(Glyph::Folder, false);
-    case 36: return tool(Glyph::Folder, true);
-    case 39: return tool(Glyph::Convert, false);
-    case 40: return tool(Glyph::Convert, true);
-    case 41: return tool(Glyph::Tag, false);
-    case 42: return tool(Glyph::Tag, true);
-    case 43: return tool(Glyph::Lyrics, false);
-    case 44: return tool(Glyph::Lyrics, true);
-    case 45: return tool(Glyph::Wave, false);
-    case 46: return tool(Glyph::Wave, true);
-    case 49: return tool(Glyph::Gear, false);
-    case 50: return tool(Glyph::Gear, true);
-    case 51: return tool(Glyph::Help, false);
-    case 52: return tool(Glyph::Help, true);
-    case 53: return tool(Glyph::Alarm, false);
-    case 54: return tool(Glyph::Alarm, true);
-    case 55: return {Shape::Tool, Glyph::Alarm, Tone::Amber};
-    case 65: return {Shape::KnobVolume, Glyph::None, Tone::Pressed};
-    case 66: return {Shape::KnobVolume, Glyph::None, Tone::Normal};
-    case 67: return {Shape::KnobPosition, Glyph::None, Tone::Pressed};
-    case 68: return {Shape::KnobPosition, Glyph::None, Tone::Normal};
-    case 69: return {Shape::Key, Glyph::CrossFade, Tone::Normal};
-    case 70: return {Shape::Key, Glyph::CrossFade, Tone::Pressed};
-    case 71: return tool(Glyph::Picture, false);
-    case 72: return tool(Glyph::Picture, true);
-    case 73: return {Shape::Switch, Glyph::None, Tone::Live};
-    case 74: return {Shape::Switch, Glyph::None, Tone::Dim};
-    case 75: return tool(Glyph::Globe, false);
-    case 76: return tool(Glyph::Globe, true);
-    case 77: return tool(Glyph::Database, false);
-    case 78: return tool(Glyph::Database, true);
-    case 79: return {Shape::Key, Glyph::Swap, Tone::Normal};
-    case 80: return {Shape::Key, Glyph::Swap, Tone::Active};
-    case 82: return tool(Glyph::Disc, false);
-    case 83: return tool(Glyph::Disc, true);
-    case 84: return {Shape::KnobSpeed, Glyph::None, Tone::Normal};
-    case 85: return {Shape::KnobSpeed, Glyph::None, Tone::Amber};
-    case 86: return {Shape::RoundKey, Glyph::FadeStop, Tone::Live};
-    case 87: return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Live};
-    case 88: return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Amber};
-    case 95: return {Shape::Led, Glyph::None, Tone::Dim};
-    case 96: return {Shape::Led, Glyph::None, Tone::Live};
-    case 97: return {Shape::Key, Glyph::Link, Tone::Dim};
-    case 98: return {Shape::Key, Glyph::Link, Tone::Active};
-    case 115: return {Shape::Led, Glyph::None, Tone::Dim};
-    case 116: return {Shape::Led, Glyph::None, Tone::Amber};
-    case 129: return {Shape::Key, Glyph::None, Tone::Normal};
-    case 130: return {Shape::Key, Glyph::None, Tone::Pressed};
-    default: break;
+    case 1:
+        return {Shape::RoundKey, Glyph::Play, Tone::Normal};
+    case 2:
+        return {Shape::RoundKey, Glyph::Play, Tone::Pressed};
+    case 3:
+        return {Shape::RoundKey, Glyph::Stop, Tone::Live};
+    case 4:
+        return {Shape::RoundKey, Glyph::Play, Tone::Amber};
+    case 5:
+        return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Normal};
+    case 6:
+        return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Pressed};
+    case 9:
+        return {Shape::RoundKey, Glyph::Pause, Tone::Normal};
+    case 10:
+        return {Shape::RoundKey, Glyph::Pause, Tone::Amber};
+    case 11:
+        return {Shape::Key, Glyph::Heart, Tone::Normal};
+    case 12:
+        return {Shape::Key, Glyph::Heart, Tone::Pressed};
+    case 17:
+        return {Shape::Switch, Glyph::None, Tone::Active};
+    case 18:
+        return {Shape::Switch, Glyph::None, Tone::Dim};
+    case 21:
+        return {Shape::RoundKey, Glyph::ClipPlay, Tone::Normal};
+    case 22:
+        return {Shape::RoundKey, Glyph::ClipPlay, Tone::Pressed};
+    case 31:
+        return {Shape::KnobEQ, Glyph::None, Tone::Dim};
+    case 32:
+        return {Shape::KnobEQ, Glyph::None, Tone::Active};
+    case 35:
+        return tool(Glyph::Folder, false);
+    case 36:
+        return tool(Glyph::Folder, true);
+    case 39:
+        return tool(Glyph::Convert, false);
+    case 40:
+        return tool(Glyph::Convert, true);
+    case 41:
+        return tool(Glyph::Tag, false);
+    case 42:
+        return tool(Glyph::Tag, true);
+    case 43:
+        return tool(Glyph::Lyrics, false);
+    case 44:
+        return tool(Glyph::Lyrics, true);
+    case 45:
+        return tool(Glyph::Wave, false);
+    case 46:
+        return tool(Glyph::Wave, true);
+    case 49:
+        return tool(Glyph::Gear, false);
+    case 50:
+        return tool(Glyph::Gear, true);
+    case 51:
+        return tool(Glyph::Help, false);
+    case 52:
+        return tool(Glyph::Help, true);
+    case 53:
+        return tool(Glyph::Alarm, false);
+    case 54:
+        return tool(Glyph::Alarm, true);
+    case 55:
+        return {Shape::Tool, Glyph::Alarm, Tone::Amber};
+    case 65:
+        return {Shape::KnobVolume, Glyph::None, Tone::Pressed};
+    case 66:
+        return {Shape::KnobVolume, Glyph::None, Tone::Normal};
+    case 67:
+        return {Shape::KnobPosition, Glyph::None, Tone::Pressed};
+    case 68:
+        return {Shape::KnobPosition, Glyph::None, Tone::Normal};
+    case 69:
+        return {Shape::Key, Glyph::CrossFade, Tone::Normal};
+    case 70:
+        return {Shape::Key, Glyph::CrossFade, Tone::Pressed};
+    case 71:
+        return tool(Glyph::Picture, false);
+    case 72:
+        return tool(Glyph::Picture, true);
+    case 73:
+        return {Shape::Switch, Glyph::None, Tone::Live};
+    case 74:
+        return {Shape::Switch, Glyph::None, Tone::Dim};
+    case 75:
+        return tool(Glyph::Globe, false);
+    case 76:
+        return tool(Glyph::Globe, true);
+    case 77:
+        return tool(Glyph::Database, false);
+    case 78:
+        return tool(Glyph::Database, true);
+    case 79:
+        return {Shape::Key, Glyph::Swap, Tone::Normal};
+    case 80:
+        return {Shape::Key, Glyph::Swap, Tone::Active};
+    case 82:
+        return tool(Glyph::Disc, false);
+    case 83:
+        return tool(Glyph::Disc, true);
+    case 84:
+        return {Shape::KnobSpeed, Glyph::None, Tone::Normal};
+    case 85:
+        return {Shape::KnobSpeed, Glyph::None, Tone::Amber};
+    case 86:
+        return {Shape::RoundKey, Glyph::FadeStop, Tone::Live};
+    case 87:
+        return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Live};
+    case 88:
+        return {Shape::RoundKey, Glyph::OffsetPlay, Tone::Amber};
+    case 95:
+        return {Shape::Led, Glyph::None, Tone::Dim};
+    case 96:
+        return {Shape::Led, Glyph::None, Tone::Live};
+    case 97:
+        return {Shape::Key, Glyph::Link, Tone::Dim};
+    case 98:
+        return {Shape::Key, Glyph::Link, Tone::Active};
+    case 115:
+        return {Shape::Led, Glyph::None, Tone::Dim};
+    case 116:
+        return {Shape::Led, Glyph::None, Tone::Amber};
+    case 129:
+        return {Shape::Key, Glyph::None, Tone::Normal};
+    case 130:
+        return {Shape::Key, Glyph::None, Tone::Pressed};
+    default:
+        break;
     }
     if (index >= 99 && index <= 106)
         return {Shape::Logo, Glyph::None, Tone::Normal, index == 99 ? -1 : index - 100};
@@ -108,17 +207,26 @@ Look lookOf(int index)
 QColor toneColour(Tone tone)
 {
     switch (tone) {
-    case Tone::Pressed: return skin::Amber;
-    case Tone::Active: return skin::Accent;
-    case Tone::Live: return skin::Live;
-    case Tone::Amber: return skin::Amber;
-    case Tone::Dim: return QColor(70, 76, 86);
-    case Tone::Normal: break;
+    case Tone::Pressed:
+        return skin::Amber;
+    case Tone::Active:
+        return skin::Accent;
+    case Tone::Live:
+        return skin::Live;
+    case Tone::Amber:
+        return skin::Amber;
+    case Tone::Dim:
+        return QColor(70, 76, 86);
+    case Tone::Normal:
+        break;
     }
     return skin::Text;
 }
 
-bool sunk(Tone tone) { return tone == Tone::Pressed; }
+bool sunk(Tone tone)
+{
+    return tone == Tone::Pressed;
+}
 
 // A metal key: dark gradient body, light rim on top, tone glow around when lit.
 void paintKey(QPainter& p, const QRectF& r, bool round, Tone tone)
@@ -216,8 +324,10 @@ void paintGlyph(QPainter& p, const QRectF& g, Glyph glyph, const QColor& c)
     case Glyph::Heart: {
         QPainterPath heart;
         heart.moveTo(g.center().x(), g.bottom() - h * 0.1);
-        heart.cubicTo(g.left() - w * 0.1, g.center().y(), g.left() + w * 0.2, g.top(), g.center().x(), g.top() + h * 0.3);
-        heart.cubicTo(g.right() - w * 0.2, g.top(), g.right() + w * 0.1, g.center().y(), g.center().x(), g.bottom() - h * 0.1);
+        heart.cubicTo(g.left() - w * 0.1, g.center().y(), g.left() + w * 0.2, g.top(), g.center().x(),
+                      g.top() + h * 0.3);
+        heart.cubicTo(g.right() - w * 0.2, g.top(), g.right() + w * 0.1, g.center().y(), g.center().x(),
+                      g.bottom() - h * 0.1);
         p.drawPath(heart);
         break;
     }
@@ -376,7 +486,8 @@ void paintGlyph(QPainter& p, const QRectF& g, Glyph glyph, const QColor& c)
         p.drawEllipse(g.adjusted(w * 0.3, h * 0.06, -w * 0.3, -h * 0.06));
         p.drawLine(QPointF(g.left() + w * 0.06, g.center().y()), QPointF(g.right() - w * 0.06, g.center().y()));
         p.drawLine(QPointF(g.left() + w * 0.16, g.top() + h * 0.3), QPointF(g.right() - w * 0.16, g.top() + h * 0.3));
-        p.drawLine(QPointF(g.left() + w * 0.16, g.bottom() - h * 0.3), QPointF(g.right() - w * 0.16, g.bottom() - h * 0.3));
+        p.drawLine(QPointF(g.left() + w * 0.16, g.bottom() - h * 0.3),
+                   QPointF(g.right() - w * 0.16, g.bottom() - h * 0.3));
         break;
     case Glyph::Help: {
         QFont f;
@@ -545,9 +656,10 @@ void PaintSkinPicture(QPainter& p, const QRectF& rect, int index)
         paintKey(p, rect, round, look.tone);
         const qreal side = std::min(rect.width(), rect.height());
         const qreal glyphSide = side * (look.shape == Shape::Tool ? 0.52 : 0.46);
-        QRectF g(0, 0, look.glyph == Glyph::Link || look.glyph == Glyph::CrossFade || look.glyph == Glyph::Swap
-                            ? std::min(rect.width() * 0.6, glyphSide * 1.8)
-                            : glyphSide,
+        QRectF g(0, 0,
+                 look.glyph == Glyph::Link || look.glyph == Glyph::CrossFade || look.glyph == Glyph::Swap
+                     ? std::min(rect.width() * 0.6, glyphSide * 1.8)
+                     : glyphSide,
                  glyphSide);
         g.moveCenter(rect.center() + (sunk(look.tone) ? QPointF(0.5, 0.8) : QPointF()));
         QColor c = look.tone == Tone::Normal ? skin::Text : toneColour(look.tone);
@@ -618,7 +730,8 @@ void PaintSkinPanel(QPainter& p, const QRectF& r, PanelLook look)
         p.setBrush(QColor(8, 9, 11));
         p.drawRoundedRect(track, h / 2, h / 2);
         p.setPen(QColor(255, 255, 255, 28));
-        p.drawLine(QPointF(track.left() + h / 2, track.bottom() + 0.5), QPointF(track.right() - h / 2, track.bottom() + 0.5));
+        p.drawLine(QPointF(track.left() + h / 2, track.bottom() + 0.5),
+                   QPointF(track.right() - h / 2, track.bottom() + 0.5));
         // Scale ticks.
         p.setPen(QColor(90, 100, 112, 140));
         const int ticks = 10;

@@ -15,9 +15,9 @@ inline const QColor Background(18, 20, 24);
 inline const QColor PanelTop(46, 50, 58);
 inline const QColor PanelBottom(24, 26, 31);
 inline const QColor Edge(74, 80, 92);
-inline const QColor Accent(0, 200, 255);     // cyan: active, on
-inline const QColor Amber(255, 170, 40);     // pressed, warning
-inline const QColor Live(60, 230, 120);      // playing
+inline const QColor Accent(0, 200, 255); // cyan: active, on
+inline const QColor Amber(255, 170, 40); // pressed, warning
+inline const QColor Live(60, 230, 120);  // playing
 inline const QColor Text(220, 228, 236);
 inline const QColor DimText(140, 150, 162);
 } // namespace skin
@@ -30,12 +30,12 @@ void PaintSkinPicture(QPainter& painter, const QRectF& rect, int index);
 
 // Panel looks.
 enum class PanelLook {
-    Raised,   // brushed dark metal with a light top edge
-    Sunken,   // recessed well
-    Groove,   // slider track, left to right
-    VGroove,  // slider track, top to bottom
-    Screen,   // black display glass
-    Bar,      // song-panel background bar
+    Raised,  // brushed dark metal with a light top edge
+    Sunken,  // recessed well
+    Groove,  // slider track, left to right
+    VGroove, // slider track, top to bottom
+    Screen,  // black display glass
+    Bar,     // song-panel background bar
 };
 void PaintSkinPanel(QPainter& painter, const QRectF& rect, PanelLook look);
 

@@ -8,9 +8,7 @@
 
 namespace player {
 
-SkinPanel::SkinPanel(QWidget* parent, const QString& name, PanelLook look)
-    : QWidget(parent)
-    , m_look(look)
+SkinPanel::SkinPanel(QWidget* parent, const QString& name, PanelLook look) : QWidget(parent), m_look(look)
 {
     setObjectName(name);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -22,9 +20,7 @@ void SkinPanel::paintEvent(QPaintEvent*)
     PaintSkinPanel(painter, QRectF(rect()), m_look);
 }
 
-SkinLine::SkinLine(QWidget* parent, const QString& name, const QColor& colour)
-    : QWidget(parent)
-    , m_colour(colour)
+SkinLine::SkinLine(QWidget* parent, const QString& name, const QColor& colour) : QWidget(parent), m_colour(colour)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);

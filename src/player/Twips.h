@@ -10,8 +10,14 @@ namespace player {
 
 inline constexpr int TwipsPerPixel = 15;
 
-inline int Px(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-inline double Tw(int pixels) { return static_cast<double>(pixels) * TwipsPerPixel; }
+inline int Px(double twips)
+{
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+inline double Tw(int pixels)
+{
+    return static_cast<double>(pixels) * TwipsPerPixel;
+}
 
 inline QRect TwipsRect(double left, double top, double width, double height)
 {

@@ -69,8 +69,7 @@ QPixmap deckHelpPicture(const QSize& size)
 
 } // namespace
 
-frmMessage::frmMessage(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmMessage::frmMessage(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setModal(true);

@@ -26,8 +26,7 @@ constexpr double DesignHeight = 9585;
 
 } // namespace
 
-frmPlayerMain::frmPlayerMain(QWidget* parent)
-    : QMainWindow(parent)
+frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPlayerMain"));
     setWindowTitle(QStringLiteral("Korvane"));
@@ -72,7 +71,8 @@ frmPlayerMain::frmPlayerMain(QWidget* parent)
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(btnFile, &SkinImage::MouseDown, this, [this](int, int, int, int) { btnFile->setPicture(36); });
     connect(btnFile, &SkinImage::MouseUp, this, [this](int, int, int, int) { btnFile->setPicture(35); });
-    connect(btnFile, &SkinImage::Click, this, [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
+    connect(btnFile, &SkinImage::Click, this,
+            [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
 
     connect(btnPlay, &SkinImage::MouseUp, this, &frmPlayerMain::btnPlay_MouseUp);
     for (int index : {0, 1, 2, 5})

@@ -43,8 +43,7 @@ class SkinLine;
 class SkinPanel;
 
 // Sparse control arrays: the design numbers elements freely; a missing element is null.
-template <typename T>
-using ControlArray = QMap<int, T*>;
+template <typename T> using ControlArray = QMap<int, T*>;
 
 // One song panel of the list area.
 struct SongPanelControls {
@@ -139,7 +138,7 @@ public:
     int ListSelectedRow() const; // 1-based, 0 when none
 
     // ---- Form variables ----
-    int StartingUp = 0;       // -1 while the start-up runs
+    int StartingUp = 0; // -1 while the start-up runs
     int InitDelayDone = 0;
     int LogoFrame = 0;
     int UpdateCheckPending = 0;

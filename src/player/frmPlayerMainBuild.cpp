@@ -148,7 +148,8 @@ void frmPlayerMain::buildListArea()
 void frmPlayerMain::buildSongPanel(int i)
 {
     SongPanelControls& s = SongPanels[i];
-    s.PanelSong = MakePanel(centralWidget(), Element("PanelSong", i), PanelLook::Sunken, 0, 1230 + i * 1620, 9270, 1620);
+    s.PanelSong =
+        MakePanel(centralWidget(), Element("PanelSong", i), PanelLook::Sunken, 0, 1230 + i * 1620, 9270, 1620);
     s.AlbumCover = new QLabel(s.PanelSong);
     s.AlbumCover->setObjectName(Element("AlbumCover", i));
     SetTwips(s.AlbumCover, 90, 90, 1440, 1440);
@@ -156,17 +157,22 @@ void frmPlayerMain::buildSongPanel(int i)
     s.btnCoverSearch = MakeImage(s.PanelSong, Element("btnCoverSearch", i), 71, 1170, 1170, 330, 330);
     s.btnCoverSearch->hide();
     s.imgBack = MakePanel(s.PanelSong, Element("imgBack", i), PanelLook::Bar, 1635, 90, 6055, 1440);
-    s.lblTitle = MakeLabel(s.PanelSong, Element("lblTitle", i), QStringLiteral("Title"), LabelRole::Caption, 1750, 200, 6055, 330);
-    s.lblAlbum = MakeLabel(s.PanelSong, Element("lblAlbum", i), QStringLiteral("Album"), LabelRole::Caption, 1750, 620, 6055, 330);
-    s.lblArtist = MakeLabel(s.PanelSong, Element("lblArtist", i), QStringLiteral("Artist"), LabelRole::Caption, 1750, 1040, 6055, 330);
+    s.lblTitle = MakeLabel(s.PanelSong, Element("lblTitle", i), QStringLiteral("Title"), LabelRole::Caption, 1750, 200,
+                           6055, 330);
+    s.lblAlbum = MakeLabel(s.PanelSong, Element("lblAlbum", i), QStringLiteral("Album"), LabelRole::Caption, 1750, 620,
+                           6055, 330);
+    s.lblArtist = MakeLabel(s.PanelSong, Element("lblArtist", i), QStringLiteral("Artist"), LabelRole::Caption, 1750,
+                            1040, 6055, 330);
     s.Title = MakeLabel(s.PanelSong, Element("Title", i), QString(), LabelRole::Title, 2600, 180, 6055, 360);
     s.Album = MakeLabel(s.PanelSong, Element("Album", i), QString(), LabelRole::Value, 2600, 610, 6055, 330);
     s.Artist = MakeLabel(s.PanelSong, Element("Artist", i), QString(), LabelRole::Value, 2600, 1030, 6055, 330);
     s.Stats = MakeLabel(s.PanelSong, Element("Stats", i), QString(), LabelRole::Caption, 7695, 120, 1100, 270);
     s.Stars = MakeLabel(s.PanelSong, Element("Stars", i), QString(), LabelRole::Value, 7905, 420, 870, 270);
     s.ListBPM = MakeLabel(s.PanelSong, Element("ListBPM", i), QString(), LabelRole::Value, 7740, 720, 1050, 300);
-    s.ListRanking = MakeLabel(s.PanelSong, Element("ListRanking", i), QString(), LabelRole::Caption, 7740, 1060, 1050, 300);
-    s.btnGetBPM = MakeImage(s.PanelSong, Element("btnGetBPM", i), 129, 8840, 600, 420, 330, QStringLiteral(" Get the tempo "));
+    s.ListRanking =
+        MakeLabel(s.PanelSong, Element("ListRanking", i), QString(), LabelRole::Caption, 7740, 1060, 1050, 300);
+    s.btnGetBPM =
+        MakeImage(s.PanelSong, Element("btnGetBPM", i), 129, 8840, 600, 420, 330, QStringLiteral(" Get the tempo "));
     s.btnGetBPM->setCaption(QStringLiteral("BPM"));
     s.LineSong = new SkinLine(s.PanelSong, Element("LineSong", i), skin::Edge);
     s.LineSong->setLine(0, 1605, 9270);
@@ -184,7 +190,8 @@ void frmPlayerMain::buildNowPlaying()
     PicNow->setObjectName(QStringLiteral("PicNow"));
     SetTwips(PicNow, 0, 0, 2550, 2550);
     PicNow->setPixmap(noCoverPixmap(PicNow->size()));
-    btnFadeNext = MakeImage(PanelPlaying, QStringLiteral("btnFadeNext"), 69, 6195, 1710, 720, 480, QStringLiteral(" Fade to next song "));
+    btnFadeNext = MakeImage(PanelPlaying, QStringLiteral("btnFadeNext"), 69, 6195, 1710, 720, 480,
+                            QStringLiteral(" Fade to next song "));
     btnFadePrev = MakeImage(PanelPlaying, QStringLiteral("btnFadePrev"), 69, 2625, 1710, 720, 480);
     PanelShadow = MakePanel(PanelPlaying, QStringLiteral("PanelShadow"), PanelLook::Screen, 3495, 3285, 2550, 495);
     PicNowShadow = new QLabel(PanelShadow);
@@ -196,15 +203,19 @@ void frmPlayerMain::buildNowPlaying()
         double top;
         LabelRole role;
     } labels[] = {
-        {&lblCurTitle, "lblCurTitle", 3795, LabelRole::Title},   {&lblCurAlbum, "lblCurAlbum", 4320, LabelRole::Value},
-        {&lblCurArtist, "lblCurArtist", 4680, LabelRole::Value}, {&lblCurYear, "lblCurYear", 5205, LabelRole::Caption},
-        {&lblCurGenre, "lblCurGenre", 5475, LabelRole::Caption}, {&lblCurComment, "lblCurComment", 5760, LabelRole::Caption},
+        {&lblCurTitle, "lblCurTitle", 3795, LabelRole::Title},
+        {&lblCurAlbum, "lblCurAlbum", 4320, LabelRole::Value},
+        {&lblCurArtist, "lblCurArtist", 4680, LabelRole::Value},
+        {&lblCurYear, "lblCurYear", 5205, LabelRole::Caption},
+        {&lblCurGenre, "lblCurGenre", 5475, LabelRole::Caption},
+        {&lblCurComment, "lblCurComment", 5760, LabelRole::Caption},
     };
     for (const auto& l : labels) {
         *l.slot = MakeLabel(PanelPlaying, QLatin1String(l.name), QString(), l.role, 0, l.top, 9540, 300);
         (*l.slot)->setAlignment(Qt::AlignCenter);
     }
-    btnHideLyrics[19] = MakeImage(PanelPlaying, Element("btnHideLyrics", 19), 18, 9235, 90, 225, 225, QStringLiteral(" Now Playing Off "));
+    btnHideLyrics[19] = MakeImage(PanelPlaying, Element("btnHideLyrics", 19), 18, 9235, 90, 225, 225,
+                                  QStringLiteral(" Now Playing Off "));
     PanelPlaying->hide();
 }
 
@@ -220,12 +231,14 @@ void frmPlayerMain::buildToolColumn()
         clip->setCaption(QLatin1String(clipNames[i]));
         ManualBeat[11 + i] = clip;
     }
-    btnClipPlay = MakeImage(PanelClips, QStringLiteral("btnClipPlay"), 21, 90, 660, 480, 480, QStringLiteral(" Play Clip "));
+    btnClipPlay =
+        MakeImage(PanelClips, QStringLiteral("btnClipPlay"), 21, 90, 660, 480, 480, QStringLiteral(" Play Clip "));
     lblClip = MakeLabel(PanelClips, QStringLiteral("lblClip"), QString(), LabelRole::Value, 660, 750, 2300, 300);
     MakeLabel(PanelClips, QString(), QStringLiteral("Clip Vol"), LabelRole::Caption, 3000, 750, 900, 300);
     PanelClipVolume = MakePanel(PanelClips, QStringLiteral("PanelClipVolume"), PanelLook::Groove, 3870, 780, 1185, 225);
     btnVolumeClip = MakeImage(PanelClipVolume, QStringLiteral("btnVolumeClip"), 66, 0, 45, 285, 135);
-    lblAny[1] = MakeLabel(PanelClips, Element("lblAny", 1), QStringLiteral("Quick Load"), LabelRole::Caption, 90, 1290, 1500, 270);
+    lblAny[1] = MakeLabel(PanelClips, Element("lblAny", 1), QStringLiteral("Quick Load"), LabelRole::Caption, 90, 1290,
+                          1500, 270);
     cboClipList = new QComboBox(PanelClips);
     cboClipList->setObjectName(QStringLiteral("cboClipList"));
     SetTwips(cboClipList, 90, 1590, 5040, 330);
@@ -249,29 +262,39 @@ void frmPlayerMain::buildToolColumn()
 
 void frmPlayerMain::buildEqualizer()
 {
-    Image11 = MakeImage(PanelTools, QStringLiteral("Image11"), 74, 90, 75, 570, 270, QStringLiteral(" Equalizer On/Off "));
-    lblEQState = MakeLabel(PanelTools, QStringLiteral("lblEQState"), QStringLiteral("Equalizer [OFF]"), LabelRole::Title, 720, 60, 2000, 300);
-    btnEQSelect = MakeImage(PanelTools, QStringLiteral("btnEQSelect"), 129, 2760, 45, 840, 330, QStringLiteral(" Select a preset "));
+    Image11 =
+        MakeImage(PanelTools, QStringLiteral("Image11"), 74, 90, 75, 570, 270, QStringLiteral(" Equalizer On/Off "));
+    lblEQState = MakeLabel(PanelTools, QStringLiteral("lblEQState"), QStringLiteral("Equalizer [OFF]"),
+                           LabelRole::Title, 720, 60, 2000, 300);
+    btnEQSelect = MakeImage(PanelTools, QStringLiteral("btnEQSelect"), 129, 2760, 45, 840, 330,
+                            QStringLiteral(" Select a preset "));
     btnEQSelect->setCaption(QStringLiteral("EQ"));
-    lblCurrentEQ = MakeLabel(PanelTools, QStringLiteral("lblCurrentEQ"), QString(), LabelRole::Display, 3690, 60, 1560, 300);
+    lblCurrentEQ =
+        MakeLabel(PanelTools, QStringLiteral("lblCurrentEQ"), QString(), LabelRole::Display, 3690, 60, 1560, 300);
     PanelEQBack = MakePanel(PanelTools, QStringLiteral("PanelEQBack"), PanelLook::Screen, 90, 420, 3825, 1170);
     for (int band = 0; band < 18; ++band) {
         // Each band's track is a groove under its knob; the knob rests at the centre (0).
         MakePanel(PanelEQBack, QString(), PanelLook::VGroove, 45 + 210 * band, 75, 135, 1020)->lower();
         EQSlider[band] = MakeImage(PanelEQBack, Element("EQSlider", band), 31, 45 + 210 * band, 457, 135, 255);
     }
-    lblAny[0] = MakeLabel(PanelTools, Element("lblAny", 0), QStringLiteral("Boost"), LabelRole::Caption, 4080, 450, 1100, 270);
+    lblAny[0] =
+        MakeLabel(PanelTools, Element("lblAny", 0), QStringLiteral("Boost"), LabelRole::Caption, 4080, 450, 1100, 270);
     btnBoostDec = MakeImage(PanelTools, QStringLiteral("btnBoostDec"), 129, 4050, 780, 360, 330);
     btnBoostDec->setCaption(QStringLiteral("-"));
-    lblBoost = MakeLabel(PanelTools, QStringLiteral("lblBoost"), QStringLiteral("0"), LabelRole::Display, 4440, 780, 420, 330);
+    lblBoost =
+        MakeLabel(PanelTools, QStringLiteral("lblBoost"), QStringLiteral("0"), LabelRole::Display, 4440, 780, 420, 330);
     lblBoost->setAlignment(Qt::AlignCenter);
     btnBoostInc = MakeImage(PanelTools, QStringLiteral("btnBoostInc"), 129, 4890, 780, 360, 330);
     btnBoostInc->setCaption(QStringLiteral("+"));
 
-    btnShowLyrics = MakeImage(PanelTools, QStringLiteral("btnShowLyrics"), 17, 90, 1800, 570, 270, QStringLiteral(" Show Lyrics "));
-    lblShowLyrics = MakeLabel(PanelTools, QStringLiteral("lblShowLyrics"), QStringLiteral("Lyrics On"), LabelRole::Value, 720, 1785, 1700, 300);
-    btnNowPlaying = MakeImage(PanelTools, QStringLiteral("btnNowPlaying"), 18, 2700, 1800, 570, 270, QStringLiteral(" Now Playing View "));
-    lblNowPlaying = MakeLabel(PanelTools, QStringLiteral("lblNowPlaying"), QStringLiteral("Now Playing"), LabelRole::Value, 3330, 1785, 1900, 300);
+    btnShowLyrics =
+        MakeImage(PanelTools, QStringLiteral("btnShowLyrics"), 17, 90, 1800, 570, 270, QStringLiteral(" Show Lyrics "));
+    lblShowLyrics = MakeLabel(PanelTools, QStringLiteral("lblShowLyrics"), QStringLiteral("Lyrics On"),
+                              LabelRole::Value, 720, 1785, 1700, 300);
+    btnNowPlaying = MakeImage(PanelTools, QStringLiteral("btnNowPlaying"), 18, 2700, 1800, 570, 270,
+                              QStringLiteral(" Now Playing View "));
+    lblNowPlaying = MakeLabel(PanelTools, QStringLiteral("lblNowPlaying"), QStringLiteral("Now Playing"),
+                              LabelRole::Value, 3330, 1785, 1900, 300);
 }
 
 void frmPlayerMain::buildSpeedPitch()
@@ -280,20 +303,27 @@ void frmPlayerMain::buildSpeedPitch()
     MakeLabel(PanleSpeedPitch, QString(), QStringLiteral("Speed"), LabelRole::Caption, 120, 90, 1200, 270);
     PanelSpeed = MakePanel(PanleSpeedPitch, QStringLiteral("PanelSpeed"), PanelLook::Groove, 120, 390, 3285, 225);
     btnSpeed = MakeImage(PanelSpeed, QStringLiteral("btnSpeed"), 84, 1500, 45, 285, 135);
-    lblSPeed = MakeLabel(PanleSpeedPitch, QStringLiteral("lblSPeed"), QStringLiteral("0"), LabelRole::Display, 3540, 330, 800, 330);
-    ClearSpeedA = MakeImage(PanleSpeedPitch, QStringLiteral("ClearSpeedA"), 129, 4380, 330, 780, 330, QStringLiteral(" Normal speed "));
+    lblSPeed = MakeLabel(PanleSpeedPitch, QStringLiteral("lblSPeed"), QStringLiteral("0"), LabelRole::Display, 3540,
+                         330, 800, 330);
+    ClearSpeedA = MakeImage(PanleSpeedPitch, QStringLiteral("ClearSpeedA"), 129, 4380, 330, 780, 330,
+                            QStringLiteral(" Normal speed "));
     ClearSpeedA->setCaption(QStringLiteral("0"));
     MakeLabel(PanleSpeedPitch, QString(), QStringLiteral("Pitch"), LabelRole::Caption, 120, 780, 1200, 270);
     PanelPitch = MakePanel(PanleSpeedPitch, QStringLiteral("PanelPitch"), PanelLook::Groove, 120, 1080, 3285, 225);
     btnBposn = MakeImage(PanelPitch, QStringLiteral("btnBposn"), 84, 1500, 45, 285, 135);
-    lblPitch = MakeLabel(PanleSpeedPitch, QStringLiteral("lblPitch"), QStringLiteral("0"), LabelRole::Display, 3540, 1020, 800, 330);
-    btnPitch = MakeImage(PanleSpeedPitch, QStringLiteral("btnPitch"), 129, 4380, 1020, 780, 330, QStringLiteral(" Normal pitch "));
+    lblPitch = MakeLabel(PanleSpeedPitch, QStringLiteral("lblPitch"), QStringLiteral("0"), LabelRole::Display, 3540,
+                         1020, 800, 330);
+    btnPitch = MakeImage(PanleSpeedPitch, QStringLiteral("btnPitch"), 129, 4380, 1020, 780, 330,
+                         QStringLiteral(" Normal pitch "));
     btnPitch->setCaption(QStringLiteral("0"));
-    cmdMemorise = MakeImage(PanleSpeedPitch, QStringLiteral("cmdMemorise"), 129, 120, 1650, 1800, 480, QStringLiteral(" Memorise speed and pitch "));
+    cmdMemorise = MakeImage(PanleSpeedPitch, QStringLiteral("cmdMemorise"), 129, 120, 1650, 1800, 480,
+                            QStringLiteral(" Memorise speed and pitch "));
     cmdMemorise->setCaption(QStringLiteral("Memorise"));
-    lblMem = MakeLabel(PanleSpeedPitch, QStringLiteral("lblMem"), QStringLiteral("Memorised"), LabelRole::Value, 2040, 1740, 1400, 300);
+    lblMem = MakeLabel(PanleSpeedPitch, QStringLiteral("lblMem"), QStringLiteral("Memorised"), LabelRole::Value, 2040,
+                       1740, 1400, 300);
     lblMem->hide();
-    cmdReset = MakeImage(PanleSpeedPitch, QStringLiteral("cmdReset"), 129, 3480, 1650, 1680, 480, QStringLiteral(" Forget all speeds and pitches "));
+    cmdReset = MakeImage(PanleSpeedPitch, QStringLiteral("cmdReset"), 129, 3480, 1650, 1680, 480,
+                         QStringLiteral(" Forget all speeds and pitches "));
     cmdReset->setCaption(QStringLiteral("Reset"));
 }
 

@@ -38,8 +38,14 @@ constexpr double PlayingDesignHeight = 6540;
 constexpr double CoverSide = 2550;
 constexpr double StarsWidth = 1155;
 
-void setWidthTwips(QWidget* w, double width) { w->resize(std::max(0, Px(width)), w->height()); }
-void setHeightTwips(QWidget* w, double height) { w->resize(w->width(), std::max(0, Px(height))); }
+void setWidthTwips(QWidget* w, double width)
+{
+    w->resize(std::max(0, Px(width)), w->height());
+}
+void setHeightTwips(QWidget* w, double height)
+{
+    w->resize(w->width(), std::max(0, Px(height)));
+}
 
 } // namespace
 

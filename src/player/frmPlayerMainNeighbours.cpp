@@ -49,8 +49,14 @@ const Preset Presets[EQPresetCount] = {
     {"Custom", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
-QString defaultListPath() { return app::AppFolder() + QStringLiteral("/plst.m3u"); }
-QString defaultListSidePath() { return app::AppFolder() + QStringLiteral("/plst.VLB"); }
+QString defaultListPath()
+{
+    return app::AppFolder() + QStringLiteral("/plst.m3u");
+}
+QString defaultListSidePath()
+{
+    return app::AppFolder() + QStringLiteral("/plst.VLB");
+}
 
 // One grid row: #, file, title, album, artist, tempo.
 QList<QStandardItem*> listRow(int number, const QString& path, const QString& title, const QString& album,
@@ -75,19 +81,41 @@ void frmPlayerMain::FillGenres()
 
 // ---- Play statistics and favourites: kept by the statistics view and the favourites list ----
 
-void frmPlayerMain::LoadStatsRange() {}
-void frmPlayerMain::LoadStats() {}
-void frmPlayerMain::SaveStats() {}
-void frmPlayerMain::ShowStats() {}
-void frmPlayerMain::LoadFavs() {}
-void frmPlayerMain::SaveFavs() {}
+void frmPlayerMain::LoadStatsRange()
+{
+}
+void frmPlayerMain::LoadStats()
+{
+}
+void frmPlayerMain::SaveStats()
+{
+}
+void frmPlayerMain::ShowStats()
+{
+}
+void frmPlayerMain::LoadFavs()
+{
+}
+void frmPlayerMain::SaveFavs()
+{
+}
 
 // ---- Clips ----
 
-void frmPlayerMain::InitClips() {}
-void frmPlayerMain::GetClipNames() {}
-void frmPlayerMain::LoadClipButtons() { ReadClipButtons(ClipButtonsPath()); }
-void frmPlayerMain::SaveClipButtons() { WriteClipButtons(ClipButtonsPath()); }
+void frmPlayerMain::InitClips()
+{
+}
+void frmPlayerMain::GetClipNames()
+{
+}
+void frmPlayerMain::LoadClipButtons()
+{
+    ReadClipButtons(ClipButtonsPath());
+}
+void frmPlayerMain::SaveClipButtons()
+{
+    WriteClipButtons(ClipButtonsPath());
+}
 
 // ---- Equalizer: the sliders and the engine's bands come with the equalizer panel ----
 
@@ -103,18 +131,33 @@ void frmPlayerMain::InitEQ()
     }
 }
 
-void frmPlayerMain::LoadPreset(int) {}
-void frmPlayerMain::SetSliders() {}
-void frmPlayerMain::SetEQ() {}
+void frmPlayerMain::LoadPreset(int)
+{
+}
+void frmPlayerMain::SetSliders()
+{
+}
+void frmPlayerMain::SetEQ()
+{
+}
 
 // ---- Speed and pitch memory ----
 
-void frmPlayerMain::LoadSpeedPitch() { ReadSpeedPitch(SpeedPitchPath()); }
-void frmPlayerMain::SaveSpeedPitch() { WriteSpeedPitch(SpeedPitchPath()); }
+void frmPlayerMain::LoadSpeedPitch()
+{
+    ReadSpeedPitch(SpeedPitchPath());
+}
+void frmPlayerMain::SaveSpeedPitch()
+{
+    WriteSpeedPitch(SpeedPitchPath());
+}
 
 // ---- Play list ----
 
-int frmPlayerMain::ListRowCount() const { return ListModel->rowCount(); }
+int frmPlayerMain::ListRowCount() const
+{
+    return ListModel->rowCount();
+}
 
 QString frmPlayerMain::ListSubItem(int row, int column) const
 {
@@ -142,7 +185,8 @@ void frmPlayerMain::AddFileToPlayList(int list, QTreeView* view)
         if (title.isEmpty())
             title = QFileInfo(path).completeBaseName();
         if (view == ListView1)
-            ListModel->appendRow(listRow(ListModel->rowCount() + 1, path, title, QString(), QString(), QStringLiteral("000")));
+            ListModel->appendRow(
+                listRow(ListModel->rowCount() + 1, path, title, QString(), QString(), QStringLiteral("000")));
     }
     if (view == ListView1 && ListModel->rowCount() > 0)
         ListView1->setCurrentIndex(ListModel->index(ListModel->rowCount() - 1, 0));
@@ -189,8 +233,12 @@ void frmPlayerMain::UpdateList()
     }
 }
 
-void frmPlayerMain::PanelPlayingView(int) {}
-void frmPlayerMain::UpdateNowPlaying() {}
+void frmPlayerMain::PanelPlayingView(int)
+{
+}
+void frmPlayerMain::UpdateNowPlaying()
+{
+}
 
 // ---- Decks ----
 
@@ -208,12 +256,20 @@ void frmPlayerMain::IsOffset(const QString& title, int deck)
     }
 }
 
-void frmPlayerMain::btnPlay_MouseUp(int, int, int, int) {}
+void frmPlayerMain::btnPlay_MouseUp(int, int, int, int)
+{
+}
 
 // ---- Dialogs of other windows ----
 
-void frmPlayerMain::StartUpdateCheck() {}
-void frmPlayerMain::ShowToolTips() {}
-void frmPlayerMain::ShowSetDir() {}
+void frmPlayerMain::StartUpdateCheck()
+{
+}
+void frmPlayerMain::ShowToolTips()
+{
+}
+void frmPlayerMain::ShowSetDir()
+{
+}
 
 } // namespace player

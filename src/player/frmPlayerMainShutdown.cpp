@@ -54,8 +54,8 @@ void frmPlayerMain::closeEvent(QCloseEvent* event)
     SavePlayerConfig();
     SaveSpeedPitch();
 
-    for (const char* name : {"frmSetup", "frmSetDir", "frmSelectFiles", "frmSelectFilesNew", "frmDialog",
-                             "frmCDBurner", "frmLyricsFullScreen", "FRMbROWSER"})
+    for (const char* name : {"frmSetup", "frmSetDir", "frmSelectFiles", "frmSelectFilesNew", "frmDialog", "frmCDBurner",
+                             "frmLyricsFullScreen", "FRMbROWSER"})
         unloadWindow(name);
     event->accept();
 }

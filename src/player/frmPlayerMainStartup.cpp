@@ -26,10 +26,24 @@ namespace player {
 namespace {
 
 const char* const EffectSounds[18] = {
-    "Cheer.mp3",          "Goal.mp3",         "FemaleTurnItUp.mp3",    "MaleLetsGo.mp3",     "Swoosh1.mp3",
-    "Rejected.mp3",       "BrassFanfareChords.mp3", "BrassFanfareMinor.mp3", "BrassFanfareOcts.mp3",
-    "SpaceZap2.mp3",      "FemaleComeOnFast.mp3",   "MaleKeepRockin.mp3",    "DJScratch2.mp3",
-    "DJScratch3.mp3",     "DJScratch4.mp3",   "DJScratch5.mp3",        "DJScratch7.mp3",     "DJScratch9.mp3",
+    "Cheer.mp3",
+    "Goal.mp3",
+    "FemaleTurnItUp.mp3",
+    "MaleLetsGo.mp3",
+    "Swoosh1.mp3",
+    "Rejected.mp3",
+    "BrassFanfareChords.mp3",
+    "BrassFanfareMinor.mp3",
+    "BrassFanfareOcts.mp3",
+    "SpaceZap2.mp3",
+    "FemaleComeOnFast.mp3",
+    "MaleKeepRockin.mp3",
+    "DJScratch2.mp3",
+    "DJScratch3.mp3",
+    "DJScratch4.mp3",
+    "DJScratch5.mp3",
+    "DJScratch7.mp3",
+    "DJScratch9.mp3",
 };
 
 constexpr int FirstRunScreenHeight = 11520; // 768 pixels
@@ -120,8 +134,8 @@ void frmPlayerMain::continueLoad()
         OutputFolder = app::StartFolder;
         ChosenOutputFolder = OutputFolder;
         Message(QStringLiteral("Default Folder"),
-                QStringLiteral("The default folder for your audio files is ") + QDir::toNativeSeparators(DefaultMusicFolder) +
-                    QStringLiteral(" - Do you want to change it?"),
+                QStringLiteral("The default folder for your audio files is ") +
+                    QDir::toNativeSeparators(DefaultMusicFolder) + QStringLiteral(" - Do you want to change it?"),
                 1);
         if (MessageAnswer == 0) {
             SetDirForMusicFolder = 1;

@@ -34,15 +34,41 @@ std::vector<Line> fileLines(PlayerConfigForm& form)
         lines.push_back({&EQPresets[band * EQPresetCount + EQCustomPreset], band - 9});
     const std::vector<Line> rest = {
         {&DefaultMusicFolder, QStringLiteral("/home/dj/Music, Old/\u00c9t\u00e9 \u266b \"mix\"")},
-        {&HideWizard, 1}, {&form.StatsRange, 1}, {&AutoClip, 1}, {&NowPlayingView, 1},
-        {&form.SavedWindowState, 2}, {&ShowLyrics, 0}, {&LyricsFontSize, 12}, {&LyricsBold, 0},
-        {&AutoFadeVolume, 73}, {&ClipVolume, 41}, {&EQBoost, 6}, {&LyricsAutoScroll, 0},
-        {&BigLyricsFontSize, 20}, {&BigLyricsBold, 0}, {&ClipListIndex, 3}, {&CheckUpdates, 0},
-        {&FadeInTime, 4500}, {&FadeOutTime, 70000}, {&FadeOutDelay, 250}, {&FadeInDelay, 125},
-        {&FadeButtonTime, 1800}, {&FadeButtonStartOffset, 8}, {&QuickFormatMP3, false},
-        {&QuickFormatMP4, true}, {&QuickFormatM4A, false}, {&QuickFormatWMA, true}, {&QuickFormatWAV, false},
-        {&BPMMode, 1}, {&SongEndAlert, 1}, {&BeatMatchStartOffset, 40}, {&SliderSoundLevel, 2},
-        {&SliderSound, 0}, {&EarlyStop, 1}, {&EarlyStopCount, 7}, {&BPMOrderFastest, 0},
+        {&HideWizard, 1},
+        {&form.StatsRange, 1},
+        {&AutoClip, 1},
+        {&NowPlayingView, 1},
+        {&form.SavedWindowState, 2},
+        {&ShowLyrics, 0},
+        {&LyricsFontSize, 12},
+        {&LyricsBold, 0},
+        {&AutoFadeVolume, 73},
+        {&ClipVolume, 41},
+        {&EQBoost, 6},
+        {&LyricsAutoScroll, 0},
+        {&BigLyricsFontSize, 20},
+        {&BigLyricsBold, 0},
+        {&ClipListIndex, 3},
+        {&CheckUpdates, 0},
+        {&FadeInTime, 4500},
+        {&FadeOutTime, 70000},
+        {&FadeOutDelay, 250},
+        {&FadeInDelay, 125},
+        {&FadeButtonTime, 1800},
+        {&FadeButtonStartOffset, 8},
+        {&QuickFormatMP3, false},
+        {&QuickFormatMP4, true},
+        {&QuickFormatM4A, false},
+        {&QuickFormatWMA, true},
+        {&QuickFormatWAV, false},
+        {&BPMMode, 1},
+        {&SongEndAlert, 1},
+        {&BeatMatchStartOffset, 40},
+        {&SliderSoundLevel, 2},
+        {&SliderSound, 0},
+        {&EarlyStop, 1},
+        {&EarlyStopCount, 7},
+        {&BPMOrderFastest, 0},
     };
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
@@ -50,9 +76,8 @@ std::vector<Line> fileLines(PlayerConfigForm& form)
 
 void store(const Line& line)
 {
-    std::visit(
-        [&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(line.value); },
-        line.target);
+    std::visit([&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(line.value); },
+               line.target);
 }
 
 // The same rules written by an independent writer: " 1 " and "-4 ", "True"/"False", text as it is, CR LF.
@@ -83,7 +108,9 @@ for v in json.loads(sys.argv[1]):
         out.append('True' if v['b'] else 'False')
 open(sys.argv[2], 'wb').write(''.join(s + '\r\n' for s in out).encode('utf-8'))
 )");
-    EXPECT_EQ(fixtures::RunPython(script, {QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)), path}), 0);
+    EXPECT_EQ(
+        fixtures::RunPython(script, {QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)), path}),
+        0);
     return fixtures::ReadFile(path);
 }
 
@@ -112,9 +139,7 @@ TEST(PlayerConfig, RoundTripOfAll59ValuesIsByteExactAgainstAnIndependentWriter)
     ReadPlayerConfig(path, form);
     for (const Line& line : fileLines(form)) {
         std::visit(
-            [&](auto* target) {
-                EXPECT_EQ(*target, std::get<std::remove_pointer_t<decltype(target)>>(line.value));
-            },
+            [&](auto* target) { EXPECT_EQ(*target, std::get<std::remove_pointer_t<decltype(target)>>(line.value)); },
             line.target);
     }
     const QString again = fixtures::TempPath(QStringLiteral("PlayerConfig2.dat"));
@@ -151,11 +176,12 @@ TEST(PlayerConfig, OddFilesKeepDefaultsWhereTheyHaveNoValidValue)
              EXPECT_EQ(f.EQPresetIndex, 0);
              EXPECT_EQ(EQPresets[0 * EQPresetCount + EQCustomPreset], -1);
              EXPECT_EQ(DefaultMusicFolder, QStringLiteral("/music"));
-             EXPECT_EQ(f.StatsRange, 2);        // 9 is no range
-             EXPECT_EQ(f.SavedWindowState, 0);  // 3 is no window state
-             EXPECT_EQ(AutoFadeVolume, 50);     // 101 is no volume
+             EXPECT_EQ(f.StatsRange, 2);       // 9 is no range
+             EXPECT_EQ(f.SavedWindowState, 0); // 3 is no window state
+             EXPECT_EQ(AutoFadeVolume, 50);    // 101 is no volume
          }},
-        {"quick formats: only True selects", QByteArray(" 0 \r\n").repeated(46) + "False\r\nTrue\r\ntrue \r\n1\r\nyes\r\n",
+        {"quick formats: only True selects",
+         QByteArray(" 0 \r\n").repeated(46) + "False\r\nTrue\r\ntrue \r\n1\r\nyes\r\n",
          [](const PlayerConfigForm&) {
              EXPECT_FALSE(QuickFormatMP3);
              EXPECT_TRUE(QuickFormatMP4);
@@ -203,7 +229,8 @@ TEST(PlayerConfig, MainFiltReadsAtMost27FlagsOverAllOnDefaults)
     EXPECT_EQ(app::FileTypeFilters[26], 1) << "a missing file leaves every type listed";
     app::FileTypeFilters[3] = 0;
     ASSERT_TRUE(WriteMainFilt(path));
-    EXPECT_EQ(fixtures::ReadFile(path), QByteArray(" 1 \r\n").repeated(3) + " 0 \r\n" + QByteArray(" 1 \r\n").repeated(23));
+    EXPECT_EQ(fixtures::ReadFile(path),
+              QByteArray(" 1 \r\n").repeated(3) + " 0 \r\n" + QByteArray(" 1 \r\n").repeated(23));
 }
 
 TEST(PlayerConfig, AutoClipDropsMissingFilesAndKeepsTheOthersInOrder)
@@ -233,8 +260,10 @@ TEST(PlayerConfig, AutoClipDropsMissingFilesAndKeepsTheOthersInOrder)
 TEST(PlayerConfig, OffsetsAndSpeedPitchRoundTripAwkwardNames)
 {
     const QString names[] = {QStringLiteral("Song, with comma"), QStringLiteral("\"Quoted\" title"),
-                              QStringLiteral("\u041f\u0435\u0441\u043d\u044f \u00e9t\u00e9 \u266b")};
-    CueOffsets = {{names[0], QStringLiteral("35")}, {names[1], QStringLiteral("0")}, {names[2], QStringLiteral("-4")},
+                             QStringLiteral("\u041f\u0435\u0441\u043d\u044f \u00e9t\u00e9 \u266b")};
+    CueOffsets = {{names[0], QStringLiteral("35")},
+                  {names[1], QStringLiteral("0")},
+                  {names[2], QStringLiteral("-4")},
                   {QStringLiteral("two\nlines"), QStringLiteral("12")}};
     const QString offsets = fixtures::TempPath(QStringLiteral("Offsets.txt"));
     ASSERT_TRUE(WriteOffsets(offsets));
@@ -253,7 +282,8 @@ TEST(PlayerConfig, OffsetsAndSpeedPitchRoundTripAwkwardNames)
     ASSERT_TRUE(WriteOffsets(offsets));
     EXPECT_EQ(fixtures::ReadFile(offsets), QByteArray()) << "no entries: an empty file";
 
-    SpeedPitchPaths = {QString(), QStringLiteral("/m/") + names[0], QStringLiteral("/m/") + names[2], QStringLiteral("/m/a\nb")};
+    SpeedPitchPaths = {QString(), QStringLiteral("/m/") + names[0], QStringLiteral("/m/") + names[2],
+                       QStringLiteral("/m/a\nb")};
     SpeedPitchSpeeds = {QString(), QStringLiteral("2.4"), QStringLiteral("-20.0"), QStringLiteral("1.0")};
     SpeedPitchPitches = {QString(), QStringLiteral("-3"), QStringLiteral("20"), QStringLiteral("1")};
     const QString memory = fixtures::TempPath(QStringLiteral("SpeedPitch.dat"));

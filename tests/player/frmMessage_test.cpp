@@ -17,7 +17,10 @@ using namespace player;
 
 namespace {
 
-frmMessage* openBox() { return qobject_cast<frmMessage*>(QApplication::activeModalWidget()); }
+frmMessage* openBox()
+{
+    return qobject_cast<frmMessage*>(QApplication::activeModalWidget());
+}
 
 // Runs `act` on the message box as soon as one is open, or one showing `text` when given (polled from
 // the event loop that the box's own modal loop runs).
@@ -35,7 +38,10 @@ void whenBoxOpens(std::function<void(frmMessage*)> act, const QString& text = QS
     poll->start(5);
 }
 
-void click(SkinImage* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void click(SkinImage* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 } // namespace
 

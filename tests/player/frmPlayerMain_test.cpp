@@ -34,8 +34,7 @@ namespace {
 // Answers message boxes as they open, in order ("imgOK" or "btnCancel"); records their captions.
 class BoxAnswerer : public QObject {
 public:
-    explicit BoxAnswerer(QStringList answers)
-        : m_answers(std::move(answers))
+    explicit BoxAnswerer(QStringList answers) : m_answers(std::move(answers))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
@@ -72,7 +71,10 @@ bool startUp(frmPlayerMain& window, const QSize& screen = QSize(1280, 1024))
     return app::WaitUntil([&] { return window.InitDelayDone == 1 && window.StartingUp == 0; }, 20000);
 }
 
-QString programFile(const char* name) { return app::AppFolder() + QLatin1Char('/') + QLatin1String(name); }
+QString programFile(const char* name)
+{
+    return app::AppFolder() + QLatin1Char('/') + QLatin1String(name);
+}
 
 class PlayerWindow : public ::testing::Test {
 protected:
@@ -201,6 +203,10 @@ TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterThe
 TEST_F(PlayerWindow, ShortCommandLineNamesNothingArmsNoUpdateCheckAndLoadsTheDefaultList)
 {
     ASSERT_TRUE(fixtures::WriteFile(programFile("PlayerConfig.dat"), " 0 \r\n"));
+    const QString song = fixtures::TempPath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(song, 440, 0.3));
+    ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), song.toUtf8() + "\r\n" + song.toUtf8() + "\r\n"));
+    ASSERT_TRUE(fixtures::WriteFile(programFile("plst.VLB"), "First\r\nAlbum\r\nArtist\r\n120\r\n"));
     app::CommandLine = QStringLiteral("ab");
     frmPlayerMain window;
     BoxAnswerer answers({});
@@ -209,7 +215,10 @@ TEST_F(PlayerWindow, ShortCommandLineNamesNothingArmsNoUpdateCheckAndLoadsTheDef
     EXPECT_TRUE(window.Thetxt[3]->text().isEmpty());
     EXPECT_FALSE(window.tmrPlay[1]->isActive());
     EXPECT_FALSE(window.tmrPlay[0]->isActive());
-    EXPECT_EQ(window.Thetxt[2]->text(), QStringLiteral("%1 Songs").arg(window.ListRowCount()));
+    EXPECT_EQ(window.ListRowCount(), 2);
+    EXPECT_EQ(window.ListSubItem(1, 2), QStringLiteral("First"));
+    EXPECT_EQ(window.ListSubItem(2, 2), QStringLiteral("tone")) << "rows past the side file take the file's name";
+    EXPECT_EQ(window.Thetxt[2]->text(), QStringLiteral("2 Songs"));
     window.close();
 }
 
@@ -217,12 +226,6 @@ TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
 {
     const QString song = fixtures::TempPath(QStringLiteral("S\u00e9, \"q\".wav"));
     ASSERT_TRUE(fixtures::WriteToneWav(song, 440, 0.3));
-    {
-        frmPlayerMain probe;
-        probe.Amp3dj1->PlayListAdd(0, song, 0);
-        if (probe.Amp3dj1->PlayListCount(0) != 1)
-            GTEST_SKIP() << "the engine keeps no play list yet";
-    }
     const struct {
         int rows;
         bool listKept; // plst.m3u exists afterwards

@@ -7,8 +7,7 @@
 
 namespace recorder {
 
-ActiveSoundRecorder::ActiveSoundRecorder(QObject* parent)
-    : QObject(parent)
+ActiveSoundRecorder::ActiveSoundRecorder(QObject* parent) : QObject(parent)
 {
 }
 

@@ -1,6 +1,5 @@
 #include "recorder/ActiveSoundRecorder.h"
 
-
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -43,10 +42,10 @@ TEST(ActiveSoundRecorder, CddbCheckReportsUnreachableServers)
         closedPort = server.serverPort();
     }
     const QString cases[] = {
-        QString(),                                          // none configured
-        QStringLiteral("127.0.0.1:%1").arg(closedPort),     // refused
-        QStringLiteral("127.0.0.1:99999"),                  // not a port
-        QStringLiteral("no-such-host.invalid:8880"),        // does not resolve
+        QString(),                                      // none configured
+        QStringLiteral("127.0.0.1:%1").arg(closedPort), // refused
+        QStringLiteral("127.0.0.1:99999"),              // not a port
+        QStringLiteral("no-such-host.invalid:8880"),    // does not resolve
     };
     for (const QString& server : cases) {
         ActiveSoundRecorder recorder;
