@@ -1,0 +1,129 @@
+// The picture viewer's picture work in memory: sizes, the exact pixels each effect gives, and odd input.
+#include "pictureviewer/PictureEffects.h"
+#include "pictureviewer/PictureViewer.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace pictureviewer;
+
+namespace {
+
+QImage Solid(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Each row y has the colour (y, 2y, 255 - y), so flips and crops show in the rows.
+QImage RowRamp(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(y, (2 * y) & 255, 255 - y));
+    return image;
+}
+
+} // namespace
+
+TEST(PictureEffects, ResizeCropAndFlipMovePixelsExactly)
+{
+    const QImage ramp = RowRamp(170, 170);
+    EXPECT_EQ(Resized(Solid(640, 480, Qt::red), 170, 170).size(), QSize(170, 170));
+    EXPECT_EQ(Resized(Solid(20, 10, Qt::red), 170, 170).pixel(169, 169), qRgb(255, 0, 0));
+
+    const QImage strip = Cropped(ramp, 0, 137, 170, 33);
+    ASSERT_EQ(strip.size(), QSize(170, 33));
+    const QImage flipped = FlippedVertically(strip);
+    for (int y = 0; y < 33; ++y) {
+        EXPECT_EQ(strip.pixel(5, y), ramp.pixel(5, 137 + y));
+        EXPECT_EQ(flipped.pixel(5, y), ramp.pixel(5, 169 - y));
+    }
+    // A rectangle partly outside keeps the part inside; one wholly outside leaves nothing.
+    EXPECT_EQ(Cropped(ramp, 160, 160, 50, 50).size(), QSize(10, 10));
+    EXPECT_TRUE(Cropped(ramp, 200, 0, 10, 10).isNull());
+}
+
+TEST(PictureEffects, BrightnessDarkensOrBrightensByPercent)
+{
+    const QImage colour = Solid(3, 3, QColor(200, 100, 50));
+    const struct {
+        int value, type;
+        QRgb expected;
+    } cases[] = {
+        {80, 0, qRgb(40, 20, 10)},   {1, 0, qRgb(198, 99, 50)}, {50, 1, qRgb(228, 178, 153)},
+        {0, 0, qRgb(200, 100, 50)},  {150, 0, qRgb(0, 0, 0)},   {-5, 1, qRgb(200, 100, 50)},
+        {40, 7, qRgb(200, 100, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " type " << c.type);
+        EXPECT_EQ(WithBrightness(colour, c.value, c.type).pixel(1, 1), c.expected);
+    }
+}
+
+TEST(PictureEffects, SharpenRaisesContrastAtEdgesOnly)
+{
+    EXPECT_EQ(Sharpened(Solid(8, 8, QColor(90, 90, 90)), 12), Solid(8, 8, QColor(90, 90, 90)));
+    QImage edge = Solid(8, 8, QColor(100, 100, 100));
+    QPainter(&edge).fillRect(4, 0, 4, 8, QColor(160, 160, 160));
+    const QImage sharp = Sharpened(edge, 12);
+    EXPECT_LT(qRed(sharp.pixel(3, 4)), 100);
+    EXPECT_GT(qRed(sharp.pixel(4, 4)), 160);
+    EXPECT_EQ(qRed(sharp.pixel(0, 4)), 100);
+    EXPECT_EQ(Sharpened(edge, 0), edge.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(PictureEffects, InnerBevelLightsTopLeftAndShadesBottomRight)
+{
+    const QImage grey = Solid(20, 20, QColor(128, 128, 128));
+    const QImage bevel = WithInnerBevel(grey, 3, 15);
+    EXPECT_GT(qRed(bevel.pixel(10, 0)), qRed(bevel.pixel(10, 1)));
+    EXPECT_GT(qRed(bevel.pixel(10, 1)), 128);
+    EXPECT_GT(qRed(bevel.pixel(0, 10)), 128);
+    EXPECT_LT(qRed(bevel.pixel(10, 19)), 128);
+    EXPECT_LT(qRed(bevel.pixel(19, 10)), 128);
+    EXPECT_EQ(bevel.pixel(10, 3), grey.pixel(10, 3));
+    EXPECT_EQ(bevel.pixel(10, 10), grey.pixel(10, 10));
+    EXPECT_EQ(WithInnerBevel(grey, 3, 100), grey);
+    EXPECT_EQ(WithInnerBevel(grey, 0, 15), grey);
+    // A band wider than the picture still leaves its size alone.
+    EXPECT_EQ(WithInnerBevel(Solid(2, 2, Qt::gray), 50, 0).size(), QSize(2, 2));
+}
+
+TEST(PictureEffects, EmptyPicturesAndSizesGiveEmptyPictures)
+{
+    const QImage none;
+    EXPECT_TRUE(Resized(none, 10, 10).isNull());
+    EXPECT_TRUE(Resized(Solid(4, 4, Qt::red), 0, 10).isNull());
+    EXPECT_TRUE(Cropped(none, 0, 0, 1, 1).isNull());
+    EXPECT_TRUE(Cropped(Solid(4, 4, Qt::red), 0, 0, -1, 2).isNull());
+    EXPECT_TRUE(FlippedVertically(none).isNull());
+    EXPECT_TRUE(WithBrightness(none, 10, 0).isNull());
+    EXPECT_TRUE(Sharpened(none, 10).isNull());
+    EXPECT_TRUE(WithInnerBevel(none, 3, 15).isNull());
+    EXPECT_EQ(Sharpened(Solid(1, 1, Qt::red), 100).pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST(PictureViewer, WorksOnItsOwnPictureAndShowsIt)
+{
+    PictureViewer viewer(nullptr, QStringLiteral("PicNow"));
+    viewer.resize(40, 40);
+    viewer.Resize(10, 10); // nothing held: stays empty
+    viewer.Flip();
+    EXPECT_TRUE(viewer.Picture().isNull());
+
+    viewer.setPicture(RowRamp(64, 64));
+    viewer.Resize(30, 30);
+    viewer.Crop(0, 20, 30, 10);
+    viewer.Flip();
+    viewer.Brightness(50, 0);
+    EXPECT_EQ(viewer.Picture().size(), QSize(30, 10));
+    const QImage shown = viewer.grab().toImage();
+    EXPECT_EQ(shown.pixel(5, 5), viewer.Picture().pixel(5, 5));
+    EXPECT_EQ(shown.pixel(5, 30), qRgb(0, 0, 0));
+    viewer.Crop(100, 100, 5, 5); // nothing left: the viewer goes blank
+    EXPECT_TRUE(viewer.Picture().isNull());
+}
