@@ -32,9 +32,10 @@
 // - PositionPercent is 0..100 with fractions; PositionMinutes / PositionSeconds are whole minutes and
 //   the seconds within the minute; DurationText is "mm:ss" (minutes grow past two digits when needed),
 //   rounded to the nearest second; an empty player gives 0 and "00:00".
-// - SetPositionTrigger: up to 8 triggers per player; each id fires PositionTriggerReached once per pass
-//   forward across its percent and re-arms when the position is below it again (a seek back).
-//   Setting an id again moves it. Resolution: one engine block (512 frames, 11.6 ms).
+// - SetPositionTrigger: up to 8 triggers per player; each id fires PositionTriggerReached once per pass:
+//   in the first block that ends at or past its percent after the position was below it (a seek forward
+//   across it counts, so an auto-mix point is never skipped); it re-arms when the position is below it
+//   again. Setting an id again moves it. Resolution: one engine block (512 frames, 11.6 ms).
 // - Volume 0..100 is a linear amplitude (100 = unity, 50 = -6 dB); a change glides over one block.
 //   VolumeChanged reports only changes that the engine makes itself (the fader), never SetVolume.
 // - Tempo: percent of speed, 0 normal, clamped to -50..+100; pitch: percent of frequency, 0 normal

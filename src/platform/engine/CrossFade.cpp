@@ -69,11 +69,11 @@ void CrossFade::beforeBlock(int frames, Decks decks)
     const qint64 end = m_clock + frames;
     const float inVolume = inVolumeAt(end);
     in->setVolume(inVolume, false);
-    reportVolume(m_plan.in, inVolume, m_inReported, false);
+    reportVolume(m_plan.in, inVolume, m_inReported, inVolume == m_plan.inTo);
     if (!m_outGone) {
         const float outVolume = outVolumeAt(end);
         decks[m_plan.out]->setVolume(outVolume, false);
-        reportVolume(m_plan.out, outVolume, m_outReported, false);
+        reportVolume(m_plan.out, outVolume, m_outReported, outVolume == 0);
     }
 }
 

@@ -23,6 +23,8 @@ public:
     bool running() const { return m_running; }
     bool involves(int player) const { return m_running && (player == m_plan.in || player == m_plan.out); }
     bool isIncoming(int player) const { return m_running && player == m_plan.in; }
+    // The incoming player is waiting for its delay: it counts as playing.
+    bool waitingToStart(int player) const { return isIncoming(player) && !m_inStarted; }
 
     // Around each block: before sets this block's volumes and starts the incoming player on time;
     // after moves the clock on and ends the fade when both ramps are done.

@@ -41,7 +41,8 @@ void Mixer::publish(int player)
 {
     const DeckProcessor& deck = *m_decks[player];
     PublishedDeck& out = m_published[player];
-    out.status.store(static_cast<int>(deck.status()), std::memory_order_relaxed);
+    const DeckStatus status = m_fade.waitingToStart(player) ? DeckStatus::Playing : deck.status();
+    out.status.store(static_cast<int>(status), std::memory_order_relaxed);
     out.position.store(deck.position(), std::memory_order_relaxed);
     out.total.store(deck.totalFrames(), std::memory_order_relaxed);
 }
@@ -63,9 +64,9 @@ void Mixer::apply(const Command& c)
     switch (c.type) {
     case CommandType::Load:
     case CommandType::Stop: {
+        const bool was = playingOrPaused(c.player) || m_fade.waitingToStart(c.player);
         if (inFade)
             m_fade.leave(c.player, m_deckPointers);
-        const bool was = playingOrPaused(c.player);
         if (c.type == CommandType::Load) {
             deck.load(c.serial, c.frame);
         } else {

@@ -1,0 +1,90 @@
+// CD tracks from a BIN/CUE image of three tones: count, names, and a track read into memory.
+#include "EngineTestSupport.h"
+
+#include "app/Wait.h"
+#include "common/Fixtures.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three tracks of two seconds each: 300, 600 and 900 Hz.
+QString MakeImage()
+{
+    QByteArray bin;
+    QByteArray cue = "FILE \"disc.bin\" BINARY\n";
+    const int sectorsPerTrack = 150;
+    for (int track = 1; track <= 3; ++track) {
+        const int startSector = (track - 1) * sectorsPerTrack;
+        cue += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:%4\n")
+                   .arg(track, 2, 10, QLatin1Char('0'))
+                   .arg(startSector / 75 / 60, 2, 10, QLatin1Char('0'))
+                   .arg(startSector / 75 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(startSector % 75, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+        const int frames = sectorsPerTrack * 588;
+        for (int i = 0; i < frames; ++i) {
+            const auto s = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * 300 * track * i / 44100.0)));
+            for (int ch = 0; ch < 2; ++ch) {
+                bin += static_cast<char>(s & 0xff);
+                bin += static_cast<char>((s >> 8) & 0xff);
+            }
+        }
+    }
+    EXPECT_TRUE(fixtures::WriteFile(fixtures::TempPath("disc.bin"), bin));
+    const QString cuePath = fixtures::TempPath("disc.cue");
+    EXPECT_TRUE(fixtures::WriteFile(cuePath, cue));
+    return cuePath;
+}
+
+} // namespace
+
+TEST(Amp3djCD, ImageGivesThreeTracksAndLoadsTrackTwoWithItsEvents)
+{
+    qputenv("KORVANE_CD_IMAGE", MakeImage().toLocal8Bit());
+    Amp3dj engine;
+    ASSERT_EQ(engine.CDTrackCount(0), 3);
+    EXPECT_EQ(engine.CDTrackName(0, 2), QStringLiteral("Track 02 (00:02)"));
+    EXPECT_EQ(engine.CDTrackTitle(0, 3), QStringLiteral("Track 03"));
+    EXPECT_EQ(engine.CDTrackName(0, 4), QString());
+    EXPECT_EQ(engine.CDTrackCount(1), Amp3dj::NoDisc);
+    EXPECT_NE(engine.LoadCDTrack(0, 0, 9), 0);
+
+    QStringList order;
+    QList<int> percents;
+    QObject::connect(&engine, &Amp3dj::BufferingProgress, [&](int p, int track, int percent) {
+        EXPECT_EQ(p, 1);
+        EXPECT_EQ(track, 2);
+        percents << percent;
+        if (order.isEmpty() || order.last() != QLatin1String("progress"))
+            order << QStringLiteral("progress");
+    });
+    QObject::connect(&engine, &Amp3dj::BufferingDone, [&](int p, int) { order << QStringLiteral("done %1").arg(p); });
+    QObject::connect(&engine, &Amp3dj::SoundLoaded, [&](int p, int) { order << QStringLiteral("loaded %1").arg(p); });
+    QObject::connect(&engine, &Amp3dj::PlayStarted, [&](int p) { order << QStringLiteral("started %1").arg(p); });
+
+    ASSERT_EQ(engine.LoadCDTrack(1, 0, 2), 0);
+    EXPECT_EQ(engine.LoadCDTrack(0, 0, 1), Amp3dj::ErrBusy); // one read at a time
+    ASSERT_EQ(engine.Play(1), 0);                           // starts once the track is in memory
+    EXPECT_EQ(engine.PlayerStatus(1), Amp3dj::StatusPlaying);
+    ASSERT_TRUE(app::WaitUntil([&] { return order.contains(QStringLiteral("loaded 1")); }, 10000));
+    engine.RenderOffline(44100);
+    EXPECT_EQ(order, QStringList({QStringLiteral("progress"), QStringLiteral("done 1"), QStringLiteral("loaded 1"),
+                                  QStringLiteral("started 1")}));
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(engine.DurationText(1), QStringLiteral("00:02"));
+
+    const std::vector<float> out = enginetest::Render(engine, 0.5);
+    EXPECT_NEAR(enginetest::ZeroCrossingHz(out, 0, 22050), 600, 3);
+
+    qunsetenv("KORVANE_CD_IMAGE");
+    qputenv("KORVANE_CD_IMAGE", fixtures::TempPath("none.cue").toLocal8Bit());
+    EXPECT_EQ(engine.CDTrackCount(0), Amp3dj::NoDisc);
+    EXPECT_EQ(engine.LoadCDTrack(0, 0, 1), Amp3dj::NoDisc);
+}
