@@ -1,0 +1,137 @@
+// Two decks at tempo +8 % with all 18 equalizer bands on and a crossfade running across the whole
+// window, rendered offline, against sox doing the same work (tempo, 18 bands, mix) on the same files.
+#include "engine/Amp3dj.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double OutputSeconds = 30;
+constexpr double Tempo = 1.08;
+const int Frequencies[18] = {80, 95, 110, 125, 187, 250, 375, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000, 8000, 12000, 14000};
+const int Gains[18] = {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 1, 1, 1, 1, 2, 4, 4, 4}; // every band does work
+
+QString g_dir;
+QString g_songs[2];
+
+bool Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A minute of music-like sound per deck: pink noise on one side, a tone on the other.
+bool MakeSong(const QString& path, int hz)
+{
+    return Run(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
+                QStringLiteral("anoisesrc=d=60:c=pink:a=0.3:r=44100[a];sine=f=%1:d=60:r=44100[b];[a][b]amerge=inputs=2").arg(hz),
+                QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
+}
+
+void BM_EngineTwoDecksCrossfade(benchmark::State& state)
+{
+    const int frames = static_cast<int>(OutputSeconds * Amp3dj::SampleRate);
+    std::vector<float> out(static_cast<size_t>(Amp3dj::BlockFrames) * 2);
+    for (auto _ : state) {
+        Amp3dj engine;
+        for (int deck = 0; deck < 2; ++deck) {
+            if (engine.LoadSound(deck, g_songs[deck]) != 0) {
+                state.SkipWithError("cannot load the songs");
+                return;
+            }
+            engine.SetTempo(deck, static_cast<float>((Tempo - 1) * 100));
+            for (int band = 0; band < 18; ++band)
+                engine.SetEqualizerBand(deck, band, Frequencies[band], 4, 1);
+            for (int band = 0; band < 18; ++band)
+                engine.SetEqualizerBandGain(deck, band, Gains[band]);
+        }
+        engine.Play(0);
+        engine.Fader.Enabled = true;
+        engine.Fader.FadeInTime = engine.Fader.FadeOutTime = static_cast<int>(OutputSeconds * 1000);
+        engine.Fader.Prepare(0, 1, 0);
+        engine.Fader.Start();
+        for (int done = 0; done < frames; done += Amp3dj::BlockFrames) // the output's own block size
+            engine.RenderOffline(Amp3dj::BlockFrames, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x_realtime"] = benchmark::Counter(OutputSeconds * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_SoxSameWork(benchmark::State& state)
+{
+    QStringList effects = {QStringLiteral("trim"), QStringLiteral("0"), QString::number(OutputSeconds * Tempo),
+                           QStringLiteral("tempo"), QString::number(Tempo)};
+    for (int band = 0; band < 18; ++band)
+        effects << QStringLiteral("equalizer") << QString::number(Frequencies[band]) << QStringLiteral("1.41q")
+                << QString::number(Gains[band]);
+    const QString parts[2] = {g_dir + QStringLiteral("/a.wav"), g_dir + QStringLiteral("/b.wav")};
+    for (auto _ : state) {
+        for (int deck = 0; deck < 2; ++deck) {
+            if (!Run(QStringLiteral("sox"), QStringList{g_songs[deck], parts[deck]} + effects)) {
+                state.SkipWithError("sox failed");
+                return;
+            }
+        }
+        if (!Run(QStringLiteral("sox"), {QStringLiteral("-m"), parts[0], parts[1], g_dir + QStringLiteral("/mix.wav")})) {
+            state.SkipWithError("sox mix failed");
+            return;
+        }
+    }
+    state.counters["x_realtime"] = benchmark::Counter(OutputSeconds * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_EngineTwoDecksCrossfade)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SoxSameWork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the wall time per iteration of each run, to print the comparison after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_dir = dir.path();
+    g_songs[0] = dir.filePath(QStringLiteral("deckA.wav"));
+    g_songs[1] = dir.filePath(QStringLiteral("deckB.wav"));
+    if (!dir.isValid() || !MakeSong(g_songs[0], 440) || !MakeSong(g_songs[1], 660)) {
+        std::fprintf(stderr, "Cannot make the test songs with ffmpeg\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine = reporter.seconds["BM_EngineTwoDecksCrossfade"];
+    const double sox = reporter.seconds["BM_SoxSameWork"];
+    if (engine > 0) {
+        std::printf("Engine: %.1f x real time, %.2f %% of one core when playing in real time\n",
+                    OutputSeconds / engine, 100 * engine / OutputSeconds);
+    }
+    if (engine > 0 && sox > 0) {
+        std::printf("sox: %.1f x real time; ratio %.2f (sox time / engine time; above 1.00 means faster than sox)\n",
+                    OutputSeconds / sox, sox / engine);
+    }
+    return 0;
+}
