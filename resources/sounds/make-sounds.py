@@ -77,6 +77,9 @@ class Work:
         total = sum(volumes)
         inputs = []
         for volume, source in zip(volumes, sources):
+            # sox would leave the missing channels of a narrower input silent: spread it over them.
+            if self.channels(source) != channels:
+                source = self.fx(source, [], channels)
             inputs += ["-v", "%.4f" % (volume / total), source]
         return self.sox((["-m"] if len(sources) > 1 else []) + inputs, [], channels)
 
@@ -636,7 +639,7 @@ def coded_at_peak(sources, folder):
 
 
 def make_all(out_folder, folder):
-    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         futures = [(name, pool.submit(levelled, name, recipe, folder)) for name, recipe in SOUNDS]
         sources = {}
         for name, future in futures:

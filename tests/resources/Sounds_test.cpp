@@ -60,7 +60,7 @@ struct Measured {
     QString codec;
     double seconds = -1;
     double peakDb = -200;
-    double rmsDb = -200;
+    double rmsDb[2] = {-200, -200}; // left, right
 };
 
 double toDb(double level)
@@ -87,22 +87,23 @@ Measured measure(const QString& path)
     }
     QByteArray pcm;
     if (fixtures::Run(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-f"),
-                       QStringLiteral("f32le"), QStringLiteral("-")},
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-ac"),
+                       QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-")},
                       &pcm) != 0)
         return m;
-    const auto count = static_cast<size_t>(pcm.size()) / sizeof(float);
-    if (count == 0)
+    const auto frames = static_cast<size_t>(pcm.size()) / (2 * sizeof(float));
+    if (frames == 0)
         return m;
-    double peak = 0, sum = 0;
-    for (size_t i = 0; i < count; ++i) {
+    double peak = 0, sum[2] = {0, 0};
+    for (size_t i = 0; i < 2 * frames; ++i) {
         float v;
         std::memcpy(&v, pcm.constData() + i * sizeof(float), sizeof v);
         peak = std::max(peak, static_cast<double>(std::fabs(v)));
-        sum += static_cast<double>(v) * v;
+        sum[i % 2] += static_cast<double>(v) * v;
     }
     m.peakDb = toDb(peak);
-    m.rmsDb = toDb(std::sqrt(sum / static_cast<double>(count)));
+    for (int c = 0; c < 2; ++c)
+        m.rmsDb[c] = toDb(std::sqrt(sum[c] / static_cast<double>(frames)));
     return m;
 }
 
@@ -130,8 +131,11 @@ TEST(Sounds, EveryExpectedSoundIsAWholeClipAtItsLevel)
         EXPECT_LE(m.seconds, 4.0);
         // Made to peak at -1 dBFS: coding may move that a little, but not into clipping or far below.
         EXPECT_NEAR(m.peakDb, -1.0, 0.5);
-        // Not silence with one stray peak: the body of the sound is well above the noise floor.
-        EXPECT_GT(m.rmsDb, -30.0);
+        // Not silence with one stray peak, and not one side only: the body of the sound is well above the
+        // noise floor on both sides, and about as loud on each.
+        EXPECT_GT(m.rmsDb[0], -30.0);
+        EXPECT_GT(m.rmsDb[1], -30.0);
+        EXPECT_NEAR(m.rmsDb[0], m.rmsDb[1], 3.0);
     }
 }
 
