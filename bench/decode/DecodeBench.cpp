@@ -1,6 +1,8 @@
 // Decode throughput of a 3-minute MP3: our decoder against the ffmpeg command line on the same file.
 #include "media/AudioDecoder.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QProcess>
@@ -74,19 +76,6 @@ void BM_FfmpegNull(benchmark::State& state)
 BENCHMARK(BM_KorvaneDecodeInt16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_KorvaneDecodeFloat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FfmpegNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Keeps the wall time per iteration of each run, to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // window, rendered offline, against sox doing the same work (tempo, 18 bands, mix) on the same files.
 #include "engine/Amp3dj.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,7 +19,8 @@ namespace {
 
 constexpr double OutputSeconds = 30;
 constexpr double Tempo = 1.08;
-const int Frequencies[18] = {80, 95, 110, 125, 187, 250, 375, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000, 8000, 12000, 14000};
+const int Frequencies[18] = {80,   95,   110,  125,  187,  250,  375,  500,   750,
+                             1000, 1500, 2000, 3000, 4000, 6000, 8000, 12000, 14000};
 const int Gains[18] = {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 1, 1, 1, 1, 2, 4, 4, 4}; // every band does work
 
 QString g_dir;
@@ -35,7 +38,8 @@ bool MakeSong(const QString& path, int hz)
 {
     return Run(QStringLiteral("ffmpeg"),
                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
-                QStringLiteral("anoisesrc=d=60:c=pink:a=0.3:r=44100[a];sine=f=%1:d=60:r=44100[b];[a][b]amerge=inputs=2").arg(hz),
+                QStringLiteral("anoisesrc=d=60:c=pink:a=0.3:r=44100[a];sine=f=%1:d=60:r=44100[b];[a][b]amerge=inputs=2")
+                    .arg(hz),
                 QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
 }
 
@@ -83,7 +87,8 @@ void BM_SoxSameWork(benchmark::State& state)
                 return;
             }
         }
-        if (!Run(QStringLiteral("sox"), {QStringLiteral("-m"), parts[0], parts[1], g_dir + QStringLiteral("/mix.wav")})) {
+        if (!Run(QStringLiteral("sox"),
+                 {QStringLiteral("-m"), parts[0], parts[1], g_dir + QStringLiteral("/mix.wav")})) {
             state.SkipWithError("sox mix failed");
             return;
         }
@@ -93,19 +98,6 @@ void BM_SoxSameWork(benchmark::State& state)
 
 BENCHMARK(BM_EngineTwoDecksCrossfade)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SoxSameWork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Keeps the wall time per iteration of each run, to print the comparison after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
@@ -126,8 +118,8 @@ int main(int argc, char** argv)
     const double engine = reporter.seconds["BM_EngineTwoDecksCrossfade"];
     const double sox = reporter.seconds["BM_SoxSameWork"];
     if (engine > 0) {
-        std::printf("Engine: %.1f x real time, %.2f %% of one core when playing in real time\n",
-                    OutputSeconds / engine, 100 * engine / OutputSeconds);
+        std::printf("Engine: %.1f x real time, %.2f %% of one core when playing in real time\n", OutputSeconds / engine,
+                    100 * engine / OutputSeconds);
     }
     if (engine > 0 && sox > 0) {
         std::printf("sox: %.1f x real time; ratio %.2f (sox time / engine time; above 1.00 means faster than sox)\n",

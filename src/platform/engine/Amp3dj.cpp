@@ -9,10 +9,19 @@
 
 namespace {
 
-bool ValidPlayer(int player) { return player >= 0 && player < Amp3dj::PlayerCount; }
-bool ValidBand(int band) { return band >= 0 && band < Amp3dj::EqualizerBands; }
+bool ValidPlayer(int player)
+{
+    return player >= 0 && player < Amp3dj::PlayerCount;
+}
+bool ValidBand(int band)
+{
+    return band >= 0 && band < Amp3dj::EqualizerBands;
+}
 
-QString TrackNumber(int track) { return QStringLiteral("Track %1").arg(app::FormatDigits(track, 2)); }
+QString TrackNumber(int track)
+{
+    return QStringLiteral("Track %1").arg(app::FormatDigits(track, 2));
+}
 
 } // namespace
 
@@ -30,29 +39,68 @@ void Amp3dj::emitEvent(const engine::EngineEvent& e)
 {
     using engine::EventType;
     switch (e.type) {
-    case EventType::SongEnded: emit SongEnded(e.player); break;
-    case EventType::PlayStarted: emit PlayStarted(e.player); break;
-    case EventType::BeatLatched: emit BeatLatched(e.player); break;
-    case EventType::SongStopped: emit SongStopped(e.player); break;
-    case EventType::FadeFinished: emit FadeFinished(e.player); break;
-    case EventType::PositionReset: emit PositionReset(e.player); break;
-    case EventType::PeakLevels: emit PeakLevels(e.player, e.a, e.b); break;
-    case EventType::BpmDetected: emit BpmDetected(e.player, e.value); break;
-    case EventType::VolumeChanged: emit VolumeChanged(e.player, e.value); break;
-    case EventType::PositionTriggerReached: emit PositionTriggerReached(e.player, e.a); break;
-    case EventType::BufferingProgress: emit BufferingProgress(e.player, e.a, e.b); break;
-    case EventType::SoundLoaded: emit SoundLoaded(e.player, e.a); break;
-    case EventType::FaderActive: emit FaderActive(e.player); break;
-    case EventType::FadeStarted: emit FadeStarted(e.player); break;
-    case EventType::BufferingDone: emit BufferingDone(e.player, e.a); break;
+    case EventType::SongEnded:
+        emit SongEnded(e.player);
+        break;
+    case EventType::PlayStarted:
+        emit PlayStarted(e.player);
+        break;
+    case EventType::BeatLatched:
+        emit BeatLatched(e.player);
+        break;
+    case EventType::SongStopped:
+        emit SongStopped(e.player);
+        break;
+    case EventType::FadeFinished:
+        emit FadeFinished(e.player);
+        break;
+    case EventType::PositionReset:
+        emit PositionReset(e.player);
+        break;
+    case EventType::PeakLevels:
+        emit PeakLevels(e.player, e.a, e.b);
+        break;
+    case EventType::BpmDetected:
+        emit BpmDetected(e.player, e.value);
+        break;
+    case EventType::VolumeChanged:
+        emit VolumeChanged(e.player, e.value);
+        break;
+    case EventType::PositionTriggerReached:
+        emit PositionTriggerReached(e.player, e.a);
+        break;
+    case EventType::BufferingProgress:
+        emit BufferingProgress(e.player, e.a, e.b);
+        break;
+    case EventType::SoundLoaded:
+        emit SoundLoaded(e.player, e.a);
+        break;
+    case EventType::FaderActive:
+        emit FaderActive(e.player);
+        break;
+    case EventType::FadeStarted:
+        emit FadeStarted(e.player);
+        break;
+    case EventType::BufferingDone:
+        emit BufferingDone(e.player, e.a);
+        break;
     }
 }
 
 // --- set-up ---
 
-int Amp3dj::InitPlayers(int, QWidget*, int, int, int, int) { return d->start(); }
-int Amp3dj::StartupQuery() { return d->outputRunning() ? Ok : ErrNoOutput; }
-int Amp3dj::LrcNotifEnableSet(int) { return Ok; }
+int Amp3dj::InitPlayers(int, QWidget*, int, int, int, int)
+{
+    return d->start();
+}
+int Amp3dj::StartupQuery()
+{
+    return d->outputRunning() ? Ok : ErrNoOutput;
+}
+int Amp3dj::LrcNotifEnableSet(int)
+{
+    return Ok;
+}
 
 int Amp3dj::EnableBpmDetection(int on)
 {
@@ -62,8 +110,14 @@ int Amp3dj::EnableBpmDetection(int on)
 
 // --- decks ---
 
-int Amp3dj::LoadSound(int player, const QString& path) { return ValidPlayer(player) ? d->load(player, path) : ErrArgument; }
-int Amp3dj::LoadSong(int player, const QString& path) { return LoadSound(player, path); }
+int Amp3dj::LoadSound(int player, const QString& path)
+{
+    return ValidPlayer(player) ? d->load(player, path) : ErrArgument;
+}
+int Amp3dj::LoadSong(int player, const QString& path)
+{
+    return LoadSound(player, path);
+}
 
 int Amp3dj::LoadCDTrack(int player, int drive, int track)
 {
@@ -74,16 +128,37 @@ int Amp3dj::LoadCDTrack(int player, int drive, int track)
     return d->loadCDTrack(player, track);
 }
 
-int Amp3dj::Play(int player) { return ValidPlayer(player) ? d->play(player) : ErrArgument; }
-int Amp3dj::Stop(int player) { return ValidPlayer(player) ? d->stop(player) : ErrArgument; }
-int Amp3dj::Pause(int player) { return ValidPlayer(player) ? d->pause(player) : ErrArgument; }
-int Amp3dj::Resume(int player) { return ValidPlayer(player) ? d->resume(player) : ErrArgument; }
-int Amp3dj::PlayerStatus(int player) { return ValidPlayer(player) ? d->status(player) : StatusEmpty; }
-int Amp3dj::LrcLoad(int player, const QString& path) { return ValidPlayer(player) ? d->setLyrics(player, path) : ErrArgument; }
+int Amp3dj::Play(int player)
+{
+    return ValidPlayer(player) ? d->play(player) : ErrArgument;
+}
+int Amp3dj::Stop(int player)
+{
+    return ValidPlayer(player) ? d->stop(player) : ErrArgument;
+}
+int Amp3dj::Pause(int player)
+{
+    return ValidPlayer(player) ? d->pause(player) : ErrArgument;
+}
+int Amp3dj::Resume(int player)
+{
+    return ValidPlayer(player) ? d->resume(player) : ErrArgument;
+}
+int Amp3dj::PlayerStatus(int player)
+{
+    return ValidPlayer(player) ? d->status(player) : StatusEmpty;
+}
+int Amp3dj::LrcLoad(int player, const QString& path)
+{
+    return ValidPlayer(player) ? d->setLyrics(player, path) : ErrArgument;
+}
 
 // --- position ---
 
-int Amp3dj::Seek(int player, qint32 position) { return ValidPlayer(player) ? d->seek(player, PositionUnit, position) : ErrArgument; }
+int Amp3dj::Seek(int player, qint32 position)
+{
+    return ValidPlayer(player) ? d->seek(player, PositionUnit, position) : ErrArgument;
+}
 
 double Amp3dj::PositionPercent(int player)
 {
@@ -124,11 +199,26 @@ int Amp3dj::SetVolume(int player, double volume)
     return d->setVolume(player, volume);
 }
 
-double Amp3dj::GetVolume(int player) { return ValidPlayer(player) ? d->volume(player) : 0; }
-int Amp3dj::SetTempo(int player, float percent) { return ValidPlayer(player) ? d->setTempo(player, percent) : ErrArgument; }
-float Amp3dj::GetTempo(int player) { return ValidPlayer(player) ? d->tempo(player) : 0; }
-int Amp3dj::SetPitch(int player, int pitch) { return ValidPlayer(player) ? d->setPitch(player, pitch) : ErrArgument; }
-int Amp3dj::GetPitch(int player) { return ValidPlayer(player) ? d->pitch(player) : 0; }
+double Amp3dj::GetVolume(int player)
+{
+    return ValidPlayer(player) ? d->volume(player) : 0;
+}
+int Amp3dj::SetTempo(int player, float percent)
+{
+    return ValidPlayer(player) ? d->setTempo(player, percent) : ErrArgument;
+}
+float Amp3dj::GetTempo(int player)
+{
+    return ValidPlayer(player) ? d->tempo(player) : 0;
+}
+int Amp3dj::SetPitch(int player, int pitch)
+{
+    return ValidPlayer(player) ? d->setPitch(player, pitch) : ErrArgument;
+}
+int Amp3dj::GetPitch(int player)
+{
+    return ValidPlayer(player) ? d->pitch(player) : 0;
+}
 
 // --- lists ---
 
@@ -146,8 +236,14 @@ int Amp3dj::PlayListSave(int list, const QString& path, int form)
     return d->lists().save(list, path, form) ? Ok : ErrListFile;
 }
 
-int Amp3dj::PlayListCount(int list) { return d->lists().count(list); }
-QString Amp3dj::PlayListItem(int list, int index, int field) { return d->lists().item(list, index, field); }
+int Amp3dj::PlayListCount(int list)
+{
+    return d->lists().count(list);
+}
+QString Amp3dj::PlayListItem(int list, int index, int field)
+{
+    return d->lists().item(list, index, field);
+}
 
 int Amp3dj::PlayListAdd(int list, const QString& path, int position)
 {
@@ -157,19 +253,29 @@ int Amp3dj::PlayListAdd(int list, const QString& path, int position)
     return Ok;
 }
 
-int Amp3dj::PlayListRemove(int list, int index) { return d->lists().remove(list, index) ? Ok : ErrArgument; }
-int Amp3dj::PlayListReset(int list) { return engine::PlayLists::validList(list) ? Ok : ErrArgument; }
+int Amp3dj::PlayListRemove(int list, int index)
+{
+    return d->lists().remove(list, index) ? Ok : ErrArgument;
+}
+int Amp3dj::PlayListReset(int list)
+{
+    return engine::PlayLists::validList(list) ? Ok : ErrArgument;
+}
 
 // --- CD ---
 
-int Amp3dj::CDTrackCount(int drive) { return drive == 0 ? engine::CdTrackCount() : NoDisc; }
+int Amp3dj::CDTrackCount(int drive)
+{
+    return drive == 0 ? engine::CdTrackCount() : NoDisc;
+}
 
 QString Amp3dj::CDTrackName(int drive, int track)
 {
     const engine::CdTrackInfo info = drive == 0 ? engine::CdTrack(track) : engine::CdTrackInfo();
     if (!info.exists)
         return {};
-    return QStringLiteral("%1 (%2)").arg(TrackNumber(track), app::FormatMS((info.frames + SampleRate / 2) / SampleRate));
+    return QStringLiteral("%1 (%2)").arg(TrackNumber(track),
+                                         app::FormatMS((info.frames + SampleRate / 2) / SampleRate));
 }
 
 QString Amp3dj::CDTrackTitle(int drive, int track)
@@ -198,9 +304,18 @@ int Amp3dj::SetEqualizerBandGain(int player, int band, int gain)
 
 // --- displays ---
 
-int Amp3dj::SpectrumViewEnable(int player, bool on) { return SpectrumView.Enable(player, on); }
-int Amp3dj::AltSpectrumViewEnable(int player, bool on) { return AltSpectrumView.Enable(player, on); }
+int Amp3dj::SpectrumViewEnable(int player, bool on)
+{
+    return SpectrumView.Enable(player, on);
+}
+int Amp3dj::AltSpectrumViewEnable(int player, bool on)
+{
+    return AltSpectrumView.Enable(player, on);
+}
 
 // --- offline ---
 
-bool Amp3dj::RenderOffline(int frames, float* out) { return frames >= 0 && d->renderOffline(frames, out); }
+bool Amp3dj::RenderOffline(int frames, float* out)
+{
+    return frames >= 0 && d->renderOffline(frames, out);
+}

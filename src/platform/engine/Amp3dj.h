@@ -87,7 +87,7 @@ class QWidget;
 namespace engine {
 class EngineCore;
 struct EngineEvent;
-}
+} // namespace engine
 
 class Amp3dj : public QObject {
     Q_OBJECT

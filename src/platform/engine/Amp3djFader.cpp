@@ -3,7 +3,9 @@
 #include "engine/Amp3dj.h"
 #include "engine/EngineCore.h"
 
-Amp3djFader::Amp3djFader(engine::EngineCore& core) : m_core(core) {}
+Amp3djFader::Amp3djFader(engine::EngineCore& core) : m_core(core)
+{
+}
 
 int Amp3djFader::Prepare(int fader, int incoming, int outgoing)
 {
@@ -26,6 +28,12 @@ int Amp3djFader::Start()
     return m_core.faderStart(settings);
 }
 
-void Amp3djFader::Stop() { m_core.faderStop(); }
+void Amp3djFader::Stop()
+{
+    m_core.faderStop();
+}
 
-bool Amp3djFader::isRunning() const { return m_core.faderRunning(); }
+bool Amp3djFader::isRunning() const
+{
+    return m_core.faderRunning();
+}

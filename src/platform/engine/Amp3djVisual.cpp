@@ -7,10 +7,15 @@
 #include <algorithm>
 
 namespace {
-bool ValidPlayer(int player) { return player >= 0 && player < Amp3dj::PlayerCount; }
+bool ValidPlayer(int player)
+{
+    return player >= 0 && player < Amp3dj::PlayerCount;
+}
 } // namespace
 
-Amp3djVisual::Amp3djVisual(engine::EngineCore& core, engine::VisualKind kind) : m_core(core), m_kind(kind) {}
+Amp3djVisual::Amp3djVisual(engine::EngineCore& core, engine::VisualKind kind) : m_core(core), m_kind(kind)
+{
+}
 
 Amp3djVisual::~Amp3djVisual()
 {
@@ -40,7 +45,10 @@ int Amp3djVisual::Mode(int player, int mode)
     return Amp3dj::Ok;
 }
 
-int Amp3djVisual::Mode(int player) const { return ValidPlayer(player) ? m_modes[player] : -1; }
+int Amp3djVisual::Mode(int player) const
+{
+    return ValidPlayer(player) ? m_modes[player] : -1;
+}
 
 int Amp3djVisual::Enable(int player, bool on)
 {
@@ -52,6 +60,12 @@ int Amp3djVisual::Enable(int player, bool on)
     return Amp3dj::Ok;
 }
 
-bool Amp3djVisual::isEnabled(int player) const { return ValidPlayer(player) && m_enabled[player]; }
+bool Amp3djVisual::isEnabled(int player) const
+{
+    return ValidPlayer(player) && m_enabled[player];
+}
 
-QWidget* Amp3djVisual::surface(int player) const { return ValidPlayer(player) ? m_surfaces[player].data() : nullptr; }
+QWidget* Amp3djVisual::surface(int player) const
+{
+    return ValidPlayer(player) ? m_surfaces[player].data() : nullptr;
+}

@@ -17,7 +17,7 @@ class EngineCore;
 class VisualSurface;
 
 enum class VisualKind { Spectrum, AltSpectrum, Vu };
-}
+} // namespace engine
 
 class Amp3djVisual {
 public:

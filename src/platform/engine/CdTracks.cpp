@@ -32,8 +32,7 @@ bool ValidTrack(CdIo_t* cd, int track)
 {
     const track_t first = cdio_get_first_track_num(cd);
     const track_t count = cdio_get_num_tracks(cd);
-    return first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK && track >= first &&
-           track < first + count;
+    return first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK && track >= first && track < first + count;
 }
 
 } // namespace

@@ -170,7 +170,7 @@ int DeckProcessor::readSource(float* out, int frames)
         const qint64 offset = m_readPos - slot->startFrame;
         if (slot->serial != m_serial || offset < 0 || offset > slot->frames) {
             if (slot->serial > m_serial && slot->serial - m_serial < 0x40000000u)
-                break; // data of a seek this thread has not been told of yet
+                break;      // data of a seek this thread has not been told of yet
             m_reader.pop(); // data of an earlier load or seek
             continue;
         }

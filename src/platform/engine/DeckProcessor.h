@@ -73,7 +73,7 @@ private:
     bool m_offline = false;
     quint32 m_serial = 0;
     qint64 m_total = 0;
-    qint64 m_readPos = 0;      // next source frame to take from the reader
+    qint64 m_readPos = 0;       // next source frame to take from the reader
     bool m_sourceEnded = false; // the reader's last slot was taken
     bool m_stretching = false;  // sound goes through the stretcher until the next reset
     double m_expectedOut = 0;   // stretcher output owed for the input given since the last reset

@@ -68,7 +68,8 @@ void DeckReader::waitForSlot()
 {
     std::unique_lock lock(m_mutex);
     m_wake.notify_all(); // room may have been made
-    m_produced.wait(lock, [this] { return front() != nullptr || (m_idle && !m_hasPendingSource && !m_hasPendingSeek); });
+    m_produced.wait(lock,
+                    [this] { return front() != nullptr || (m_idle && !m_hasPendingSource && !m_hasPendingSeek); });
 }
 
 void DeckReader::run()

@@ -22,7 +22,10 @@ constexpr int PollMs = 10;
 constexpr qint64 MaxFaderMs = 600000;
 constexpr int OfflineChunk = Block * 16; // frames rendered between two looks at the event queue
 
-qint64 MsToFrames(qint64 ms) { return ms * Rate / 1000; }
+qint64 MsToFrames(qint64 ms)
+{
+    return ms * Rate / 1000;
+}
 } // namespace
 
 EngineCore::EngineCore() : m_lists(std::make_unique<PlayLists>())
@@ -59,7 +62,10 @@ int EngineCore::start()
     return Amp3dj::Ok;
 }
 
-bool EngineCore::outputRunning() const { return m_output->isRunning(); }
+bool EngineCore::outputRunning() const
+{
+    return m_output->isRunning();
+}
 
 // --- commands and events ---
 
@@ -102,7 +108,8 @@ void EngineCore::scheduleDelivery()
     if (m_deliveryScheduled)
         return;
     m_deliveryScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void EngineCore::deliver()
@@ -131,7 +138,10 @@ int EngineCore::status(int player)
     return static_cast<int>(deck.expectedStatus);
 }
 
-bool EngineCore::playing(int player) { return status(player) == static_cast<int>(DeckStatus::Playing); }
+bool EngineCore::playing(int player)
+{
+    return status(player) == static_cast<int>(DeckStatus::Playing);
+}
 
 qint64 EngineCore::positionFrames(int player)
 {
@@ -142,11 +152,17 @@ qint64 EngineCore::positionFrames(int player)
     return deck.expectedPosition;
 }
 
-qint64 EngineCore::totalFrames(int player) { return m_decks[player].total; }
+qint64 EngineCore::totalFrames(int player)
+{
+    return m_decks[player].total;
+}
 
 // --- loading ---
 
-int EngineCore::renewGeneration(int player) { return ++m_generation[player]; }
+int EngineCore::renewGeneration(int player)
+{
+    return ++m_generation[player];
+}
 
 bool EngineCore::cancelled(int player, int generation) const
 {
@@ -216,14 +232,16 @@ int EngineCore::loadCDTrack(int player, int track)
         const bool ok = ReadCdTrack(
             track,
             [this, player, generation, track](int percent) {
-                QMetaObject::invokeMethod(this, [=, this] { cdProgress(player, generation, track, percent); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [=, this] { cdProgress(player, generation, track, percent); }, Qt::QueuedConnection);
                 return !cancelled(player, generation);
             },
             *pcm);
         std::shared_ptr<const std::vector<float>> result;
         if (ok)
             result = std::move(pcm);
-        QMetaObject::invokeMethod(this, [=, this] { cdFinished(player, generation, track, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [=, this] { cdFinished(player, generation, track, result); }, Qt::QueuedConnection);
     });
     return Amp3dj::Ok;
 }
@@ -263,7 +281,8 @@ void EngineCore::startTempoDetection(int player, const QString& path, std::share
         const auto stop = [this, player, generation] { return cancelled(player, generation); };
         const float bpm = pcm ? DetectTempo(*pcm, stop) : DetectTempo(path, stop);
         if (!stop())
-            QMetaObject::invokeMethod(this, [=, this] { tempoDetected(player, generation, bpm); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [=, this] { tempoDetected(player, generation, bpm); }, Qt::QueuedConnection);
     });
 }
 
@@ -526,7 +545,8 @@ int EngineCore::faderStart(const FaderSettings& settings)
     plan.stopOutgoing = settings.setupSwitch;
     Command c{CommandType::FaderStart, in};
     if (inStatus == DeckStatus::Stopped) {
-        const qint64 offset = std::clamp<qint64>(MsToFrames(std::max<qint64>(0, settings.startOffset)), 0, incoming.total);
+        const qint64 offset =
+            std::clamp<qint64>(MsToFrames(std::max<qint64>(0, settings.startOffset)), 0, incoming.total);
         incoming.serial++;
         m_readers[in]->seek(incoming.serial, offset);
         c.flag = true;

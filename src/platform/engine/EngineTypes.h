@@ -41,8 +41,8 @@ struct EngineEvent {
 
     EventType type = EventType::SongEnded;
     int player = 0;
-    int a = 0;      // left peak, trigger id, CD track
-    int b = 0;      // right peak, percent
+    int a = 0;       // left peak, trigger id, CD track
+    int b = 0;       // right peak, percent
     float value = 0; // bpm, volume
 };
 
@@ -64,10 +64,10 @@ struct FadePlan {
 };
 
 enum class CommandType {
-    Load,      // serial, frame = total frames (0 = unloaded)
-    Play,      // tempoKnown unused
+    Load, // serial, frame = total frames (0 = unloaded)
+    Play, // tempoKnown unused
     Stop,
-    Pause,     // flag = tempo known (raise BeatLatched)
+    Pause, // flag = tempo known (raise BeatLatched)
     Resume,
     Seek,      // serial, frame
     Volume,    // value

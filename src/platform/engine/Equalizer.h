@@ -6,8 +6,8 @@
 
 namespace engine {
 
-constexpr double EqQ = 1.41;           // one octave between the -3 dB points
-constexpr int EqMaxGainSteps = 15;      // dB
+constexpr double EqQ = 1.41;       // one octave between the -3 dB points
+constexpr int EqMaxGainSteps = 15; // dB
 constexpr int EqBoostNone = 4;
 constexpr int EqBoostMax = 8;
 constexpr double EqBoostStepDb = 1.5;

@@ -21,7 +21,10 @@ Mixer::Mixer(const std::array<DeckReader*, Players>& readers)
 
 Mixer::~Mixer() = default;
 
-bool Mixer::send(const Command& command) { return m_commands.push(command); }
+bool Mixer::send(const Command& command)
+{
+    return m_commands.push(command);
+}
 
 void Mixer::post(const EngineEvent& event)
 {

@@ -127,12 +127,12 @@ bool ReadPlayListFile(const QString& path, QStringList& entries)
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QString text = DecodeText(bytes);
     const QString head = text.left(512).trimmed();
-    const bool pls = suffix == QLatin1String("pls") ||
-                     (suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
-                      head.startsWith(QLatin1String("[playlist]"), Qt::CaseInsensitive));
-    const bool wpl = suffix == QLatin1String("wpl") ||
-                     (!pls && suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
-                      head.contains(QLatin1String("<smil"), Qt::CaseInsensitive));
+    const bool pls =
+        suffix == QLatin1String("pls") || (suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
+                                           head.startsWith(QLatin1String("[playlist]"), Qt::CaseInsensitive));
+    const bool wpl =
+        suffix == QLatin1String("wpl") || (!pls && suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
+                                           head.contains(QLatin1String("<smil"), Qt::CaseInsensitive));
     QStringList read;
     if (wpl) {
         if (!ReadWPL(bytes, folder, read))

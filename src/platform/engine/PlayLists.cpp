@@ -7,7 +7,10 @@
 
 namespace engine {
 
-int PlayLists::count(int list) const { return validList(list) ? static_cast<int>(m_lists[list].size()) : 0; }
+int PlayLists::count(int list) const
+{
+    return validList(list) ? static_cast<int>(m_lists[list].size()) : 0;
+}
 
 QString PlayLists::item(int list, int index, int field)
 {

@@ -17,7 +17,10 @@ float CatmullRom(float y0, float y1, float y2, float y3, float t)
 }
 } // namespace
 
-Resampler::Resampler() : m_in(static_cast<size_t>(Capacity) * 2) { reset(); }
+Resampler::Resampler() : m_in(static_cast<size_t>(Capacity) * 2)
+{
+    reset();
+}
 
 void Resampler::reset()
 {

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-template <typename T>
-class SpscQueue {
+template <typename T> class SpscQueue {
 public:
     explicit SpscQueue(size_t capacity) : m_items(capacity + 1) {}
 

@@ -44,7 +44,8 @@ float DetectTempo(const std::vector<float>& stereo, const std::function<bool()>&
 {
     soundtouch::BPMDetect detector(1, Rate);
     std::vector<float> buffer(Chunk);
-    const qint64 frames = std::min<qint64>(static_cast<qint64>(stereo.size() / 2), static_cast<qint64>(TempoSpanSeconds * Rate));
+    const qint64 frames =
+        std::min<qint64>(static_cast<qint64>(stereo.size() / 2), static_cast<qint64>(TempoSpanSeconds * Rate));
     for (qint64 done = 0; done < frames && !cancelled();) {
         const int n = static_cast<int>(std::min<qint64>(Chunk, frames - done));
         for (int i = 0; i < n; ++i)

@@ -37,7 +37,10 @@ VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kin
     m_timer = startTimer(FrameMs);
 }
 
-VisualSurface::~VisualSurface() { kiss_fftr_free(static_cast<kiss_fftr_cfg>(m_fft)); }
+VisualSurface::~VisualSurface()
+{
+    kiss_fftr_free(static_cast<kiss_fftr_cfg>(m_fft));
+}
 
 void VisualSurface::setMode(int mode)
 {

@@ -69,7 +69,7 @@ TEST(Amp3djCD, ImageGivesThreeTracksAndLoadsTrackTwoWithItsEvents)
 
     ASSERT_EQ(engine.LoadCDTrack(1, 0, 2), 0);
     EXPECT_EQ(engine.LoadCDTrack(0, 0, 1), Amp3dj::ErrBusy); // one read at a time
-    ASSERT_EQ(engine.Play(1), 0);                           // starts once the track is in memory
+    ASSERT_EQ(engine.Play(1), 0);                            // starts once the track is in memory
     EXPECT_EQ(engine.PlayerStatus(1), Amp3dj::StatusPlaying);
     ASSERT_TRUE(app::WaitUntil([&] { return order.contains(QStringLiteral("loaded 1")); }, 10000));
     engine.RenderOffline(44100);

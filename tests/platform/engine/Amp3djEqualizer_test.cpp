@@ -7,7 +7,8 @@
 
 namespace {
 
-const int Frequencies[18] = {80, 95, 110, 125, 187, 250, 375, 500, 750, 1000, 1500, 2000, 3000, 4000, 6000, 8000, 12000, 14000};
+const int Frequencies[18] = {80,   95,   110,  125,  187,  250,  375,  500,   750,
+                             1000, 1500, 2000, 3000, 4000, 6000, 8000, 12000, 14000};
 
 // The level in dB of a tone through deck A with the equalizer set as the player window sends it.
 double LevelDb(const QString& tone, int band1kGain, int boost, bool on)

@@ -41,7 +41,8 @@ TEST(Amp3djPlayLists, TitleComesFromTheFileTags)
     const QString wav = fixtures::TempPath("plain.wav");
     const QString tagged = fixtures::TempPath("tagged.mp3");
     ASSERT_TRUE(fixtures::WriteToneWav(wav, 440, 0.5));
-    ASSERT_TRUE(fixtures::FfmpegConvert(wav, tagged, {QStringLiteral("-metadata"), QStringLiteral("title=Night Drive")}));
+    ASSERT_TRUE(
+        fixtures::FfmpegConvert(wav, tagged, {QStringLiteral("-metadata"), QStringLiteral("title=Night Drive")}));
     Amp3dj engine;
     engine.PlayListAdd(0, tagged, 0);
     engine.PlayListAdd(0, wav, 1);
@@ -57,7 +58,11 @@ TEST(Amp3djPlayLists, AllThreeFormsRoundTripAnAwkwardPath)
         engine.PlayListAdd(2, paths[i], i);
     for (int form = 0; form <= 2; ++form) {
         SCOPED_TRACE(form);
-        const QString file = fixtures::TempPath(QStringLiteral("list%1.%2").arg(form).arg(form == 0 ? "m3u" : form == 1 ? "pls" : "wpl"));
+        const QString file = fixtures::TempPath(QStringLiteral("list%1.%2")
+                                                    .arg(form)
+                                                    .arg(form == 0   ? "m3u"
+                                                         : form == 1 ? "pls"
+                                                                     : "wpl"));
         ASSERT_EQ(engine.PlayListSave(2, file, form), 0);
         ASSERT_EQ(engine.PlayListAdd(0, QStringLiteral("/stale.mp3"), 0), 0);
         ASSERT_EQ(engine.PlayListLoad(0, file, 0), 0);
@@ -77,7 +82,8 @@ TEST(Amp3djPlayLists, ReadsForeignListsAndFailsWithoutTouchingTheList)
 {
     const QString folder = fixtures::TempDir();
     const QString m3u = fixtures::TempPath("foreign.m3u");
-    ASSERT_TRUE(fixtures::WriteFile(m3u, "#EXTM3U\n#EXTINF:123,Someone - Song\nsub/song one.mp3\r\n\r\n# note\r/abs/two.ogg"));
+    ASSERT_TRUE(
+        fixtures::WriteFile(m3u, "#EXTM3U\n#EXTINF:123,Someone - Song\nsub/song one.mp3\r\n\r\n# note\r/abs/two.ogg"));
     const QString pls = fixtures::TempPath("foreign.pls");
     ASSERT_TRUE(fixtures::WriteFile(pls, "[playlist]\nFile2=/b.mp3\nTitle2=B\nFile1=a.mp3\nNumberOfEntries=2\n"));
     const QString broken = fixtures::TempPath("broken.wpl");

@@ -44,6 +44,9 @@ inline double ZeroCrossingHz(const std::vector<float>& stereo, size_t first, siz
     return crossings > 1 ? (crossings - 1) * double(Amp3dj::SampleRate) / double(lastCross - firstCross) : 0;
 }
 
-inline double Db(double ratio) { return 20 * std::log10(ratio); }
+inline double Db(double ratio)
+{
+    return 20 * std::log10(ratio);
+}
 
 } // namespace enginetest
