@@ -1,6 +1,7 @@
 #include "tags/ID3Frames.h"
 
 #include "lookup/modUTF8.h"
+#include "tags/FileBytes.h"
 
 #include <zlib.h>
 
@@ -317,6 +318,33 @@ QByteArray PictureItem(const QByteArray& data, int revision)
     item += '\0';
     item += QByteArrayView(data).sliced(end + (wide ? 2 : 1));
     return item;
+}
+
+TagBody ReadTagBody(QFileDevice& file, bool withFrames)
+{
+    constexpr qint64 kHeaderSize = 10;
+    TagBody tag;
+    const QByteArray header = filebytes::ReadAt(file, 0, kHeaderSize);
+    if (!IsID3v2Header(header))
+        return tag;
+    tag.present = true;
+    tag.revision = static_cast<quint8>(header[3]);
+    tag.flags = ReadTagFlags(static_cast<quint8>(header[5]), tag.revision);
+    const qint64 size = static_cast<qint64>(DecodeSize(QByteArrayView(header).sliced(6, 4), true));
+    tag.tagEnd = kHeaderSize + size + (tag.flags.footer ? kHeaderSize : 0);
+    tag.framesRead = !tag.flags.compression;
+    if (!tag.framesRead || !withFrames)
+        return tag;
+    QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
+    const int rules = Rules(tag.revision);
+    if (tag.flags.unsynchronisation && rules <= 3)
+        body = RemoveUnsync(body);
+    if (tag.flags.extendedHeader && body.size() >= 4) {
+        const qint64 extended = static_cast<qint64>(DecodeSize(QByteArrayView(body).first(4), rules >= 4));
+        body.remove(0, std::min<qint64>(rules == 3 ? extended + 4 : extended, body.size()));
+    }
+    tag.frames = std::move(body);
+    return tag;
 }
 
 QString Latin1Text(QByteArrayView bytes) { return QString::fromLatin1(bytes.data(), bytes.size()); }

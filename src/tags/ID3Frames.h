@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
 #include <optional>
@@ -73,6 +74,19 @@ FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLy
 // An encoding-0 body is kept as it stands without its encoding byte; a description in another encoding is
 // stored as UTF-8. Empty when the body is too short to hold the layout.
 QByteArray PictureItem(const QByteArray& data, int revision);
+
+// The ID3v2 tag at the start of a file.
+struct TagBody {
+    bool present = false; // a valid ID3v2 header
+    quint8 revision = 0;  // the major revision byte
+    TagFlags flags;
+    qint64 tagEnd = 0;       // 0-based offset after the tag and its footer; 0 without a tag
+    bool framesRead = false; // false for a compressed revision 2 tag, whose frames cannot be read
+    // The frames and padding: whole-tag unsynchronisation undone (revision 3 and lower), extended header
+    // dropped, cut short where the file ends.
+    QByteArray frames;
+};
+TagBody ReadTagBody(QFileDevice& file, bool withFrames = true);
 
 // Text of one byte per character (ISO-8859-1).
 QString Latin1Text(QByteArrayView bytes);

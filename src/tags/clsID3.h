@@ -15,6 +15,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+
+namespace id3 {
+struct TagBody;
+}
 
 class clsID3 {
 public:
@@ -160,6 +165,13 @@ private:
     void ReadLyrics3Fields(const lyrics3::EndBlocks& blocks);
     void StoreLyrics3Field(QByteArrayView id, const QString& text);
     void StoreID3v1(QByteArrayView block);
+
+    // Writing steps (clsID3Write.cpp).
+    QString GenreFrameText() const;
+    QByteArray ValueBody(int index, int revision) const;
+    std::optional<QByteArray> NewFrames(const id3::TagBody& old, int revision, qint64& padding) const;
+    int ID3v1Genre() const;
+    QByteArray EndBlocks() const;
 
     std::array<QString, kID3FieldCount> m_Text;
     int m_GenreID = 0;

@@ -2,7 +2,6 @@
 // then the first MPEG frame. A damaged tag keeps the fields read before the damage.
 #include "tags/clsID3.h"
 
-#include "tags/FileBytes.h"
 #include "tags/ID3Frames.h"
 #include "tags/Lyrics3.h"
 
@@ -73,37 +72,25 @@ void clsID3::ReadFileTags()
 
 void clsID3::ReadID3v2(QFileDevice& file)
 {
-    const QByteArray header = filebytes::ReadAt(file, 0, kHeaderSize);
-    if (!id3::IsID3v2Header(header)) {
+    const id3::TagBody tag = id3::ReadTagBody(file);
+    if (!tag.present) {
         m_ID3RevisionV2 = 3;
         return;
     }
     m_ID3v2Exists = true;
-    m_ID3RevisionV2 = static_cast<quint8>(header[3]);
-    const int revision = m_ID3RevisionV2;
-    const id3::TagFlags flags = id3::ReadTagFlags(static_cast<quint8>(header[5]), revision);
-    m_TagUnsynchronised = flags.unsynchronisation;
-    m_AudioSearchStart = kHeaderSize + 1;
-    if (flags.compression)
-        return; // a compressed revision 2 tag cannot be read
+    m_ID3RevisionV2 = tag.revision;
+    m_TagUnsynchronised = tag.flags.unsynchronisation;
+    // The frame search starts after the tag, or after the header of a tag that cannot be read.
+    m_AudioSearchStart = (tag.framesRead ? tag.tagEnd : kHeaderSize) + 1;
+    if (!tag.framesRead)
+        return;
 
-    const qint64 size = static_cast<qint64>(id3::DecodeSize(QByteArrayView(header).sliced(6, 4), true));
-    m_AudioSearchStart = size + kHeaderSize + 1 + (flags.footer ? kHeaderSize : 0);
-    QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
-    const int rules = id3::Rules(revision);
-    if (flags.unsynchronisation && rules <= 3)
-        body = id3::RemoveUnsync(body);
-    qint64 pos = 0;
-    if (flags.extendedHeader && body.size() >= 4) {
-        const qint64 extended = static_cast<qint64>(id3::DecodeSize(QByteArrayView(body).first(4), rules >= 4));
-        pos = rules == 3 ? extended + 4 : extended;
-    }
-
+    const QByteArray& body = tag.frames;
     PendingFrames pending;
     pending.walked = true;
-    while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
+    for (qint64 pos = 0; pos < body.size() && !id3::IsEndOfFrames(body, pos, tag.revision);) {
         StoreFrame(body, pos, pending);
-        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+        const std::optional<qint64> length = id3::FrameLength(body, pos, tag.revision);
         if (!length)
             break;
         pos += *length;

@@ -1,6 +1,271 @@
-// Writing and removing tags.
+// Writing and removing tags. The new file is assembled in full next to the song and replaces it by rename
+// (SafeRewrite), so a failure at any point leaves the song as it was.
 #include "tags/clsID3.h"
 
-bool clsID3::UpdateID3Tags() { return false; }
+#include "app/RuntimeText.h"
+#include "tags/ID3Build.h"
+#include "tags/ID3Frames.h"
+#include "tags/Lyrics3.h"
+#include "tags/SafeRewrite.h"
 
-bool clsID3::DeleteID3Tags() { return false; }
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint64 kDefaultPadding = 2048;
+constexpr quint64 kMaxTagSize = 0x0FFFFFFF; // what a synch-safe tag size can say
+constexpr int kNoGenre = 255;
+constexpr int kOther = 12;
+
+using K = id3::FrameKind;
+
+bool IsListKind(K kind) { return kind == K::CommercialList || kind == K::ArtistList || kind == K::PictureList; }
+
+// Kinds whose every old frame is rewritten, kept or deleted by its own rule, in the set or not.
+bool HasOwnRule(K kind) { return IsListKind(kind) || kind == K::Comment || kind == K::Lyrics; }
+
+int ListSlot(K kind) { return kind == K::CommercialList ? 0 : (kind == K::ArtistList ? 1 : 2); }
+
+// The frame ids the revision writes, as indexes into id3::kFrames, in table order.
+std::vector<int> FrameOrder(int rules)
+{
+    if (rules == 2)
+        return {id3::kFrameOrderV22.begin(), id3::kFrameOrderV22.end()};
+    std::vector<int> order(id3::kFrames.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    return order;
+}
+
+QByteArray FrameID(int index, int rules)
+{
+    const id3::FrameInfo& frame = id3::kFrames[static_cast<std::size_t>(index)];
+    if (rules == 2)
+        return frame.v22;
+    if (rules >= 4 && frame.kind == K::Year)
+        return "TDRC";
+    if (rules >= 4 && frame.kind == K::OriginalYear)
+        return "TDOR";
+    return frame.v23;
+}
+
+QString Joined(const QString& number, const QString& total)
+{
+    if (number.isEmpty())
+        return QString();
+    return total.isEmpty() ? number : number + QLatin1Char('/') + total;
+}
+
+} // namespace
+
+QString clsID3::GenreFrameText() const
+{
+    const QString genre = Genre();
+    const QString lower = genre.toLower().trimmed();
+    QString code = QString::number(m_GenreID);
+    if (m_GenreID == -2)
+        code = QStringLiteral("CR");
+    else if (m_GenreID == -1)
+        code = QStringLiteral("RX");
+    if (!lower.isEmpty() && (m_GenreID == kOther || m_GenreID == kNoGenre))
+        return genre;
+    if (!lower.isEmpty() && lower != QLatin1String("other") && lower != QLatin1String("unknown"))
+        return QLatin1Char('(') + code + QLatin1Char(')') + genre;
+    return QLatin1Char('(') + code + QLatin1Char(')');
+}
+
+QByteArray clsID3::ValueBody(int index, int revision) const
+{
+    const id3::FrameInfo& frame = id3::kFrames[static_cast<std::size_t>(index)];
+    QString value;
+    switch (frame.kind) {
+    case K::Genre:
+        value = GenreFrameText();
+        break;
+    case K::Track:
+        value = Joined(TrackNumber(), TracksTotal());
+        break;
+    case K::Disc:
+        value = Joined(DiscNumber(), DiscsTotal());
+        break;
+    default:
+        value = Text(frame.field);
+        break;
+    }
+    if (value.isEmpty())
+        return QByteArray();
+    if (frame.kind == K::Comment || frame.kind == K::Lyrics)
+        return id3build::CommentBody(value, revision);
+    return frame.v23[0] == 'W' ? id3build::UrlBody(value) : id3build::TextBody(value, revision);
+}
+
+std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding) const
+{
+    const int rules = id3::Rules(revision);
+    const std::vector<int> order = FrameOrder(rules);
+    std::array<bool, id3::kFrames.size()> inSet{};
+    for (int index : order)
+        inSet[static_cast<std::size_t>(index)] = true;
+    const std::array<MultiFrameData*, 3> lists = {m_CommercialInfo.get(), m_ArtistURL.get(), m_AttachedPictures.get()};
+    std::array<int, 3> next = {1, 1, 1};
+    const auto listBody = [&](K kind, int n) {
+        const QByteArray item = lists[static_cast<std::size_t>(ListSlot(kind))]->Item(n);
+        return kind == K::PictureList ? id3build::PictureBody(item, revision) : item;
+    };
+    const auto listCount = [&](K kind) {
+        const MultiFrameData* list = lists[static_cast<std::size_t>(ListSlot(kind))];
+        return list ? list->Count() : 0;
+    };
+
+    QByteArray out;
+    bool fits = true;
+    const auto append = [&](QByteArrayView id, const QByteArray& body) {
+        const std::optional<QByteArray> frame = id3build::FrameBytes(id, body, revision);
+        fits = fits && frame.has_value();
+        if (frame)
+            out += *frame;
+    };
+
+    const QByteArrayView body = old.framesRead ? QByteArrayView(old.frames) : QByteArrayView();
+    const bool tagUnsynchronised = old.flags.unsynchronisation;
+    qint64 pos = 0;
+    while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
+        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+        if (!length || pos + *length > body.size())
+            break; // a frame larger than what remains ends the tag
+        const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
+        int index = -1;
+        for (int candidate : order)
+            if (FrameID(candidate, rules) == id)
+                index = candidate;
+        const std::size_t slot = static_cast<std::size_t>(index);
+        const K kind = index >= 0 ? id3::kFrames[slot].kind : K::Text;
+        if (index < 0 || (!HasOwnRule(kind) && !inSet[slot])) {
+            out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+        } else if (kind == K::Comment || kind == K::Lyrics) {
+            const id3::FrameData data = id3::ReadFrameData(body, pos, revision, tagUnsynchronised);
+            if (data.unreadable || id3::DecodeFrameText(data.data, revision, true, true).hasDescription) {
+                out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+            } else if (inSet[slot]) {
+                inSet[slot] = false;
+                const QByteArray value = ValueBody(index, revision);
+                if (!value.isEmpty())
+                    append(id, value);
+            } // a second frame without description is deleted
+        } else if (IsListKind(kind)) {
+            int& n = next[static_cast<std::size_t>(ListSlot(kind))];
+            if (n <= listCount(kind)) {
+                append(id, listBody(kind, n));
+                if (n == listCount(kind))
+                    inSet[slot] = false;
+                ++n;
+            } // surplus old frames are deleted
+        } else {
+            inSet[slot] = false;
+            const QByteArray value = ValueBody(index, revision);
+            if (!value.isEmpty())
+                append(id, value);
+        }
+        pos += *length;
+    }
+    padding = std::max<qint64>(0, body.size() - pos);
+    if (padding == 0)
+        padding = kDefaultPadding;
+
+    for (int index : order) {
+        const std::size_t slot = static_cast<std::size_t>(index);
+        if (!inSet[slot])
+            continue;
+        const K kind = id3::kFrames[slot].kind;
+        const QByteArray id = FrameID(index, rules);
+        if (IsListKind(kind)) {
+            for (int& n = next[static_cast<std::size_t>(ListSlot(kind))]; n <= listCount(kind); ++n)
+                append(id, listBody(kind, n));
+        } else {
+            const QByteArray value = ValueBody(index, revision);
+            if (!value.isEmpty())
+                append(id, value);
+        }
+    }
+    if (!fits)
+        return std::nullopt;
+    return out;
+}
+
+int clsID3::ID3v1Genre() const
+{
+    const QString lower = Genre().toLower();
+    int genre = m_GenreID;
+    if ((lower != QLatin1String("other") && m_GenreID == kOther) ||
+        (lower != QLatin1String("unknown") && m_GenreID == kNoGenre))
+        genre = ToGenreID(Genre());
+    return genre == -1 || genre == -2 ? kOther : genre;
+}
+
+QByteArray clsID3::EndBlocks() const
+{
+    const QByteArray lyrics = id3build::Lyrics3v2Block(Album(), Artist(), Title());
+    const int genre = ID3v1Genre();
+    if (genre < 0 || genre > 255)
+        return lyrics; // a number the block cannot hold
+    bool numeric = false;
+    const double number = TrackNumber().trimmed().toDouble(&numeric);
+    const int track = numeric && number >= 1 && number <= 255 ? static_cast<int>(app::RoundHalfEven(number)) : 0;
+    const bool empty = Title().isEmpty() && Artist().isEmpty() && Album().isEmpty() && Year().isEmpty() &&
+                       Comments().isEmpty() && TrackNumber().isEmpty();
+    if (empty && (genre == kOther || genre == kNoGenre))
+        return lyrics;
+    return lyrics + id3build::ID3v1Block(Title(), Artist(), Album(), Year(), Comments(), track, genre);
+}
+
+bool clsID3::UpdateID3Tags()
+{
+    saferewrite::Rewrite rewrite(m_FileName);
+    QFile file(m_FileName);
+    if (!QFileInfo(m_FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const id3::TagBody old = id3::ReadTagBody(file);
+    const int revision = old.present ? old.revision : 3;
+    m_ID3RevisionV2 = static_cast<quint8>(revision);
+    m_TagUnsynchronised = false;
+    const qint64 audioStart = old.tagEnd;
+    const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
+    if (audioStart > audioEnd)
+        return false; // the tag claims more than the file holds: writing would drop audio
+
+    qint64 padding = 0;
+    const std::optional<QByteArray> frames = NewFrames(old, revision, padding);
+    const quint64 size = frames ? static_cast<quint64>(frames->size() + padding) : 0;
+    if (!frames || size > kMaxTagSize)
+        return false;
+    const QByteArray tag = QByteArray("ID3") + static_cast<char>(revision) + QByteArray(2, '\0') +
+                           *id3build::EncodeSize(size, 4, true) + *frames + QByteArray(padding, '\0');
+    const QByteArray tail = EndBlocks();
+    return rewrite.Replace([&](QFileDevice& out) {
+        return out.write(tag) == tag.size() && saferewrite::CopyRange(file, audioStart, audioEnd, out) &&
+               out.write(tail) == tail.size();
+    });
+}
+
+bool clsID3::DeleteID3Tags()
+{
+    ResetFields();
+    m_ID3RevisionV2 = 0;
+    saferewrite::Rewrite rewrite(m_FileName);
+    QFile file(m_FileName);
+    if (!QFileInfo(m_FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const id3::TagBody old = id3::ReadTagBody(file, false);
+    m_ID3RevisionV2 = old.revision;
+    m_TagUnsynchronised = old.flags.unsynchronisation;
+    const qint64 audioStart = old.tagEnd;
+    const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
+    if (audioStart > audioEnd)
+        return false;
+    if (audioStart == 0 && audioEnd == file.size())
+        return true; // no tag: the file stays as it is
+    return rewrite.Replace([&](QFileDevice& out) {
+        return saferewrite::CopyRange(file, audioStart, audioEnd, out);
+    });
+}

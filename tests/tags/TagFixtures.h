@@ -84,7 +84,7 @@ inline QByteArray Lyrics3v2(const QList<QPair<QByteArray, QByteArray>>& fields)
     return block + QByteArray::number(block.size()).rightJustified(6, '0') + "LYRICS200";
 }
 
-// A short MPEG-1 Layer III file (0.5 s, 44.1 kHz stereo, 128 kbit/s), without tags.
+// A short MPEG-1 Layer III file (0.5 s, 44.1 kHz stereo, 128 kbit/s, an Info header), without tags.
 inline QByteArray Mp3Audio()
 {
     static const QByteArray audio = [] {
@@ -93,8 +93,7 @@ inline QByteArray Mp3Audio()
         fixtures::WriteToneWav(wav, 440, 0.5);
         fixtures::FfmpegConvert(wav, mp3,
                                 {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
-                                 QStringLiteral("128k"), QStringLiteral("-write_xing"), QStringLiteral("0"),
-                                 QStringLiteral("-id3v2_version"), QStringLiteral("0"), QStringLiteral("-write_id3v1"),
+                                 QStringLiteral("128k"), QStringLiteral("-id3v2_version"), QStringLiteral("0"), QStringLiteral("-write_id3v1"),
                                  QStringLiteral("0")});
         return fixtures::ReadFile(mp3);
     }();
@@ -106,6 +105,18 @@ inline QString WriteTemp(const QString& name, const QByteArray& bytes)
     const QString path = fixtures::TempPath(name);
     fixtures::WriteFile(path, bytes);
     return path;
+}
+
+// The MD5 of the audio packets as ffmpeg sees them (tags excluded).
+inline QByteArray AudioMd5(const QString& path)
+{
+    QByteArray out;
+    fixtures::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                              QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-c"),
+                                              QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("md5"),
+                                              QStringLiteral("-")},
+                  &out);
+    return out.trimmed();
 }
 
 } // namespace tagfix

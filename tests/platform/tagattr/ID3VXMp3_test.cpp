@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using tagattr::ID3VX;
 
 namespace {
@@ -26,6 +28,8 @@ for f in t.values():
         print('APIC', f.mime + '|' + f.desc + '|' + f.data.hex())
     elif f.FrameID == 'PRIV':
         print('PRIV', f.owner)
+    elif f.FrameID == 'USLT':
+        print(f.FrameID, f.text)
     elif hasattr(f, 'text'):
         print(f.FrameID, '/'.join(str(x) for x in f.text))
 )";
@@ -129,8 +133,10 @@ TEST_F(ID3VXMp3, WritesAreReadBackByMutagenKeepingOtherFramesAndTheRevision)
     EXPECT_EQ(component.ModifyAttribute(path, 0, Find(QStringLiteral("Author")).index, 1, QStringLiteral("Другой"), 0), 0);
     tags.clear();
     component.ReadAttributes(path, 0);
-    EXPECT_EQ(component.DeleteAttribute(path, 0, Find(QStringLiteral("WM/Picture")).index), 0)
-        << "the first picture goes";
+    const auto firstPicture = std::find_if(tags.begin(), tags.end(),
+                                           [](const Tag& t) { return t.name == QStringLiteral("WM/Picture"); });
+    ASSERT_NE(firstPicture, tags.end());
+    EXPECT_EQ(component.DeleteAttribute(path, 0, firstPicture->index), 0) << "the first picture goes";
 
     const QString dump = Dump();
     EXPECT_TRUE(dump.contains(QStringLiteral("version 3"))) << dump.toStdString();

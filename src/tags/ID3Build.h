@@ -1,0 +1,44 @@
+#pragma once
+// Byte layouts the tag writer produces: frame headers and bodies in the encoding each text needs, the
+// Lyrics3 version 2 block and the ID3v1 block. Pure functions; any thread.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace id3build {
+
+// ISO-8859-1 (0) when the text fits it, else UTF-16 with a byte-order mark (1) in revisions 2 and 3 and
+// UTF-8 (3) in revision 4 and higher.
+quint8 EncodingFor(const QString& text, int revision);
+
+// A size field of width bytes, 7 bits per byte when synch-safe; nothing when the value does not fit.
+std::optional<QByteArray> EncodeSize(quint64 value, int width, bool synchSafe);
+
+// A frame in the revision's layout with zero flags; nothing when the body is too large for its size field.
+std::optional<QByteArray> FrameBytes(QByteArrayView id, const QByteArray& body, int revision);
+
+// The frame at pos of an old tag body as it stays: unchanged, except that in revision 4 and higher an
+// unsynchronised frame (its own flag, or the whole tag's) comes out resynchronised without the flag.
+QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, int revision, bool tagUnsynchronised);
+
+QByteArray TextBody(const QString& text, int revision);
+// COMM and USLT: encoding, "eng", an empty description, the text.
+QByteArray CommentBody(const QString& text, int revision);
+// URL frames: the URL alone, ISO-8859-1 where it fits, else UTF-8.
+QByteArray UrlBody(const QString& url);
+// APIC and PIC: the list item behind an encoding byte. A description that is not plain ASCII (held as
+// UTF-8 in the item) is written in the encoding it needs; the picture bytes stay as they are.
+QByteArray PictureBody(const QByteArray& item, int revision);
+
+// "LYRICSBEGIN", IND, then EAL, EAR, ETT for the values longer than 30 characters, the size and "LYRICS200";
+// empty when no value is that long.
+QByteArray Lyrics3v2Block(const QString& album, const QString& artist, const QString& title);
+
+// The 128-byte block; track 1 to 255 makes it ID3v1.1, else 0.
+QByteArray ID3v1Block(const QString& title, const QString& artist, const QString& album, const QString& year,
+                      const QString& comment, int track, int genre);
+
+} // namespace id3build

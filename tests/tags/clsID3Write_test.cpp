@@ -1,0 +1,243 @@
+#include "tags/TagFixtures.h"
+
+#include "tags/clsID3.h"
+
+#include <gtest/gtest.h>
+
+using namespace tagfix;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString Fresh(const QString& name, const QByteArray& bytes) { return WriteTemp(name, bytes); }
+
+// The frames of a written tag, in order: id and body.
+QList<QPair<QByteArray, QByteArray>> Frames(const QByteArray& file)
+{
+    QList<QPair<QByteArray, QByteArray>> frames;
+    const int revision = file[3];
+    const qsizetype end = 10 + (static_cast<qsizetype>(file[6]) << 21 | file[7] << 14 | file[8] << 7 | file[9]);
+    const int idLength = revision == 2 ? 3 : 4;
+    const int header = revision == 2 ? 6 : 10;
+    for (qsizetype pos = 10; pos + header <= end && file[pos] != '\0';) {
+        qsizetype size = 0;
+        for (int i = idLength; i < (revision == 2 ? 6 : 8); ++i)
+            size = size * (revision >= 4 ? 128 : 256) + static_cast<quint8>(file[pos + i]);
+        frames.append({file.mid(pos, idLength), file.mid(pos + header, size)});
+        pos += header + size;
+    }
+    return frames;
+}
+
+QByteArray Body(const QByteArray& file, const QByteArray& id, int which = 0)
+{
+    for (const auto& frame : Frames(file))
+        if (frame.first == id && which-- == 0)
+            return frame.second;
+    return "<absent>";
+}
+
+} // namespace
+
+TEST(ID3Write, UntaggedFileWithOnlyATitle)
+{
+    const QString path = Fresh(QStringLiteral("only-title.mp3"), Mp3Audio());
+    const QByteArray md5 = AudioMd5(path);
+    const double duration = fixtures::ProbeDuration(path);
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setTitle(QStringLiteral("Hello"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+
+    const QByteArray file = fixtures::ReadFile(path);
+    const QByteArray tcon = Frame("TCON", Latin1("(255)"));
+    const QByteArray tit2 = Frame("TIT2", Latin1("Hello"));
+    const QByteArray expected = "ID3\x03" + QByteArray(2, '\0') + SynchSafe(static_cast<quint32>(tcon.size() + tit2.size() + 2048)) +
+                                tcon + tit2 + QByteArray(2048, '\0') + Mp3Audio() +
+                                ID3v1("Hello", "", "", "", "", 0, 255);
+    EXPECT_EQ(file.toHex(), expected.toHex());
+    EXPECT_EQ(AudioMd5(path), md5);
+    EXPECT_NEAR(fixtures::ProbeDuration(path), duration, 1e-6);
+
+    QByteArray out;
+    ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1], translate=False)\n"
+                                                 "print(t.version[1], t['TIT2'].text[0], t['TCON'].text[0])"),
+                                  {path}, &out),
+              0);
+    EXPECT_EQ(out.trimmed(), "3 Hello (255)");
+
+    // Every field empty and no genre: only TCON and padding, and no ID3v1 block.
+    const QString empty = Fresh(QStringLiteral("empty-fields.mp3"), Mp3Audio());
+    tag.setFileName(empty);
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    EXPECT_EQ(fixtures::ReadFile(empty), "ID3\x03" + QByteArray(2, '\0') + SynchSafe(static_cast<quint32>(tcon.size() + 2048)) +
+                                             tcon + QByteArray(2048, '\0') + Mp3Audio());
+}
+
+TEST(ID3Write, RevisionsPaddingAndForeignFramesAreKept)
+{
+    const QByteArray foreign4 = Frame("PRIV", Unsynchronise(QByteArray("owner\0\xFF\xE0\xFF\x00z", 11)), 4, 0x02);
+    const QByteArray resynced4 = Frame("PRIV", QByteArray("owner\0\xFF\xE0\xFF\x00z", 11), 4, 0x00);
+    const struct {
+        int revision;
+        QByteArray tag;
+        QByteArray keptFrame;
+        QByteArray yearId;
+        QByteArray yearBody;
+    } cases[] = {
+        {2, Tag(2, Frame("TT2", Latin1("old"), 2) + Frame("XYZ", "keep me", 2), 0, 500), Frame("XYZ", "keep me", 2), "TYE",
+         Latin1("1999")},
+        {3, Tag(3, Frame("TIT2", Latin1("old")) + Frame("TXXX", Latin1("k") + '\0' + "v"), 0, 500),
+         Frame("TXXX", Latin1("k") + '\0' + "v"), "TYER", Latin1("1999")},
+        {4, Tag(4, Frame("TIT2", Latin1("old"), 4) + foreign4, 0, 500), resynced4, "TDRC", Latin1("1999")},
+        {5, Tag(5, Frame("TIT2", Latin1("old"), 4) + foreign4, 0, 500), resynced4, "TDRC", Latin1("1999")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.revision);
+        const QString path = Fresh(QStringLiteral("rev%1.mp3").arg(c.revision), c.tag + Mp3Audio());
+        const QByteArray md5 = AudioMd5(path);
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(U("New title, longer than before"));
+        tag.setYear(QStringLiteral("1999"));
+        tag.setFileOwner(QStringLiteral("owner")); // no revision 2 id
+        ASSERT_TRUE(tag.UpdateID3Tags());
+        EXPECT_EQ(tag.ID3RevisionV2(), c.revision);
+        const QByteArray file = fixtures::ReadFile(path);
+        EXPECT_EQ(file[3], static_cast<char>(c.revision));
+        EXPECT_EQ(file[5], '\0');
+        EXPECT_TRUE(file.contains(c.keptFrame));
+        EXPECT_EQ(Body(file, c.yearId), c.yearBody);
+        EXPECT_EQ(Body(file, "TOWN"), c.revision == 2 ? QByteArray("<absent>") : Latin1("owner"));
+        const QByteArray audio = Mp3Audio();
+        const qsizetype audioAt = file.indexOf(audio);
+        ASSERT_GT(audioAt, 500);
+        EXPECT_EQ(file.mid(audioAt - 500, 500), QByteArray(500, '\0'));
+        EXPECT_NE(file[audioAt - 501], '\0');
+        EXPECT_EQ(AudioMd5(path), md5);
+
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), U("New title, longer than before"));
+        EXPECT_EQ(back.Year(), QStringLiteral("1999"));
+    }
+}
+
+TEST(ID3Write, NonLatinTextSurvivesThroughMutagen)
+{
+    const QString cyrillic = U("Песня о любви");
+    const QString japanese = U("夜に駆ける 🎵");
+    for (int revision : {3, 4}) {
+        const QString path = Fresh(QStringLiteral("intl%1.mp3").arg(revision), Tag(revision, Frame("TIT2", Latin1("x"), revision)) + Mp3Audio());
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(cyrillic);
+        tag.setArtist(japanese);
+        tag.setComments(japanese);
+        tag.setLyrics(cyrillic + QStringLiteral("\n") + japanese);
+        tag.setAlbum(U("Café"));
+        tag.setBeatsPerMinute(QStringLiteral("128.25"));
+        ASSERT_TRUE(tag.UpdateID3Tags());
+        EXPECT_EQ(Body(fixtures::ReadFile(path), "TIT2")[0], revision == 4 ? '\x03' : '\x01');
+        EXPECT_EQ(Body(fixtures::ReadFile(path), "TALB")[0], '\0');
+        QByteArray out;
+        ASSERT_EQ(fixtures::RunPython(QStringLiteral(
+                                          "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1], translate=False)\n"
+                                          "sys.stdout.buffer.write('|'.join([t['TIT2'].text[0], t['TPE1'].text[0], "
+                                          "t.getall('COMM')[0].text[0], t.getall('USLT')[0].text, t['TALB'].text[0], "
+                                          "t['TBPM'].text[0]]).encode('utf-8'))"),
+                                      {path}, &out),
+                  0);
+        EXPECT_EQ(QString::fromUtf8(out),
+                  QStringList({cyrillic, japanese, japanese, cyrillic + u'\n' + japanese, U("Café"), QStringLiteral("128.25")})
+                      .join(u'|'));
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), cyrillic);
+        EXPECT_EQ(back.Lyrics(), cyrillic + u'\n' + japanese);
+    }
+}
+
+TEST(ID3Write, ManagedFramesFollowTheFields)
+{
+    const QByteArray described = Frame("COMM", Latin1("engdesc") + '\0' + "kept");
+    const QByteArray old = Frame("TIT2", Latin1("first")) + Frame("TIT2", Latin1("second")) + described +
+                           Frame("COMM", Latin1("eng") + '\0' + "one") + Frame("COMM", Latin1("eng") + '\0' + "two") +
+                           Frame("WOAR", "http://1/") + Frame("WOAR", "http://2/") + Frame("WOAR", "http://3/") +
+                           Frame("TRCK", Latin1("1/2"));
+    const QString path = Fresh(QStringLiteral("managed.mp3"), Tag(3, old) + Mp3Audio() + "LYRICSBEGINold lyricsLYRICSEND");
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setComments(QStringLiteral("new comment"));
+    tag.setTrackNumber(QString());
+    tag.setTracksTotal(QStringLiteral("12"));
+    tag.setGenreID(12);
+    tag.setGenre(QStringLiteral("Trance"));
+    tag.setTitle(QString(31, u't'));
+    tag.ArtistURL()->Clear();
+    tag.ArtistURL()->Add("http://only/");
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    QByteArray file = fixtures::ReadFile(path);
+    EXPECT_EQ(Body(file, "TIT2", 0), Latin1(QString(31, u't')));
+    EXPECT_EQ(Body(file, "TIT2", 1), Latin1("second"));
+    EXPECT_EQ(Body(file, "COMM", 0), Latin1("engdesc") + '\0' + "kept");
+    EXPECT_EQ(Body(file, "COMM", 1), Latin1("eng") + '\0' + "new comment");
+    EXPECT_EQ(Body(file, "COMM", 2), "<absent>");
+    EXPECT_EQ(Body(file, "WOAR", 0), "http://only/");
+    EXPECT_EQ(Body(file, "WOAR", 1), "<absent>");
+    EXPECT_EQ(Body(file, "TRCK"), "<absent>");
+    EXPECT_EQ(Body(file, "TCON"), Latin1("Trance"));
+    EXPECT_FALSE(file.contains("LYRICSEND"));
+    // ID3v1 holds 30 characters; Lyrics3 version 2 the whole title.
+    EXPECT_TRUE(file.endsWith(ID3v1(QByteArray(30, 't'), "", "", "", "new comment", 0, 31)));
+    EXPECT_TRUE(file.chopped(128).endsWith("LYRICSBEGININD0000200ETT00031" + QByteArray(31, 't') + "000060LYRICS200"));
+
+    // Four URLs over three old frames: three in place, the fourth appended; remix genre.
+    const QString urls = Fresh(QStringLiteral("urls.mp3"), Tag(3, old) + Mp3Audio());
+    tag.setFileName(urls);
+    for (const char* url : {"http://a/", "http://b/", "http://c/", "http://d/"})
+        tag.ArtistURL()->Add(url);
+    tag.setGenreID(-1);
+    tag.setTrackNumber(QStringLiteral("5"));
+    tag.setTracksTotal(QStringLiteral("12"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    file = fixtures::ReadFile(urls);
+    QByteArrayList found;
+    for (int i = 0; i < 7; ++i)
+        found << Body(file, "WOAR", i);
+    EXPECT_EQ(found.join(' '), "http://1/ http://2/ http://3/ http://a/ http://b/ http://c/ http://d/");
+    EXPECT_EQ(Body(file, "TCON"), Latin1("(RX)"));
+    EXPECT_EQ(Body(file, "TRCK"), Latin1("5/12"));
+    EXPECT_EQ(file.back(), '\x0C');
+}
+
+TEST(ID3Write, DeleteRemovesEveryTag)
+{
+    const QByteArray audio = Mp3Audio();
+    const QByteArray footer = QByteArray("3DI\x04\0\x10", 6) + SynchSafe(20);
+    const struct {
+        const char* what;
+        QByteArray file;
+        int revision;
+    } cases[] = {
+        {"v2, Lyrics3 v2 and v1", Tag(3, Frame("TIT2", Latin1("t")), 0x80, 10) + audio + Lyrics3v2({{"LYR", "words"}}) +
+                                      ID3v1("t", "", "", "", "", 1, 1), 3},
+        {"v2.4 with footer and Lyrics3 v1", Tag(4, Frame("TIT2", Latin1("t"), 4), 0x10, 10) + footer + audio +
+                                               "LYRICSBEGINwordsLYRICSEND" + ID3v1("t", "", "", "", "", 1, 1), 4},
+        {"no tags", audio, 0},
+        {"damaged header", "ID3\x03\0\0\x80\0\0\0" + audio, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Fresh(QStringLiteral("delete.mp3"), c.file);
+        clsID3 tag;
+        tag.setFileName(path);
+        EXPECT_TRUE(tag.DeleteID3Tags());
+        EXPECT_EQ(tag.ID3RevisionV2(), c.revision);
+        EXPECT_TRUE(tag.Title().isEmpty());
+        EXPECT_EQ(tag.GenreID(), 255);
+        const QByteArray expected = QByteArray(c.what) == "damaged header" ? c.file : audio;
+        EXPECT_EQ(fixtures::ReadFile(path), expected);
+    }
+}
