@@ -71,6 +71,10 @@ int SongPlaying = 0;
 int NowPlayingIndex = 0;
 int LinkedVolume = 0;
 int ManualBeatWindow = 0;
+int AutoPlayCount = 0;
+int BeatStatsReset = 0;
+int LyricsJumped = 0;
+QPoint CursorPos;
 
 int MessageAnswer = 0;
 QString CommandLineFile;

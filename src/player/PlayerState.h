@@ -5,6 +5,7 @@
 //
 // 16-bit design values are held in int; the settings files only ever load values within 16 bits.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -93,6 +94,10 @@ extern int SongPlaying; // 1 while a deck plays
 extern int NowPlayingIndex;
 extern int LinkedVolume;
 extern int ManualBeatWindow;
+extern int AutoPlayCount;  // songs the auto-mix chain started since the last manual start
+extern int BeatStatsReset; // -1: the beat LEDs restart their running statistics
+extern int LyricsJumped;   // -1 once the lyrics jumped to their end in this stretch past half way
+extern QPoint CursorPos;   // the screen cursor, read when a skinned knob is taken or moved
 
 // ---- Start-up and shared hand-over values ----
 extern int MessageAnswer; // 0 OK / yes, 1 Cancel / no

@@ -53,6 +53,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     buildBottomStrip();
 
     Amp3dj1 = new Amp3dj(this);
+    setupDecks();
     ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbConnectionChecked, this, [](int ok) {
         if (ok)
@@ -74,7 +75,6 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     connect(btnFile, &SkinImage::Click, this,
             [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
 
-    connect(btnPlay, &SkinImage::MouseUp, this, &frmPlayerMain::btnPlay_MouseUp);
     for (int index : {0, 1, 2, 5})
         connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
     connect(Image11, &SkinImage::Click, this, &frmPlayerMain::Image11_Click);

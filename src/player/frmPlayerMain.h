@@ -9,6 +9,7 @@
 
 #include "player/PlayerSettingsFiles.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -29,6 +30,9 @@ class QTimer;
 class QTreeView;
 
 class Amp3dj;
+namespace pictureviewer {
+class PictureViewer;
+}
 namespace recorder {
 class ActiveSoundRecorder;
 }
@@ -119,15 +123,19 @@ public:
     void LoadPreset(int preset);
     void SetSliders();
     void SetEQ();
-    void LoadSpeedPitch();
-    void SaveSpeedPitch();
     void AddFileToPlayList(int list, QTreeView* view);
     void LoadDefaultPlayList(int list, QTreeView* view);
     void UpdateList();
     void PanelPlayingView(int on);
     void UpdateNowPlaying();
     void IsOffset(const QString& title, int deck);
-    void btnPlay_MouseUp(int Button, int Shift, int X, int Y);
+    void DoStats(const QString& path);
+    void GetPlayingCover(const QString& path); // fills CoverFound and RemImage
+    void ResetBeatMatch();
+    void UpdateBigLyrics();
+    void ShowAddSongHint();  // frmAddSong, modal
+    void ShowSongEndAlert(); // frmAlert, not modal
+    void ScrollBigLyrics();  // frmLyricsFullScreen.Scrl while that window is visible
     void StartUpdateCheck();
     void ShowToolTips();
     void ShowSetDir();
@@ -136,6 +144,85 @@ public:
     int ListRowCount() const;
     QString ListSubItem(int row, int column) const;
     int ListSelectedRow() const; // 1-based, 0 when none
+
+    // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
+    //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
+    // Naming songs on the decks.
+    void PutToDeck();
+    void NameOnDeck(int deck);
+    void ClearDeck(int deck);
+    void Thetxt_Click(int Index);
+    void Sh_Click(int Index);
+    void imgArr2_Click(int Index);
+    // 0 only deck A active (playing or paused), 1 only deck B, -1 both, -2 neither.
+    int PlayerNum();
+    // Play, stop and pause; code that presses Play calls the MouseUp handler alone.
+    void btnPlay_MouseDown(int Button, int Shift, int X, int Y);
+    void btnPlay_MouseUp(int Button, int Shift, int X, int Y);
+    void btnPlay2_MouseDown(int Button, int Shift, int X, int Y);
+    void btnPlay2_MouseUp(int Button, int Shift, int X, int Y);
+    void btnPause_MouseDown(int Button, int Shift, int X, int Y);
+    void btnPauseB_Click();
+    void Amp3dj1_PlayStarted(int player);
+    // Deck display.
+    void ShowPlayingCover(int deck); // deck: the deck that starts
+    void tmrDuration_Timer();
+    // Position knobs, scratch sounds, buffering line and the display swap.
+    void btnSliderPos_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void btnSliderPos_MouseMove(int Index, int Button, int Shift, int X, int Y);
+    void btnSliderPos_MouseUp(int Index, int Button, int Shift, int X, int Y);
+    void PlaySliderClip(const QString& path, int deck);
+    void Amp3dj1_PositionReset(int player);
+    void Amp3dj1_BufferingProgress(int player, int track, int percent);
+    void Amp3dj1_BufferingDone(int player, int track);
+    void btnSwapSpectrum_Click();
+    // Speed and pitch knobs and their memory.
+    void btnSpeed_MouseDown(int Button, int Shift, int X, int Y);
+    void btnSpeed_MouseMove(int Button, int Shift, int X, int Y);
+    void btnSpeed_MouseUp(int Button, int Shift, int X, int Y);
+    void btnBposn_MouseDown(int Button, int Shift, int X, int Y);
+    void btnBposn_MouseMove(int Button, int Shift, int X, int Y);
+    void btnBposn_MouseUp(int Button, int Shift, int X, int Y);
+    void ClearSpeedA_Click();
+    void btnPitch_Click();
+    void cmdMemorise_Click();
+    void cmdReset_Click();
+    void tmrMem_Timer();
+    void LoadSpeedPitch();
+    void SaveSpeedPitch();
+    void AdjustSpeedPitch(int player);
+    void ShowSpeedPitch(int player);
+
+    ControlArray<SkinImage> Sh;          // the small images beside the deck captions
+    QImage RemImage;                     // cover of the song that starts
+    QImage imgCDB;                       // default disc picture
+    QImage imgBlack;                     // blanks both cover viewers
+    int CoverFound = 0;                  // -1: the starting song has a cover
+    int DeckACDTrack = 0;                // CD track named on deck A, from 1
+    int DeckBCDTrack = 0;
+    int CDTrackSelected = 0;             // -1: the last selection was a CD track
+    int NextDeckToggle = 0;              // 1: PutToDeck names deck B next when both carry a caption
+    int IncomingDeck = 0;                // engine player the next crossfade brings in
+    float PlayingBPM = 0;                // tempo of the playing song, 0 = none yet
+    QString DeckSongPath;                // song last started (a CD track's caption); keys the speed memory
+    int FadeRunning = 0;                 // -1 while a crossfade runs
+    int ListEndReached = 0;              // -1 once the auto-mix chain reached the list's end
+    int SeekRestart = 0;                 // -1: deck A's position knob was pressed
+    int SliderTouched = 0;               // -1: the mouse moved over a position knob while a song played
+    int ClipPlaying = 0;                 // -1 while a scratch or effect sound plays on the clip player
+    int CDLoadDeck = 0;                  // deck whose CD track loaded last
+    int DeckABuffering = 0;              // -1 while deck A's CD track is read
+    int DeckBBuffering = 0;
+    int DefaultCoverShown = 0;           // -1 while the cover shows the default disc
+    int SpeedKnobBlink = 0;
+    int PitchKnobBlink = 0;
+    int DeckAButtonFrame = 0;            // next animation picture of imgArr2(1); 0 starts again
+    int DeckBButtonFrame = 0;
+    int DeckAAlertShown = 0;             // 1: the near-end alert showed during this stretch at or above 90 %
+    int DeckBAlertShown = 0;
+    int KnobDragging = 0;                // -1 while any skinned knob is held
+    int KnobGrabOffset = 0;              // pixels between the cursor and the held knob's left edge
+    int SpectrumSwapped = 0;             // 1 while the alternative displays show
 
     // ---- Form variables ----
     int StartingUp = 0; // -1 while the start-up runs
@@ -196,9 +283,9 @@ public:
     SkinPanel* Image20 = nullptr;
     QLabel* imgStarsY = nullptr;
     SkinPanel* PanelImg = nullptr;
-    QLabel* PicNow = nullptr;
+    pictureviewer::PictureViewer* PicNow = nullptr;
     SkinPanel* PanelShadow = nullptr;
-    QLabel* PicNowShadow = nullptr;
+    pictureviewer::PictureViewer* PicNowShadow = nullptr;
     SkinImage* btnFadeNext = nullptr;
     SkinImage* btnFadePrev = nullptr;
     QLabel* lblCurTitle = nullptr;
@@ -309,6 +396,9 @@ private:
 
     // Engine set-up and events (frmPlayerMainEngine.cpp).
     void setupEngine();
+
+    // The decks' own controls and their wiring (frmPlayerMainDecks.cpp).
+    void setupDecks();
 
     QSize screenSizePixels() const;
 

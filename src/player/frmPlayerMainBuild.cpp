@@ -2,6 +2,7 @@
 // design place in twips within the design client area of 14850 x 9585.
 #include "player/frmPlayerMain.h"
 
+#include "pictureviewer/PictureViewer.h"
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
@@ -186,16 +187,14 @@ void frmPlayerMain::buildNowPlaying()
     Image20 = MakePanel(PanelPlaying, QStringLiteral("Image20"), PanelLook::Screen, 0, 0, 9540, 6540);
     imgStarsY = MakeLabel(PanelPlaying, QStringLiteral("imgStarsY"), QString(), LabelRole::Value, 4192, 360, 1155, 270);
     PanelImg = MakePanel(PanelPlaying, QStringLiteral("PanelImg"), PanelLook::Sunken, 3495, 690, 2550, 2550);
-    PicNow = new QLabel(PanelImg);
-    PicNow->setObjectName(QStringLiteral("PicNow"));
+    PicNow = new pictureviewer::PictureViewer(PanelImg, QStringLiteral("PicNow"));
     SetTwips(PicNow, 0, 0, 2550, 2550);
-    PicNow->setPixmap(noCoverPixmap(PicNow->size()));
+    PicNow->setPicture(noCoverPixmap(PicNow->size()).toImage());
     btnFadeNext = MakeImage(PanelPlaying, QStringLiteral("btnFadeNext"), 69, 6195, 1710, 720, 480,
                             QStringLiteral(" Fade to next song "));
     btnFadePrev = MakeImage(PanelPlaying, QStringLiteral("btnFadePrev"), 69, 2625, 1710, 720, 480);
     PanelShadow = MakePanel(PanelPlaying, QStringLiteral("PanelShadow"), PanelLook::Screen, 3495, 3285, 2550, 495);
-    PicNowShadow = new QLabel(PanelShadow);
-    PicNowShadow->setObjectName(QStringLiteral("PicNowShadow"));
+    PicNowShadow = new pictureviewer::PictureViewer(PanelShadow, QStringLiteral("PicNowShadow"));
     SetTwips(PicNowShadow, 0, 0, 2550, 495);
     const struct {
         QLabel** slot;

@@ -141,17 +141,6 @@ void frmPlayerMain::SetEQ()
 {
 }
 
-// ---- Speed and pitch memory ----
-
-void frmPlayerMain::LoadSpeedPitch()
-{
-    ReadSpeedPitch(SpeedPitchPath());
-}
-void frmPlayerMain::SaveSpeedPitch()
-{
-    WriteSpeedPitch(SpeedPitchPath());
-}
-
 // ---- Play list ----
 
 int frmPlayerMain::ListRowCount() const
@@ -256,7 +245,29 @@ void frmPlayerMain::IsOffset(const QString& title, int deck)
     }
 }
 
-void frmPlayerMain::btnPlay_MouseUp(int, int, int, int)
+// ---- What a deck start asks of its neighbours: play counts, the playing song's cover, beat matching,
+// full-screen lyrics and the player's small dialogs ----
+
+void frmPlayerMain::DoStats(const QString&)
+{
+}
+void frmPlayerMain::GetPlayingCover(const QString&)
+{
+    CoverFound = 0;
+}
+void frmPlayerMain::ResetBeatMatch()
+{
+}
+void frmPlayerMain::UpdateBigLyrics()
+{
+}
+void frmPlayerMain::ShowAddSongHint()
+{
+}
+void frmPlayerMain::ShowSongEndAlert()
+{
+}
+void frmPlayerMain::ScrollBigLyrics()
 {
 }
 

@@ -1,5 +1,6 @@
 #include "player/frmPlayerMain.h"
 
+#include "BoxAnswerer.h"
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "app/Wait.h"
@@ -30,29 +31,6 @@
 using namespace player;
 
 namespace {
-
-// Answers message boxes as they open, in order ("imgOK" or "btnCancel"); records their captions.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(QStringList answers) : m_answers(std::move(answers))
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->property("answered").toBool())
-                return;
-            box->setProperty("answered", true);
-            captions << box->lblCaption->text();
-            const QString button = m_answers.isEmpty() ? QStringLiteral("imgOK") : m_answers.takeFirst();
-            QTest::mouseClick(box->findChild<SkinImage*>(button), Qt::LeftButton);
-        });
-        m_poll.start(5);
-    }
-    QStringList captions;
-
-private:
-    QStringList m_answers;
-    QTimer m_poll;
-};
 
 void wipeProgramFolder()
 {

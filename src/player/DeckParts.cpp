@@ -1,0 +1,63 @@
+#include "player/DeckParts.h"
+
+#include "player/PlayerState.h"
+#include "player/frmPlayerMain.h"
+
+#include <QFileInfo>
+
+namespace player {
+
+DeckParts PartsOf(frmPlayerMain& w, int deck)
+{
+    if (deck == 1) {
+        return {1,
+                w.Thetxt[6],
+                w.btnPlay2,
+                w.btnPauseB,
+                w.BtnOffsetPlay2,
+                w.btnVolume[1],
+                w.lblTime[1],
+                w.btnSliderPos[1],
+                w.tmrFadeIn[1],
+                w.tmrFadeOut[1],
+                DeckBListIndex,
+                w.DeckBCDTrack,
+                DeckBPlaying,
+                DeckBVolume,
+                w.DeckBBuffering,
+                w.DeckABuffering,
+                w.DeckBAlertShown};
+    }
+    return {0,
+            w.Thetxt[3],
+            w.btnPlay,
+            w.btnPause,
+            w.BtnOffsetPlay,
+            w.btnVolume[0],
+            w.lblTime[0],
+            w.btnSliderPos[0],
+            w.tmrFadeIn[0],
+            w.tmrFadeOut[0],
+            DeckAListIndex,
+            w.DeckACDTrack,
+            DeckAPlaying,
+            DeckAVolume,
+            w.DeckABuffering,
+            w.DeckBBuffering,
+            w.DeckAAlertShown};
+}
+
+bool IsCDCaption(const QString& caption)
+{
+    return caption.startsWith(QLatin1String("CD /"));
+}
+
+QString LyricsFileFor(const QString& songPath)
+{
+    const QString suffix = QFileInfo(songPath).suffix();
+    if (suffix.isEmpty())
+        return songPath + (songPath.endsWith(QLatin1Char('.')) ? QStringLiteral("lrc") : QStringLiteral(".lrc"));
+    return songPath.left(songPath.size() - suffix.size()) + QStringLiteral("lrc");
+}
+
+} // namespace player

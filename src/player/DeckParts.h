@@ -1,0 +1,45 @@
+#pragma once
+// What each deck owns on the player window, looked up by its engine player (0 deck A, 1 deck B), so that
+// the deck handlers are written once for both decks. GUI thread.
+
+#include <QString>
+
+class QLabel;
+class QTimer;
+
+namespace player {
+
+class frmPlayerMain;
+class SkinImage;
+
+struct DeckParts {
+    int player;
+    QLabel* caption;         // Thetxt(3) / Thetxt(6)
+    SkinImage* play;         // btnPlay / btnPlay2
+    SkinImage* pause;        // btnPause / btnPauseB
+    SkinImage* offsetPlay;   // BtnOffsetPlay / BtnOffsetPlay2
+    SkinImage* volumeKnob;   // btnVolume(0) / btnVolume(1)
+    QLabel* time;            // lblTime(0) / lblTime(1)
+    SkinImage* positionKnob; // btnSliderPos(0) / btnSliderPos(1)
+    QTimer* fadeIn;          // tmrFadeIn(0) / tmrFadeIn(1)
+    QTimer* fadeOut;
+    int& listIndex;      // DeckAListIndex / DeckBListIndex
+    int& cdTrack;        // DeckACDTrack / DeckBCDTrack
+    int& playing;        // DeckAPlaying / DeckBPlaying
+    int& volume;         // DeckAVolume / DeckBVolume
+    int& buffering;      // DeckABuffering / DeckBBuffering
+    int& otherBuffering; // the other deck's buffering flag
+    int& alertShown;     // DeckAAlertShown / DeckBAlertShown
+};
+
+// Any player other than 1 counts as deck A.
+DeckParts PartsOf(frmPlayerMain& window, int deck);
+
+// A caption that names a CD track begins with exactly these four characters.
+bool IsCDCaption(const QString& caption);
+
+// The lyrics file of a song: the same folder and name with the extension "lrc" in place of the real one
+// (or added when the name has none).
+QString LyricsFileFor(const QString& songPath);
+
+} // namespace player
