@@ -13,7 +13,8 @@
 // Lists: 0 the play list, 1 spare, 2 the scratch list for ordering. Every index is 0-based.
 //
 // Result codes: 0 = success; anything else is a failure from the Result enum below. A failing call
-// changes nothing. Every argument is checked and clamped, since values come from settings files.
+// changes nothing, except a failed load, which leaves the player empty. Every argument is checked and
+// clamped, since values come from settings files.
 //
 // Engine choices (the design leaves these to the engine):
 // - PlayerStatus: 0 nothing loaded, 1 playing (or starting: a play request waiting for a CD track or a
