@@ -108,8 +108,10 @@ void DeckReader::run()
         if (!reading || full()) {
             m_idle = !reading;
             m_produced.notify_all();
-            // The audio thread never signals; a full ring is looked at again shortly.
-            m_wake.wait_for(lock, std::chrono::milliseconds(20));
+            if (!reading) // only a new source or a seek brings work
+                m_wake.wait(lock);
+            else // the audio thread never signals; a full ring is looked at again shortly
+                m_wake.wait_for(lock, std::chrono::milliseconds(20));
             continue;
         }
         lock.unlock();

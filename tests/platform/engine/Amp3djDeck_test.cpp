@@ -135,3 +135,69 @@ TEST(Amp3djDeck, BadFilesAndBadNumbersFailWithoutHarm)
     engine.Fader.Stop();
     EXPECT_TRUE(engine.RenderOffline(1000));
 }
+
+TEST(Amp3djDeck, AnyOrderOfCallsKeepsTheEngineSane)
+{
+    const QString tone = fixtures::TempPath("shorttone.wav");
+    const QString garbage = fixtures::TempPath("junk.ogg");
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 0.6));
+    ASSERT_TRUE(fixtures::WriteFile(garbage, QByteArray("OggS") + QByteArray(3000, '\x01')));
+    Amp3dj engine;
+    engine.Fader.Enabled = true;
+    engine.Fader.FadeInTime = 200;
+    engine.Fader.FadeOutTime = 300;
+    std::srand(7);
+    const auto pick = [](int n) { return std::rand() % n; };
+    for (int step = 0; step < 3000; ++step) {
+        const int p = pick(5) - (pick(10) == 0 ? 3 : 0); // mostly valid players, some not
+        switch (pick(14)) {
+        case 0:
+            engine.LoadSound(p, pick(3) == 0 ? garbage : pick(5) == 0 ? QString() : tone);
+            break;
+        case 1:
+            engine.Play(p);
+            break;
+        case 2:
+            engine.Stop(p);
+            break;
+        case 3:
+            engine.Pause(p);
+            break;
+        case 4:
+            engine.Resume(p);
+            break;
+        case 5:
+            engine.PositionUnit = pick(6);
+            engine.Seek(p, pick(200) - 50);
+            break;
+        case 6:
+            engine.SetVolume(p, pick(300) - 100);
+            break;
+        case 7:
+            engine.SetTempo(p, float(pick(400) - 200));
+            break;
+        case 8:
+            engine.SetPitch(p, pick(400) - 200);
+            break;
+        case 9:
+            engine.SetEqualizerBandGain(p, pick(20) - 1, pick(100) - 50);
+            break;
+        case 10:
+            engine.Fader.Prepare(pick(2), pick(4), pick(4));
+            break;
+        case 11:
+            pick(2) ? (void)engine.Fader.Start() : engine.Fader.Stop();
+            break;
+        case 12:
+            engine.SetPositionTrigger(p, pick(12), pick(120) - 10);
+            break;
+        default:
+            engine.RenderOffline(pick(3000));
+            break;
+        }
+        const int status = engine.PlayerStatus(p);
+        ASSERT_TRUE(status >= 0 && status <= 3) << step;
+        const double percent = engine.PositionPercent(p);
+        ASSERT_TRUE(percent >= 0 && percent <= 100) << step;
+    }
+}
