@@ -2,8 +2,6 @@
 
 #include "engine/Mixer.h"
 
-#include <kissfft/kiss_fftr.h>
-
 #include <QEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -28,7 +26,7 @@ float ToLevel(float amplitude)
 } // namespace
 
 VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kind)
-    : QWidget(host), m_tap(tap), m_kind(kind), m_samples(FftSize)
+    : QWidget(host), m_tap(tap), m_kind(kind), m_samples(FftSize), m_windowed(FftSize), m_bins(FftSize / 2 + 1)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(host->rect());
@@ -39,7 +37,7 @@ VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kin
 
 VisualSurface::~VisualSurface()
 {
-    kiss_fftr_free(static_cast<kiss_fftr_cfg>(m_fft));
+    kiss_fftr_free(m_fft);
 }
 
 void VisualSurface::setMode(int mode)
@@ -74,20 +72,18 @@ void VisualSurface::analyse()
     m_vuRight = std::max(m_vuRight * VuFall, ToLevel(m_tap.peakRight.load(std::memory_order_relaxed)));
     if (m_kind == VisualKind::Vu)
         return;
-    std::vector<float> windowed(FftSize);
     for (int i = 0; i < FftSize; ++i) // Hann window
-        windowed[static_cast<size_t>(i)] =
+        m_windowed[static_cast<size_t>(i)] =
             m_samples[static_cast<size_t>(i)] * 0.5f * (1 - std::cos(2 * float(M_PI) * i / (FftSize - 1)));
-    std::vector<kiss_fft_cpx> bins(FftSize / 2 + 1);
-    kiss_fftr(static_cast<kiss_fftr_cfg>(m_fft), windowed.data(), bins.data());
+    kiss_fftr(m_fft, m_windowed.data(), m_bins.data());
     // Bars on a logarithmic frequency scale from about 40 Hz to 16 kHz.
     const double binHz = double(Rate) / FftSize;
     for (int b = 0; b < Bars; ++b) {
         const double lo = 40 * std::pow(400.0, double(b) / Bars), hi = 40 * std::pow(400.0, double(b + 1) / Bars);
         const int first = std::max(1, int(lo / binHz)), last = std::max(first, int(hi / binHz));
         float magnitude = 0;
-        for (int k = first; k <= last && k < int(bins.size()); ++k)
-            magnitude = std::max(magnitude, std::hypot(bins[size_t(k)].r, bins[size_t(k)].i) * 4.0f / FftSize);
+        for (int k = first; k <= last && k < int(m_bins.size()); ++k)
+            magnitude = std::max(magnitude, std::hypot(m_bins[size_t(k)].r, m_bins[size_t(k)].i) * 4.0f / FftSize);
         m_levels[size_t(b)] = ToLevel(magnitude);
         m_peaks[size_t(b)] = std::max(m_peaks[size_t(b)] - PeakFall, m_levels[size_t(b)]);
     }

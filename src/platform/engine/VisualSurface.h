@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <kissfft/kiss_fftr.h>
+
 #include <array>
 #include <vector>
 
@@ -38,8 +40,9 @@ private:
     VisualKind m_kind;
     int m_mode = 0;
     int m_timer = 0;
-    void* m_fft = nullptr; // kiss_fftr_cfg
-    std::vector<float> m_samples;
+    kiss_fftr_cfg m_fft = nullptr;
+    std::vector<float> m_samples, m_windowed;
+    std::vector<kiss_fft_cpx> m_bins;
     std::array<float, Bars> m_levels{}; // 0..1
     std::array<float, Bars> m_peaks{};
     float m_vuLeft = 0, m_vuRight = 0;
