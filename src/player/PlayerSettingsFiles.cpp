@@ -285,19 +285,4 @@ void ReadSpeedPitch(const QString& path)
     }
 }
 
-bool WriteClipButtons(const QString& path)
-{
-    app::SettingsWriter writer(path);
-    for (const QString& clip : ClipFiles)
-        writer.writeText(holdsLineBreak(clip) ? QString() : clip);
-    return writer.commit();
-}
-
-void ReadClipButtons(const QString& path)
-{
-    app::SettingsReader reader(path);
-    for (QString& clip : ClipFiles)
-        reader.readText(clip);
-}
-
 } // namespace player

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings files in the program folder: PlayerConfig.dat (59 values), MainFilt.flt (the file
-// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list), SpeedPitch.dat (speed and pitch memory) and
-// ClipButtons.clp (clip-button slots).
+// type filters), Offsets.txt (cue offsets), AutoClip.dat (auto-clip list) and SpeedPitch.dat (speed and pitch
+// memory); ClipButtons.h has ClipButtons.clp.
 //
 // Each reader takes a value only while the file has not ended and keeps the current value of a line that
 // does not parse or lies out of range; each writer replaces its file atomically. A missing file leaves
@@ -52,9 +52,5 @@ bool ReadAutoClip(const QString& path, QStringList& clips);
 // SpeedPitch.dat: rows 1 onwards of the speed and pitch memory (row 0 stays the scratch row).
 bool WriteSpeedPitch(const QString& path);
 void ReadSpeedPitch(const QString& path);
-
-// ClipButtons.clp: the 48 clip-button slots; slots past the file's end keep their paths.
-bool WriteClipButtons(const QString& path);
-void ReadClipButtons(const QString& path);
 
 } // namespace player

@@ -47,6 +47,10 @@ std::array<int, EQBandCount> EQFrequencies = {};
 std::array<int, EQBandCount* EQPresetCount> EQPresets = {};
 std::array<QString, EQPresetCount> EQPresetNames;
 
+std::array<int, EQBandCount> EQSliderLevels = {};
+int ClipBankOffset = 0;
+QString LastClipFolder;
+
 std::vector<CueOffset> CueOffsets;
 
 QStringList SpeedPitchPaths{QString()};

@@ -63,6 +63,15 @@ extern std::array<int, EQBandCount> EQFrequencies;
 extern std::array<int, EQBandCount * EQPresetCount> EQPresets;
 extern std::array<QString, EQPresetCount> EQPresetNames;
 
+// ---- Equalizer and clips (frmPlayerMainEQ.cpp, frmPlayerMainClips.cpp) ----
+// Working level of each equalizer band: the knob's displacement from the centre line in gain steps,
+// positive downwards; the engine gets its negation. Not saved.
+extern std::array<int, EQBandCount> EQSliderLevels;
+inline constexpr int ClipButtonCount = 6; // buttons of one bank
+inline constexpr int ClipBankCount = 8;
+extern int ClipBankOffset;     // first slot of the current bank: 0, 6, ..., 42; bank 1 at every start
+extern QString LastClipFolder; // folder of the last Quick Load, ending in "/"; empty: the program folder
+
 // ---- Cue offsets: entry k of the design is CueOffsets[k - 1]; CueOffsetCount is its size ----
 struct CueOffset {
     QString Title;

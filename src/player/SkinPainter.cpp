@@ -94,6 +94,8 @@ Look lookOf(int index)
         return {Shape::RoundKey, Glyph::ClipPlay, Tone::Normal};
     case 22:
         return {Shape::RoundKey, Glyph::ClipPlay, Tone::Pressed};
+    case 24:
+        return {Shape::RoundKey, Glyph::Stop, Tone::Live};
     case 31:
         return {Shape::KnobEQ, Glyph::None, Tone::Dim};
     case 32:
@@ -201,6 +203,11 @@ Look lookOf(int index)
         return {Shape::Logo, Glyph::None, Tone::Normal, index == 99 ? -1 : index - 100};
     if (index >= 107 && index <= 114)
         return {Shape::DeckArrow, Glyph::None, Tone::Live, (index - 107) % 4};
+    // Clip bank buttons 1 to 8: selected, then not selected.
+    if (index >= 131 && index <= 138)
+        return {Shape::Key, Glyph::None, Tone::Active};
+    if (index >= 139 && index <= 146)
+        return {Shape::Key, Glyph::None, Tone::Normal};
     return {};
 }
 

@@ -23,7 +23,7 @@ inline const QColor DimText(140, 150, 162);
 } // namespace skin
 
 // Highest picture number of ImageList1.
-inline constexpr int ImageListCount = 130;
+inline constexpr int ImageListCount = 146;
 
 // Draws picture `index` (1-based) of ImageList1 into `rect`. Unknown numbers draw nothing.
 void PaintSkinPicture(QPainter& painter, const QRectF& rect, int index);

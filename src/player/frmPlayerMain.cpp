@@ -1,6 +1,7 @@
 #include "player/frmPlayerMain.h"
 
 #include "engine/Amp3dj.h"
+#include "player/EngineCalls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
@@ -54,6 +55,8 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 
     Amp3dj1 = new Amp3dj(this);
     setupDecks();
+    setupEqualizer();
+    setupClips();
     ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbConnectionChecked, this, [](int ok) {
         if (ok)
@@ -77,7 +80,6 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 
     for (int index : {0, 1, 2, 5})
         connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
-    connect(Image11, &SkinImage::Click, this, &frmPlayerMain::Image11_Click);
     connect(btnNowPlaying, &SkinImage::Click, this, &frmPlayerMain::btnNowPlaying_Click);
 }
 
@@ -110,16 +112,6 @@ void frmPlayerMain::btnRound_Click(int Index)
     }
     *sw = *sw == 1 ? 0 : 1;
     btnRound[Index]->setPicture(*sw == 1 ? 17 : 18);
-}
-
-void frmPlayerMain::Image11_Click()
-{
-    EQOn = EQOn != 0 ? 0 : 1;
-    Image11->setPicture(EQOn ? 73 : 74);
-    lblEQState->setText(EQOn ? QStringLiteral("Equalizer [ON]") : QStringLiteral("Equalizer [OFF]"));
-    for (SkinImage* knob : EQSlider)
-        knob->setPicture(EQOn ? 32 : 31);
-    SetEQ();
 }
 
 void frmPlayerMain::btnNowPlaying_Click()

@@ -16,6 +16,7 @@
 #include <QSize>
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -42,6 +43,7 @@ class ID3VX;
 
 namespace player {
 
+class EngineCalls;
 class SkinImage;
 class SkinLine;
 class SkinPanel;
@@ -100,7 +102,6 @@ public:
 
     // ---- Mixer switches and panel buttons drawn by the settings ----
     void btnRound_Click(int Index);
-    void Image11_Click();
     void btnNowPlaying_Click();
     void SetVolume();
     void SetFaderDefault();
@@ -115,14 +116,6 @@ public:
     void ShowStats();
     void LoadFavs();
     void SaveFavs();
-    void InitClips();
-    void GetClipNames();
-    void LoadClipButtons();
-    void SaveClipButtons();
-    void InitEQ();
-    void LoadPreset(int preset);
-    void SetSliders();
-    void SetEQ();
     void AddFileToPlayList(int list, QTreeView* view);
     void LoadDefaultPlayList(int list, QTreeView* view);
     void UpdateList();
@@ -139,6 +132,67 @@ public:
     void StartUpdateCheck();
     void ShowToolTips();
     void ShowSetDir();
+
+    // ---- Equalizer (frmPlayerMainEQ.cpp) ----
+    void InitEQ();
+    // Puts the knobs at preset PresetNumber's gains; a number outside 0..16 changes nothing.
+    void LoadPreset(int PresetNumber);
+    void SetSliders();
+    // Sends the whole equalizer to engine player Player (0 or 1); SetEQ to both decks.
+    void SetEQS(int Player);
+    void SetEQ();
+    void ApplyEQPreset();
+    void Image11_Click();
+    void btnEQSelect_Click();
+    void btnBoostInc_Click();
+    void btnBoostDec_Click();
+    // The preset items "Custom" (16) and "Rock" (0) to "Swing" (15) of mnuEQ, and "Copy to Custom".
+    void mnuEQPreset_Click(int preset);
+    void mnuCopyToCustom_Click();
+    // X and Y in twips within the knob, as its mouse events give them.
+    void EQSlider_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void EQSlider_MouseMove(int Index, int Button, int Shift, int X, int Y);
+    void EQSlider_MouseUp(int Index, int Button, int Shift, int X, int Y);
+    QLabel* lblEQCVal = nullptr;
+    QMenu* mnuEQ = nullptr;
+    // The engine operations of the equalizer and the clips; a test may put a recorder in its place.
+    std::unique_ptr<EngineCalls> EQClipEngine;
+
+    // ---- Clip buttons and manual-beat panel (frmPlayerMainClips.cpp, frmPlayerMainBuildClips.cpp) ----
+    void ManualBeat_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void ManualBeat_Click(int Index);
+    // Plays one sound file on the clip player; false (after telling the user) when it cannot be loaded.
+    bool PlayMiscClip(const QString& path);
+    void GetClipNames();
+    void LoadClipButtons();
+    void SaveClipButtons();
+    // Fills cboClipList with the program folder's MP3 files and selects entry ClipListIndex.
+    void FillClipList();
+    void cboClipList_Click();
+    void cboClipList_KeyUp(int KeyCode, int Shift);
+    void btnSelectClip_Click();
+    QString CurrentClipPath;
+    int ManualBeatRightButton = 0; // -1 after a right-button press on a ManualBeat image
+    SkinImage* btnSelectClip = nullptr;
+
+    // ---- Clip player and auto clips (frmPlayerMainClipPlayer.cpp, frmAutoCLip.h) ----
+    enum ClipKnob { ClipKnobVolume, ClipKnobSpeed, ClipKnobPitch };
+    void InitClips();
+    void PlayClip();
+    void SetVolumeClip();
+    void SetVolumeCurrent();
+    void btnClipPlay_Click();
+    void ClipKnob_MouseDown(ClipKnob knob, int Button, int Shift, int X, int Y);
+    void ClipKnob_MouseMove(ClipKnob knob, int Button, int Shift, int X, int Y);
+    void ClipKnob_MouseUp(ClipKnob knob, int Button, int Shift, int X, int Y);
+    void mnuAutoClips_Click();
+    // The clip player's (player 3) end and stop reports: the player core leaves player 3 to these.
+    void ClipSoundEnded();
+    void ClipSoundStopped();
+    SkinPanel* PanelClipSpeed = nullptr;
+    SkinImage* btnSpeedClip = nullptr;
+    SkinPanel* PanelClipPitch = nullptr;
+    SkinImage* btnPitchClip = nullptr;
 
     // The play list's rows: the grid's model, one row per entry of engine list 0.
     int ListRowCount() const;
@@ -393,6 +447,20 @@ private:
     void continueLoad();
     void sizeFirstRun();
     void applyLoadedSettings();
+
+    // Equalizer and clips: their controls, menus and connections.
+    void setupEqualizer();
+    void buildClips();
+    void buildManualBeat();
+    void setupClips();
+    void setupClipPlayer();
+    void playClipButton(int k);
+    void assignClipButton(int k);
+    void selectClipBank(int bank);
+    void nudge(int player);
+    void showBeatWindow();
+    SkinImage* clipKnob(ClipKnob knob) const;
+    int m_draggedEQKnob = -1;
 
     // Engine set-up and events (frmPlayerMainEngine.cpp).
     void setupEngine();

@@ -9,7 +9,6 @@
 #include "player/Twips.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -223,32 +222,8 @@ void frmPlayerMain::buildToolColumn()
     PanelTools = MakePanel(centralWidget(), QStringLiteral("PanelTools"), PanelLook::Raised, 9540, 1230, 5325, 6555);
     buildEqualizer();
 
-    PanelClips = MakePanel(PanelTools, QStringLiteral("PanelClips"), PanelLook::Sunken, 15, 2595, 5250, 3270);
-    const char* clipNames[] = {"1", "2", "3", "4", "5", "6"};
-    for (int i = 0; i < 6; ++i) {
-        SkinImage* clip = MakeImage(PanelClips, Element("ManualBeat", 11 + i), 129, 90 + i * 840, 90, 780, 450);
-        clip->setCaption(QLatin1String(clipNames[i]));
-        ManualBeat[11 + i] = clip;
-    }
-    btnClipPlay =
-        MakeImage(PanelClips, QStringLiteral("btnClipPlay"), 21, 90, 660, 480, 480, QStringLiteral(" Play Clip "));
-    lblClip = MakeLabel(PanelClips, QStringLiteral("lblClip"), QString(), LabelRole::Value, 660, 750, 2300, 300);
-    MakeLabel(PanelClips, QString(), QStringLiteral("Clip Vol"), LabelRole::Caption, 3000, 750, 900, 300);
-    PanelClipVolume = MakePanel(PanelClips, QStringLiteral("PanelClipVolume"), PanelLook::Groove, 3870, 780, 1185, 225);
-    btnVolumeClip = MakeImage(PanelClipVolume, QStringLiteral("btnVolumeClip"), 66, 0, 45, 285, 135);
-    lblAny[1] = MakeLabel(PanelClips, Element("lblAny", 1), QStringLiteral("Quick Load"), LabelRole::Caption, 90, 1290,
-                          1500, 270);
-    cboClipList = new QComboBox(PanelClips);
-    cboClipList->setObjectName(QStringLiteral("cboClipList"));
-    SetTwips(cboClipList, 90, 1590, 5040, 330);
-    lstAutoClip = new QListWidget(PanelClips);
-    lstAutoClip->setObjectName(QStringLiteral("lstAutoClip"));
-    lstAutoClip->hide();
-
-    PanelManualBeat = MakePanel(PanelTools, QStringLiteral("PanelManualBeat"), PanelLook::Sunken, 15, 2595, 5250, 1455);
-    MakeLabel(PanelManualBeat, QString(), QStringLiteral("Beat window"), LabelRole::Caption, 120, 120, 2000, 270);
-    Thetxt[7] = MakeLabel(PanelManualBeat, Element("Thetxt", 7), QString(), LabelRole::Display, 120, 420, 900, 450);
-    PanelManualBeat->hide();
+    buildClips();
+    buildManualBeat();
 
     lstCD = new QListWidget(PanelTools);
     lstCD->setObjectName(QStringLiteral("lstCD"));

@@ -118,6 +118,7 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     SetTopTwips(PanelClips, (listHeight - 6510) / 2 + (tall ? 1800 : 2550));
     lblAny[1]->setVisible(tall);
     cboClipList->setVisible(tall);
+    btnSelectClip->setVisible(tall);
 
     SetTopTwips(PanelLoading, ListTop + (listHeight - 1575) / 2);
 

@@ -1,5 +1,5 @@
 // The entry points of the player's neighbours that start-up and shutdown call: play list, statistics,
-// favourites, clips, equalizer, speed and pitch memory, decks, dialogs. Each does what the start-up and
+// favourites, speed and pitch memory, decks, dialogs. Each does what the start-up and
 // shutdown need of it today; the views and dialogs that own the rest of each one extend them here.
 #include "player/frmPlayerMain.h"
 
@@ -23,31 +23,6 @@
 namespace player {
 
 namespace {
-
-// The equalizer presets: name, then the gain steps of bands 80 Hz to 14 kHz.
-struct Preset {
-    const char* name;
-    int gains[EQBandCount];
-};
-const Preset Presets[EQPresetCount] = {
-    {"Rock", {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
-    {"Rap", {0, 1, 2, 2, 2, 2, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 5, 6}},
-    {"Grunge", {0, 0, 0, 0, -1, -2, -1, 0, 0, 0, 1, 2, 3, 4, 1, 0, -2, -3}},
-    {"Metal", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 1, 0, 2, 3, 1, 1}},
-    {"Dance", {4, 4, 5, 5, 3, 1, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
-    {"Techno", {1, 2, 3, 4, 2, -1, -1, -1, 1, -2, -1, 0, 0, 0, 3, 5, 5, 5}},
-    {"Country", {0, 0, 0, 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 0, 1, 3, 3, 3}},
-    {"Jazz", {0, 0, 0, 0, 2, 3, 3, 3, 3, 2, 1, 0, 1, 2, 3, 4, 4, 4}},
-    {"Acoustic", {1, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
-    {"Folk", {0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 0, 0, 0, 0, 1, 2, 1, 0}},
-    {"New Age", {3, 3, 3, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
-    {"Classical", {6, 6, 6, 6, 4, 3, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
-    {"Blues", {0, 0, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3}},
-    {"Oldies", {0, 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3, -5}},
-    {"Reggae", {0, 0, 0, 0, -1, -3, -1, 0, 1, 2, 3, 4, 2, 0, 1, 2, 3, 4}},
-    {"Swing", {0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 2, 0, 1, 2, 3, 4, 4, 4}},
-    {"Custom", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-};
 
 QString defaultListPath()
 {
@@ -97,47 +72,6 @@ void frmPlayerMain::LoadFavs()
 {
 }
 void frmPlayerMain::SaveFavs()
-{
-}
-
-// ---- Clips ----
-
-void frmPlayerMain::InitClips()
-{
-}
-void frmPlayerMain::GetClipNames()
-{
-}
-void frmPlayerMain::LoadClipButtons()
-{
-    ReadClipButtons(ClipButtonsPath());
-}
-void frmPlayerMain::SaveClipButtons()
-{
-    WriteClipButtons(ClipButtonsPath());
-}
-
-// ---- Equalizer: the sliders and the engine's bands come with the equalizer panel ----
-
-void frmPlayerMain::InitEQ()
-{
-    for (int preset = 0; preset < EQPresetCount; ++preset) {
-        EQPresetNames[preset] = QLatin1String(Presets[preset].name);
-        // The custom preset keeps what the settings gave it.
-        if (preset == EQCustomPreset)
-            continue;
-        for (int band = 0; band < EQBandCount; ++band)
-            EQPresets[band * EQPresetCount + preset] = Presets[preset].gains[band];
-    }
-}
-
-void frmPlayerMain::LoadPreset(int)
-{
-}
-void frmPlayerMain::SetSliders()
-{
-}
-void frmPlayerMain::SetEQ()
 {
 }
 

@@ -149,10 +149,7 @@ void frmPlayerMain::continueLoad()
     Amp3dj1->Stop(0);
     Amp3dj1->Stop(1);
 
-    cboClipList->clear();
-    const QStringList clips = QDir(app::AppFolder()).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
-    for (const QString& clip : clips)
-        cboClipList->addItem(clip.left(clip.size() - 4));
+    FillClipList();
 
     if (!QFileInfo::exists(PlayerConfigPath()))
         ShowToolTips();
@@ -161,8 +158,6 @@ void frmPlayerMain::continueLoad()
     const bool noCommandLine = app::CommandLine.isEmpty();
     if (noCommandLine && CheckUpdates == 1)
         tmrPlay[1]->start();
-    if (ClipListIndex >= 0 && ClipListIndex < cboClipList->count())
-        cboClipList->setCurrentIndex(ClipListIndex);
     if (noCommandLine)
         Wizard();
 
