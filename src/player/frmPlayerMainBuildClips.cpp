@@ -28,8 +28,8 @@ QLabel* smallCaption(QWidget* parent, const char* text, double left, double top,
 }
 
 // A knob's groove panel with its knob image at `knobLeft`.
-SkinPanel* knobPanel(QWidget* parent, const char* panel, const char* knob, double left, double width,
-                     double knobLeft, SkinImage** image)
+SkinPanel* knobPanel(QWidget* parent, const char* panel, const char* knob, double left, double width, double knobLeft,
+                     SkinImage** image)
 {
     SkinPanel* groove = MakePanel(parent, QLatin1String(panel), PanelLook::Groove, left, KnobRowTop, width, 225);
     *image = MakeImage(groove, QLatin1String(knob), 66, knobLeft, 45, 285, 135);
@@ -43,7 +43,8 @@ void frmPlayerMain::buildClips()
     PanelClips = MakePanel(PanelTools, QStringLiteral("PanelClips"), PanelLook::Sunken, 15, 2595, 5250, 3270);
 
     for (int k = 1; k <= ClipButtonCount; ++k) {
-        SkinImage* clip = MakeImage(PanelClips, Element("ManualBeat", 10 + k), 129, 90 + (k - 1) * 840, ClipRowTop, 780, 420);
+        SkinImage* clip =
+            MakeImage(PanelClips, Element("ManualBeat", 10 + k), 129, 90 + (k - 1) * 840, ClipRowTop, 780, 420);
         clip->setCaption(QString::number(k));
         ManualBeat[10 + k] = clip;
     }
@@ -52,19 +53,20 @@ void frmPlayerMain::buildClips()
     ManualBeat[18] = MakeImage(PanelClips, Element("ManualBeat", 18), 0, 90, BankRowTop, 5070, 240,
                                QStringLiteral(" Clip Button Bank "));
     for (int b = 1; b <= ClipBankCount; ++b) {
-        SkinImage* bank = MakeImage(PanelClips, Element("ManualBeat", 18 + b), b == 1 ? 131 : 138 + b,
-                                    120 + (b - 1) * 630, BankRowTop + 15, 570, 210, QStringLiteral(" Clip Button Bank "));
+        SkinImage* bank =
+            MakeImage(PanelClips, Element("ManualBeat", 18 + b), b == 1 ? 131 : 138 + b, 120 + (b - 1) * 630,
+                      BankRowTop + 15, 570, 210, QStringLiteral(" Clip Button Bank "));
         bank->setCaption(QString::number(b));
         ManualBeat[18 + b] = bank;
     }
 
-    btnClipPlay =
-        MakeImage(PanelClips, QStringLiteral("btnClipPlay"), 21, 90, PlayerRowTop, 300, 300, QStringLiteral(" Play Clip "));
-    lblClip = MakeLabel(PanelClips, QStringLiteral("lblClip"), QString(), LabelRole::Value, 450, PlayerRowTop + 15, 2500,
-                        270);
+    btnClipPlay = MakeImage(PanelClips, QStringLiteral("btnClipPlay"), 21, 90, PlayerRowTop, 300, 300,
+                            QStringLiteral(" Play Clip "));
+    lblClip = MakeLabel(PanelClips, QStringLiteral("lblClip"), QString(), LabelRole::Value, 450, PlayerRowTop + 15,
+                        2500, 270);
     smallCaption(PanelClips, "Clip Vol", 3060, PlayerRowTop + 15, 900);
-    PanelClipVolume = MakePanel(PanelClips, QStringLiteral("PanelClipVolume"), PanelLook::Groove, 3975,
-                                PlayerRowTop + 30, 1185, 225);
+    PanelClipVolume =
+        MakePanel(PanelClips, QStringLiteral("PanelClipVolume"), PanelLook::Groove, 3975, PlayerRowTop + 30, 1185, 225);
     btnVolumeClip = MakeImage(PanelClipVolume, QStringLiteral("btnVolumeClip"), 66, 0, 45, 285, 135);
 
     smallCaption(PanelClips, "Speed", 90, KnobRowTop - 15, 690);
@@ -95,8 +97,10 @@ void frmPlayerMain::buildManualBeat()
         const char* tip;
         double left, top, width, height;
     } buttons[] = {
-        {8, "Nudge A", " Nudge ", 90, 420, 1200, 480},   {10, "-", "", 1500, 420, 450, 420},
-        {9, "+", "", 3300, 420, 450, 420},               {5, "Hide", "", 2025, 960, 1200, 360},
+        {8, "Nudge A", " Nudge ", 90, 420, 1200, 480},
+        {10, "-", "", 1500, 420, 450, 420},
+        {9, "+", "", 3300, 420, 450, 420},
+        {5, "Hide", "", 2025, 960, 1200, 360},
         {7, "Nudge B", " Nudge ", 3960, 420, 1200, 480},
     };
     for (const auto& b : buttons) {

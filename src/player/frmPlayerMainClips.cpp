@@ -81,8 +81,8 @@ int clipSlot(int k)
 
 void frmPlayerMain::setupClips()
 {
-    // The "Show Dance Music Beat" button sits on the deck controls, left of the cross-fade key.
-    ManualBeat[6] = MakeImage(PanelControls[1], Element("ManualBeat", 6), 129, 6345, 420, 270, 165,
+    // The "Show Dance Music Beat" button sits on deck A's controls, under its beat and offset lights.
+    ManualBeat[6] = MakeImage(PanelControls[1], Element("ManualBeat", 6), 129, 1365, 885, 270, 195,
                               QStringLiteral(" Show Dance Music Beat "));
 
     for (auto it = ManualBeat.cbegin(); it != ManualBeat.cend(); ++it) {
@@ -198,8 +198,8 @@ bool frmPlayerMain::PlayMiscClip(const QString& path)
     // The engine takes an empty path as "unload", which would also silence a clip that plays now.
     const int loaded = path.isEmpty() ? -1 : EQClipEngine->LoadSound(ClipPlayer, path);
     if (loaded != 0) {
-        Message(QStringLiteral("Clip"), QStringLiteral("No clip assigned, right click to assign button to current clip"),
-                0);
+        Message(QStringLiteral("Clip"),
+                QStringLiteral("No clip assigned, right click to assign button to current clip"), 0);
         ClipPlaying = 0;
         return false;
     }

@@ -107,7 +107,8 @@ void frmPlayerMain::setupEqualizer()
 {
     EQClipEngine = std::make_unique<Amp3djCalls>(*Amp3dj1);
 
-    lblEQCVal = MakeLabel(PanelTools, QStringLiteral("lblEQCVal"), QString(), LabelRole::Display, 4050, 1200, 1200, 330);
+    lblEQCVal =
+        MakeLabel(PanelTools, QStringLiteral("lblEQCVal"), QString(), LabelRole::Display, 4050, 1200, 1200, 330);
     lblEQCVal->setAlignment(Qt::AlignCenter);
 
     mnuEQ = new QMenu(this);

@@ -11,6 +11,7 @@
 #include "player/SkinPanel.h"
 #include "player/Twips.h"
 #include "player/frmMessage.h"
+#include "player/PlayerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,30 +30,9 @@
 #include <gtest/gtest.h>
 
 using namespace player;
+using namespace playertest;
 
 namespace {
-
-void wipeProgramFolder()
-{
-    QDir folder(app::AppFolder());
-    const QStringList files = folder.entryList(QDir::Files);
-    for (const QString& f : files)
-        folder.remove(f);
-}
-
-// Runs the whole start-up with a short start-up wait.
-bool startUp(frmPlayerMain& window, const QSize& screen = QSize(1280, 1024))
-{
-    window.tmrInitDelay->setInterval(20);
-    window.setScreenSize(screen);
-    window.Form_Load();
-    return app::WaitUntil([&] { return window.InitDelayDone == 1 && window.StartingUp == 0; }, 20000);
-}
-
-QString programFile(const char* name)
-{
-    return app::AppFolder() + QLatin1Char('/') + QLatin1String(name);
-}
 
 class PlayerWindow : public ::testing::Test {
 protected:
