@@ -1,5 +1,6 @@
 // Reading the tags and MPEG facts of 2,000 tagged MP3 files: clsID3 against TagLib on the same files.
 // The files are made once (ffmpeg and mutagen) and kept under the build folder.
+#include "common/RatioReporter.h"
 #include "tags/clsID3.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +13,6 @@
 #include <QProcess>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -96,21 +95,6 @@ void BM_TagLib(benchmark::State& state)
 }
 BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's files per second for the ratio.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,13 +108,13 @@ int main(int argc, char** argv)
         g_files << folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
 
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.rates["BM_clsID3"];
-    const double theirs = reporter.rates["BM_TagLib"];
+    const double ours = reporter.seconds["BM_clsID3"];
+    const double theirs = reporter.seconds["BM_TagLib"];
     if (ours > 0 && theirs > 0)
-        std::printf("clsID3 %.0f files/s, TagLib %.0f files/s, ratio %.2f (target: at least 1)\n", ours, theirs,
-                    ours / theirs);
+        std::printf("clsID3 %.0f files/s, TagLib %.0f files/s, ratio %.2f (TagLib time / our time; target: at least 1)\n",
+                    kFiles / ours, kFiles / theirs, theirs / ours);
     benchmark::Shutdown();
     return 0;
 }
