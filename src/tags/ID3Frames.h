@@ -12,7 +12,7 @@
 
 namespace id3 {
 
-// Picture data (and any decompressed frame) larger than this is not kept.
+// A frame (picture or text, also once decompressed) larger than this is not read.
 constexpr qint64 kMaxFrameData = 32 * 1024 * 1024;
 
 // The rules a revision byte selects: 2 for 2 or lower, 3, or 4 for 4 and higher.

@@ -106,15 +106,12 @@ void clsID3::StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending)
     if (!frame)
         return;
     using K = id3::FrameKind;
-    if (frame->kind == K::PictureList) {
-        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
-        if (!length || *length > id3::kMaxFrameData)
-            return; // pictures past the cap are left out
-    }
+    const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+    if (!length || *length > id3::kMaxFrameData)
+        return; // frames past the cap are left out
     const id3::FrameData data = id3::ReadFrameData(body, pos, revision, m_TagUnsynchronised);
     if (frame->kind == K::PictureList) {
-        if (data.data.size() <= id3::kMaxFrameData)
-            m_AttachedPictures->Add(id3::PictureItem(data.data, revision), std::nullopt, std::nullopt, true);
+        m_AttachedPictures->Add(id3::PictureItem(data.data, revision), std::nullopt, std::nullopt, true);
         return;
     }
     const bool commentOrLyrics = frame->kind == K::Comment || frame->kind == K::Lyrics;

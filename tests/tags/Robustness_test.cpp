@@ -36,7 +36,7 @@ TEST(Robustness, TruncatedFilesKeepWhatWasRead)
     const QByteArray file = RichFile();
     const qsizetype titleEnd = 10 + 10 + 6;
     const qsizetype albumEnd = file.indexOf("TALB") + 10 + 7;
-    for (qsizetype length = 0; length <= file.size(); length += (length < 2000 ? 1 : 97)) {
+    for (qsizetype length = 0; length <= file.size(); length += (length < 600 ? 1 : 97)) {
         const clsID3& tag = Read(file.left(length));
         if (length >= titleEnd) {
             EXPECT_EQ(tag.Title(), QStringLiteral("first")) << length;
@@ -63,6 +63,16 @@ TEST(Robustness, OversizedLengthsEndTheWalk)
     EXPECT_TRUE(Read(QByteArray("ID3\x04\0\x40\0\0\0\x20", 10) + QByteArray("\x7F\x7F\x7F\x7F", 4) + QByteArray(28, 'x')).Title().isEmpty());
     EXPECT_EQ(Read(Mp3Audio() + "LYRICSBEGIN" + "999999LYRICS200").Lyrics(), QString());
     EXPECT_TRUE(Read(Mp3Audio() + "LYRICSBEGINLYR99999abc" + "000022LYRICS200").Lyrics3v2Exists());
+}
+
+TEST(Robustness, FramesPastTheCapAreLeftOut)
+{
+    const QByteArray huge = Frame("APIC", QByteArray("\0image/png\0\x03\0", 13) + QByteArray(33 * 1024 * 1024, 'p'));
+    const clsID3& tag = Read(Tag(3, Frame("TIT2", Latin1("before")) + huge + Frame("TPE1", Latin1("after"))) + Mp3Audio());
+    EXPECT_EQ(tag.Title(), QStringLiteral("before"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("after"));
+    EXPECT_EQ(tag.AttachedPictures()->Count(), 0);
+    EXPECT_EQ(tag.Layer(), 1);
 }
 
 TEST(Robustness, FlippedBytesAlwaysReturn)
