@@ -43,6 +43,23 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, Lab
     return label;
 }
 
+QLabel* MakeTextLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour, int pixelSize,
+                      bool bold, double left, double top, double width, double height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    SetTwips(label, left, top, width, height);
+    return label;
+}
+
 SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double left, double top, double width,
                      double height, const QString& toolTip)
 {

@@ -23,6 +23,9 @@ enum class LabelRole {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, LabelRole role, double left, double top,
                   double width, double height);
+// A label in a colour and pixel size of its own, on a transparent background.
+QLabel* MakeTextLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour, int pixelSize,
+                      bool bold, double left, double top, double width, double height);
 SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double left, double top, double width,
                      double height, const QString& toolTip = QString());
 SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top, double width,

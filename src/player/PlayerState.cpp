@@ -80,6 +80,10 @@ int BeatStatsReset = 0;
 int LyricsJumped = 0;
 QPoint CursorPos;
 
+int SelectedPanel = 0;
+QString NowPlayingTitle;
+int DatabaseUpdating = 0;
+
 int MessageAnswer = 0;
 QString CommandLineFile;
 QString AppFolder;

@@ -108,6 +108,11 @@ extern int BeatStatsReset; // -1: the beat LEDs restart their running statistics
 extern int LyricsJumped;   // -1 once the lyrics jumped to their end in this stretch past half way
 extern QPoint CursorPos;   // the screen cursor, read when a skinned knob is taken or moved
 
+// ---- Play list and song views ----
+extern int SelectedPanel;       // song panel (0 to 6) of the selected song
+extern QString NowPlayingTitle; // title of the playing song as the now-playing line last named it
+extern int DatabaseUpdating;    // 1 while the song database refreshes itself from the song folders
+
 // ---- Start-up and shared hand-over values ----
 extern int MessageAnswer; // 0 OK / yes, 1 Cancel / no
 extern QString CommandLineFile;

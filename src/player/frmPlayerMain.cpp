@@ -52,6 +52,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     buildListArea();
     buildToolColumn();
     buildBottomStrip();
+    setupSongViews();
 
     Amp3dj1 = new Amp3dj(this);
     setupDecks();
@@ -80,7 +81,6 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 
     for (int index : {0, 1, 2, 5})
         connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
-    connect(btnNowPlaying, &SkinImage::Click, this, &frmPlayerMain::btnNowPlaying_Click);
 }
 
 frmPlayerMain::~frmPlayerMain() = default;
@@ -112,21 +112,6 @@ void frmPlayerMain::btnRound_Click(int Index)
     }
     *sw = *sw == 1 ? 0 : 1;
     btnRound[Index]->setPicture(*sw == 1 ? 17 : 18);
-}
-
-void frmPlayerMain::btnNowPlaying_Click()
-{
-    if (NowPlayingView == 1) {
-        NowPlayingView = 0;
-        btnNowPlaying->setPicture(18);
-        PanelPlayingView(0);
-    } else {
-        NowPlayingView = 1;
-        btnNowPlaying->setPicture(17);
-        if (SongPlaying == 1)
-            PanelPlayingView(1);
-    }
-    UpdateNowPlaying();
 }
 
 void frmPlayerMain::SetVolume()

@@ -14,9 +14,12 @@
 #include <QMap>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -25,7 +28,6 @@ class QMenu;
 class QAction;
 class QProgressBar;
 class QScrollBar;
-class QStandardItemModel;
 class QTextEdit;
 class QTimer;
 class QTreeView;
@@ -40,36 +42,24 @@ class ActiveSoundRecorder;
 namespace tagattr {
 class ID3VX;
 }
+namespace tags {
+class PlayerTags;
+}
 
 namespace player {
 
 class EngineCalls;
+class PlayListModel;
+class PlayListView;
 class SkinImage;
 class SkinLine;
 class SkinPanel;
+class SongPanel;
+class WindowTagHost;
+class frmLyricsFullScreen;
 
 // Sparse control arrays: the design numbers elements freely; a missing element is null.
 template <typename T> using ControlArray = QMap<int, T*>;
-
-// One song panel of the list area.
-struct SongPanelControls {
-    SkinPanel* PanelSong = nullptr;
-    SkinPanel* imgBack = nullptr;
-    QLabel* AlbumCover = nullptr;
-    SkinImage* btnCoverSearch = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblAlbum = nullptr;
-    QLabel* lblArtist = nullptr;
-    QLabel* Title = nullptr;
-    QLabel* Album = nullptr;
-    QLabel* Artist = nullptr;
-    QLabel* Stats = nullptr;
-    QLabel* ListBPM = nullptr;
-    QLabel* ListRanking = nullptr;
-    QLabel* Stars = nullptr;
-    SkinImage* btnGetBPM = nullptr;
-    SkinLine* LineSong = nullptr;
-};
 
 class frmPlayerMain : public QMainWindow, public PlayerConfigForm {
     Q_OBJECT
@@ -102,7 +92,6 @@ public:
 
     // ---- Mixer switches and panel buttons drawn by the settings ----
     void btnRound_Click(int Index);
-    void btnNowPlaying_Click();
     void SetVolume();
     void SetFaderDefault();
     // Tick of tmrPlay element Index: command-line play, update check, logo animation.
@@ -118,17 +107,11 @@ public:
     void SaveFavs();
     void AddFileToPlayList(int list, QTreeView* view);
     void LoadDefaultPlayList(int list, QTreeView* view);
-    void UpdateList();
-    void PanelPlayingView(int on);
-    void UpdateNowPlaying();
     void IsOffset(const QString& title, int deck);
     void DoStats(const QString& path);
-    void GetPlayingCover(const QString& path); // fills CoverFound and RemImage
     void ResetBeatMatch();
-    void UpdateBigLyrics();
     void ShowAddSongHint();  // frmAddSong, modal
     void ShowSongEndAlert(); // frmAlert, not modal
-    void ScrollBigLyrics();  // frmLyricsFullScreen.Scrl while that window is visible
     void StartUpdateCheck();
     void ShowToolTips();
     void ShowSetDir();
@@ -194,10 +177,90 @@ public:
     SkinPanel* PanelClipPitch = nullptr;
     SkinImage* btnPitchClip = nullptr;
 
-    // The play list's rows: the grid's model, one row per entry of engine list 0.
+    // ---- Play list and song views (frmPlayerMainList.cpp, frmPlayerMainSongPanels.cpp,
+    //      frmPlayerMainNowPlaying.cpp, frmPlayerMainLyrics.cpp, WindowTagHost) ----
+    // Rebuilds ListView1 and PlayListPaths from the engine: as many rows as engine list `list` has entries,
+    // taken from list 0 (every caller passes 0 and ListView1). Rows, paths and side-file columns are in place
+    // when the call returns; songs whose tags must be read are read in short slices from the event loop
+    // behind PanelLoading, cancellable with cmdUpdateCancel, with the list commands disabled. `then` runs
+    // once the rebuild has ended (at once when it ended within the call); a rebuild asked for while one runs
+    // starts over from the engine and runs the earlier callers' `then` at its own end.
+    void FillListView(int list, QTreeView* view, std::function<void()> then = {});
+    bool ListFilling() const { return m_fill.running; }
+    // Longest run of tag reads between two passes of the event loop, in ms (0: one song per pass).
+    int FillSliceMs = 25;
+    void ListView1_MouseDown(int Button, int Shift, int X, int Y);
+    void ListView1_Click();
+    void ListView1_DblClick();
+    // The folder part of a path up to and including its last separator; "" without one.
+    static QString GetPath(const QString& path);
+    // The list view's rows (from 1) and cells; the selected row, 0 when none.
     int ListRowCount() const;
     QString ListSubItem(int row, int column) const;
-    int ListSelectedRow() const; // 1-based, 0 when none
+    int ListSelectedRow() const;
+
+    void UpdateList();
+    void SelectSong(int Index);
+    void RefreshForm();
+    void VScroll1_Change();
+    void tmrUpFlag_Timer();
+    void mnuData_Click();
+    void mnuGraphical_Click();
+    void cmdUpdateCancel_Click();
+
+    // The deck-start reader: CoverFound and RemImage of the song a deck starts.
+    void GetPlayingCover(const QString& path);
+    void btnNowPlaying_Click();
+    void PanelPlayingView(int on);
+    void UpdateNowPlaying();
+
+    void LyricsOn();
+    void LyricsOff();
+    void btnShowLyrics_Click();
+    void UpdateBigLyrics();
+    void ScrollBigLyrics(); // frmLyricsFullScreen.Scrl while that window is visible
+    // The full-screen lyrics window, loaded (hidden) at its first reference.
+    frmLyricsFullScreen* LyricsFullScreen();
+
+    // Entry points of neighbouring concerns that the list calls (frmPlayerMainList.cpp).
+    void DoMove();
+    void ShowStatsNoSort();
+
+    // The player's tag readers with the current-song fields (ReadTitle, ReadAlbum, ReadArtist, SongBPM,
+    // CurrentLyrics, CoverFound, ReadingSelected, ReadingPlayingCover, PanelBeingFilled, PlayingPanel,
+    // RemImage).
+    tags::PlayerTags* Tags = nullptr;
+    QStringList PlayListPaths{QString()}; // entry n: the path of row n; entry 0 stays empty
+    int SideFileLoaded = 0;               // -1: the side arrays hold the columns of the list about to be built
+    QStringList SideTitles{QString()};    // entries from 1
+    QStringList SideAlbums{QString()};
+    QStringList SideArtists{QString()};
+    QStringList SideTempos{QString()};
+    int AddingSongs = 0;
+    int UpdateCancelled = 0;
+    int InBeatOrder = 0;
+    int BPMAnalysing = 0;
+    int ListMouseButton = 0;
+    int MoveOriginRow = 0;
+    int MoveFromIndex = 0;
+    int AutoSelecting = 0;
+    int SelectedListIndex = 0;
+    QString SelectedSongPath;
+    int StatsResortNeeded = 0;
+    int SongStepping = 0;
+    int LeavingNowPlaying = 0;
+    int NowPlayingChanged = 0;
+    QImage imgNoImage;    // the no-cover picture
+    QImage RemImage2;     // the cover last shown on panel 3
+    QImage imgAlbumCover; // the cover that the cover search handed back
+    QTimer* tmrUpFlag = nullptr;
+    SkinImage* btnListStyle = nullptr;
+    QMenu* mnuListStyle = nullptr;
+    QAction* mnuData = nullptr;
+    QAction* mnuGraphical = nullptr;
+    QLabel* Label8 = nullptr;
+    SkinImage* cmdUpdateCancel = nullptr;
+    QLabel* lblCDTitle = nullptr; // the CD panel's title label; null until the CD panel is built
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
     //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
@@ -247,36 +310,36 @@ public:
     void AdjustSpeedPitch(int player);
     void ShowSpeedPitch(int player);
 
-    ControlArray<SkinImage> Sh;          // the small images beside the deck captions
-    QImage RemImage;                     // cover of the song that starts
-    QImage imgCDB;                       // default disc picture
-    QImage imgBlack;                     // blanks both cover viewers
-    int CoverFound = 0;                  // -1: the starting song has a cover
-    int DeckACDTrack = 0;                // CD track named on deck A, from 1
+    ControlArray<SkinImage> Sh; // the small images beside the deck captions
+    QImage RemImage;            // cover of the song that starts
+    QImage imgCDB;              // default disc picture
+    QImage imgBlack;            // blanks both cover viewers
+    int CoverFound = 0;         // -1: the starting song has a cover
+    int DeckACDTrack = 0;       // CD track named on deck A, from 1
     int DeckBCDTrack = 0;
-    int CDTrackSelected = 0;             // -1: the last selection was a CD track
-    int NextDeckToggle = 0;              // 1: PutToDeck names deck B next when both carry a caption
-    int IncomingDeck = 0;                // engine player the next crossfade brings in
-    float PlayingBPM = 0;                // tempo of the playing song, 0 = none yet
-    QString DeckSongPath;                // song last started (a CD track's caption); keys the speed memory
-    int FadeRunning = 0;                 // -1 while a crossfade runs
-    int ListEndReached = 0;              // -1 once the auto-mix chain reached the list's end
-    int SeekRestart = 0;                 // -1: deck A's position knob was pressed
-    int SliderTouched = 0;               // -1: the mouse moved over a position knob while a song played
-    int ClipPlaying = 0;                 // -1 while a scratch or effect sound plays on the clip player
-    int CDLoadDeck = 0;                  // deck whose CD track loaded last
-    int DeckABuffering = 0;              // -1 while deck A's CD track is read
+    int CDTrackSelected = 0; // -1: the last selection was a CD track
+    int NextDeckToggle = 0;  // 1: PutToDeck names deck B next when both carry a caption
+    int IncomingDeck = 0;    // engine player the next crossfade brings in
+    float PlayingBPM = 0;    // tempo of the playing song, 0 = none yet
+    QString DeckSongPath;    // song last started (a CD track's caption); keys the speed memory
+    int FadeRunning = 0;     // -1 while a crossfade runs
+    int ListEndReached = 0;  // -1 once the auto-mix chain reached the list's end
+    int SeekRestart = 0;     // -1: deck A's position knob was pressed
+    int SliderTouched = 0;   // -1: the mouse moved over a position knob while a song played
+    int ClipPlaying = 0;     // -1 while a scratch or effect sound plays on the clip player
+    int CDLoadDeck = 0;      // deck whose CD track loaded last
+    int DeckABuffering = 0;  // -1 while deck A's CD track is read
     int DeckBBuffering = 0;
-    int DefaultCoverShown = 0;           // -1 while the cover shows the default disc
+    int DefaultCoverShown = 0; // -1 while the cover shows the default disc
     int SpeedKnobBlink = 0;
     int PitchKnobBlink = 0;
-    int DeckAButtonFrame = 0;            // next animation picture of imgArr2(1); 0 starts again
+    int DeckAButtonFrame = 0; // next animation picture of imgArr2(1); 0 starts again
     int DeckBButtonFrame = 0;
-    int DeckAAlertShown = 0;             // 1: the near-end alert showed during this stretch at or above 90 %
+    int DeckAAlertShown = 0; // 1: the near-end alert showed during this stretch at or above 90 %
     int DeckBAlertShown = 0;
-    int KnobDragging = 0;                // -1 while any skinned knob is held
-    int KnobGrabOffset = 0;              // pixels between the cursor and the held knob's left edge
-    int SpectrumSwapped = 0;             // 1 while the alternative displays show
+    int KnobDragging = 0;    // -1 while any skinned knob is held
+    int KnobGrabOffset = 0;  // pixels between the cursor and the held knob's left edge
+    int SpectrumSwapped = 0; // 1 while the alternative displays show
 
     // ---- Form variables ----
     int StartingUp = 0; // -1 while the start-up runs
@@ -329,10 +392,10 @@ public:
     QAction* mnuQuit = nullptr;
 
     // ---- List area ----
-    QTreeView* ListView1 = nullptr;
-    QStandardItemModel* ListModel = nullptr;
+    PlayListView* ListView1 = nullptr;
+    PlayListModel* ListModel = nullptr;
     QScrollBar* VScroll1 = nullptr;
-    std::array<SongPanelControls, 7> SongPanels{};
+    std::array<SongPanel*, 7> SongPanels{};
     SkinPanel* PanelPlaying = nullptr;
     SkinPanel* Image20 = nullptr;
     QLabel* imgStarsY = nullptr;
@@ -433,7 +496,6 @@ private:
     void buildTimers();
     void buildTopBar();
     void buildListArea();
-    void buildSongPanel(int index);
     void buildNowPlaying();
     void buildToolColumn();
     void buildEqualizer();
@@ -467,6 +529,32 @@ private:
 
     // The decks' own controls and their wiring (frmPlayerMainDecks.cpp).
     void setupDecks();
+
+    // Play list and song views.
+    void setupSongViews();
+    // The list readers by the song's type (title, album, artist; the tempo in tempo mode), then the file
+    // name when they found no title.
+    void readListTags(const QString& path);
+    void fillRow(int i);
+    void fillSlice();
+    void endFill();
+    void setListCommandsEnabled(bool enabled);
+    struct ListFill {
+        bool running = false;
+        bool viewWasVisible = false;
+        QTreeView* view = nullptr;
+        int count = 0;
+        int next = 0;
+        double previousTempo = 0;
+        bool fromSide = false;
+        QStringList titles, albums, artists, tempos; // the side columns taken at the start
+        std::vector<std::function<void()>> then;
+        std::vector<std::pair<QObject*, bool>> disabled; // list commands and whether they were enabled
+    } m_fill;
+    QTimer* tmrFill = nullptr;
+    bool m_movePending = false;
+    WindowTagHost* m_tagHost = nullptr; // a child object of the window; it owns Tags
+    QPointer<frmLyricsFullScreen> m_lyricsFullScreen;
 
     QSize screenSizePixels() const;
 

@@ -9,17 +9,12 @@
 #include "player/Twips.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressBar>
-#include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeView>
 
 namespace player {
 
@@ -42,8 +37,6 @@ QPixmap noCoverPixmap(const QSize& size)
     PaintNoCover(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
 }
-
-const char* const ListColumns[] = {"#", "File", "Title", "Album", "Artist", "BPM"};
 
 } // namespace
 
@@ -106,78 +99,6 @@ void frmPlayerMain::buildTopBar()
         mnuFile->addAction(QLatin1String(item))->setEnabled(false); // the play-list commands come with the list
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
-}
-
-void frmPlayerMain::buildListArea()
-{
-    QWidget* c = centralWidget();
-    ListView1 = new QTreeView(c);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListModel = new QStandardItemModel(0, 6, ListView1);
-    QStringList headers;
-    for (const char* column : ListColumns)
-        headers << QLatin1String(column);
-    ListModel->setHorizontalHeaderLabels(headers);
-    ListView1->setModel(ListModel);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAlternatingRowColors(true);
-    ListView1->header()->setStretchLastSection(false);
-    SetTwips(ListView1, 0, 1230, 9540, 6615);
-    ListView1->hide();
-
-    for (int i = 0; i < 7; ++i)
-        buildSongPanel(i);
-
-    VScroll1 = new QScrollBar(Qt::Vertical, c);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setRange(0, 0);
-    SetTwips(VScroll1, 9300, 1230, 240, 6615);
-
-    buildNowPlaying();
-
-    PanelLoading = MakePanel(c, QStringLiteral("PanelLoading"), PanelLook::Raised, 2145, 3615, 4965, 2010);
-    MakeLabel(PanelLoading, QString(), QStringLiteral("Updating..."), LabelRole::Title, 240, 300, 4400, 360);
-    PB = new QProgressBar(PanelLoading);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setTextVisible(false);
-    SetTwips(PB, 240, 900, 4485, 300);
-    PanelLoading->hide();
-}
-
-void frmPlayerMain::buildSongPanel(int i)
-{
-    SongPanelControls& s = SongPanels[i];
-    s.PanelSong =
-        MakePanel(centralWidget(), Element("PanelSong", i), PanelLook::Sunken, 0, 1230 + i * 1620, 9270, 1620);
-    s.AlbumCover = new QLabel(s.PanelSong);
-    s.AlbumCover->setObjectName(Element("AlbumCover", i));
-    SetTwips(s.AlbumCover, 90, 90, 1440, 1440);
-    s.AlbumCover->setPixmap(noCoverPixmap(s.AlbumCover->size()));
-    s.btnCoverSearch = MakeImage(s.PanelSong, Element("btnCoverSearch", i), 71, 1170, 1170, 330, 330);
-    s.btnCoverSearch->hide();
-    s.imgBack = MakePanel(s.PanelSong, Element("imgBack", i), PanelLook::Bar, 1635, 90, 6055, 1440);
-    s.lblTitle = MakeLabel(s.PanelSong, Element("lblTitle", i), QStringLiteral("Title"), LabelRole::Caption, 1750, 200,
-                           6055, 330);
-    s.lblAlbum = MakeLabel(s.PanelSong, Element("lblAlbum", i), QStringLiteral("Album"), LabelRole::Caption, 1750, 620,
-                           6055, 330);
-    s.lblArtist = MakeLabel(s.PanelSong, Element("lblArtist", i), QStringLiteral("Artist"), LabelRole::Caption, 1750,
-                            1040, 6055, 330);
-    s.Title = MakeLabel(s.PanelSong, Element("Title", i), QString(), LabelRole::Title, 2600, 180, 6055, 360);
-    s.Album = MakeLabel(s.PanelSong, Element("Album", i), QString(), LabelRole::Value, 2600, 610, 6055, 330);
-    s.Artist = MakeLabel(s.PanelSong, Element("Artist", i), QString(), LabelRole::Value, 2600, 1030, 6055, 330);
-    s.Stats = MakeLabel(s.PanelSong, Element("Stats", i), QString(), LabelRole::Caption, 7695, 120, 1100, 270);
-    s.Stars = MakeLabel(s.PanelSong, Element("Stars", i), QString(), LabelRole::Value, 7905, 420, 870, 270);
-    s.ListBPM = MakeLabel(s.PanelSong, Element("ListBPM", i), QString(), LabelRole::Value, 7740, 720, 1050, 300);
-    s.ListRanking =
-        MakeLabel(s.PanelSong, Element("ListRanking", i), QString(), LabelRole::Caption, 7740, 1060, 1050, 300);
-    s.btnGetBPM =
-        MakeImage(s.PanelSong, Element("btnGetBPM", i), 129, 8840, 600, 420, 330, QStringLiteral(" Get the tempo "));
-    s.btnGetBPM->setCaption(QStringLiteral("BPM"));
-    s.LineSong = new SkinLine(s.PanelSong, Element("LineSong", i), skin::Edge);
-    s.LineSong->setLine(0, 1605, 9270);
-    // The six text labels lie over the bar; the bar is drawn beneath them.
-    s.imgBack->lower();
 }
 
 void frmPlayerMain::buildNowPlaying()

@@ -6,16 +6,16 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
+#include "player/SongPanel.h"
 #include "player/Twips.h"
 
+#include "player/PlayListView.h"
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     const bool playingShown = !PanelPlaying->isHidden();
 
     for (int i = 0; i <= VisiblePanels && i < 7; ++i)
-        SongPanels[i].PanelSong->hide();
+        SongPanels[i]->hide();
 
     // Bottom strip.
     const double bottomTop = H - BottomHeight - 755 + 270;
@@ -105,7 +105,6 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     const double listHeight = H - 3520;
     SetLeftTwips(PanelTools, toolsLeft);
     SetTwips(ListView1, 0, ListTop, listWidth, listHeight);
-    ListView1->header()->resizeSection(2, std::max(0, Px(listWidth - 6578)));
     setHeightTwips(txtLyrics, listHeight - 330);
     setHeightTwips(PanelLyrics, listHeight);
     SetLeftTwips(PanelLyrics, toolsLeft);
@@ -147,34 +146,24 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     SetTwips(VScroll1, scrollLeft, ListTop, 240, listHeight);
     VScroll1->setPageStep(n);
     const double gap = n >= 2 ? (listHeight - n * PanelHeight) / (n - 1) : 0;
-    for (SongPanelControls& s : SongPanels)
-        s.PanelSong->hide();
+    for (SongPanel* panel : SongPanels)
+        panel->hide();
     VisiblePanels = n - 1;
     double t = ListTop;
     for (int i = 0; i <= VisiblePanels; ++i) {
-        SongPanelControls& s = SongPanels[i];
-        const double panelWidth = listWidth - 240;
-        SetTwips(s.PanelSong, 0, t, panelWidth, PanelHeight);
-        s.LineSong->setLine(0, 1605, panelWidth);
+        SongPanel* panel = SongPanels[i];
+        panel->move(0, Px(t));
+        panel->layOut(listWidth - 240, listWidth);
         t = std::round(t + PanelHeight + gap);
         if (!playingShown)
-            s.PanelSong->show();
-        SetLeftTwips(s.Stats, scrollLeft - 1605);
-        SetLeftTwips(s.ListBPM, scrollLeft - 1560);
-        SetLeftTwips(s.ListRanking, scrollLeft - 1560);
-        SetLeftTwips(s.Stars, scrollLeft - 1395);
-        SetLeftTwips(s.btnGetBPM, scrollLeft - 460);
-        const double barWidth = listWidth - 3485;
-        setWidthTwips(s.imgBack, barWidth);
-        for (QLabel* label : {s.Title, s.Album, s.Artist, s.lblTitle, s.lblAlbum, s.lblArtist})
-            setWidthTwips(label, barWidth);
+            panel->show();
     }
 
     if (!playingShown) {
         ListChanged = -1;
         UpdateList();
         for (int i = 0; i <= VisiblePanels; ++i)
-            SongPanels[i].PanelSong->show();
+            SongPanels[i]->show();
     }
     if (SongPlaying == 1 && NowPlayingView == 1)
         PanelPlayingView(1);

@@ -8,6 +8,7 @@
 #include "app/SettingsFile.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
@@ -16,9 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeView>
 
 namespace player {
 
@@ -31,16 +30,6 @@ QString defaultListPath()
 QString defaultListSidePath()
 {
     return app::AppFolder() + QStringLiteral("/plst.VLB");
-}
-
-// One grid row: #, file, title, album, artist, tempo.
-QList<QStandardItem*> listRow(int number, const QString& path, const QString& title, const QString& album,
-                              const QString& artist, const QString& tempo)
-{
-    QList<QStandardItem*> row;
-    for (const QString& text : {QString::number(number), QFileInfo(path).fileName(), title, album, artist, tempo})
-        row.append(new QStandardItem(text));
-    return row;
 }
 
 } // namespace
@@ -77,90 +66,33 @@ void frmPlayerMain::SaveFavs()
 
 // ---- Play list ----
 
-int frmPlayerMain::ListRowCount() const
-{
-    return ListModel->rowCount();
-}
-
-QString frmPlayerMain::ListSubItem(int row, int column) const
-{
-    if (row < 1 || row > ListModel->rowCount() || column < 0 || column >= ListModel->columnCount())
-        return QString();
-    return ListModel->index(row - 1, column).data().toString();
-}
-
-int frmPlayerMain::ListSelectedRow() const
-{
-    const QModelIndex current = ListView1->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
-}
-
 void frmPlayerMain::AddFileToPlayList(int list, QTreeView* view)
 {
     for (int i = std::min<int>(filepick::PickedFileLast, filepick::PickedFiles.size() - 1); i >= 0; --i) {
         const QString& path = filepick::PickedFiles.at(i);
-        if (path.isEmpty())
-            continue;
-        const int position = Amp3dj1->PlayListCount(list);
-        if (Amp3dj1->PlayListAdd(list, path, position) != Amp3dj::Ok)
-            continue;
-        QString title = Amp3dj1->PlayListItem(list, position, Amp3dj::FieldTitle);
-        if (title.isEmpty())
-            title = QFileInfo(path).completeBaseName();
-        if (view == ListView1)
-            ListModel->appendRow(
-                listRow(ListModel->rowCount() + 1, path, title, QString(), QString(), QStringLiteral("000")));
+        if (!path.isEmpty())
+            Amp3dj1->PlayListAdd(list, path, Amp3dj1->PlayListCount(list));
     }
-    if (view == ListView1 && ListModel->rowCount() > 0)
-        ListView1->setCurrentIndex(ListModel->index(ListModel->rowCount() - 1, 0));
-    ListChanged = -1;
-    UpdateList();
+    FillListView(list, view);
+    if (view == ListView1)
+        ListView1->selectRow(ListRowCount());
 }
 
 void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view)
 {
-    if (Amp3dj1->PlayListLoad(list, defaultListPath(), 0) != Amp3dj::Ok || view != ListView1)
+    if (Amp3dj1->PlayListLoad(list, defaultListPath(), 0) != Amp3dj::Ok)
         return;
+    // The side file gives each entry's columns, four lines an entry, so that no song's tags need reading.
     const QStringList side = app::ReadTextLines(defaultListSidePath());
-    ListModel->removeRows(0, ListModel->rowCount());
-    const int count = Amp3dj1->PlayListCount(list);
-    for (int i = 0; i < count; ++i) {
-        const QString path = Amp3dj1->PlayListItem(list, i, Amp3dj::FieldPath);
-        QString title = side.value(i * 4);
-        if (title.isEmpty())
-            title = QFileInfo(path).completeBaseName();
-        ListModel->appendRow(listRow(i + 1, path, title, side.value(i * 4 + 1), side.value(i * 4 + 2),
-                                     side.size() > i * 4 + 3 ? side.at(i * 4 + 3) : QStringLiteral("000")));
+    SideFileLoaded = QFileInfo::exists(defaultListSidePath()) ? -1 : 0;
+    for (int line = 0; line + 3 < side.size(); line += 4) {
+        SideTitles << side.at(line);
+        SideAlbums << side.at(line + 1);
+        SideArtists << side.at(line + 2);
+        SideTempos << side.at(line + 3);
     }
-    ListChanged = -1;
-    UpdateList();
-}
-
-void frmPlayerMain::UpdateList()
-{
-    const int first = VScroll1->value();
-    for (int panel = 0; panel <= VisiblePanels && panel < 7; ++panel) {
-        const int row = first + panel + 1;
-        SongPanelControls& s = SongPanels[panel];
-        s.Title->setText(ListSubItem(row, 2));
-        s.Album->setText(ListSubItem(row, 3));
-        s.Artist->setText(ListSubItem(row, 4));
-        const QString tempo = ListSubItem(row, 5);
-        s.ListBPM->setText(tempo.isEmpty() ? QString() : QStringLiteral("BPM ") + tempo);
-    }
-    ListChanged = 0;
-    VScroll1->setMaximum(std::max(0, ListRowCount() - (VisiblePanels + 1)));
-    if (FirstListLoad == 1) {
-        FirstListLoad = 0;
-        tmrPlay[0]->start();
-    }
-}
-
-void frmPlayerMain::PanelPlayingView(int)
-{
-}
-void frmPlayerMain::UpdateNowPlaying()
-{
+    FillListView(list, view);
+    SideFileLoaded = 0;
 }
 
 // ---- Decks ----
@@ -185,23 +117,13 @@ void frmPlayerMain::IsOffset(const QString& title, int deck)
 void frmPlayerMain::DoStats(const QString&)
 {
 }
-void frmPlayerMain::GetPlayingCover(const QString&)
-{
-    CoverFound = 0;
-}
 void frmPlayerMain::ResetBeatMatch()
-{
-}
-void frmPlayerMain::UpdateBigLyrics()
 {
 }
 void frmPlayerMain::ShowAddSongHint()
 {
 }
 void frmPlayerMain::ShowSongEndAlert()
-{
-}
-void frmPlayerMain::ScrollBigLyrics()
 {
 }
 

@@ -6,11 +6,11 @@
 #include "app/SharedState.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
-#include "tagattr/ID3VX.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -76,7 +76,6 @@ void frmPlayerMain::Form_Load()
         ClipFiles[i] = folder + QLatin1Char('/') + QLatin1String(EffectSounds[i]);
     GetClipNames();
 
-    cTags = new tagattr::ID3VX(this);
     StartingUp = -1;
     HelpFile = app::MapFixedPath(QStringLiteral("C:\\Program Files\\Korvane\\Korvane.chm"));
 

@@ -7,12 +7,12 @@
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/frmPlayerMain.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,11 @@
 #include "app/Wait.h"
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
+#include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
+#include "player/SongPanel.h"
 #include "player/Twips.h"
 #include "player/frmMessage.h"
 #include "player/PlayerTestSupport.h"
@@ -22,10 +24,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -194,14 +194,17 @@ TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
         ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), "old\r\n"));
         ASSERT_TRUE(fixtures::WriteFile(programFile("plst.VLB"), "old\r\n"));
         frmPlayerMain window;
+        window.SideFileLoaded = -1;
         for (int i = 0; i < c.rows; ++i) {
             window.Amp3dj1->PlayListAdd(0, song, i);
-            QList<QStandardItem*> row;
-            for (const QString& text : {QString::number(i + 1), QStringLiteral("f"), QStringLiteral("Title %1").arg(i),
-                                        QStringLiteral("Album"), QStringLiteral("Artist"), QStringLiteral("128")})
-                row << new QStandardItem(text);
-            window.ListModel->appendRow(row);
+            window.SideTitles << QStringLiteral("Title %1").arg(i);
+            window.SideAlbums << QStringLiteral("Album");
+            window.SideArtists << QStringLiteral("Artist");
+            window.SideTempos << QStringLiteral("128");
         }
+        BPMMode = 1;
+        window.FillListView(0, window.ListView1);
+        BPMMode = 0;
         window.close();
         EXPECT_EQ(QFileInfo::exists(programFile("plst.m3u")), c.listKept);
         EXPECT_TRUE(QFileInfo::exists(programFile("plst.VLB"))) << "the side file is never deleted";
@@ -239,9 +242,9 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
         window.ArrangeControls(14865, c.height);
         EXPECT_EQ(window.VisiblePanels, c.visiblePanels);
         for (size_t i = 0; i < c.tops.size(); ++i)
-            EXPECT_EQ(window.SongPanels[i].PanelSong->y(), Px(c.tops[i])) << i;
+            EXPECT_EQ(window.SongPanels[i]->y(), Px(c.tops[i])) << i;
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(!window.SongPanels[i].PanelSong->isHidden(), i <= c.visiblePanels) << i;
+            EXPECT_EQ(!window.SongPanels[i]->isHidden(), i <= c.visiblePanels) << i;
         EXPECT_EQ(!window.cboClipList->isHidden(), c.tallClips);
         EXPECT_EQ(window.PanelClips->height(), Px(c.tallClips ? 3000 : 1455));
         EXPECT_EQ(window.PanelBottom->y(), Px(c.height - 2270));
@@ -252,7 +255,7 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
     EXPECT_EQ(window.PanelTools->x(), Px(20000 - 5325));
     EXPECT_EQ(window.Image17->x(), Px(20000 - 2670));
     EXPECT_EQ(window.VScroll1->x(), Px(20000 - 5325 - 240));
-    EXPECT_EQ(window.SongPanels[0].btnGetBPM->x(), Px(20000 - 5325 - 240 - 460));
+    EXPECT_EQ(window.SongPanels[0]->btnGetBPM->x(), Px(20000 - 5325 - 240 - 460));
     EXPECT_EQ(window.PanelControls[1]->x(), Px((20000 - 14805) / 2.0 - 60));
 
     // With the now-playing panel shown, the panels are laid out but stay hidden.
@@ -260,7 +263,7 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
     window.ArrangeControls(14865, 10135);
     EXPECT_EQ(window.VisiblePanels, 3);
     for (int i = 0; i < 7; ++i)
-        EXPECT_TRUE(window.SongPanels[i].PanelSong->isHidden());
+        EXPECT_TRUE(window.SongPanels[i]->isHidden());
     EXPECT_EQ(window.PanelImg->y(), Px(std::round((6615 - 6540) / 2.0) + 690));
 }
 
