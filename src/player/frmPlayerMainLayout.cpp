@@ -118,6 +118,8 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     lblAny[1]->setVisible(tall);
     cboClipList->setVisible(tall);
     btnSelectClip->setVisible(tall);
+    // The manual-beat panel, when shown, covers the clip panel's buttons.
+    PanelManualBeat->move(PanelManualBeat->x(), PanelClips->y());
 
     SetTopTwips(PanelLoading, ListTop + (listHeight - 1575) / 2);
 
