@@ -1,0 +1,312 @@
+// The song panels: the redraw for the scroll position (covers, texts, captions, highlight), the selection
+// by panel, the two list styles, and the now-playing panel and line.
+#include "SongViewTestSupport.h"
+
+#include "player/PlayListModel.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/SongPanel.h"
+#include "tags/PlayerTags.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace player;
+
+namespace {
+
+class SongPanels : public SongViewTest {
+protected:
+    QColor valueColour(int panel) const
+    {
+        return window->SongPanels[panel]->Title->palette().color(QPalette::WindowText);
+    }
+    bool highlighted(int panel) const
+    {
+        const SongPanel* p = window->SongPanels[panel];
+        return !p->isHidden() && !p->imgBack->isHidden() && !p->Selected->isHidden() &&
+               valueColour(panel) == SongPanel::SelectedColour;
+    }
+    int highlightCount() const
+    {
+        int count = 0;
+        for (int i = 0; i < 7; ++i)
+            count += highlighted(i) ? 1 : 0;
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(SongPanels, RedrawShowsTheRowsCoversAndCaptionsOfTheWindow)
+{
+    const QString red = WriteTaggedMp3(QStringLiteral("sp-red.mp3"), {.title = QStringLiteral("Red"),
+                                                                      .album = QStringLiteral("Colours"),
+                                                                      .artist = QStringLiteral("Painter"),
+                                                                      .cover = Qt::red});
+    const QString plain = WriteTaggedMp3(QStringLiteral("sp-plain.mp3"), {.title = QStringLiteral("Plain")});
+    load({red, plain});
+    arrange();
+    SongPanel* first = window->SongPanels[0];
+    SongPanel* second = window->SongPanels[1];
+    EXPECT_EQ(first->Title->text(), QStringLiteral("Red"));
+    EXPECT_EQ(first->Album->text(), QStringLiteral("Colours"));
+    EXPECT_EQ(first->ListBPM->text(), QStringLiteral("000"));
+    EXPECT_FALSE(first->lblTitle->isHidden());
+    const QImage cover = first->cover();
+    ASSERT_FALSE(cover.isNull());
+    EXPECT_NEAR(QColor(cover.pixel(cover.width() / 2, cover.height() / 2)).red(), 255, 40) << "the tag's picture";
+    EXPECT_TRUE(first->btnCoverSearch->isHidden());
+    EXPECT_EQ(second->Artist->text(), QStringLiteral("No ID Tag"));
+    EXPECT_EQ(second->cover(), window->imgNoImage);
+    EXPECT_FALSE(second->btnCoverSearch->isHidden()) << "no cover and nothing playing";
+    EXPECT_TRUE(highlighted(0)) << "the selected entry 0 is in the window";
+    EXPECT_EQ(highlightCount(), 1);
+
+    // A list shorter than the shown panels leaves the rest empty, without search button or background.
+    for (int i = 2; i < 7; ++i) {
+        SongPanel* p = window->SongPanels[i];
+        EXPECT_TRUE(p->Title->text().isEmpty()) << i;
+        EXPECT_TRUE(p->lblTitle->isHidden()) << i;
+        EXPECT_EQ(p->cover(), window->imgNoImage) << i;
+        EXPECT_TRUE(p->btnCoverSearch->isHidden()) << i;
+        EXPECT_TRUE(p->imgBack->isHidden()) << i;
+    }
+
+    // A plain scroll redraw reads no file: the cover gives way to the no-cover picture until the settle timer.
+    window->ListChanged = 0;
+    window->UpdateList();
+    EXPECT_EQ(first->cover(), window->imgNoImage);
+    window->tmrUpFlag_Timer();
+    EXPECT_NE(first->cover(), window->imgNoImage);
+
+    // While a song plays, covers missing from their songs get no search button.
+    SongPlaying = 1;
+    window->ListChanged = -1;
+    window->UpdateList();
+    EXPECT_TRUE(second->btnCoverSearch->isHidden());
+    SongPlaying = 0;
+}
+
+TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndEmptyListsKeepTheScrollRange)
+{
+    const QString song = WriteTone(QStringLiteral("sp name.with.dots.flac.wav"));
+    window->SideFileLoaded = -1;
+    window->SideTitles << QStringLiteral("Side");
+    window->SideAlbums << QString();
+    window->SideArtists << QString();
+    window->SideTempos << QStringLiteral("0");
+    load({song, song});
+    arrange();
+    window->ListModel->setCell(0, PlayListModel::ColTitle, QString());
+    window->UpdateList();
+    EXPECT_EQ(window->SongPanels[0]->Title->text(), QStringLiteral("sp name.with.dots.flac"));
+    EXPECT_EQ(window->SongPanels[0]->Album->text(), QStringLiteral("No ID Tag"));
+    EXPECT_FALSE(window->SongPanels[0]->lblAlbum->isHidden());
+
+    window->VScroll1->setMaximum(4);
+    engine->PlayListRemove(0, -1);
+    fill();
+    EXPECT_EQ(window->VScroll1->maximum(), 4) << "an empty list leaves the range as it was";
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(window->SongPanels[i]->Title->text().isEmpty());
+        EXPECT_TRUE(window->SongPanels[i]->lblArtist->isHidden());
+        EXPECT_EQ(window->SongPanels[i]->cover(), window->imgNoImage);
+    }
+    EXPECT_TRUE(highlighted(0)) << "the highlight stays on the empty panel of the selection";
+}
+
+TEST_F(SongPanels, ASelectionOutOfViewOrNoRoomForAPanelHighlightsNothing)
+{
+    const QString song = WriteTone(QStringLiteral("sp-view.wav"));
+    for (int i = 0; i < 20; ++i)
+        engine->PlayListAdd(0, song, i);
+    fill();
+    arrange();
+    ASSERT_EQ(window->VScroll1->maximum(), 13);
+
+    window->SelectedListIndex = 12;
+    window->FirstListLoad = 1;
+    window->UpdateList();
+    EXPECT_EQ(highlightCount(), 0);
+    EXPECT_EQ(window->FirstListLoad, 1) << "the start timer is armed only with the selection in view";
+    EXPECT_FALSE(window->tmrPlay[0]->isActive());
+    window->VScroll1->setValue(10);
+    EXPECT_TRUE(highlighted(2));
+    EXPECT_EQ(window->FirstListLoad, 0);
+    EXPECT_TRUE(window->tmrPlay[0]->isActive());
+    window->tmrPlay[0]->stop();
+
+    // A list area lower than one panel shows none and highlights nothing.
+    arrange(3520 + 1619);
+    EXPECT_EQ(window->VisiblePanels, -1);
+    window->SelectedListIndex = window->VScroll1->value();
+    window->UpdateList();
+    EXPECT_EQ(highlightCount(), 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(window->SongPanels[i]->isHidden());
+}
+
+TEST_F(SongPanels, PanelClicksSelectReadTheLyricsAndFollowInTheList)
+{
+    const QString words = WriteTaggedMp3(QStringLiteral("sp-words.mp3"),
+                                         {.title = QStringLiteral("Words"), .lyrics = QStringLiteral("La la la")});
+    const QString quiet = WriteTaggedMp3(QStringLiteral("sp-quiet.mp3"), {.title = QStringLiteral("Quiet")});
+    load({quiet, words, quiet});
+    arrange();
+    window->lstCD->addItem(QStringLiteral("Track 01"));
+
+    window->lstCD->setCurrentRow(0);
+    window->CDTrackSelected = -1;
+    QTest::mouseClick(window->SongPanels[1]->Artist, Qt::LeftButton);
+    EXPECT_EQ(window->lstCD->currentRow(), -1);
+    EXPECT_EQ(window->CDTrackSelected, 0);
+    EXPECT_EQ(SelectedPanel, 1);
+    EXPECT_EQ(window->SelectedListIndex, 1);
+    EXPECT_EQ(window->SelectedSongPath, words);
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_EQ(highlightCount(), 1);
+    EXPECT_EQ(window->ListSelectedRow(), 2) << "the graphical style selects the matching row";
+    EXPECT_EQ(window->Thetxt[2]->text(), QStringLiteral("3 Songs"));
+    EXPECT_FALSE(window->PanelLyrics->isHidden());
+    EXPECT_EQ(window->txtLyrics->toPlainText(), QStringLiteral("La la la"));
+    EXPECT_EQ(window->Tags->ReadingSelected, 0);
+
+    // The background of a panel selects without touching the CD list; a song without lyrics hides them.
+    window->lstCD->setCurrentRow(0);
+    window->CDTrackSelected = -1;
+    window->SongPanels[2]->imgBack->show();
+    QTest::mouseClick(window->SongPanels[2]->imgBack, Qt::LeftButton);
+    EXPECT_EQ(SelectedPanel, 2);
+    EXPECT_EQ(window->CDTrackSelected, -1);
+    EXPECT_EQ(window->lstCD->currentRow(), 0);
+    EXPECT_TRUE(window->PanelLyrics->isHidden());
+
+    // In the data style a panel selection leaves the list view's row alone.
+    window->mnuData_Click();
+    window->ListView1->selectRow(3);
+    window->SelectSong(0);
+    EXPECT_EQ(window->ListSelectedRow(), 3);
+}
+
+TEST_F(SongPanels, ListStylesSwapTheViewsAndOnlyRecordWhileNowPlayingShows)
+{
+    const QString song = WriteTone(QStringLiteral("sp-style.wav"));
+    for (int i = 0; i < 12; ++i)
+        engine->PlayListAdd(0, song, i);
+    fill();
+    arrange();
+    window->ListView1->selectRow(10);
+
+    window->mnuData_Click();
+    EXPECT_EQ(window->ListStyle, 1);
+    EXPECT_FALSE(window->ListView1->isHidden());
+    for (int i = 0; i <= 6; ++i)
+        EXPECT_TRUE(window->SongPanels[i]->isHidden());
+
+    window->mnuGraphical_Click();
+    EXPECT_EQ(window->ListStyle, 2);
+    EXPECT_TRUE(window->ListView1->isHidden());
+    EXPECT_FALSE(window->SongPanels[6]->isHidden());
+    EXPECT_EQ(window->VScroll1->value(), 3) << "the selected row comes into the last panel";
+    EXPECT_EQ(SelectedPanel, 6);
+
+    window->PanelPlaying->show();
+    window->mnuData_Click();
+    EXPECT_EQ(window->ListStyle, 1);
+    EXPECT_TRUE(window->ListView1->isHidden());
+    // Leaving the now-playing view applies the style chosen meanwhile.
+    window->PanelPlayingView(0);
+    EXPECT_TRUE(window->PanelPlaying->isHidden());
+    EXPECT_FALSE(window->ListView1->isHidden());
+}
+
+TEST_F(SongPanels, NowPlayingViewTakesThePanelsPlaceAndGivesItBack)
+{
+    const QString song = WriteTaggedMp3(
+        QStringLiteral("sp-now.mp3"),
+        {.title = QStringLiteral("Now"), .album = QStringLiteral("Album"), .artist = QStringLiteral("Artist")});
+    load({song, song, song});
+    arrange();
+    SongPlaying = 1;
+    window->btnNowPlaying_Click();
+    EXPECT_EQ(NowPlayingView, 1);
+    EXPECT_EQ(window->btnNowPlaying->Picture(), 17);
+    EXPECT_FALSE(window->PanelPlaying->isHidden());
+    EXPECT_TRUE(window->SongPanels[0]->Title->isHidden());
+    EXPECT_FALSE(window->SongPanels[0]->isHidden()) << "the panels themselves stay";
+
+    // The next-song step's crossfade keeps one request to show the panel from doing so.
+    window->btnNowPlaying_Click();
+    EXPECT_TRUE(window->PanelPlaying->isHidden());
+    EXPECT_FALSE(window->SongPanels[0]->Title->isHidden());
+    window->NowPlayingChanged = -1;
+    window->PanelPlayingView(1);
+    EXPECT_TRUE(window->PanelPlaying->isHidden());
+    EXPECT_EQ(window->NowPlayingChanged, 0);
+
+    // Turning the view on while nothing plays only records the wish.
+    window->PanelPlayingView(0);
+    SongPlaying = 0;
+    NowPlayingView = 0;
+    window->btnNowPlaying_Click();
+    EXPECT_EQ(NowPlayingView, 1);
+    EXPECT_TRUE(window->PanelPlaying->isHidden());
+    NowPlayingView = 0;
+}
+
+TEST_F(SongPanels, NowPlayingLineForCdTracksTheNextSongAndShortFields)
+{
+    const QString first = WriteTaggedMp3(
+        QStringLiteral("sp-line1.mp3"),
+        {.title = QStringLiteral("First"), .album = QStringLiteral("A"), .artist = QStringLiteral("The Band")});
+    const QString second = WriteTaggedMp3(
+        QStringLiteral("sp-line2.mp3"),
+        {.title = QStringLiteral("Second"), .album = QStringLiteral("Second Album"), .artist = QStringLiteral("Z")});
+    load({first, second});
+    window->CurrentDeck = 0;
+    DeckAListIndex = 0;
+    window->DeckSongPath = first;
+    window->Thetxt[3]->setText(QStringLiteral("First"));
+
+    window->UpdateNowPlaying();
+    EXPECT_EQ(window->lblCurrent->text(), QStringLiteral("Now playing >>  First / The Band"))
+        << "a one-character album is not appended";
+    EXPECT_EQ(NowPlayingTitle, QStringLiteral("First"));
+    EXPECT_EQ(window->lblCurTitle->text(), QStringLiteral("First"));
+    EXPECT_EQ(window->lblCurAlbum->text(), QStringLiteral("A"));
+    EXPECT_EQ(window->lblCurArtist->text(), QStringLiteral("The Band"));
+
+    NowPlayingView = 1;
+    window->ListView1->selectRow(1);
+    window->UpdateNowPlaying();
+    EXPECT_EQ(window->lblCurrent->text(), QStringLiteral("Next Song >>  Second / Second Album"));
+    EXPECT_EQ(window->lblCurTitle->text(), QStringLiteral("First")) << "the panel keeps the playing song";
+    window->ListView1->selectRow(2);
+    window->UpdateNowPlaying();
+    EXPECT_EQ(window->lblCurrent->text(), QStringLiteral("Now playing >>  First / The Band"))
+        << "with the last row selected there is no next song";
+
+    // Without a title for the line (the list emptied under the deck) the line stays as it was.
+    engine->PlayListRemove(0, -1);
+    fill();
+    window->UpdateNowPlaying();
+    EXPECT_EQ(window->lblCurrent->text(), QStringLiteral("Now playing >>  First / The Band"));
+
+    QLabel cdTitle(QStringLiteral("Live Disc"));
+    window->lblCDTitle = &cdTitle;
+    window->CurrentDeck = 1;
+    window->Thetxt[6]->setText(QStringLiteral("CD /Track 03"));
+    window->lblCurYear->setText(QStringLiteral("Year  1999"));
+    window->UpdateNowPlaying();
+    EXPECT_EQ(window->lblCurrent->text(), QStringLiteral("CD - Live Disc - Track 03"));
+    EXPECT_EQ(window->lblCurAlbum->text(), QStringLiteral("Live Disc"));
+    EXPECT_EQ(window->lblCurTitle->text(), QStringLiteral("Track 03"));
+    EXPECT_TRUE(window->lblCurYear->text().isEmpty());
+    window->lblCDTitle = nullptr;
+    NowPlayingView = 0;
+}
