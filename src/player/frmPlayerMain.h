@@ -162,6 +162,7 @@ public:
     enum ClipKnob { ClipKnobVolume, ClipKnobSpeed, ClipKnobPitch };
     void InitClips();
     void PlayClip();
+    // Lowers the playing decks under a clip; SetVolumeCurrent gives them their auto-fade volume back.
     void SetVolumeClip();
     void SetVolumeCurrent();
     void btnClipPlay_Click();

@@ -149,6 +149,13 @@ TEST_F(Equalizer, DraggingAKnobSetsItsGainOnBothDecksAndInCustomOnly)
         EXPECT_EQ(gains[18 + 5], QStringLiteral("SetEqualizerBandGain(1,5,%1)").arg(row.gain));
         EXPECT_EQ(gains[6], QStringLiteral("SetEqualizerBandGain(0,6,3)")) << "other bands keep Jazz";
         EXPECT_EQ(custom(5), row.gain);
+        if (row.p == -5) {
+            // Switched on and off again while held: only the held knob keeps its pressed look.
+            window.Image11_Click();
+            window.Image11_Click();
+            EXPECT_EQ(window.EQSlider[5]->Picture(), 32);
+            EXPECT_EQ(window.EQSlider[4]->Picture(), 31);
+        }
         window.EQSlider_MouseUp(5, 1, 0, 0, 0);
         EXPECT_EQ(window.lblEQCVal->text(), QString());
         EXPECT_EQ(window.EQSlider[5]->Picture(), 31);
