@@ -1,9 +1,12 @@
 #include "player/DeckParts.h"
 
+#include "app/RuntimeText.h"
 #include "player/PlayerState.h"
 #include "player/frmPlayerMain.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace player {
 
@@ -50,6 +53,12 @@ DeckParts PartsOf(frmPlayerMain& w, int deck)
 bool IsCDCaption(const QString& caption)
 {
     return caption.startsWith(QLatin1String("CD /"));
+}
+
+QString DeckTimeText(const QString& durationText, int minutes, int seconds)
+{
+    return durationText.left(5) + QStringLiteral(" / ") + app::FormatDigits(std::max(0, minutes), 2) +
+           QLatin1Char(':') + app::FormatDigits(std::max(0, seconds), 2);
 }
 
 QString LyricsFileFor(const QString& songPath)

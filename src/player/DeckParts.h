@@ -1,6 +1,7 @@
 #pragma once
 // What each deck owns on the player window, looked up by its engine player (0 deck A, 1 deck B), so that
-// the deck handlers are written once for both decks. GUI thread.
+// the deck handlers are written once for both decks; and the small text rules the deck files share.
+// GUI thread.
 
 #include <QString>
 
@@ -37,6 +38,10 @@ DeckParts PartsOf(frmPlayerMain& window, int deck);
 
 // A caption that names a CD track begins with exactly these four characters.
 bool IsCDCaption(const QString& caption);
+
+// A deck's time text: the first five characters of the song's total time, then the time played as
+// minutes "00" (three digits past 99) and seconds "00"; negative counts show as 0.
+QString DeckTimeText(const QString& durationText, int minutes, int seconds);
 
 // The lyrics file of a song: the same folder and name with the extension "lrc" in place of the real one
 // (or added when the name has none).

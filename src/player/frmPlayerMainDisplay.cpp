@@ -4,7 +4,6 @@
 // lyrics to their end past half way.
 #include "player/frmPlayerMain.h"
 
-#include "app/RuntimeText.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
 #include "player/DeckParts.h"
@@ -16,8 +15,6 @@
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextEdit>
-
-#include <algorithm>
 
 namespace player {
 
@@ -115,10 +112,8 @@ void frmPlayerMain::tmrDuration_Timer()
     for (int deck = 0; deck < 2; ++deck) {
         DeckParts d = PartsOf(*this, deck);
         const double percent = Amp3dj1->PositionPercent(deck);
-        const int minutes = std::max(0, Amp3dj1->PositionMinutes(deck));
-        const int seconds = std::max(0, Amp3dj1->PositionSeconds(deck));
-        d.time->setText(Amp3dj1->DurationText(deck).left(5) + QStringLiteral(" / ") + app::FormatDigits(minutes, 2) +
-                        QLatin1Char(':') + app::FormatDigits(seconds, 2));
+        d.time->setText(
+            DeckTimeText(Amp3dj1->DurationText(deck), Amp3dj1->PositionMinutes(deck), Amp3dj1->PositionSeconds(deck)));
         if (percent > 0)
             SetLeftTwips(d.positionKnob, percent * 4.7 * TwipsPerPixel);
         if (percent < 90) {
