@@ -106,8 +106,10 @@ TEST(DeckTime, TextTable)
         int minutes, seconds;
         const char* text;
     } cases[] = {
-        {"04:31", 3, 5, "04:31 / 03:05"},     {"00:00", -1, -7, "00:00 / 00:00"},
-        {"123:45", 100, 9, "123:4 / 100:09"}, {"05:00", 4, 59, "05:00 / 04:59"},
+        {"04:31", 3, 5, "04:31 / 03:05"},
+        {"00:00", -1, -7, "00:00 / 00:00"},
+        {"123:45", 100, 9, "123:4 / 100:09"},
+        {"05:00", 4, 59, "05:00 / 04:59"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DeckTimeText(QLatin1String(c.duration), c.minutes, c.seconds), QLatin1String(c.text));

@@ -145,8 +145,9 @@ TEST_F(DeckPlay, EmptyListOrEmptyCaptionPlaysNothing)
         BoxAnswerer boxes({});
         press(0);
         EXPECT_EQ(boxes.captions, QStringList{QStringLiteral("Play")});
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral(
-                                   "No tracks loaded - select File from the Menu Bar and select files to the play list")});
+        EXPECT_EQ(boxes.texts,
+                  QStringList{QStringLiteral(
+                      "No tracks loaded - select File from the Menu Bar and select files to the play list")});
     }
     render(0.05);
     EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
@@ -189,7 +190,10 @@ TEST_F(DeckPlay, StartEventTable)
         int player, seekRestart, sliderTouched;
         int currentAfter, beatStatsAfter, nowPlayingAfter;
     } cases[] = {
-        {0, 0, 0, 0, -1, 2}, {1, 0, 0, 1, -1, 2}, {1, -1, 0, 1, 0, 2}, {0, 0, -1, 0, -1, 9},
+        {0, 0, 0, 0, -1, 2},
+        {1, 0, 0, 1, -1, 2},
+        {1, -1, 0, 1, 0, 2},
+        {0, 0, -1, 0, -1, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "player " << c.player << " seek " << c.seekRestart << " touched "
