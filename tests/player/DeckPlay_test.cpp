@@ -4,6 +4,7 @@
 
 #include "app/Wait.h"
 #include "player/DeckParts.h"
+#include "player/PlayListModel.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 
@@ -30,8 +31,7 @@ protected:
 
     void setTempo(int row, const QString& tempo)
     {
-        QAbstractItemModel* model = window->ListView1->model();
-        model->setData(model->index(row - 1, 5), tempo);
+        window->ListModel->setCell(row - 1, PlayListModel::ColTempo, tempo);
     }
 
     QStringList songs;
@@ -140,7 +140,7 @@ TEST_F(DeckPlay, DeckBTakesItsTempoFromItsOwnRowAndAKnownTempoStays)
 TEST_F(DeckPlay, EmptyListOrEmptyCaptionPlaysNothing)
 {
     engine->PlayListRemove(0, -1);
-    window->ListView1->model()->removeRows(0, 3);
+    window->FillListView(0, window->ListView1);
     {
         BoxAnswerer boxes({});
         press(0);
