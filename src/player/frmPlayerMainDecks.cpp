@@ -86,6 +86,14 @@ void frmPlayerMain::setupDecks()
         connect(Sh[deck], &SkinImage::Click, this, [this, deck] { Sh_Click(deck); });
         new LabelClick(caption, [this, deck] { Thetxt_Click(deck == 0 ? 3 : 6); });
     }
+    // The time text, total and played ("04:31 / 03:05"), fits its label whole.
+    for (QLabel* time : lblTime) {
+        QFont font = time->font();
+        while (font.pixelSize() > 8 &&
+               QFontMetrics(font).horizontalAdvance(QStringLiteral("00:00 / 00:00")) > time->width())
+            font.setPixelSize(font.pixelSize() - 1);
+        time->setFont(font);
+    }
     for (int index = 1; index <= 4; ++index)
         connect(imgArr2[index], &SkinImage::Click, this, [this, index] { imgArr2_Click(index); });
 
