@@ -212,9 +212,9 @@ void frmPlayerMain::SelectSong(int Index)
 
 void frmPlayerMain::RefreshForm()
 {
-    for (QWidget* widget :
-         {static_cast<QWidget*>(this), static_cast<QWidget*>(PanelClipVolume), static_cast<QWidget*>(PanleSpeedPitch)})
-        widget->repaint();
+    repaint();
+    for (SkinPanel* panel : {PanelClipVolume, PanelClipPitch, PanelClipSpeed, PanleSpeedPitch})
+        panel->repaint();
 }
 
 void frmPlayerMain::VScroll1_Change()
