@@ -181,15 +181,6 @@ void frmPlayerMain::buildEqualizer()
     lblBoost->setAlignment(Qt::AlignCenter);
     btnBoostInc = MakeImage(PanelTools, QStringLiteral("btnBoostInc"), 129, 4890, 780, 360, 330);
     btnBoostInc->setCaption(QStringLiteral("+"));
-
-    btnShowLyrics =
-        MakeImage(PanelTools, QStringLiteral("btnShowLyrics"), 17, 90, 1800, 570, 270, QStringLiteral(" Show Lyrics "));
-    lblShowLyrics = MakeLabel(PanelTools, QStringLiteral("lblShowLyrics"), QStringLiteral("Lyrics On"),
-                              LabelRole::Value, 720, 1785, 1700, 300);
-    btnNowPlaying = MakeImage(PanelTools, QStringLiteral("btnNowPlaying"), 18, 2700, 1800, 570, 270,
-                              QStringLiteral(" Now Playing View "));
-    lblNowPlaying = MakeLabel(PanelTools, QStringLiteral("lblNowPlaying"), QStringLiteral("Now Playing"),
-                              LabelRole::Value, 3330, 1785, 1900, 300);
 }
 
 void frmPlayerMain::buildSpeedPitch()

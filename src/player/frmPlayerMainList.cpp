@@ -114,10 +114,20 @@ void frmPlayerMain::setupSongViews()
     imgNoImage = WindowTagHost::DrawNoCover(200);
     for (SongPanel* panel : SongPanels)
         panel->setCover(imgNoImage);
+    btnFadePrev->hide();
 
-    // The list style pop-up sits at the left of the top bar's lower strip.
+    // The top bar's lower strip holds the view switches: the list style pop-up at its left, the now-playing
+    // and lyrics switches at its right.
     btnListStyle =
         MakeImage(PanelTop, QStringLiteral("btnListStyle"), 129, 135, 915, 1200, 270, QStringLiteral(" List Style "));
+    btnNowPlaying = MakeImage(PanelTop, QStringLiteral("btnNowPlaying"), 18, 11505, 915, 345, 240,
+                              QStringLiteral(" Show when song plays "));
+    lblNowPlaying = MakeTextLabel(PanelTop, QStringLiteral("lblNowPlaying"), QStringLiteral("Now Playing"),
+                                  QColor(128, 128, 128), 10, false, 11910, 930, 1500, 195);
+    btnShowLyrics = MakeImage(PanelTop, QStringLiteral("btnShowLyrics"), 17, 13545, 915, 345, 240,
+                              QStringLiteral(" Show / Hide Lyrics "));
+    lblShowLyrics = MakeTextLabel(PanelTop, QStringLiteral("lblShowLyrics"), QStringLiteral("Lyrics On"),
+                                  QColor(128, 128, 128), 10, false, 13950, 930, 885, 195);
     btnListStyle->setCaption(QStringLiteral("List Style"));
     mnuListStyle = new QMenu(this);
     mnuListStyle->setObjectName(QStringLiteral("mnuListStyle"));

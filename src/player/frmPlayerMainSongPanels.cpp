@@ -238,6 +238,8 @@ void frmPlayerMain::mnuData_Click()
             SongPanels[i]->hide();
         ListView1->scrollTo(ListView1->currentIndex());
         ListView1->show();
+        // Over the panels' scroll bar, which has nothing to scroll in this style.
+        ListView1->raise();
     }
     ListStyle = 1;
 }
