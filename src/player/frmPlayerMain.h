@@ -228,8 +228,8 @@ public:
     void ShowStatsNoSort();
 
     // The player's tag readers with the current-song fields (ReadTitle, ReadAlbum, ReadArtist, SongBPM,
-    // CurrentLyrics, CoverFound, ReadingSelected, ReadingPlayingCover, PanelBeingFilled, PlayingPanel,
-    // RemImage).
+    // CurrentLyrics, ReadingSelected, PanelBeingFilled, PlayingPanel, ...). The window's own CoverFound and
+    // RemImage, of the song a deck starts, are taken from them by GetPlayingCover.
     tags::PlayerTags* Tags = nullptr;
     QStringList PlayListPaths{QString()}; // entry n: the path of row n; entry 0 stays empty
     int SideFileLoaded = 0;               // -1: the side arrays hold the columns of the list about to be built

@@ -297,3 +297,17 @@ TEST_F(ListView, MouseOnTheViewReportsButtonsAndADoubleClickNamesTheSongOnADeck)
     EXPECT_EQ(DeckAListIndex, 1);
     window->close();
 }
+
+TEST(ListViewPath, GetPathKeepsTheFolderUpToItsLastSeparator)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {{"/music/a/song.mp3", "/music/a/"},
+                 {"C:\\My Media\\song.mp3", "C:\\My Media\\"},
+                 {"song.mp3", ""},
+                 {"", ""},
+                 {"/", "/"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frmPlayerMain::GetPath(QLatin1String(c.path)), QLatin1String(c.folder)) << c.path;
+}
