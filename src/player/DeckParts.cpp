@@ -5,6 +5,7 @@
 #include "player/frmPlayerMain.h"
 
 #include <QFileInfo>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -48,6 +49,17 @@ DeckParts PartsOf(frmPlayerMain& w, int deck)
             w.DeckABuffering,
             w.DeckBBuffering,
             w.DeckAAlertShown};
+}
+
+bool OtherDeckBuffers(frmPlayerMain& window, const DeckParts& d)
+{
+    if (d.playing != 0 || !IsCDCaption(d.caption->text()) || d.otherBuffering != -1)
+        return false;
+    window.Message(QStringLiteral("Play"),
+                   d.player == 0 ? QStringLiteral("Deck B buffering, please wait to load from CD")
+                                 : QStringLiteral("Deck A buffering, please wait to load from CD"),
+                   0);
+    return true;
 }
 
 bool IsCDCaption(const QString& caption)

@@ -36,6 +36,10 @@ struct DeckParts {
 // Any player other than 1 counts as deck A.
 DeckParts PartsOf(frmPlayerMain& window, int deck);
 
+// Refuses a CD load on an idle deck while the other deck's CD track is still being read: tells the user
+// and answers true.
+bool OtherDeckBuffers(frmPlayerMain& window, const DeckParts& d);
+
 // A caption that names a CD track begins with exactly these four characters.
 bool IsCDCaption(const QString& caption);
 

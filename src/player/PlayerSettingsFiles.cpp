@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int Int16Min = std::numeric_limits<qint16>::min();
 constexpr int Int16Max = std::numeric_limits<qint16>::max();
 constexpr int Int32Max = std::numeric_limits<qint32>::max();
+constexpr int MinFadeButtonTime = 50; // ms
 
 QString programFile(const char* name)
 {
@@ -190,6 +192,8 @@ void ReadPlayerConfig(const QString& path, PlayerConfigForm& form)
             break;
         }
     }
+    // A volume ramp needs at least one 50 ms step to end; the setup dialog never stores less.
+    FadeButtonTime = std::max(FadeButtonTime, MinFadeButtonTime);
 }
 
 bool WriteMainFilt(const QString& path)

@@ -84,6 +84,8 @@ int SelectedPanel = 0;
 QString NowPlayingTitle;
 int DatabaseUpdating = 0;
 
+QString IncomingSongPath;
+
 int MessageAnswer = 0;
 QString CommandLineFile;
 QString AppFolder;

@@ -113,6 +113,9 @@ extern int SelectedPanel;       // song panel (0 to 6) of the selected song
 extern QString NowPlayingTitle; // title of the playing song as the now-playing line last named it
 extern int DatabaseUpdating;    // 1 while the song database refreshes itself from the song folders
 
+// ---- Crossfade ----
+extern QString IncomingSongPath; // path of the list song loaded onto the idle deck for the crossfade
+
 // ---- Start-up and shared hand-over values ----
 extern int MessageAnswer; // 0 OK / yes, 1 Cancel / no
 extern QString CommandLineFile;

@@ -15,8 +15,6 @@
 #include <QPalette>
 #include <QTimer>
 
-#include <cmath>
-
 namespace player {
 
 namespace {
@@ -56,6 +54,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 
     Amp3dj1 = new Amp3dj(this);
     setupDecks();
+    setupMixer();
     setupEqualizer();
     setupClips();
     ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
@@ -112,25 +111,6 @@ void frmPlayerMain::btnRound_Click(int Index)
     }
     *sw = *sw == 1 ? 0 : 1;
     btnRound[Index]->setPicture(*sw == 1 ? 17 : 18);
-}
-
-void frmPlayerMain::SetVolume()
-{
-    for (int deck = 0; deck < 2; ++deck) {
-        SetLeftTwips(btnVolume[deck], AutoFadeVolume * 15.0);
-        Amp3dj1->SetVolume(deck, AutoFadeVolume);
-    }
-    SetLeftTwips(btnVolumeClip, ClipVolume * 15.0);
-    Amp3dj1->SetVolume(3, std::round(ClipVolume * 1.666));
-}
-
-void frmPlayerMain::SetFaderDefault()
-{
-    Amp3dj1->Fader.FadeInTime = FadeInTime;
-    Amp3dj1->Fader.SetupSwitch = true;
-    Amp3dj1->Fader.FadeOutTime = FadeOutTime;
-    Amp3dj1->Fader.FadeOutDelay = FadeOutDelay;
-    Amp3dj1->Fader.FadeInDelay = FadeInDelay;
 }
 
 } // namespace player

@@ -7,6 +7,7 @@
 // frmPlayerMain*.cpp: Build (controls), Startup, Shutdown, Settings, Layout, Engine, Neighbours.
 // GUI thread only.
 
+#include "player/BeatTracker.h"
 #include "player/PlayerSettingsFiles.h"
 
 #include <QImage>
@@ -92,8 +93,6 @@ public:
 
     // ---- Mixer switches and panel buttons drawn by the settings ----
     void btnRound_Click(int Index);
-    void SetVolume();
-    void SetFaderDefault();
     // Tick of tmrPlay element Index: command-line play, update check, logo animation.
     void tmrPlay_Timer(int Index);
 
@@ -107,9 +106,11 @@ public:
     void SaveFavs();
     void AddFileToPlayList(int list, QTreeView* view);
     void LoadDefaultPlayList(int list, QTreeView* view);
-    void IsOffset(const QString& title, int deck);
     void DoStats(const QString& path);
-    void ResetBeatMatch();
+    // Beat matching and the auto-mix chain: the incoming deck's tempo and latch search of a beat-matched
+    // crossfade; the next list song named on the idle deck and faded in.
+    void MatchBPM();
+    void NextSong();
     void ShowAddSongHint();  // frmAddSong, modal
     void ShowSongEndAlert(); // frmAlert, not modal
     void StartUpdateCheck();
@@ -342,6 +343,65 @@ public:
     int KnobGrabOffset = 0;  // pixels between the cursor and the held knob's left edge
     int SpectrumSwapped = 0; // 1 while the alternative displays show
 
+    // ---- Volume knobs and ramps, cue offsets and offset play, crossfade (frmPlayerMainVolume.cpp,
+    //      frmPlayerMainCueOffsets.cpp, frmPlayerMainCrossfade.cpp) ----
+    // Volume knobs (Index: deck) and the per-deck fade-in and fade-out ramps of offset play.
+    void btnVolume_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void btnVolume_MouseMove(int Index, int Button, int Shift, int X, int Y);
+    void btnVolume_MouseUp(int Index, int Button, int Shift, int X, int Y);
+    void tmrFadeIn_Timer(int Index);
+    void tmrFadeOut_Timer(int Index);
+    void Amp3dj1_VolumeChanged(int player, float volume);
+    // Both decks and the clip player at their stored volumes, once the settings are read.
+    void SetVolume();
+    // lr 0 deck A, 1 deck B: knob and engine volume to vol (0..100); any other lr does nothing.
+    void SetLRVolume(int lr, double vol);
+    // Cue offsets, offset play and the volume switches.
+    void IsOffset(const QString& txt, int player); // the offset LED of deck `player` for title txt
+    // The deck-panel elements of btnHideLyrics: 11 and 12 link the volume knobs, 13 and 14 take a deck's
+    // volume for auto fade, 21 and 22 memorise a deck's cue offset.
+    void MixerButton_Click(int Index);
+    void BtnOffsetPlay_MouseDown(int Button, int Shift, int X, int Y);
+    void BtnOffsetPlay_MouseUp(int Button, int Shift, int X, int Y);
+    void BtnOffsetPlay2_MouseDown(int Button, int Shift, int X, int Y);
+    void BtnOffsetPlay2_MouseUp(int Button, int Shift, int X, int Y);
+    // The crossfade button, the fade itself and the fader's events.
+    void btnEffetcPlay_MouseDown(int Button, int Shift, int X, int Y);
+    void btnEffetcPlay_MouseUp(int Button, int Shift, int X, int Y);
+    void DoFade();
+    void SetFaderDefault();
+    void SetFaderBeatMatch();
+    // Clears the beat-match state (the beat detector's counters and levels) and stops the override.
+    void ResetBeatMatch();
+    void Amp3dj1_SoundLoaded(int player, int track);
+    void Amp3dj1_FadeStarted(int player);
+    void Amp3dj1_FaderActive(int player);
+    void Amp3dj1_FadeFinished(int player);
+
+    float DeckARampSpan = 0; // level span of deck A's running ramp; 0 = set by its first tick
+    float DeckBRampSpan = 0;
+    std::array<float, 2> FadeInLevel{};  // running level of each deck's fade-in ramp
+    std::array<float, 2> FadeOutLevel{}; // and of its fade-out ramp
+    double IncomingBPM = 0;              // tempo of the song the next crossfade brings in
+    int IncomingListIndex = 0;           // engine list index of the song loaded for the crossfade
+    int FadeWaitsForCD = 0;              // -1: the crossfade waits for the incoming CD track to load
+    int FadeButtonMouse = 0;             // mouse button of the last accepted crossfade press (2 right)
+    int FadeJustEnded = 0;               // -1 from FadeFinished until the next song-finished event
+    // Beat-match state: the beat detector works on it while a beat-matched crossfade waits for its beat.
+    int LatchSearch = 0;     // 1: the crossfade waits for the beat latch
+    int WatchIncoming = 0;   // 1: the detector watches the incoming deck to pause it on a beat
+    int IncomingPaused = 0;  // -1: the incoming deck was paused on a beat or by the override
+    int IncomingLatched = 0; // 1: the engine latched a beat of the incoming deck
+    int AnyDeckLatched = 0;  // 1: the engine latched a beat of either deck
+    BeatTracker PlayingTracker;
+    BeatTracker IncomingTracker;
+    double PlayingLevel = 0; // left plus right peak of the deck's last peak event
+    double IncomingLevel = 0;
+    qint32 BeatTicks = 0; // 5 ms ticks since the deck's last peak above the detector threshold
+    qint32 IncomingBeatTicks = 0;
+    qint32 IncomingBeatCount = 0; // consecutive beats of the incoming deck inside the beat window
+    double DetectorBPM = 0;       // tempo the detector derives its beat window from
+
     // ---- Form variables ----
     int StartingUp = 0; // -1 while the start-up runs
     int InitDelayDone = 0;
@@ -530,6 +590,9 @@ private:
 
     // The decks' own controls and their wiring (frmPlayerMainDecks.cpp).
     void setupDecks();
+    // The wiring of the volume knobs, ramps, offset play, volume switches and crossfade
+    // (frmPlayerMainCrossfade.cpp).
+    void setupMixer();
 
     // Play list and song views.
     void setupSongViews();

@@ -95,35 +95,25 @@ void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view)
     SideFileLoaded = 0;
 }
 
-// ---- Decks ----
-
-void frmPlayerMain::IsOffset(const QString& title, int deck)
-{
-    SkinImage* led = btnHideLyrics[deck == 0 ? 21 : 22];
-    led->setPicture(115);
-    if (title.isEmpty())
-        return;
-    for (const CueOffset& entry : CueOffsets) {
-        if (entry.Title == title && app::Val(entry.Offset) > 0) {
-            led->setPicture(116);
-            return;
-        }
-    }
-}
-
 // ---- What a deck start asks of its neighbours: play counts, the playing song's cover, beat matching,
 // full-screen lyrics and the player's small dialogs ----
 
 void frmPlayerMain::DoStats(const QString&)
 {
 }
-void frmPlayerMain::ResetBeatMatch()
-{
-}
 void frmPlayerMain::ShowAddSongHint()
 {
 }
 void frmPlayerMain::ShowSongEndAlert()
+{
+}
+
+// ---- Beat matching and the auto-mix chain: what the crossfade calls of them ----
+
+void frmPlayerMain::MatchBPM()
+{
+}
+void frmPlayerMain::NextSong()
 {
 }
 

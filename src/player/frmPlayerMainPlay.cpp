@@ -17,18 +17,6 @@ namespace player {
 
 namespace {
 
-// Refuses a CD load on a deck while the other deck's CD track is still being read.
-bool OtherDeckBuffers(frmPlayerMain& window, const DeckParts& d)
-{
-    if (d.playing != 0 || !IsCDCaption(d.caption->text()) || d.otherBuffering != -1)
-        return false;
-    window.Message(QStringLiteral("Play"),
-                   d.player == 0 ? QStringLiteral("Deck B buffering, please wait to load from CD")
-                                 : QStringLiteral("Deck A buffering, please wait to load from CD"),
-                   0);
-    return true;
-}
-
 void ShowIdle(const DeckParts& d)
 {
     d.play->setPicture(1);

@@ -4,7 +4,6 @@
 
 #include "app/Wait.h"
 #include "player/DeckParts.h"
-#include "player/PlayListModel.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 
@@ -27,11 +26,6 @@ protected:
         setTempo(1, QStringLiteral("095"));
         setTempo(2, QStringLiteral("128"));
         setTempo(3, QStringLiteral("140"));
-    }
-
-    void setTempo(int row, const QString& tempo)
-    {
-        window->ListModel->setCell(row - 1, PlayListModel::ColTempo, tempo);
     }
 
     QStringList songs;

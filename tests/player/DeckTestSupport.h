@@ -7,6 +7,7 @@
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/PlayListModel.h"
 #include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/frmPlayerMain.h"
@@ -78,6 +79,12 @@ protected:
             window->btnPlay2_MouseDown(1, 0, 0, 0);
             window->btnPlay2_MouseUp(1, 0, 0, 0);
         }
+    }
+
+    // The tempo text (BPM column) of grid row `row` (from 1).
+    void setTempo(int row, const QString& tempo)
+    {
+        window->ListModel->setCell(row - 1, player::PlayListModel::ColTempo, tempo);
     }
 
     QString caption(int deck) const { return window->Thetxt[deck == 0 ? 3 : 6]->text(); }
