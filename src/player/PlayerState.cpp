@@ -96,4 +96,10 @@ int CDDBAvailable = 0;
 
 std::vector<PlayStat> PlayStats;
 
+float TappedBPM = 0;
+QString AlarmTime;
+int AlarmOn = 0;
+QString AlarmMessage;
+QString LatestVersion;
+
 } // namespace player

@@ -132,4 +132,11 @@ struct PlayStat {
 };
 extern std::vector<PlayStat> PlayStats;
 
+// ---- Player dialogs: tap tempo, alarm clock, update notice (not saved) ----
+extern float TappedBPM;       // the tap-tempo result: whole beats per minute, 0 too few taps, -1 quit
+extern QString AlarmTime;     // "HHMM"; empty until the alarm window has been closed once
+extern int AlarmOn;           // 1 armed, 0 off
+extern QString AlarmMessage;  // shown when the alarm rings
+extern QString LatestVersion; // the published version with dots ("5.1.6.5.3"), shown by the update notice
+
 } // namespace player

@@ -62,6 +62,9 @@ void SkinImage::setCaption(const QString& caption)
 void SkinImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A command whose tool is not available is drawn faded.
+    if (!isEnabled())
+        painter.setOpacity(0.3);
     PaintSkinPicture(painter, QRectF(rect()), m_picture);
     if (m_caption.isEmpty())
         return;

@@ -788,6 +788,17 @@ void PaintSkinPanel(QPainter& p, const QRectF& r, PanelLook look)
     p.restore();
 }
 
+void PaintDialogBackground(QPainter& painter, const QRectF& rect)
+{
+    PaintSkinPanel(painter, rect, PanelLook::Raised);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(skin::Accent, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.restore();
+}
+
 void PaintNoCover(QPainter& p, const QRectF& r)
 {
     p.save();

@@ -39,6 +39,9 @@ enum class PanelLook {
 };
 void PaintSkinPanel(QPainter& painter, const QRectF& rect, PanelLook look);
 
+// The background of the player's dialogs: the raised panel with a thin accent rim.
+void PaintDialogBackground(QPainter& painter, const QRectF& rect);
+
 // The picture shown for a song without a cover: a disc on a dark sleeve.
 void PaintNoCover(QPainter& painter, const QRectF& rect);
 

@@ -163,14 +163,9 @@ void frmMessage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRectF r = QRectF(rect());
-    PaintSkinPanel(p, r, PanelLook::Raised);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Caption strip and a thin accent frame.
-    const QRectF strip(r.left() + 6, Px(180), r.width() - 12, Px(345));
-    PaintSkinPanel(p, strip, PanelLook::Screen);
-    p.setPen(QPen(skin::Accent, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    PaintDialogBackground(p, r);
+    // Caption strip.
+    PaintSkinPanel(p, QRectF(r.left() + 6, Px(180), r.width() - 12, Px(345)), PanelLook::Screen);
 }
 
 void Message(const QString& caption, const QString& message, int style, QWidget* over)

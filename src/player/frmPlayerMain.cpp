@@ -80,6 +80,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
 
     for (int index : {0, 1, 2, 5})
         connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
+    buildCommands();
 }
 
 frmPlayerMain::~frmPlayerMain() = default;

@@ -4,7 +4,8 @@
 // when its size changes (Form_Resize).
 //
 // The widgets live in this one class; its behaviour is split by concern over the source files
-// frmPlayerMain*.cpp: Build (controls), Startup, Shutdown, Settings, Layout, Engine, Neighbours.
+// frmPlayerMain*.cpp: Build (controls), Startup, Shutdown, Settings, Layout, Engine, Neighbours, Menus,
+// Alarm, Update, LyricsButtons, and those named in each block below.
 // GUI thread only.
 
 #include "player/BeatTracker.h"
@@ -15,6 +16,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QSize>
+#include <QTime>
+#include <QUrl>
 #include <QStringList>
 
 #include <array>
@@ -55,6 +58,7 @@ class PlayListView;
 class SkinImage;
 class SkinLine;
 class SkinPanel;
+class UpdateCheck;
 class SongPanel;
 class WindowTagHost;
 class frmLyricsFullScreen;
@@ -111,11 +115,8 @@ public:
     // crossfade; the next list song named on the idle deck and faded in.
     void MatchBPM();
     void NextSong();
-    void ShowAddSongHint();  // frmAddSong, modal
-    void ShowSongEndAlert(); // frmAlert, not modal
-    void StartUpdateCheck();
-    void ShowToolTips();
     void ShowSetDir();
+    void FindNowPlaying();
 
     // ---- Equalizer (frmPlayerMainEQ.cpp) ----
     void InitEQ();
@@ -178,6 +179,59 @@ public:
     SkinImage* btnSpeedClip = nullptr;
     SkinPanel* PanelClipPitch = nullptr;
     SkinImage* btnPitchClip = nullptr;
+
+    // ---- Dialogs, toolbar and menus, alarm clock, update check, lyrics buttons (frmPlayerMainMenus.cpp,
+    //      frmPlayerMainAlarm.cpp, frmPlayerMainUpdate.cpp, frmPlayerMainLyricsButtons.cpp) ----
+    void btnSetup_Click();
+    void btnAlarm_Click();
+    // Tick of tmrAlarm: blinks the armed alarm button and rings at the alarm minute.
+    void tmrAlarm_Timer();
+    // The tempo button of song panel Index (0 to 6).
+    void btnGetBPM_Click(int Index);
+    void tmrNoBPM_Timer();
+    // The lyrics panel's buttons (elements 0 to 4 and 7), "Go To Now Playing" (10) and "Now Playing Off"
+    // (19); the other elements of the array are the decks' cue-offset and volume switches.
+    void btnHideLyrics_Click(int Index);
+    void mnuHelp_Click();
+    void mnuSetup_Click();
+    void mnuOW_Click();
+    void StartUpdateCheck();
+    void WebBrowser1_NavigateComplete(const QString& pageText);
+    void ShowToolTips();
+    void ShowAddSongHint();  // frmAddSong, modal
+    void ShowSongEndAlert(); // frmAlert, not modal
+
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuSplitter = nullptr;
+    QAction* mnuEditAudio = nullptr;
+    QMenu* mnuID3Editors = nullptr;
+    QAction* mnuID3 = nullptr;
+    QAction* mnuID3More = nullptr;
+    QMenu* mnuHelpAbout = nullptr;
+    QAction* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuUpdates = nullptr;
+    QAction* mnuTips = nullptr;
+    QMenu* mnuMainSetup = nullptr;
+    QAction* mnuSetup = nullptr;
+    QAction* mnuAutoClips = nullptr;
+    QMenu* mnuBrowser = nullptr;
+    QAction* mnuOW = nullptr;
+    QAction* mnuTobrin = nullptr;
+    QMenu* mnuCopyPaste = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* mnuSearch = nullptr;
+    QAction* mnuSearchCover = nullptr;
+    QAction* mnuSearchWebsite = nullptr;
+    // The update check's page reader, and the page it reads (a setting; tests point it elsewhere).
+    UpdateCheck* WebBrowser1 = nullptr;
+    QUrl VersionsPage;
+    // The alarm's clock: the local time of day.
+    std::function<QTime()> AlarmClock;
+    int AlarmBlinkCount = 0;
+    int LyricsTextSize = 0; // the working size of the lyrics buttons; 0 until first used
+    int BPMReady = 0;       // 1 once the tempo analysis of one song has answered or timed out
 
     // ---- Play list and song views (frmPlayerMainList.cpp, frmPlayerMainSongPanels.cpp,
     //      frmPlayerMainNowPlaying.cpp, frmPlayerMainLyrics.cpp, WindowTagHost) ----
@@ -565,6 +619,9 @@ private:
     void buildBottomStrip();
     void buildDeck(int deck, double left);
     void buildMixer(double left);
+    // The pop-up menus and the wiring of the toolbar, menus and dialogs' commands (frmPlayerMainMenus.cpp).
+    void buildCommands();
+    void buildMenus();
 
     // Start-up after the start-up wait (frmPlayerMainStartup.cpp).
     void continueLoad();

@@ -95,16 +95,9 @@ void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view)
     SideFileLoaded = 0;
 }
 
-// ---- What a deck start asks of its neighbours: play counts, the playing song's cover, beat matching,
-// full-screen lyrics and the player's small dialogs ----
+// ---- What a deck start asks of its neighbours: play counts ----
 
 void frmPlayerMain::DoStats(const QString&)
-{
-}
-void frmPlayerMain::ShowAddSongHint()
-{
-}
-void frmPlayerMain::ShowSongEndAlert()
 {
 }
 
@@ -119,13 +112,13 @@ void frmPlayerMain::NextSong()
 
 // ---- Dialogs of other windows ----
 
-void frmPlayerMain::StartUpdateCheck()
-{
-}
-void frmPlayerMain::ShowToolTips()
-{
-}
 void frmPlayerMain::ShowSetDir()
+{
+}
+
+// ---- Play list: finding the playing song comes with the play-list editing ----
+
+void frmPlayerMain::FindNowPlaying()
 {
 }
 

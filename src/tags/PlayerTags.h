@@ -66,7 +66,7 @@ public:
     void GetOthersTag(const QString& path);
     void GetBPMOther(const QString& path);
     // MP3 files keep the tempo in their tag (127.6); other files keep its whole part in the tempo cache.
-    void SaveBPM(const QString& path, float& tempo);
+    static void SaveBPM(const QString& path, float& tempo);
     int ReadBinariesTags(const QString& path);
     void GetPlayingCover(const QString& path);
 

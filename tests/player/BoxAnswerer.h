@@ -1,8 +1,10 @@
 #pragma once
-// Answers the player's skinned message boxes as they open, for tests of code that shows them modally.
+// Answers the player's skinned message boxes as they open, for tests of code that shows them modally, and
+// closes the tool tips that a first run shows.
 
 #include "player/SkinImage.h"
 #include "player/frmMessage.h"
+#include "player/frmToolTips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +19,11 @@ public:
     explicit BoxAnswerer(QStringList answers) : m_answers(std::move(answers))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
+            // A first run ends with the tool tips, which close with Done.
+            if (auto* tips = qobject_cast<player::frmToolTips*>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(tips->btnDone, Qt::LeftButton);
+                return;
+            }
             auto* box = qobject_cast<player::frmMessage*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || box->property("answered").toBool())
                 return;

@@ -1,6 +1,7 @@
 // Play, stop and pause on the decks, the engine's start event, load failures and CD tracks, on the real
 // engine.
 #include "DeckTestSupport.h"
+#include "ModalDriver.h"
 
 #include "app/Wait.h"
 #include "player/DeckParts.h"
@@ -146,9 +147,13 @@ TEST_F(DeckPlay, EmptyListOrEmptyCaptionPlaysNothing)
     render(0.05);
     EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
     EXPECT_EQ(window->btnPlay->Picture(), 1);
-    // Songs in the list but no caption: the release does nothing either.
+    // Songs in the list but no caption: the press shows the song hint, and the release does nothing.
     addSong(QStringLiteral("Fourth"), 1);
-    press(1);
+    {
+        ModalDriver hint;
+        press(1);
+        EXPECT_EQ(hint.seen, QStringList{QStringLiteral("frmAddSong")});
+    }
     render(0.05);
     EXPECT_EQ(engine->PlayerStatus(1), Amp3dj::StatusEmpty);
     EXPECT_EQ(window->btnPlay2->Picture(), 1);

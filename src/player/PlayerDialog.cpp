@@ -1,0 +1,83 @@
+#include "player/PlayerDialog.h"
+
+#include "player/PlayerControls.h"
+#include "player/SkinImage.h"
+#include "player/SkinPainter.h"
+#include "player/Twips.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+namespace player {
+
+namespace {
+
+constexpr int KeyPicture = 129;
+constexpr int KeyPressed = 130;
+
+} // namespace
+
+PlayerDialog::PlayerDialog(QWidget* parent, const QString& name, const QString& caption, Frame frame, double widthTwips,
+                           double heightTwips)
+    : QDialog(parent), m_frame(frame)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    switch (frame) {
+    case Frame::Titled:
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        break;
+    case Frame::NoClose:
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        break;
+    case Frame::Borderless:
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        break;
+    }
+    setModal(true);
+    setFixedSize(Px(widthTwips), Px(heightTwips));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, skin::PanelBottom);
+    palette.setColor(QPalette::WindowText, skin::Text);
+    palette.setColor(QPalette::Base, QColor(12, 13, 16));
+    palette.setColor(QPalette::Text, skin::Text);
+    palette.setColor(QPalette::Button, skin::PanelTop);
+    palette.setColor(QPalette::ButtonText, skin::Text);
+    palette.setColor(QPalette::Highlight, skin::Accent.darker(160));
+    palette.setColor(QPalette::HighlightedText, skin::Text);
+    setPalette(palette);
+}
+
+void PlayerDialog::reject()
+{
+    if (m_frame == Frame::Titled)
+        QDialog::reject();
+}
+
+void PlayerDialog::closeEvent(QCloseEvent* event)
+{
+    // A close request from the window system counts only where there is a close box; done() closes
+    // the dialog from its own buttons without passing here.
+    if (m_frame == Frame::Titled)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void PlayerDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    PaintDialogBackground(p, QRectF(rect()));
+}
+
+SkinImage* PlayerDialog::wordButton(const QString& name, const QString& caption, double left, double top, double width,
+                                    double height, const QString& toolTip)
+{
+    SkinImage* button = MakeImage(this, name, KeyPicture, left, top, width, height, toolTip);
+    button->setCaption(caption);
+    connect(button, &SkinImage::MouseDown, button, [button](int, int, int, int) { button->setPicture(KeyPressed); });
+    connect(button, &SkinImage::MouseUp, button, [button](int, int, int, int) { button->setPicture(KeyPicture); });
+    return button;
+}
+
+} // namespace player

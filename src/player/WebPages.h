@@ -1,0 +1,29 @@
+#pragma once
+// The web pages the player opens: the maker's pages and the web search for an artist's official website.
+// Addresses are settings ("Web/MakerSite", "Web/VersionsPage", "Web/UpdatesPage", "Web/SearchPage") with
+// defaults. GUI thread.
+
+#include <QString>
+#include <QUrl>
+
+namespace player {
+
+// The page numbers of the design's web window (`BrowserPage`).
+enum BrowserPageNumber {
+    MakerHomePage = 1,
+    UpdatesPage = 3,
+    ArtistWebsiteSearch = 11,
+};
+
+// The versions page that the update check reads.
+QUrl VersionsPageAddress();
+
+// The address of page `page`; for the artist search, `artist` goes into the query percent-encoded, so that
+// no character of a tag can change the address. An unknown page gives an empty address.
+QUrl BrowserPageAddress(int page, const QString& artist = QString());
+
+// Opens the page in the desktop's web browser. The player's own web window takes these pages over when it
+// comes: its issue replaces this one call with setting `BrowserPage` and showing `FRMbROWSER`.
+void OpenBrowserPage(int page, const QString& artist = QString());
+
+} // namespace player
