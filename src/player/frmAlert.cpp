@@ -18,10 +18,10 @@ constexpr double Step = 150;        // twips per tick
 
 QPointer<frmAlert> g_strip;
 
-// The strip's picture, drawn once at a small size and stretched over the whole strip.
-QPixmap stripPicture()
+// The strip's picture, drawn at the strip's size.
+QPixmap stripPicture(const QSize& size)
 {
-    QPixmap picture(400, 19);
+    QPixmap picture(size.expandedTo(QSize(1, 1)));
     QPainter p(&picture);
     QLinearGradient glow(0, 0, picture.width(), 0);
     glow.setColorAt(0, skin::Amber.darker(220));
@@ -49,7 +49,6 @@ frmAlert::frmAlert(QWidget* player)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
-    Image1->setPixmap(stripPicture());
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
@@ -59,6 +58,7 @@ frmAlert::frmAlert(QWidget* player)
     const int width = player ? player->frameGeometry().width() : 0;
     resize(width, Px(StripHeight));
     Image1->setGeometry(0, 0, width, Px(StripHeight));
+    Image1->setPixmap(stripPicture(Image1->size()));
     Timer1->start();
 }
 
