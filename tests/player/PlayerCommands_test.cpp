@@ -16,6 +16,7 @@
 #include "tags/TempoCache.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -267,8 +268,15 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     QTest::mouseRelease(window.btnHelp, Qt::LeftButton);
     EXPECT_EQ(window.btnHelp->Picture(), 51);
 
-    ModalDriver driver({[](QWidget* w) { ClickButton(w, "btnDone"); }, [](QWidget* w) { ClickButton(w, "btnDone"); }});
+    ShowLyrics = 1;
+    ModalDriver driver({[](QWidget* w) {
+                            w->findChild<QCheckBox*>(QStringLiteral("chkLyrics"))->setChecked(false);
+                            ClickButton(w, "btnDone");
+                        },
+                        [](QWidget* w) { ClickButton(w, "btnDone"); }});
     window.mnuSetup->trigger();
+    EXPECT_EQ(ShowLyrics, 0);
+    EXPECT_EQ(window.lblShowLyrics->text(), QStringLiteral("Lyrics Off"));
     window.mnuTips->trigger();
     window.mnuAutoClips->trigger();
     EXPECT_EQ(driver.seen, (QStringList{QStringLiteral("frmPlayerSetup"), QStringLiteral("frmToolTips"),
