@@ -86,6 +86,15 @@ int DatabaseUpdating = 0;
 
 QString IncomingSongPath;
 
+QStringList DefaultListPaths;
+QStringList DefaultListTitles;
+QStringList DefaultListAlbums;
+QStringList DefaultListArtists;
+QStringList DefaultListTempos;
+int DefaultListLast = -1;
+int PlayListOrdered = 0;
+int SkipBeatMatchPrompts = 0;
+
 int MessageAnswer = 0;
 QString CommandLineFile;
 QString AppFolder;

@@ -116,6 +116,17 @@ extern int DatabaseUpdating;    // 1 while the song database refreshes itself fr
 // ---- Crossfade ----
 extern QString IncomingSongPath; // path of the list song loaded onto the idle deck for the crossfade
 
+// ---- Play list editing: the default play list in memory (DefaultList.h) and the list's order ----
+// Entry i of the five arrays is one song; entries past DefaultListLast are not written.
+extern QStringList DefaultListPaths;
+extern QStringList DefaultListTitles;
+extern QStringList DefaultListAlbums;
+extern QStringList DefaultListArtists;
+extern QStringList DefaultListTempos;
+extern int DefaultListLast;      // highest used index: the entry count minus one
+extern int PlayListOrdered;      // -1 once an order command saved the order to return to
+extern int SkipBeatMatchPrompts; // -1: the next add asks no beat-matching question (the song database sets it)
+
 // ---- Start-up and shared hand-over values ----
 extern int MessageAnswer; // 0 OK / yes, 1 Cancel / no
 extern QString CommandLineFile;

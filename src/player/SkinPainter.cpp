@@ -192,6 +192,19 @@ Look lookOf(int index)
         return {Shape::Led, Glyph::None, Tone::Dim};
     case 116:
         return {Shape::Led, Glyph::None, Tone::Amber};
+    // Order selectors of the list tools: title, album, artist, Order Off and tempo, off then on.
+    case 119:
+    case 120:
+    case 121:
+    case 122:
+    case 127:
+        return {Shape::Key, Glyph::None, Tone::Normal};
+    case 123:
+    case 124:
+    case 125:
+    case 126:
+    case 128:
+        return {Shape::Key, Glyph::None, Tone::Active};
     case 129:
         return {Shape::Key, Glyph::None, Tone::Normal};
     case 130:

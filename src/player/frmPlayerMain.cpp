@@ -57,6 +57,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     setupMixer();
     setupEqualizer();
     setupClips();
+    setupPlayListEditing();
     ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbConnectionChecked, this, [](int ok) {
         if (ok)
@@ -78,7 +79,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     connect(btnFile, &SkinImage::Click, this,
             [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
 
-    for (int index : {0, 1, 2, 5})
+    for (int index : {0, 1, 2, 3, 4, 5})
         connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
     buildCommands();
 }
@@ -104,10 +105,13 @@ void frmPlayerMain::btnRound_Click(int Index)
     case 2:
         sw = &AutoClip;
         break;
-    default:
-        // The beat-match switch (5) ignores clicks while the window starts up; the move buttons (3, 4)
-        // and beat matching itself belong to the play list and the crossfade.
+    case 3:
+    case 4:
+        MoveButton_Click(Index);
         return;
+    default:
+        // The beat-match switch (5) ignores clicks while the window starts up; beat matching itself
+        // belongs to the crossfade.
         return;
     }
     *sw = *sw == 1 ? 0 : 1;

@@ -52,7 +52,9 @@ class PlayerTags;
 
 namespace player {
 
+class CommonDialog;
 class EngineCalls;
+struct PlayListEntry;
 class PlayListModel;
 class PlayListView;
 class SkinImage;
@@ -60,6 +62,7 @@ class SkinLine;
 class SkinPanel;
 class UpdateCheck;
 class SongPanel;
+class TempoAnalysis;
 class WindowTagHost;
 class frmLyricsFullScreen;
 
@@ -108,15 +111,12 @@ public:
     void ShowStats();
     void LoadFavs();
     void SaveFavs();
-    void AddFileToPlayList(int list, QTreeView* view);
-    void LoadDefaultPlayList(int list, QTreeView* view);
     void DoStats(const QString& path);
     // Beat matching and the auto-mix chain: the incoming deck's tempo and latch search of a beat-matched
     // crossfade; the next list song named on the idle deck and faded in.
     void MatchBPM();
     void NextSong();
     void ShowSetDir();
-    void FindNowPlaying();
 
     // ---- Equalizer (frmPlayerMainEQ.cpp) ----
     void InitEQ();
@@ -279,7 +279,6 @@ public:
     frmLyricsFullScreen* LyricsFullScreen();
 
     // Entry points of neighbouring concerns that the list calls (frmPlayerMainList.cpp).
-    void DoMove();
     void ShowStatsNoSort();
 
     // The player's tag readers with the current-song fields (ReadTitle, ReadAlbum, ReadArtist, SongBPM,
@@ -317,6 +316,76 @@ public:
     QLabel* Label8 = nullptr;
     SkinImage* cmdUpdateCancel = nullptr;
     QLabel* lblCDTitle = nullptr; // the CD panel's title label; null until the CD panel is built
+
+    // ---- Play list editing (frmPlayerMainAddSongs.cpp, frmPlayerMainClear.cpp, frmPlayerMainDefaultList.cpp,
+    //      frmPlayerMainPlayListFiles.cpp, frmPlayerMainOrder.cpp; DefaultList, TempoAnalysis) ----
+    // Every routine that changes the list changes the engine's list 0 (or the default play-list files that
+    // the engine then loads) and rebuilds ListView1 from it. Those that rebuild run `then` once the rebuild
+    // has ended. A change asked for while an add or a rebuild runs is ignored (the commands are disabled).
+    bool ListEditBusy() const;
+    // Adding songs: the picker, then PickedFiles(0 .. PickedFileLast) in the order they were picked, at the
+    // place AddSongsMode gives. In tempo mode each song's tempo is read; songs without one are analysed on
+    // the clip player after one question. The add runs from the event loop behind PanelLoading.
+    void mnuAddSong_Click();
+    void mnuAddSongsBPM_Click();
+    void AddFileToPlayList(int list, QTreeView* view, std::function<void()> then = {});
+    // Clearing and removing.
+    void ClearAllLists(int list, QTreeView* view);
+    void btnClearPlayList_MouseDown(int Button, int Shift, int X, int Y);
+    void btnClearPlayList_MouseUp(int Button, int Shift, int X, int Y);
+    void btnRemoveSelected_MouseDown(int Button, int Shift, int X, int Y);
+    void btnRemoveSelected_MouseUp(int Button, int Shift, int X, int Y);
+    // The default play list (plst.m3u, plst.VLB) and the moves, which go through it.
+    void SaveDefaultPlayList();
+    void ReadDefaultPlayList();
+    void WriteDefaultPlayList();
+    void LoadDefaultPlayList(int list, QTreeView* view, std::function<void()> then = {});
+    // The insert protocol for other windows (favourites, song database): puts the songs, in their order,
+    // at the place AddSongsMode gives, through the default play-list files.
+    void InsertSongs(const std::vector<PlayListEntry>& songs, std::function<void()> then = {});
+    void FindNowPlaying();
+    // direction: -1 up, 0 down.
+    void MoveSelectedSong(QTreeView* view, int direction, std::function<void()> then = {});
+    void MoveList(bool up);
+    void MoveListTo(int from);
+    void DoMove();
+    // Move buttons: btnRound(3) down, btnRound(4) up.
+    void MoveButton_Click(int Index);
+    // Play-list files.
+    void mnuLoadPlayList_Click();
+    void mnuLoadPlayListBPM_Click();
+    void mnuSavePlayList_Click();
+    void LoadPlayListFile(int list, QTreeView* view, std::function<void()> then = {});
+    void SavePlayListFile();
+    // Ordering.
+    void OrderByTitle();
+    void OrderByAlbum();
+    void OrderByArtist();
+    void OrderByBPM();
+    void ResetOrder();
+    void CreateTempPlayList();
+    void LoadTempPlayList(int list, QTreeView* view);
+    void SortPlayList();
+    // The order selectors imgARR(24) to imgARR(28).
+    void imgARR_Click(int Index);
+    // Lights order selector `on` (24 to 28) and puts the other four off.
+    void ShowOrderSelectors(int on);
+
+    QAction* mnuAddSong = nullptr;
+    QAction* mnuAddSongsBPM = nullptr;
+    QAction* mnuLoadPlayList = nullptr;
+    QAction* mnuLoadPlayListBPM = nullptr;
+    QAction* mnuSavePlayList = nullptr;
+    SkinImage* btnClearPlayList = nullptr;
+    SkinImage* btnRemoveSelected = nullptr;
+    ControlArray<SkinImage> imgARR; // the list tools; 24 to 28 the order selectors
+    QLabel* lblBPMNote = nullptr;
+    CommonDialog* CommonDialog1 = nullptr;
+    TempoAnalysis* BPMAnalysis = nullptr; // on the clip player; its clock is tmrNoBPM unless a test sets one
+    int BPMReady = 0;
+    int MoveToIndex = 0;
+    QString PlayListFolder;
+    int AddSliceMs = 25; // longest run of adds between two passes of the event loop
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
     //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
@@ -676,6 +745,45 @@ private:
     bool m_movePending = false;
     WindowTagHost* m_tagHost = nullptr; // a child object of the window; it owns Tags
     QPointer<frmLyricsFullScreen> m_lyricsFullScreen;
+
+    // Play list editing.
+    void setupPlayListEditing();
+    void addSongs();
+    void addSlice();
+    void addFile(const QString& path);
+    void endAdd();
+    void afterAddRebuild();
+    // Fills SideTitles .. SideTempos from a side file and sets SideFileLoaded; false without the file.
+    bool loadSideArrays(const QString& sidePath);
+    // Writes columns 2 to 5 of the rows, in their shown order, as a side file.
+    bool writeRowsSideFile(const QString& sidePath) const;
+    // Saves the list and reads it back into the default-list arrays, as long as the engine's list.
+    void takeDefaultList();
+    // Writes the arrays and loads them back into the engine and the list view.
+    void reloadDefaultList(std::function<void()> then);
+    // Selects row (from 1) and lets the song panels follow it.
+    void showRow(int row);
+    void orderBy(int column, bool descending);
+    void sortRows(int column, bool descending);
+    struct SongAdd {
+        bool running = false;
+        int list = 0;
+        QTreeView* view = nullptr;
+        int next = 0;         // the next PickedFiles entry
+        int last = -1;        // the last PickedFiles entry
+        int position = 0;     // the engine place of the next song
+        int selectedRow = 0;  // the row selected when the add began
+        int firstPlace = -1;  // the engine place of the first song added
+        bool declined = false; // the analysis was declined for this add
+        bool analyse = false;  // the analysis is on for this add
+        bool asked = false;    // the question step has run
+        bool waiting = false;  // an analysis is in flight and the next slice waits for its answer
+        bool ended = false;    // every file is handled; the rebuild runs
+        std::vector<std::function<void()>> then;
+    } m_add;
+    QTimer* tmrAdd = nullptr;
+    int m_defaultListRow = 0; // the row LoadDefaultPlayList selects again
+    int m_listCommandsOff = 0; // nesting depth of setListCommandsEnabled(false)
 
     QSize screenSizePixels() const;
 

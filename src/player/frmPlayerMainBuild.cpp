@@ -94,9 +94,7 @@ void frmPlayerMain::buildTopBar()
     // The file menu pops up from its picture button; the main window has no menu bar.
     mnuFile = new QMenu(this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    const char* fileItems[] = {"Add Songs", "Add Songs with BPM", "Load Play List", "Save Play List"};
-    for (const char* item : fileItems)
-        mnuFile->addAction(QLatin1String(item))->setEnabled(false); // the play-list commands come with the list
+    // The play-list commands go before "Quit" (frmPlayerMainAddSongs.cpp).
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
 }

@@ -301,9 +301,14 @@ void frmPlayerMain::endFill()
 
 void frmPlayerMain::setListCommandsEnabled(bool enabled)
 {
+    // Calls nest (a rebuild inside an add): the commands come back when the outermost caller is done.
     if (!enabled) {
+        if (m_listCommandsOff++ > 0)
+            return;
         // The commands that change the list; each gets back its own state at the end.
-        QList<QObject*> commands{btnRound[3], btnRound[4]};
+        QList<QObject*> commands{btnRound[3], btnRound[4], btnClearPlayList, btnRemoveSelected};
+        for (SkinImage* selector : std::as_const(imgARR))
+            commands << selector;
         for (QAction* action : mnuFile->actions()) {
             if (action != mnuQuit && !action->isSeparator())
                 commands << action;
@@ -320,6 +325,8 @@ void frmPlayerMain::setListCommandsEnabled(bool enabled)
         }
         return;
     }
+    if (m_listCommandsOff == 0 || --m_listCommandsOff > 0)
+        return;
     for (const auto& [command, wasEnabled] : std::exchange(m_fill.disabled, {})) {
         if (auto* widget = qobject_cast<QWidget*>(command))
             widget->setEnabled(wasEnabled);
@@ -420,10 +427,6 @@ void frmPlayerMain::ListView1_DblClick()
 
 // ---- Entry points that the neighbouring concerns replace with their own ----
 
-// The list-editing concern replaces this with moving entry MoveFromIndex to the selected row's place.
-void frmPlayerMain::DoMove()
-{
-}
 // The statistics concern replaces this with drawing the shown panels' ranks and stars.
 void frmPlayerMain::ShowStatsNoSort()
 {

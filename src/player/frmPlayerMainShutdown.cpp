@@ -2,9 +2,8 @@
 // atomically, before the window closes. The close is never refused.
 #include "player/frmPlayerMain.h"
 
-#include "app/AppFolder.h"
-#include "app/SettingsFile.h"
 #include "engine/Amp3dj.h"
+#include "player/DefaultList.h"
 #include "player/PlayerState.h"
 #include "tags/TempoCache.h"
 
@@ -34,20 +33,11 @@ void frmPlayerMain::closeEvent(QCloseEvent* event)
     // whenever the rewrite fails.
     unloadWindow("frmDialog");
 
-    // The default play list: the engine's list 0 is the list; the grid's rows give the side file.
-    const QString listPath = app::AppFolder() + QStringLiteral("/plst.m3u");
-    const int count = Amp3dj1->PlayListCount(0);
-    if (count <= 0) {
-        QFile::remove(listPath);
-    } else if (Amp3dj1->PlayListSave(0, listPath, Amp3dj::FormM3U) == Amp3dj::Ok) {
-        QStringList side;
-        const int rows = std::min(count, ListRowCount());
-        for (int row = 1; row <= rows; ++row) {
-            for (int column = 2; column <= 5; ++column)
-                side.append(ListSubItem(row, column));
-        }
-        app::WriteTextLines(app::AppFolder() + QStringLiteral("/plst.VLB"), side);
-    }
+    // The default play list: an empty list leaves no plst.m3u behind (plst.VLB stays).
+    if (Amp3dj1->PlayListCount(0) <= 0)
+        QFile::remove(DefaultListFile());
+    else
+        SaveDefaultPlayList();
 
     tags::BPMCache.Save(tags::TempoCache::DefaultFile());
     SaveStats();

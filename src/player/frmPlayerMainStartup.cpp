@@ -6,6 +6,7 @@
 #include "app/SharedState.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/DefaultList.h"
 #include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
@@ -165,13 +166,14 @@ void frmPlayerMain::continueLoad()
         FirstListLoad = 1;
         filepick::PickedFiles = QStringList{file};
         AnalyseBPM = 1;
-        AddFileToPlayList(0, ListView1);
-        const int row = ListSelectedRow();
-        DeckAListIndex = row - 1;
-        Thetxt[3]->setText(ListSubItem(row, 2));
-        IsOffset(Thetxt[3]->text(), 0);
+        AddFileToPlayList(0, ListView1, [this] {
+            const int row = ListSelectedRow();
+            DeckAListIndex = row - 1;
+            Thetxt[3]->setText(ListSubItem(row, 2));
+            IsOffset(Thetxt[3]->text(), 0);
+        });
     } else {
-        if (QFileInfo::exists(app::AppFolder() + QStringLiteral("/plst.m3u")))
+        if (QFileInfo::exists(DefaultListFile()))
             LoadDefaultPlayList(0, ListView1);
         Thetxt[2]->setText(QString::number(ListRowCount()) + QStringLiteral(" Songs"));
     }

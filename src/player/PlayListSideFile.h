@@ -1,0 +1,33 @@
+#pragma once
+// The play-list side file: the four shown columns of every entry of a list file, four lines an entry in
+// list order (title, album, artist, tempo in "000" form), so that a list is shown again without reading
+// the songs' tags. Used beside the default play list, the ordering list and the user's list files.
+// GUI thread.
+
+#include <QString>
+
+#include <vector>
+
+namespace player {
+
+struct SongColumns {
+    QString title;
+    QString album;
+    QString artist;
+    QString tempo;
+};
+
+// The side file of a list file: the list's name with its three-letter extension replaced by "VLB"
+// (Mix.m3u gives Mix.VLB). A list whose extension is not three letters, or whose replaced name would
+// be the list itself (Mix.vlb), gets ".VLB" after its full name, so that the side file never overwrites
+// the list.
+QString SideFileName(const QString& listPath);
+
+// Reads four lines an entry until the file ends; the missing fields of a short last entry stay empty.
+// A missing file gives no entries.
+std::vector<SongColumns> ReadSideFile(const QString& path);
+
+// Writes the file anew in one step; false when that failed (the old file is then left as it was).
+bool WriteSideFile(const QString& path, const std::vector<SongColumns>& entries);
+
+} // namespace player
