@@ -382,7 +382,6 @@ public:
     QLabel* lblBPMNote = nullptr;
     CommonDialog* CommonDialog1 = nullptr;
     TempoAnalysis* BPMAnalysis = nullptr; // on the clip player; its clock is tmrNoBPM unless a test sets one
-    int BPMReady = 0;
     int MoveToIndex = 0;
     QString PlayListFolder;
     int AddSliceMs = 25; // longest run of adds between two passes of the event loop
