@@ -190,7 +190,7 @@ public:
     void btnGetBPM_Click(int Index);
     void tmrNoBPM_Timer();
     // The lyrics panel's buttons (elements 0 to 4 and 7), "Go To Now Playing" (10) and "Now Playing Off"
-    // (19); the other elements of the array are the decks' cue-offset and volume switches.
+    // (19); the decks' cue-offset and volume switches (11 to 14, 21, 22) go on to MixerButton_Click.
     void btnHideLyrics_Click(int Index);
     void mnuHelp_Click();
     void mnuSetup_Click();
@@ -480,8 +480,8 @@ public:
     void SetLRVolume(int lr, double vol);
     // Cue offsets, offset play and the volume switches.
     void IsOffset(const QString& txt, int player); // the offset LED of deck `player` for title txt
-    // The deck-panel elements of btnHideLyrics: 11 and 12 link the volume knobs, 13 and 14 take a deck's
-    // volume for auto fade, 21 and 22 memorise a deck's cue offset.
+    // The deck-panel elements of btnHideLyrics_Click: 11 and 12 link the volume knobs, 13 and 14 take a
+    // deck's volume for auto fade, 21 and 22 memorise a deck's cue offset.
     void MixerButton_Click(int Index);
     void BtnOffsetPlay_MouseDown(int Button, int Shift, int X, int Y);
     void BtnOffsetPlay_MouseUp(int Button, int Shift, int X, int Y);

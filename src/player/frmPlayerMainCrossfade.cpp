@@ -98,7 +98,7 @@ void frmPlayerMain::setupMixer()
     }
     connect(Amp3dj1, &Amp3dj::VolumeChanged, this, &frmPlayerMain::Amp3dj1_VolumeChanged);
     for (int index : {11, 12, 13, 14, 21, 22})
-        connect(btnHideLyrics[index], &SkinImage::Click, this, [this, index] { MixerButton_Click(index); });
+        connect(btnHideLyrics[index], &SkinImage::Click, this, [this, index] { btnHideLyrics_Click(index); });
     connect(BtnOffsetPlay, &SkinImage::MouseDown, this, &frmPlayerMain::BtnOffsetPlay_MouseDown);
     connect(BtnOffsetPlay, &SkinImage::MouseUp, this, &frmPlayerMain::BtnOffsetPlay_MouseUp);
     connect(BtnOffsetPlay2, &SkinImage::MouseDown, this, &frmPlayerMain::BtnOffsetPlay2_MouseDown);
@@ -257,6 +257,7 @@ void frmPlayerMain::ResetBeatMatch()
     DetectorBPM = 0;
     // A tempo analysis of the play list waiting now ignores the engine's report and ends by its own limit.
     BPMAnalysing = 0;
+    BPMReady = 0;
     AnalyseBPM = 0;
 }
 

@@ -63,6 +63,14 @@ void frmPlayerMain::btnHideLyrics_Click(int Index)
         PanelPlayingView(0);
         UpdateNowPlaying();
         break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 21:
+    case 22:
+        MixerButton_Click(Index);
+        break;
     default:
         break;
     }

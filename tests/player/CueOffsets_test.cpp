@@ -84,7 +84,7 @@ TEST_F(CueOffsetPlay, MemoriseStoresTheDecksPositionAndLightsItsLed)
     engine->LoadSong(0, first);
     engine->PositionUnit = Amp3dj::UnitSeconds;
 
-    window->MixerButton_Click(21); // at 0:00
+    window->btnHideLyrics_Click(21); // at 0:00
     ASSERT_EQ(CueOffsets.size(), 1u);
     EXPECT_EQ(CueOffsets[0].Title, QStringLiteral("First"));
     EXPECT_EQ(CueOffsets[0].Offset, QStringLiteral("0"));
@@ -93,7 +93,7 @@ TEST_F(CueOffsetPlay, MemoriseStoresTheDecksPositionAndLightsItsLed)
     EXPECT_EQ(led(0), 115);
 
     engine->Seek(0, 6);
-    window->MixerButton_Click(21);
+    window->btnHideLyrics_Click(21);
     ASSERT_EQ(CueOffsets.size(), 1u);
     EXPECT_EQ(CueOffsets[0].Offset, QStringLiteral("6"));
     EXPECT_EQ(led(0), 116);
@@ -105,7 +105,7 @@ TEST_F(CueOffsetPlay, MemoriseStoresTheDecksPositionAndLightsItsLed)
     EXPECT_EQ(led(1), 115);
 
     // Nothing named on deck B: nothing stored.
-    window->MixerButton_Click(22);
+    window->btnHideLyrics_Click(22);
     EXPECT_EQ(CueOffsets.size(), 1u);
 }
 
@@ -212,20 +212,20 @@ TEST_F(CueOffsetPlay, MessagesForAnEmptyListAndAnUnloadableSong)
 
 TEST_F(CueOffsetPlay, VolumeSwitchesLinkTheKnobsAndTakeTheAutoFadeLevel)
 {
-    window->MixerButton_Click(12);
+    window->btnHideLyrics_Click(12);
     EXPECT_EQ(LinkedVolume, 1);
     EXPECT_EQ(window->btnHideLyrics[11]->Picture(), 98);
     EXPECT_EQ(window->btnHideLyrics[12]->Picture(), 98);
-    window->MixerButton_Click(11);
+    window->btnHideLyrics_Click(11);
     EXPECT_EQ(LinkedVolume, 0);
     EXPECT_EQ(window->btnHideLyrics[11]->Picture(), 97);
     EXPECT_EQ(window->btnHideLyrics[12]->Picture(), 97);
 
     DeckAVolume = 30;
     DeckBVolume = 80;
-    window->MixerButton_Click(14);
+    window->btnHideLyrics_Click(14);
     EXPECT_EQ(AutoFadeVolume, 80);
-    window->MixerButton_Click(13);
+    window->btnHideLyrics_Click(13);
     EXPECT_EQ(AutoFadeVolume, 30);
     EXPECT_EQ(window->btnHideLyrics[15]->x(), 37); // 30 x 15 + 105 twips
     EXPECT_EQ(window->btnHideLyrics[16]->x(), 37);
