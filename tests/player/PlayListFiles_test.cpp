@@ -1,0 +1,209 @@
+// The user's play-list files: saving and loading M3U, PLS and WPL lists with their side files, lists
+// written by other programs, damaged lists, and the beat-matching order offered after a load.
+#include "PlayListTestSupport.h"
+
+#include "player/CommonDialog.h"
+#include "player/PlayListModel.h"
+#include "player/PlayListSideFile.h"
+#include "player/SkinImage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace player;
+
+namespace {
+
+// Closes the system message boxes as they open and keeps their texts.
+class SystemBoxCloser : public QObject {
+public:
+    SystemBoxCloser()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->text();
+            box->accept();
+        });
+        m_poll.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+class PlayListFiles : public PlayListTest {
+protected:
+    // The file dialog answers with `name` and the filter `filterIndex` (from 1); "" is Cancel.
+    void answerDialog(const QString& name, int filterIndex = 1)
+    {
+        window->CommonDialog1->Answer = [this, name, filterIndex](CommonDialog& dialog, bool save) {
+            asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + dialog.InitDir;
+            filters << dialog.Filter;
+            dialog.FileName = name;
+            dialog.FilterIndex = filterIndex;
+        };
+    }
+
+    void load(const QString& name)
+    {
+        answerDialog(name);
+        window->mnuLoadPlayList_Click();
+        ASSERT_TRUE(settle());
+    }
+
+    QStringList asked;
+    QStringList filters;
+};
+
+} // namespace
+
+TEST_F(PlayListFiles, EachFormRoundTripsWithItsSideFile)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("lists"));
+    QDir().mkpath(folder);
+    const struct {
+        int filter;
+        const char* name;
+        const char* head; // how the engine's file begins
+    } forms[] = {{1, "Mix.m3u", "/"}, {2, "Party.pls", "[playlist]"}, {3, "Quiet.wpl", "<?wpl"}};
+    BPMMode = 1;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        loadList({"A", "B", "C"}, {"120", "100", "090"});
+        const QString list = folder + QLatin1Char('/') + QLatin1String(f.name);
+        answerDialog(list, f.filter);
+        window->mnuSavePlayList_Click();
+        EXPECT_TRUE(fixtures::ReadFile(list).trimmed().startsWith(f.head));
+        EXPECT_EQ(fixtures::ReadFile(SideFileName(list)),
+                  QByteArray("Song A\r\nAlbum A\r\nArtist\r\n120\r\nSong B\r\nAlbum B\r\nArtist\r\n100\r\n"
+                             "Song C\r\nAlbum C\r\nArtist\r\n090\r\n"));
+
+        window->ClearAllLists(0, window->ListView1);
+        BoxAnswerer answers({});
+        load(list);
+        EXPECT_TRUE(answers.captions.isEmpty()) << "falling tempos ask nothing";
+        EXPECT_EQ(engineNames(), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(titles(), songTitles({"A", "B", "C"})) << "the columns come from the side file";
+        EXPECT_EQ(window->ListSubItem(3, 5), QStringLiteral("090")) << "both load entries turn tempo mode on";
+        EXPECT_EQ(window->PlayListFolder, folder + QLatin1Char('/'));
+        EXPECT_EQ(window->Thetxt[2]->text(), QStringLiteral("3 Songs"));
+    }
+    EXPECT_EQ(filters.value(0), QStringLiteral("M3U PlayList (*.m3u)|*.m3u|PLS PlayList (*.pls)|*.pls|"
+                                               "WPL PlayList (*.wpl)|*.wpl"));
+    EXPECT_EQ(filters.value(1), QStringLiteral("Play List Formats  WPL / M3U / PLS|*.m3u;*.pls;*.wpl|M3U PlayList "
+                                               "(*.m3u)|*.m3u|PLS PlayList (*.pls)|*.pls|WPL PlayList (*.wpl)|*.wpl"));
+    EXPECT_EQ(asked.value(3), QStringLiteral("open ") + folder + QLatin1Char('/'))
+        << "the load dialog opens at the folder of the list loaded last";
+}
+
+TEST_F(PlayListFiles, TheFormFollowsTheFilterAndASideFileNeverReplacesTheList)
+{
+    loadList({"A", "B"});
+    const QString folder = fixtures::TempPath(QStringLiteral("named"));
+    QDir().mkpath(folder);
+    answerDialog(folder + QStringLiteral("/Mix.m3u"), 2);
+    window->mnuSavePlayList_Click();
+    EXPECT_TRUE(fixtures::ReadFile(folder + QStringLiteral("/Mix.m3u")).startsWith("[playlist]"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Mix.VLB")));
+
+    // A list named like a side file keeps its content; its side file goes beside it.
+    answerDialog(folder + QStringLiteral("/Mix.vlb"), 1);
+    window->mnuSavePlayList_Click();
+    EXPECT_TRUE(fixtures::ReadFile(folder + QStringLiteral("/Mix.vlb")).startsWith(song("A").toUtf8()));
+    EXPECT_TRUE(fixtures::ReadFile(folder + QStringLiteral("/Mix.vlb.VLB")).startsWith("Song A\r\n"));
+    window->ClearAllLists(0, window->ListView1);
+    BoxAnswerer answers({});
+    load(folder + QStringLiteral("/Mix.vlb"));
+    EXPECT_EQ(titles(), songTitles({"A", "B"}));
+
+    // A save that fails writes no side file.
+    SystemBoxCloser boxes;
+    answerDialog(folder + QStringLiteral("/missing/Mix.m3u"), 1);
+    window->mnuSavePlayList_Click();
+    EXPECT_EQ(boxes.texts, QStringList{"Error saving playlist"});
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/missing/Mix.VLB")));
+}
+
+TEST_F(PlayListFiles, ListsOfOtherProgramsLoadWithRelativePaths)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("foreign"));
+    QDir().mkpath(folder + QStringLiteral("/music"));
+    for (const char* name : {"one", "two"})
+        ASSERT_TRUE(
+            fixtures::WriteToneWav(folder + QStringLiteral("/music/") + QLatin1String(name) + ".wav", 440, 0.05));
+    ASSERT_TRUE(fixtures::WriteFile(folder + QStringLiteral("/list.m3u"),
+                                    "#EXTM3U\n#EXTINF:1,Someone - One\nmusic/one.wav\n#EXTINF:1,Someone - Two\n"
+                                    "music/two.wav\n"));
+    ASSERT_TRUE(fixtures::WriteFile(folder + QStringLiteral("/list.pls"),
+                                    "[playlist]\r\nFile1=music/two.wav\r\nTitle1=Two\r\nLength1=1\r\n"
+                                    "File2=music/one.wav\r\nTitle2=One\r\nLength2=1\r\nNumberOfEntries=2\r\n"
+                                    "Version=2\r\n"));
+    BoxAnswerer answers({});
+    load(folder + QStringLiteral("/list.m3u"));
+    EXPECT_EQ(engineNames(), (QStringList{"one", "two"}));
+    EXPECT_EQ(engine->PlayListItem(0, 0, Amp3dj::FieldPath), folder + QStringLiteral("/music/one.wav"));
+    EXPECT_EQ(titles(), (QStringList{"one", "two"})) << "without a side file the songs themselves are read";
+    EXPECT_EQ(window->ListSubItem(1, 3), QStringLiteral("No ID Tag"));
+    load(folder + QStringLiteral("/list.pls"));
+    EXPECT_EQ(engineNames(), (QStringList{"two", "one"}));
+}
+
+TEST_F(PlayListFiles, ADamagedOrMissingListLeavesThePlayListAsItWas)
+{
+    loadList({"A", "B"});
+    const QString broken = fixtures::TempPath(QStringLiteral("broken.wpl"));
+    ASSERT_TRUE(fixtures::WriteFile(broken, "<?wpl version=\"1.0\"?><smil><body><seq><media src=\"a.wav\"/>"));
+    for (const QString& name : {broken, fixtures::TempPath(QStringLiteral("nowhere.m3u"))}) {
+        SCOPED_TRACE(qPrintable(name));
+        SystemBoxCloser boxes;
+        load(name);
+        EXPECT_EQ(boxes.texts, QStringList{"Error loading playlist"});
+        EXPECT_EQ(engineNames(), (QStringList{"A", "B"}));
+        EXPECT_EQ(titles(), songTitles({"A", "B"}));
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(PlayListFiles, CancelChangesNoSongButTurnsTempoModeOnAndTheOrderOff)
+{
+    loadList({"A", "B"});
+    window->ShowOrderSelectors(24);
+    PlayListOrdered = -1;
+    BPMMode = 0;
+    load(QString());
+    EXPECT_EQ(engineNames(), (QStringList{"A", "B"}));
+    EXPECT_EQ(BPMMode, 1);
+    EXPECT_EQ(PlayListOrdered, 0);
+    EXPECT_EQ(window->imgARR[27]->Picture(), 123);
+    EXPECT_EQ(window->imgARR[24]->Picture(), 122);
+    EXPECT_EQ(asked.value(0), QStringLiteral("open ") + DefaultMusicFolder)
+        << "before the first load the dialog opens at the music folder";
+}
+
+TEST_F(PlayListFiles, RisingTemposOfferTheBeatOrderWhichSortsTheEngineListLikeTheRows)
+{
+    const QString list = fixtures::TempPath(QStringLiteral("beat.m3u"));
+    QByteArray paths;
+    for (const char* name : {"P", "Q", "R"})
+        paths += song(QLatin1String(name)).toUtf8() + "\r\n";
+    ASSERT_TRUE(fixtures::WriteFile(list, paths));
+    ASSERT_TRUE(fixtures::WriteFile(SideFileName(list), "Song P\r\n\r\n\r\n100\r\nSong Q\r\n\r\n\r\n120\r\n"
+                                                        "Song R\r\n\r\n\r\n110\r\n"));
+    BoxAnswerer answers({"imgOK"});
+    load(list);
+    EXPECT_EQ(answers.texts, QStringList{"Order list for beat matching?"});
+    EXPECT_EQ(titles(), songTitles({"Q", "R", "P"}));
+    EXPECT_EQ(engineNames(), (QStringList{"Q", "R", "P"})) << "the engine's list follows the rows";
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(window->ListSubItem(row, PlayListModel::ColIndex), QString::number(row));
+        EXPECT_EQ(window->PlayListPaths.value(row), engine->PlayListItem(0, row - 1, Amp3dj::FieldPath));
+    }
+    EXPECT_EQ(window->ListSelectedRow(), 1);
+    EXPECT_EQ(engine->PlayListCount(2), 3) << "the scratch list keeps the sorted copy";
+}
