@@ -162,10 +162,13 @@ void ReadMetadataRecords(Cursor cursor, const AttributeSink& sink)
     }
 }
 
-void ReadObjects(const QByteArray& header, qsizetype start, qsizetype end, WMATags& tags, const AttributeSink& sink);
+void ReadObjects(const QByteArray& header, qsizetype start, qsizetype end, bool inExtension, WMATags& tags,
+                 const AttributeSink& sink);
 
+// inExtension: the object lies inside the header extension, which holds no further extension; a file
+// that nests them anyway is not followed down, so it cannot take the reader as deep as it likes.
 void ReadObject(const QByteArray& header, const QByteArray& guid, qsizetype contentStart, qsizetype contentEnd,
-                WMATags& tags, const AttributeSink& sink)
+                bool inExtension, WMATags& tags, const AttributeSink& sink)
 {
     const Cursor content(header, contentStart, contentEnd);
     if (guid == ContentDescriptionGuid) {
@@ -174,16 +177,17 @@ void ReadObject(const QByteArray& header, const QByteArray& guid, qsizetype cont
         ReadExtendedContent(content, sink);
     } else if (guid == MetadataGuid || guid == MetadataLibraryGuid) {
         ReadMetadataRecords(content, sink);
-    } else if (guid == HeaderExtensionGuid) {
+    } else if (guid == HeaderExtensionGuid && !inExtension) {
         // reserved GUID, reserved word, size of the nested objects, then the objects
         Cursor cursor = content;
         quint32 dataSize = 0;
         if (cursor.Skip(18) && cursor.Int(dataSize))
-            ReadObjects(header, cursor.Pos(), qMin<qsizetype>(contentEnd, cursor.Pos() + dataSize), tags, sink);
+            ReadObjects(header, cursor.Pos(), qMin<qsizetype>(contentEnd, cursor.Pos() + dataSize), true, tags, sink);
     }
 }
 
-void ReadObjects(const QByteArray& header, qsizetype start, qsizetype end, WMATags& tags, const AttributeSink& sink)
+void ReadObjects(const QByteArray& header, qsizetype start, qsizetype end, bool inExtension, WMATags& tags,
+                 const AttributeSink& sink)
 {
     Cursor cursor(header, start, end);
     for (;;) {
@@ -192,7 +196,7 @@ void ReadObjects(const QByteArray& header, qsizetype start, qsizetype end, WMATa
         quint64 size = 0;
         if (!cursor.Take(16, guid) || !cursor.Int(size) || size < 24 || size > quint64(end - objectStart))
             return;
-        ReadObject(header, guid, cursor.Pos(), objectStart + static_cast<qsizetype>(size), tags, sink);
+        ReadObject(header, guid, cursor.Pos(), objectStart + static_cast<qsizetype>(size), inExtension, tags, sink);
         cursor.Skip(objectStart + static_cast<qsizetype>(size) - cursor.Pos());
     }
 }
@@ -230,7 +234,7 @@ WMATags ReadWMATags(QIODevice& device)
         else if (name == QLatin1String("WM/Picture") && type == Bytes && !pictureTaken)
             pictureTaken = ParsePicture(value, tags.picture, tags.pictureMime);
     };
-    ReadObjects(header, 30, header.size(), tags, sink);
+    ReadObjects(header, 30, header.size(), false, tags, sink);
     return tags;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,29 @@ TEST(WMATags, UntaggedMissingAndForeignFilesGiveNothing)
         const WMATags t = ReadWMATags(path);
         EXPECT_TRUE(t.album.isEmpty() && t.lyrics.isEmpty() && t.picture.isEmpty()) << path.toStdString();
     }
+}
+
+TEST(WMATags, DeeplyNestedHeaderExtensionsEndWithoutExhaustingTheStack)
+{
+    // Header extension objects inside header extension objects, each holding the rest: a few megabytes
+    // of them would take a reader that follows every level down a level of the stack each time.
+    constexpr int Depth = 150000;
+    constexpr int Level = 16 + 8 + 16 + 2 + 4;
+    const QByteArray extension = QByteArray::fromHex("B503BF5F2EA9CF118EE300C00C205365");
+    QByteArray bytes = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
+    bytes += QByteArray(8, '\0') + QByteArray(6, '\0');
+    qToLittleEndian<quint64>(quint64(30) + quint64(Level) * Depth, bytes.data() + 16);
+    bytes.reserve(30 + qsizetype(Level) * Depth);
+    for (int i = 0; i < Depth; ++i) {
+        char field[8];
+        bytes += extension;
+        qToLittleEndian<quint64>(quint64(Level) * (Depth - i), field);
+        bytes += QByteArray(field, 8) + QByteArray(18, '\0');
+        qToLittleEndian<quint32>(quint32(Level) * (Depth - i - 1), field);
+        bytes += QByteArray(field, 4);
+    }
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const WMATags t = ReadWMATags(buffer);
+    EXPECT_TRUE(t.title.isEmpty() && t.album.isEmpty() && t.picture.isEmpty());
 }
