@@ -121,10 +121,11 @@ void CrossFade::finish(Decks decks)
     const int in = m_plan.in, out = m_plan.out;
     decks[in]->setVolume(m_plan.inTo, false);
     reportVolume(in, m_plan.inTo, m_inReported, true);
-    bool outEnded = false;
+    // A song that ended by itself during the fade is reported now, whether or not the fade stops its deck.
+    bool outEnded = m_outHeld && !m_outGone;
     if (!m_outGone && m_plan.stopOutgoing) {
         DeckProcessor* o = decks[out];
-        outEnded = m_outHeld || o->status() == DeckStatus::Playing || o->status() == DeckStatus::Paused;
+        outEnded = outEnded || o->status() == DeckStatus::Playing || o->status() == DeckStatus::Paused;
         o->stop();
         o->setVolume(m_plan.outFrom, true);
         m_post({EventType::VolumeChanged, out, 0, 0, m_plan.outFrom});

@@ -156,17 +156,23 @@ TEST(Amp3djFader, OutgoingSongEndingDuringTheFadeReportsAfterFadeFinished)
     const QString tone = fixtures::TempPath("tone.wav");
     ASSERT_TRUE(fixtures::WriteToneWav(shortSong, 440, 1.5));
     ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 10));
-    Amp3dj engine;
-    SetFader(engine, 3000, 3000, 0, 0, 0);
-    ASSERT_EQ(engine.LoadSound(0, shortSong), 0);
-    ASSERT_EQ(engine.LoadSound(1, tone), 0);
-    engine.Play(0);
-    Render(engine, 1.0);
-    QStringList order;
-    QObject::connect(&engine, &Amp3dj::FadeFinished, [&](int p) { order << QStringLiteral("FadeFinished %1").arg(p); });
-    QObject::connect(&engine, &Amp3dj::SongEnded, [&](int p) { order << QStringLiteral("SongEnded %1").arg(p); });
-    ASSERT_EQ(engine.Fader.Prepare(0, 1, 0), 0);
-    ASSERT_EQ(engine.Fader.Start(), 0);
-    Render(engine, 3.5);
-    EXPECT_EQ(order, QStringList({QStringLiteral("FadeFinished 1"), QStringLiteral("SongEnded 0")}));
+    // With or without SetupSwitch: the song ended by itself, so its end is reported either way.
+    for (bool setupSwitch : {true, false}) {
+        SCOPED_TRACE(setupSwitch);
+        Amp3dj engine;
+        SetFader(engine, 3000, 3000, 0, 0, 0);
+        engine.Fader.SetupSwitch = setupSwitch;
+        ASSERT_EQ(engine.LoadSound(0, shortSong), 0);
+        ASSERT_EQ(engine.LoadSound(1, tone), 0);
+        engine.Play(0);
+        Render(engine, 1.0);
+        QStringList order;
+        QObject::connect(&engine, &Amp3dj::FadeFinished,
+                         [&](int p) { order << QStringLiteral("FadeFinished %1").arg(p); });
+        QObject::connect(&engine, &Amp3dj::SongEnded, [&](int p) { order << QStringLiteral("SongEnded %1").arg(p); });
+        ASSERT_EQ(engine.Fader.Prepare(0, 1, 0), 0);
+        ASSERT_EQ(engine.Fader.Start(), 0);
+        Render(engine, 3.5);
+        EXPECT_EQ(order, QStringList({QStringLiteral("FadeFinished 1"), QStringLiteral("SongEnded 0")}));
+    }
 }
