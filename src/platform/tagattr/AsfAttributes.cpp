@@ -1,6 +1,6 @@
 #include "tagattr/AsfAttributes.h"
 
-#include "tagattr/SafeRewrite.h"
+#include "tags/SafeRewrite.h"
 
 #include <QFile>
 
@@ -140,11 +140,18 @@ bool FindPlace(TagLib::ASF::Tag& tag, int index, Place& place)
     return found;
 }
 
-// Opens the safe copy with TagLib, lets change() edit its tag, and saves it.
+// Copies the file next to itself, lets change() edit the copy's tag through TagLib, and puts the copy in the
+// file's place; a failure leaves the file as it was.
 bool EditTag(const QString& path, const std::function<bool(TagLib::ASF::Tag&)>& change)
 {
-    return RewriteSafely(path, [&change](const QString& copy) {
-        TagLib::ASF::File file(QFile::encodeName(copy).constData(), false);
+    saferewrite::Rewrite rewrite(path);
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    return rewrite.Replace([&](QFileDevice& copy) {
+        if (!saferewrite::CopyRange(original, 0, original.size(), copy) || !copy.flush())
+            return false;
+        TagLib::ASF::File file(QFile::encodeName(copy.fileName()).constData(), false);
         return file.isValid() && file.tag() && change(*file.tag()) && file.save();
     });
 }

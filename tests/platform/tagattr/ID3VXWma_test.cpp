@@ -157,3 +157,18 @@ TEST_F(ID3VXWma, ModifyAndDeleteByTheIndexOfTheLastRead)
     EXPECT_NE(component.ModifyAttribute(path, 0, -1, 1, QStringLiteral("x"), 0), 0);
     EXPECT_EQ(fixtures::ReadFile(path), before) << "a failed write leaves the file as it was";
 }
+
+TEST_F(ID3VXWma, WritesReachTheFileBehindALinkAndLeaveReadOnlyFilesAlone)
+{
+    const QString link = TestFile("link.wma");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(component.AddAttribute(link, 0, QStringLiteral("Title"), 1, QStringLiteral("Linked"), 0), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(Dump(path)[QStringLiteral("Title")].toArray(), QJsonArray{QStringLiteral("Linked")});
+
+    const QByteArray before = fixtures::ReadFile(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_NE(component.AddAttribute(path, 0, QStringLiteral("Title"), 1, QStringLiteral("Refused"), 0), 0);
+    EXPECT_EQ(fixtures::ReadFile(path), before);
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::WriteOwner, 0);
+}
