@@ -18,7 +18,9 @@ QString oneLine(const QString& value)
     return s;
 }
 
-QString decode(const QByteArray& bytes)
+} // namespace
+
+QString DecodeText(const QByteArray& bytes)
 {
     // Files from this program are UTF-8; older ones may be in a single-byte code page.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -30,14 +32,12 @@ QString decode(const QByteArray& bytes)
     return text;
 }
 
-} // namespace
-
 QStringList ReadTextLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = decode(file.readAll());
+    const QString text = DecodeText(file.readAll());
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,12 +1,13 @@
 #include "engine/PlayListFiles.h"
 
+#include "app/SettingsFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -14,18 +15,6 @@
 namespace engine {
 
 namespace {
-
-// UTF-8 when the bytes are valid UTF-8, else the old 8-bit form of lists written by other players.
-QString DecodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 QString Resolve(const QString& folder, QString entry)
 {
@@ -125,7 +114,8 @@ bool ReadPlayListFile(const QString& path, QStringList& entries)
         return false;
     const QString folder = QFileInfo(path).absolutePath();
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const QString text = DecodeText(bytes);
+    // UTF-8, or the old 8-bit form of lists written by other players.
+    const QString text = app::DecodeText(bytes);
     const QString head = text.left(512).trimmed();
     const bool pls =
         suffix == QLatin1String("pls") || (suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
