@@ -34,7 +34,7 @@ double radixValue(const QString& s, int from, int radix)
             break;
         v = v * radix + d;
     }
-    return v;
+    return std::isfinite(v) ? v : 0; // as a decimal number too large for a double
 }
 
 qint64 clampToInt64(double v)

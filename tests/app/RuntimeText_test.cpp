@@ -18,6 +18,9 @@ TEST(Val, TakesTheLongestLeadingNumber)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
+    // A number too large for a double gives 0 in every radix, never infinity.
+    for (const QString& huge : {QStringLiteral("&H") + QString(300, QLatin1Char('F')), QStringLiteral("1e999")})
+        EXPECT_EQ(Val(huge), 0) << huge.left(8).toStdString();
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
