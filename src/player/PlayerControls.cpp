@@ -5,6 +5,7 @@
 #include "player/Twips.h"
 
 #include <QLabel>
+#include <QPalette>
 
 namespace player {
 
@@ -76,6 +77,13 @@ SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, doubl
     auto* panel = new SkinPanel(parent, name, look);
     SetTwips(panel, left, top, width, height);
     return panel;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 QString Element(const char* name, int index)

@@ -31,6 +31,9 @@ SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double l
 SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, double left, double top, double width,
                      double height);
 
+// The label's text colour (its ForeColor).
+void SetTextColour(QLabel* label, const QColor& colour);
+
 // "Name(3)": the object name of element 3 of a control array.
 QString Element(const char* name, int index);
 

@@ -58,6 +58,9 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     setupEqualizer();
     setupClips();
     setupPlayListEditing();
+    setupBeatMatch();
+    setupAutoMix();
+    setupSwitches();
     ActiveSoundRecorder1 = new recorder::ActiveSoundRecorder(this);
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbConnectionChecked, this, [](int ok) {
         if (ok)
@@ -78,9 +81,6 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     connect(btnFile, &SkinImage::MouseUp, this, [this](int, int, int, int) { btnFile->setPicture(35); });
     connect(btnFile, &SkinImage::Click, this,
             [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
-
-    for (int index : {0, 1, 2, 3, 4, 5})
-        connect(btnRound[index], &SkinImage::Click, this, [this, index] { btnRound_Click(index); });
     buildCommands();
 }
 
@@ -89,33 +89,6 @@ frmPlayerMain::~frmPlayerMain() = default;
 void frmPlayerMain::Message(const QString& caption, const QString& message, int style)
 {
     player::Message(caption, message, style, this);
-}
-
-void frmPlayerMain::btnRound_Click(int Index)
-{
-    // The auto play, auto fade and auto clip switches; a stored value other than 1 counts as off.
-    int* sw = nullptr;
-    switch (Index) {
-    case 0:
-        sw = &AutoPlay;
-        break;
-    case 1:
-        sw = &AutoFade;
-        break;
-    case 2:
-        sw = &AutoClip;
-        break;
-    case 3:
-    case 4:
-        MoveButton_Click(Index);
-        return;
-    default:
-        // The beat-match switch (5) ignores clicks while the window starts up; beat matching itself
-        // belongs to the crossfade.
-        return;
-    }
-    *sw = *sw == 1 ? 0 : 1;
-    btnRound[Index]->setPicture(*sw == 1 ? 17 : 18);
 }
 
 } // namespace player

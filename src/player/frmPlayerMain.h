@@ -8,7 +8,8 @@
 // Alarm, Update, LyricsButtons, and those named in each block below.
 // GUI thread only.
 
-#include "player/BeatTracker.h"
+#include "player/BeatDetector.h"
+#include "player/BeatLeds.h"
 #include "player/PlayerSettingsFiles.h"
 
 #include <QImage>
@@ -16,9 +17,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QTime>
 #include <QUrl>
-#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -57,6 +58,7 @@ class EngineCalls;
 struct PlayListEntry;
 class PlayListModel;
 class PlayListView;
+struct DeckParts;
 class SkinImage;
 class SkinLine;
 class SkinPanel;
@@ -98,8 +100,34 @@ public:
     // The window's outer size in twips as the layout rules count it.
     QSize outerSizeTwips() const;
 
-    // ---- Mixer switches and panel buttons drawn by the settings ----
+    // ---- Beat matching, auto-mix chain and mixer switches (frmPlayerMainBeatMatch.cpp,
+    //      frmPlayerMainAutoMix.cpp, frmPlayerMainSwitches.cpp; BeatDetector, BeatLeds) ----
+    // Beat matching: the incoming deck's tempo, the beat detector, the engine's latches and tempo
+    // reports, the forced fade, the beat LEDs.
+    void MatchBPM();
+    void GetBeat(int player, int left, int right);
+    void DoOveride();
+    void tmrOveride_Timer();
+    void Amp3dj1_PeakLevels(int player, int left, int right);
+    void Amp3dj1_BeatLatched(int player);
+    void Amp3dj1_BpmDetected(int player, float bpm);
+    // The auto-mix chain and the end of a song.
+    void NextSong();
+    void NextSong2();
+    void Amp3dj1_PositionTriggerReached(int player, int id);
+    void Amp3dj1_SongEnded(int player);
+    void Amp3dj1_SongStopped(int player);
+    void btnFadeNext_Click();
+    void btnFadePrev_Click();
+    // The round buttons: 0 auto play, 1 auto fade, 2 auto clips, 3 and 4 move the selected song down and
+    // up, 5 beat matching.
     void btnRound_Click(int Index);
+
+    BeatDetector Detector; // the beat-match state: LatchSearch, WatchIncoming, the trackers, the ticks
+    std::array<BeatLedState, 2> BeatLeds{};
+    int AdvancingToNext = 0; // -1 while NextSong runs
+
+    // ---- Start-up timers (frmPlayerMainStartup.cpp) ----
     // Tick of tmrPlay element Index: command-line play, update check, logo animation.
     void tmrPlay_Timer(int Index);
 
@@ -112,10 +140,6 @@ public:
     void LoadFavs();
     void SaveFavs();
     void DoStats(const QString& path);
-    // Beat matching and the auto-mix chain: the incoming deck's tempo and latch search of a beat-matched
-    // crossfade; the next list song named on the idle deck and faded in.
-    void MatchBPM();
-    void NextSong();
     void ShowSetDir();
 
     // ---- Equalizer (frmPlayerMainEQ.cpp) ----
@@ -509,20 +533,6 @@ public:
     int FadeWaitsForCD = 0;              // -1: the crossfade waits for the incoming CD track to load
     int FadeButtonMouse = 0;             // mouse button of the last accepted crossfade press (2 right)
     int FadeJustEnded = 0;               // -1 from FadeFinished until the next song-finished event
-    // Beat-match state: the beat detector works on it while a beat-matched crossfade waits for its beat.
-    int LatchSearch = 0;     // 1: the crossfade waits for the beat latch
-    int WatchIncoming = 0;   // 1: the detector watches the incoming deck to pause it on a beat
-    int IncomingPaused = 0;  // -1: the incoming deck was paused on a beat or by the override
-    int IncomingLatched = 0; // 1: the engine latched a beat of the incoming deck
-    int AnyDeckLatched = 0;  // 1: the engine latched a beat of either deck
-    BeatTracker PlayingTracker;
-    BeatTracker IncomingTracker;
-    double PlayingLevel = 0; // left plus right peak of the deck's last peak event
-    double IncomingLevel = 0;
-    qint32 BeatTicks = 0; // 5 ms ticks since the deck's last peak above the detector threshold
-    qint32 IncomingBeatTicks = 0;
-    qint32 IncomingBeatCount = 0; // consecutive beats of the incoming deck inside the beat window
-    double DetectorBPM = 0;       // tempo the detector derives its beat window from
 
     // ---- Form variables ----
     int StartingUp = 0; // -1 while the start-up runs
@@ -550,8 +560,6 @@ public:
     std::array<QTimer*, 2> tmrFadeIn{};
     std::array<QTimer*, 2> tmrFadeOut{};
     QTimer* tmrOveride = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
     QTimer* tmrMem = nullptr;
     QTimer* tmrNoBPM = nullptr;
     QTimer* tmrAlarm = nullptr;
@@ -710,6 +718,21 @@ private:
     SkinImage* clipKnob(ClipKnob knob) const;
     int m_draggedEQKnob = -1;
 
+    // Beat matching, auto-mix chain and mixer switches.
+    void setupBeatMatch();
+    void setupAutoMix();
+    void setupSwitches();
+    struct NextNaming {
+        bool listEnd = false; // the playing song is the last entry: nothing was named
+        bool stop = false;    // the stop-after count is reached: named, but not to be started
+    };
+    NextNaming nameNextSong();
+    int panelForRow(int k);
+    bool neitherDeckPlays();
+    void tidyDeck(const DeckParts& d);
+    void resetDisplayWhenIdle();
+    void switchBeatMatch();
+
     // Engine set-up and events (frmPlayerMainEngine.cpp).
     void setupEngine();
 
@@ -768,11 +791,11 @@ private:
         bool running = false;
         int list = 0;
         QTreeView* view = nullptr;
-        int next = 0;         // the next PickedFiles entry
-        int last = -1;        // the last PickedFiles entry
-        int position = 0;     // the engine place of the next song
-        int selectedRow = 0;  // the row selected when the add began
-        int firstPlace = -1;  // the engine place of the first song added
+        int next = 0;          // the next PickedFiles entry
+        int last = -1;         // the last PickedFiles entry
+        int position = 0;      // the engine place of the next song
+        int selectedRow = 0;   // the row selected when the add began
+        int firstPlace = -1;   // the engine place of the first song added
         bool declined = false; // the analysis was declined for this add
         bool analyse = false;  // the analysis is on for this add
         bool asked = false;    // the question step has run
@@ -781,7 +804,7 @@ private:
         std::vector<std::function<void()>> then;
     } m_add;
     QTimer* tmrAdd = nullptr;
-    int m_defaultListRow = 0; // the row LoadDefaultPlayList selects again
+    int m_defaultListRow = 0;  // the row LoadDefaultPlayList selects again
     int m_listCommandsOff = 0; // nesting depth of setListCommandsEnabled(false)
 
     QSize screenSizePixels() const;

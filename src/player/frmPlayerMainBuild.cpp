@@ -52,8 +52,6 @@ void frmPlayerMain::buildTimers()
         tmrFadeOut[i] = makeTimer(this, Element("tmrFadeOut", i), 50);
     }
     tmrOveride = makeTimer(this, QStringLiteral("tmrOveride"), 14000);
-    Timer1 = makeTimer(this, QStringLiteral("Timer1"), 5);
-    Timer2 = makeTimer(this, QStringLiteral("Timer2"), 5);
     tmrMem = makeTimer(this, QStringLiteral("tmrMem"), 1000);
     tmrNoBPM = makeTimer(this, QStringLiteral("tmrNoBPM"), 3000);
     tmrAlarm = makeTimer(this, QStringLiteral("tmrAlarm"), 250);

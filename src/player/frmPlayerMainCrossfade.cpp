@@ -240,21 +240,9 @@ void frmPlayerMain::SetFaderBeatMatch()
 void frmPlayerMain::ResetBeatMatch()
 {
     tmrOveride->stop();
-    PlayingTracker = BeatTracker{};
-    // The incoming deck's running level and last window level carry over to the next search.
-    IncomingTracker.Max = 0;
-    IncomingTracker.Count = 0;
-    IncomingTracker.Sum = 0;
-    IncomingTracker.Avg = 0;
-    IncomingTracker.Windows = 0;
-    PlayingLevel = 0;
-    BeatTicks = 0;
-    IncomingBeatTicks = 0;
-    IncomingBeatCount = 0;
-    IncomingPaused = 0;
-    IncomingLatched = 0;
-    AnyDeckLatched = 0;
-    DetectorBPM = 0;
+    // The detector's statistics, counts, latch flags and tempo; the search flags stay until the fader
+    // starts or the override forces the fade.
+    Detector.Reset();
     // A tempo analysis of the play list waiting now ignores the engine's report and ends by its own limit.
     BPMAnalysing = 0;
     BPMReady = 0;

@@ -7,6 +7,7 @@
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
 #include "player/DeckParts.h"
+#include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
@@ -25,13 +26,6 @@ constexpr int ReflectionRows = 33;
 constexpr double KnobCentreTwips = 1500;
 const QColor TimeColour(219, 219, 219);
 const QColor NearEndColour(255, 0, 0);
-
-void SetTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // Off centre a knob alternates between its two pictures on each tick; at the centre it stands still.
 void BlinkKnob(SkinImage* knob, int& phase)

@@ -44,15 +44,6 @@ void frmPlayerMain::DoStats(const QString&)
 {
 }
 
-// ---- Beat matching and the auto-mix chain: what the crossfade calls of them ----
-
-void frmPlayerMain::MatchBPM()
-{
-}
-void frmPlayerMain::NextSong()
-{
-}
-
 // ---- Dialogs of other windows ----
 
 void frmPlayerMain::ShowSetDir()

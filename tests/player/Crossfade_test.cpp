@@ -89,12 +89,12 @@ TEST_F(Crossfade, DoFadeChoosesBeatMatchedOrStandardByTheTempos)
         window->BeatMatchOn = c.beatMatchOn;
         window->PlayingBPM = c.playing;
         setTempo(2, QLatin1String(c.incoming));
-        window->DetectorBPM = 120;
+        window->Detector.DetectorBPM = 120;
         QSignalSpy started(engine, &Amp3dj::FadeStarted);
         release();
         EXPECT_EQ(window->FadeRunning, -1);
         EXPECT_FLOAT_EQ(window->PlayingBPM, c.playingAfter);
-        EXPECT_EQ(window->DetectorBPM, c.reset ? 0 : 120);
+        EXPECT_EQ(window->Detector.DetectorBPM, c.reset ? 0 : 120);
         EXPECT_EQ(window->lblNextSong->text(), QStringLiteral("Incoming"));
         render(0.05);
         if (c.beatMatched) {
@@ -150,11 +150,13 @@ TEST_F(Crossfade, PrepareBringsInTheIncomingDeckAndFadeFinishedSwapsTheRoles)
 
     render(1.2);
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusStopped);
     EXPECT_EQ(window->CurrentDeck, 1);
     EXPECT_EQ(window->IncomingDeck, 0);
     EXPECT_EQ(window->FadeRunning, 0);
-    EXPECT_EQ(window->FadeJustEnded, -1);
+    // Deck A's end, which follows the fade's end, only clears and unloads that deck.
+    EXPECT_EQ(window->FadeJustEnded, 0);
+    EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
+    EXPECT_TRUE(window->Thetxt[3]->text().isEmpty());
     EXPECT_EQ(SongPlaying, 1);
     EXPECT_EQ(NowPlayingIndex, 2);
     EXPECT_EQ(window->ListSelectedRow(), 2);
@@ -219,23 +221,27 @@ TEST_F(Crossfade, PressAndReleaseRules)
     EXPECT_EQ(window->FadeButtonMouse, 1); // from the first press
     window->tmrFadeOut[1]->stop();
 
-    // With a deck caption empty the press hands over to the auto-mix chain and arms no override.
+    // With a deck caption empty the press hands over to the auto-mix chain, which names the next song on
+    // deck B and crossfades into it through the release; the press arms no override.
     window->Thetxt[6]->clear();
     window->btnEffetcPlay_MouseDown(1, 0, 0, 0);
-    EXPECT_EQ(window->btnEffetcPlay->Picture(), 70);
+    EXPECT_EQ(window->Thetxt[6]->text(), QStringLiteral("Incoming"));
+    EXPECT_EQ(window->lblNextSong->text(), QStringLiteral("Incoming"));
+    EXPECT_EQ(window->FadeRunning, -1);
+    EXPECT_EQ(window->btnEffetcPlay->Picture(), 69) << "the chain's release";
     EXPECT_FALSE(window->tmrOveride->isActive());
 
-    selectRow(2);
-    window->NameOnDeck(1);
+    // With both decks named the press arms the override.
     window->btnEffetcPlay_MouseDown(1, 0, 0, 0);
+    EXPECT_EQ(window->btnEffetcPlay->Picture(), 70);
     EXPECT_TRUE(window->tmrOveride->isActive());
+    window->tmrOveride->stop();
 
     // While a fade runs the release only restores the picture.
-    window->FadeRunning = -1;
+    window->lblNextSong->clear();
     release();
     EXPECT_EQ(window->btnEffetcPlay->Picture(), 69);
     EXPECT_TRUE(window->lblNextSong->text().isEmpty());
-    EXPECT_NE(engine->PlayerStatus(1), Amp3dj::StatusPlaying);
 }
 
 TEST_F(Crossfade, ARightButtonCrossfadePlaysTheRejectedSound)
