@@ -104,6 +104,19 @@ int SetDirForMusicFolder = 0;
 int CDDBAvailable = 0;
 
 std::vector<PlayStat> PlayStats;
+std::vector<SortedStat> SortedStats;
+int SearchField = 0;
+int SearchLastRow = 0;
+int CoverCopied = 0;
+QString LyricsSearchText;
+QString LyricsSongFile;
+int FavouriteCount = 0;
+QStringList FavouritePaths{QString()};
+QStringList FavouriteLabels{QString()};
+QStringList FavouriteTitles{QString()};
+QStringList FavouriteArtists{QString()};
+QStringList FavouriteAlbums{QString()};
+QStringList FavouriteTempos{QString()};
 
 float TappedBPM = 0;
 QString AlarmTime;

@@ -136,12 +136,39 @@ extern QString ChosenOutputFolder;
 extern int SetDirForMusicFolder;
 extern int CDDBAvailable; // -1 when the CD database answered
 
-// ---- Play statistics: rows of (path, count), grown as songs are counted ----
+// ---- Search, play statistics, covers and favourites (PlayStats.h, Favourites.h) ----
+// PlayStats: row 0 is never saved, ranked or shown (a play counted with an empty path lands there); rows
+// 1 to StatsCount() (PlayStats.h) hold the songs in the order they were first counted. Paths are upper case, counts
+// decimal text.
 struct PlayStat {
     QString Path;
     QString Count;
 };
 extern std::vector<PlayStat> PlayStats;
+// The songs of PlayStats in rank order, made by SortStats: the count as six-digit text ("000012") and the
+// position label ("3 - 12"); equal counts share a position.
+struct SortedStat {
+    QString Path;
+    QString Count;
+    QString Label;
+    int Position = 0;
+};
+extern std::vector<SortedStat> SortedStats;
+extern int SearchField;   // the column the list search compares: 0 title, 1 album, 2 artist
+extern int SearchLastRow; // the row (from 1) of the last match; the next search starts after it
+extern int CoverCopied;   // 1 once a cover was copied
+// The hand-over to the lyrics editor: the search words ready for its search address ("+" between words)
+// and the song whose lyrics it opens.
+extern QString LyricsSearchText;
+extern QString LyricsSongFile;
+// The favourites, numbered from 1; element 0 of each list is empty and never shown, saved or inserted.
+extern int FavouriteCount;
+extern QStringList FavouritePaths;
+extern QStringList FavouriteLabels; // title, " - ", artist
+extern QStringList FavouriteTitles;
+extern QStringList FavouriteArtists;
+extern QStringList FavouriteAlbums;
+extern QStringList FavouriteTempos;
 
 // ---- Player dialogs: tap tempo, alarm clock, update notice (not saved) ----
 extern float TappedBPM;       // the tap-tempo result: whole beats per minute, 0 too few taps, -1 quit

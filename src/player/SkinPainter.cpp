@@ -51,7 +51,9 @@ enum class Glyph {
     Help,
     CrossFade,
     Swap,
-    Link
+    Link,
+    Search,
+    SearchMore
 };
 enum class Tone { Normal, Pressed, Active, Live, Amber, Dim };
 
@@ -192,6 +194,10 @@ Look lookOf(int index)
         return {Shape::Led, Glyph::None, Tone::Dim};
     case 116:
         return {Shape::Led, Glyph::None, Tone::Amber};
+    case 93:
+        return {Shape::Key, Glyph::Search, Tone::Normal};
+    case 94:
+        return {Shape::Key, Glyph::SearchMore, Tone::Active};
     // Order selectors of the list tools: title, album, artist, Order Off and tempo, off then on.
     case 119:
     case 120:
@@ -536,6 +542,22 @@ void paintGlyph(QPainter& p, const QRectF& g, Glyph glyph, const QColor& c)
         p.drawRoundedRect(QRectF(g.left(), g.top() + h * 0.25, w * 0.6, h * 0.5), h * 0.25, h * 0.25);
         p.drawRoundedRect(QRectF(g.left() + w * 0.4, g.top() + h * 0.25, w * 0.6, h * 0.5), h * 0.25, h * 0.25);
         break;
+    case Glyph::Search:
+    case Glyph::SearchMore: {
+        // A magnifier; the "more" one carries a plus in its glass: the next press finds the next match.
+        const QRectF glass(g.left() + w * 0.05, g.top() + h * 0.05, w * 0.6, h * 0.6);
+        p.setPen(QPen(c, std::max<qreal>(1.2, w * 0.1), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(glass);
+        p.drawLine(QPointF(glass.right() - w * 0.06, glass.bottom() - h * 0.06), QPointF(g.right(), g.bottom()));
+        if (glyph == Glyph::SearchMore) {
+            p.setPen(QPen(c, std::max<qreal>(1.0, w * 0.07)));
+            const QPointF o = glass.center();
+            p.drawLine(QPointF(o.x() - w * 0.15, o.y()), QPointF(o.x() + w * 0.15, o.y()));
+            p.drawLine(QPointF(o.x(), o.y() - h * 0.15), QPointF(o.x(), o.y() + h * 0.15));
+        }
+        break;
+    }
     case Glyph::None:
         break;
     }

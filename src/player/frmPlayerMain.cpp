@@ -82,6 +82,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     connect(btnFile, &SkinImage::Click, this,
             [this] { mnuFile->popup(btnFile->mapToGlobal(QPoint(0, btnFile->height()))); });
     buildCommands();
+    setupListTools();
 }
 
 frmPlayerMain::~frmPlayerMain() = default;

@@ -28,6 +28,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QAction;
@@ -133,13 +134,6 @@ public:
 
     // ---- Neighbours' entry points (frmPlayerMainNeighbours.cpp) ----
     void FillGenres();
-    void LoadStatsRange();
-    void LoadStats();
-    void SaveStats();
-    void ShowStats();
-    void LoadFavs();
-    void SaveFavs();
-    void DoStats(const QString& path);
     void ShowSetDir();
 
     // ---- Equalizer (frmPlayerMainEQ.cpp) ----
@@ -303,7 +297,6 @@ public:
     frmLyricsFullScreen* LyricsFullScreen();
 
     // Entry points of neighbouring concerns that the list calls (frmPlayerMainList.cpp).
-    void ShowStatsNoSort();
 
     // The player's tag readers with the current-song fields (ReadTitle, ReadAlbum, ReadArtist, SongBPM,
     // CurrentLyrics, ReadingSelected, PanelBeingFilled, PlayingPanel, ...). The window's own CoverFound and
@@ -390,8 +383,8 @@ public:
     void CreateTempPlayList();
     void LoadTempPlayList(int list, QTreeView* view);
     void SortPlayList();
-    // The order selectors imgARR(24) to imgARR(28).
-    void imgARR_Click(int Index);
+    // The order selectors imgARR(24) to imgARR(28), by imgARR_Click.
+    void OrderSelector_Click(int Index);
     // Lights order selector `on` (24 to 28) and puts the other four off.
     void ShowOrderSelectors(int on);
 
@@ -402,13 +395,70 @@ public:
     QAction* mnuSavePlayList = nullptr;
     SkinImage* btnClearPlayList = nullptr;
     SkinImage* btnRemoveSelected = nullptr;
-    ControlArray<SkinImage> imgARR; // the list tools; 24 to 28 the order selectors
     QLabel* lblBPMNote = nullptr;
     CommonDialog* CommonDialog1 = nullptr;
     TempoAnalysis* BPMAnalysis = nullptr; // on the clip player; its clock is tmrNoBPM unless a test sets one
     int MoveToIndex = 0;
     QString PlayListFolder;
     int AddSliceMs = 25; // longest run of adds between two passes of the event loop
+
+    // ---- List tools: search, play statistics, covers and favourites (frmPlayerMainSearch.cpp,
+    //      frmPlayerMainStats.cpp, frmPlayerMainCover.cpp, frmPlayerMainFavs.cpp; ListSearch, PlayStats,
+    //      CoverWrite, Favourites, frmLast40) ----
+    // The list tools by index: 14, 17, 18 choose the searched column; 16 searches; 22 lyrics search and
+    // 23 artist web site (mnuOW) for the selected panel; 24 to 28 order the list; 29 adds the song last
+    // started on a deck to the favourites.
+    void imgARR_Click(int Index);
+    // A key for txtSearch before it takes effect: true when the key is swallowed (Enter searches).
+    bool txtSearch_KeyPress(int KeyAscii);
+    void txtSearch_KeyUp();
+    // Scrolls the song panels to the list view's selected row and selects its panel.
+    void GotoSong();
+    // Play statistics: counting a deck start, ranking, positions and stars of the shown panels, the rating
+    // range (mnuTop20 2, mnuStats100 0, mnuStats500 1) and StatsMP3W.dat.
+    void DoStats(const QString& path);
+    void SortStats();
+    void ShowStats();
+    void ShowStatsNoSort();
+    void LoadStatsRange();
+    void LoadStats();
+    void SaveStats();
+    void mnuStatsRange_Click(int range);
+    void mnuResetStats_Click();
+    // Covers of the song panels: the pop-up, copy, paste and search.
+    void AlbumCover_Click(int Index);
+    void btnCoverSearch_Click(int Index);
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuSearchCover_Click();
+    // Favourites: the store (Favourites.h) and its files.
+    void UpdateFavs(const QString& path);
+    void LoadFavs();
+    void SaveFavs();
+
+    // Windows of other subsystems that these commands open. The lyrics editor reads LyricsSearchText and
+    // LyricsSongFile; until it is connected here, imgARR(22) and mnuSearch stay disabled. The advanced tag
+    // editor's cover search gets one song and returns the cover the user selected, or a null image when
+    // closed without one; "Search for Album Cover" is offered once it is connected.
+    struct CoverSearchRequest {
+        QString Title;
+        QString Album;
+        QString Artist;
+        QString Placeholder; // the song's placeholder file in TmpFiles
+    };
+    std::function<void()> ShowLyricsEditor;
+    std::function<QImage(const CoverSearchRequest&)> CoverSearchEditor;
+
+    QLineEdit* txtSearch = nullptr;
+    ControlArray<SkinImage> imgARR;
+    SkinImage* btnStats = nullptr;
+    QMenu* mnuStatsRange = nullptr;
+    QAction* mnuTop20 = nullptr;
+    QAction* mnuStats100 = nullptr;
+    QAction* mnuStats500 = nullptr;
+    QAction* mnuResetStats = nullptr;
+    std::array<int, 5> StarThresholds{}; // range size, then the last positions of five, four, three, two stars
+    QImage imgCopy;                      // the held cover that Paste writes
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
     //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
@@ -741,6 +791,14 @@ private:
     // The wiring of the volume knobs, ramps, offset play, volume switches and crossfade
     // (frmPlayerMainCrossfade.cpp).
     void setupMixer();
+
+    // List tools: search, statistics, covers and favourites.
+    void setupListTools();
+    void setupStats();
+    void setupCovers();
+    void searchLyrics();
+    void showCoverMenu(int Index, bool fromSearchButton);
+    void pasteCover(int panel);
 
     // Play list and song views.
     void setupSongViews();

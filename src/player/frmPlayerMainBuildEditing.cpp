@@ -96,7 +96,7 @@ void frmPlayerMain::ShowOrderSelectors(int on)
     }
 }
 
-void frmPlayerMain::imgARR_Click(int Index)
+void frmPlayerMain::OrderSelector_Click(int Index)
 {
     if (Index < 24 || Index > 28 || ListEditBusy())
         return;

@@ -425,11 +425,4 @@ void frmPlayerMain::ListView1_DblClick()
     PutToDeck();
 }
 
-// ---- Entry points that the neighbouring concerns replace with their own ----
-
-// The statistics concern replaces this with drawing the shown panels' ranks and stars.
-void frmPlayerMain::ShowStatsNoSort()
-{
-}
-
 } // namespace player

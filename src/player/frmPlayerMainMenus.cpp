@@ -96,8 +96,7 @@ void frmPlayerMain::buildCommands()
     // these two lists.
     for (SkinImage* button : {btnConvert, btnID3, btnLyrics, btnEditor, btnImageEditor, btnDatabase, cmdBurnCD})
         button->setEnabled(false);
-    for (QAction* item :
-         {mnuSplitter, mnuEditAudio, mnuID3, mnuID3More, mnuAbout, mnuCopy, mnuPaste, mnuSearch, mnuSearchCover})
+    for (QAction* item : {mnuSplitter, mnuEditAudio, mnuID3, mnuID3More, mnuAbout, mnuSearch})
         item->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).

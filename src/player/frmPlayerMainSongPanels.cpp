@@ -182,18 +182,7 @@ void frmPlayerMain::SelectSong(int Index)
     MoveOriginRow = SelectedListIndex + 1;
 
     const QString path = Amp3dj1->PlayListItem(0, SelectedListIndex, Amp3dj::FieldPath);
-    const QString type = tags::PlayerTags::nTag(path);
-    t.ReadTitle.clear();
-    if (type == QLatin1String("MP3")) {
-        t.GetIDV2(path);
-    } else if (type == QLatin1String("M4A") || type == QLatin1String("MP4")) {
-        t.GetM4AID3(path);
-    } else if (type == QLatin1String("WMA")) {
-        t.GetWMABasicTag(path);
-        t.GetWMATag(path);
-    }
-    if (t.ReadTitle.isEmpty())
-        t.GetOthersTag(path);
+    t.GetSongTags(path);
     SelectedSongPath = path;
 
     if (Index >= 0 && Index < static_cast<int>(SongPanels.size())) {

@@ -113,6 +113,22 @@ void PlayerTags::GetIDV2(const QString& path)
     TagGenre = GenreText(tag);
 }
 
+void PlayerTags::GetSongTags(const QString& path)
+{
+    const QString type = nTag(path);
+    ReadTitle.clear();
+    if (type == QLatin1String("MP3")) {
+        GetIDV2(path);
+    } else if (type == QLatin1String("M4A") || type == QLatin1String("MP4")) {
+        GetM4AID3(path);
+    } else if (type == QLatin1String("WMA")) {
+        GetWMABasicTag(path);
+        GetWMATag(path);
+    }
+    if (ReadTitle.isEmpty())
+        GetOthersTag(path);
+}
+
 void PlayerTags::GetOthersTag(const QString& path)
 {
     ClearSongTexts();

@@ -64,6 +64,9 @@ public:
     void GetIDV2(const QString& path);
 
     void GetOthersTag(const QString& path);
+    // One song's tags by its type (MP3 GetIDV2; M4A, MP4 GetM4AID3; WMA GetWMABasicTag and GetWMATag),
+    // then the file-name fallback when they found no title.
+    void GetSongTags(const QString& path);
     void GetBPMOther(const QString& path);
     // MP3 files keep the tempo in their tag (127.6); other files keep its whole part in the tempo cache.
     static void SaveBPM(const QString& path, float& tempo);
