@@ -362,8 +362,11 @@ Status DecodeAll(const QString& path, int outRate, int outChannels, std::vector<
     if (Status s = decoder.open(path, outRate, outChannels); !s.ok())
         return s;
     const auto channels = static_cast<size_t>(decoder.outputChannels());
-    const qint64 expected = static_cast<qint64>(decoder.info().durationSeconds * decoder.outputRate());
-    out.reserve(static_cast<size_t>(std::clamp<qint64>(expected + 4096, 0, qint64(1) << 28)) * channels);
+    // The container's length is a hint that a damaged file can make anything: at most 64 MB are set aside.
+    constexpr double MaxReservedSamples = double(1 << 24);
+    const double expected = (decoder.info().durationSeconds * decoder.outputRate() + 4096) * double(channels);
+    const double reserved = std::min(expected, MaxReservedSamples);
+    out.reserve(reserved > 0 ? static_cast<size_t>(reserved) : 0);
     constexpr qint64 Chunk = 16384;
     for (;;) {
         const size_t at = out.size();

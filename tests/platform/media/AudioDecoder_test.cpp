@@ -228,6 +228,26 @@ TEST(AudioDecoderTest, DamagedAndMissingFilesGiveErrorsOrTheAudioBeforeTheDamage
         }
     }
 
+    // A VBR header that claims 2^31 frames (a year and a half) in a file of a few kilobytes: the claim is
+    // only a hint, so it may not make the decoder set gigabytes aside.
+    {
+        QByteArray bytes = fixtures::ReadFile(mp3);
+        const qsizetype xing = bytes.indexOf("Xing") >= 0 ? bytes.indexOf("Xing") : bytes.indexOf("Info");
+        ASSERT_GT(xing, 0);
+        ASSERT_TRUE(bytes[xing + 7] & 1); // the frame count is there
+        for (int i = 0; i < 4; ++i)
+            bytes[xing + 8 + i] = i == 0 ? '\x7F' : '\xFF';
+        const QString claiming = fixtures::TempPath(QStringLiteral("claiming.mp3"));
+        ASSERT_TRUE(fixtures::WriteFile(claiming, bytes));
+        MediaInfo info;
+        ASSERT_TRUE(media::Probe(claiming, info).ok());
+        ASSERT_GT(info.durationSeconds, 1e7);
+        std::vector<float> pcm;
+        ASSERT_TRUE(media::DecodeAll(claiming, 44100, 2, pcm).ok());
+        EXPECT_NEAR(double(pcm.size() / 2), ToneSeconds * 44100, 2 * 1152);
+        EXPECT_LT(pcm.capacity() * sizeof(float), size_t(512) << 20);
+    }
+
     QByteArray garbage(64 * 1024, '\0');
     for (char& c : garbage)
         c = static_cast<char>(random());
