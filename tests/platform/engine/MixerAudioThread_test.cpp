@@ -16,7 +16,7 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KORVANE_COUNT_ALLOCATIONS 0 // the sanitizers own malloc
+#define KORVANE_COUNT_ALLOCATIONS 0 // the sanitizers own malloc; the run still shows them the threads at work
 #else
 #define KORVANE_COUNT_ALLOCATIONS 1
 #endif
@@ -135,8 +135,6 @@ public:
 
 TEST(MixerAudioThread, RenderingAllocatesNothing)
 {
-    if (!KORVANE_COUNT_ALLOCATIONS)
-        GTEST_SKIP() << "allocations are not counted under the sanitizers";
     Rig rig;
     for (int p = 0; p < Players; ++p)
         rig.Load(p, 220.0 * (p + 1));
@@ -187,7 +185,9 @@ TEST(MixerAudioThread, RenderingAllocatesNothing)
     rig.Send({CommandType::Stop, 1});
     rig.Render(2.0); // the songs run to their ends
 
-    EXPECT_EQ(g_allocations.load(), 0);
+    if (KORVANE_COUNT_ALLOCATIONS) {
+        EXPECT_EQ(g_allocations.load(), 0);
+    }
     EXPECT_GT(rig.peak, 0.1f);
     EXPECT_GT(rig.events, 100);
 }
