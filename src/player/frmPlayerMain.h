@@ -431,10 +431,11 @@ public:
     void mnuCopy_Click();
     void mnuPaste_Click();
     void mnuSearchCover_Click();
-    // Favourites: the store (Favourites.h) and its files.
+    // Favourites: the store (Favourites.h), its files, and the favourites window frmLast40.
     void UpdateFavs(const QString& path);
     void LoadFavs();
     void SaveFavs();
+    void btnOrderBPM_Click();
 
     // Windows of other subsystems that these commands open. The lyrics editor reads LyricsSearchText and
     // LyricsSongFile; until it is connected here, imgARR(22) and mnuSearch stay disabled. The advanced tag
@@ -459,6 +460,7 @@ public:
     QAction* mnuResetStats = nullptr;
     std::array<int, 5> StarThresholds{}; // range size, then the last positions of five, four, three, two stars
     QImage imgCopy;                      // the held cover that Paste writes
+    SkinImage* btnOrderBPM = nullptr;    // opens the favourites window
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
     //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
@@ -796,6 +798,7 @@ private:
     void setupListTools();
     void setupStats();
     void setupCovers();
+    void setupFavourites();
     void searchLyrics();
     void showCoverMenu(int Index, bool fromSearchButton);
     void pasteCover(int panel);

@@ -1,8 +1,12 @@
-// Favourite songs on the player window: adding the song last started on a deck, and the store's files,
-// read at start-up and written at shutdown.
+// Favourite songs on the player window: adding the song last started on a deck, the favourites window,
+// and the store's files, read at start-up and written at shutdown.
 #include "player/frmPlayerMain.h"
 
 #include "player/Favourites.h"
+#include "player/PlayerControls.h"
+#include "player/SkinImage.h"
+#include "player/SkinPanel.h"
+#include "player/frmLast40.h"
 #include "tags/PlayerTags.h"
 
 #include <QImage>
@@ -28,6 +32,22 @@ public:
 };
 
 } // namespace
+
+void frmPlayerMain::setupFavourites()
+{
+    // Beside the toolbar: a heart, pressed while the mouse is down on it.
+    btnOrderBPM =
+        MakeImage(PanelTop, QStringLiteral("btnOrderBPM"), 11, 10935, 60, 525, 525, QStringLiteral(" Favourites "));
+    connect(btnOrderBPM, &SkinImage::MouseDown, this, [this](int, int, int, int) { btnOrderBPM->setPicture(12); });
+    connect(btnOrderBPM, &SkinImage::MouseUp, this, [this](int, int, int, int) { btnOrderBPM->setPicture(11); });
+    connect(btnOrderBPM, &SkinImage::Click, this, &frmPlayerMain::btnOrderBPM_Click);
+}
+
+void frmPlayerMain::btnOrderBPM_Click()
+{
+    frmLast40 favourites(*this);
+    favourites.exec();
+}
 
 void frmPlayerMain::UpdateFavs(const QString& path)
 {

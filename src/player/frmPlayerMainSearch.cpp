@@ -105,6 +105,7 @@ void frmPlayerMain::setupListTools()
 
     setupStats();
     setupCovers();
+    setupFavourites();
 }
 
 void frmPlayerMain::imgARR_Click(int Index)

@@ -1,0 +1,113 @@
+// The favourites window: its list, the insert positions of Add and Add All through the player's insert
+// protocol, the option images, removing and clearing.
+#include "PlayListTestSupport.h"
+
+#include "player/Favourites.h"
+#include "player/SkinImage.h"
+#include "player/frmLast40.h"
+
+#include <QFile>
+#include <QListWidget>
+
+using namespace player;
+
+namespace {
+
+class FavouritesWindow : public PlayListTest {
+protected:
+    void SetUp() override
+    {
+        PlayListTest::SetUp();
+        LoadFavourites();
+        for (const char* name : {"X", "Y"}) {
+            AddFavourite(song(QLatin1String(name)), QStringLiteral("Song ") + QLatin1String(name),
+                         QStringLiteral("Artist"), QStringLiteral("Album ") + QLatin1String(name), 127.6f);
+        }
+    }
+    // Runs a command of a fresh window and waits until the list is rebuilt and "Songs Added" was said.
+    QStringList run(void (frmLast40::*command)(), int line = -1)
+    {
+        frmLast40 favourites(*window);
+        if (line >= 0)
+            favourites.lst100->setCurrentRow(line);
+        BoxAnswerer answers({});
+        (favourites.*command)();
+        EXPECT_TRUE(settle());
+        EXPECT_TRUE(app::WaitUntil([&] { return !answers.texts.isEmpty(); }, 5000));
+        return answers.texts;
+    }
+};
+
+} // namespace
+
+TEST_F(FavouritesWindow, AddAndAddAllInsertAtTheChosenPlace)
+{
+    const struct {
+        int mode;
+        int selectedRow;
+        bool all;
+        QStringList expected;
+    } cases[] = {
+        {1, 2, false, {"A", "B", "X", "C"}},      {1, 2, true, {"A", "B", "X", "Y", "C"}},
+        {0, 2, false, {"A", "B", "C", "X"}},      {2, 1, true, {"A", "X", "Y", "B", "C"}},
+        {-1, 1, true, {"A", "B", "C", "X", "Y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.all ? " all" : " one"));
+        loadList({"A", "B", "C"});
+        filepick::AddSongsMode = c.mode;
+        selectRow(c.selectedRow);
+        const QStringList said = c.all ? run(&frmLast40::cmdAddAll_Click) : run(&frmLast40::cmdAdd_Click, 0);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Songs Added")});
+        EXPECT_EQ(engineNames(), c.expected);
+        const int x = static_cast<int>(c.expected.indexOf(QStringLiteral("X"))) + 1;
+        EXPECT_EQ(window->ListSubItem(x, 2), QStringLiteral("Song X")) << "the favourite's own fields";
+        EXPECT_EQ(window->ListSubItem(x, 3), QStringLiteral("Album X"));
+    }
+
+    // Into an empty list the favourite is the only song, whatever the mode.
+    window->ClearAllLists(0, window->ListView1);
+    filepick::AddSongsMode = 1;
+    run(&frmLast40::cmdAdd_Click, 1);
+    EXPECT_EQ(engineNames(), QStringList{QStringLiteral("Y")});
+}
+
+TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
+{
+    filepick::AddSongsMode = -1;
+    frmLast40 favourites(*window);
+    EXPECT_EQ(favourites.windowTitle(), QStringLiteral("Favourites"));
+    ASSERT_EQ(favourites.lst100->count(), 2);
+    EXPECT_EQ(favourites.lst100->item(1)->text(), QStringLiteral("Song Y - Artist"));
+    EXPECT_EQ(favourites.btnAddToEnd->Picture(), favourites.imgOn->Picture()) << "songs of an odd mode go to the end";
+    EXPECT_EQ(favourites.btnInsert->Picture(), favourites.imgOff->Picture());
+    favourites.btnAddToPlaying_Click();
+    EXPECT_EQ(filepick::AddSongsMode, 2);
+    EXPECT_EQ(favourites.btnAddToPlaying->Picture(), favourites.imgOn->Picture());
+    EXPECT_EQ(favourites.btnAddToEnd->Picture(), favourites.imgOff->Picture());
+
+    // Nothing selected: Add and Remove do nothing.
+    loadList({"A"});
+    favourites.cmdAdd_Click();
+    favourites.cmdClearSelected_Click();
+    EXPECT_EQ(favourites.lst100->count(), 2);
+    EXPECT_EQ(engineNames(), QStringList{QStringLiteral("A")});
+
+    favourites.lst100->setCurrentRow(0);
+    favourites.cmdClearSelected_Click();
+    ASSERT_EQ(FavouriteCount, 1);
+    EXPECT_EQ(favourites.lst100->item(0)->text(), QStringLiteral("Song Y - Artist"));
+
+    ASSERT_TRUE(SaveFavourites());
+    {
+        BoxAnswerer answers({QStringLiteral("btnCancel")});
+        favourites.cmdClear_Click();
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Clear Favourites?")});
+    }
+    EXPECT_EQ(FavouriteCount, 1);
+    BoxAnswerer answers({QStringLiteral("imgOK")});
+    favourites.cmdClear_Click();
+    EXPECT_EQ(FavouriteCount, 0);
+    EXPECT_EQ(favourites.lst100->count(), 0);
+    EXPECT_FALSE(QFile::exists(FavsFile()));
+}
