@@ -4,6 +4,7 @@
 // Header-only so that lower folders can use it without linking this one. Not thread-safe.
 
 #include <QByteArray>
+#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -21,6 +22,8 @@ public:
     int IndexOfKey(const QByteArray& key) const
     {
         const QByteArray folded = key.toLower();
+        if (!m_Keys.contains(folded)) // most look-ups miss: no walk, so filling a long list stays linear
+            return 0;
         for (std::size_t i = 0; i < m_Entries.size(); ++i)
             if (m_Entries[i].key && *m_Entries[i].key == folded)
                 return static_cast<int>(i) + 1;
@@ -36,6 +39,7 @@ public:
         if (!Valid(before))
             return false;
         m_Entries.insert(m_Entries.begin() + (before - 1), Entry{std::move(value), Fold(key)});
+        Remember(m_Entries[static_cast<std::size_t>(before - 1)].key);
         return true;
     }
 
@@ -44,6 +48,7 @@ public:
         if (key && IndexOfKey(*key) != 0)
             return false;
         m_Entries.push_back(Entry{std::move(value), Fold(key)});
+        Remember(m_Entries.back().key);
         return true;
     }
 
@@ -52,11 +57,17 @@ public:
     {
         if (!Valid(n))
             return false;
+        if (const auto& key = m_Entries[static_cast<std::size_t>(n - 1)].key)
+            m_Keys.remove(*key);
         m_Entries.erase(m_Entries.begin() + (n - 1));
         return true;
     }
 
-    void Clear() { m_Entries.clear(); }
+    void Clear()
+    {
+        m_Entries.clear();
+        m_Keys.clear();
+    }
 
 private:
     struct Entry {
@@ -69,8 +80,14 @@ private:
     {
         return key ? std::optional<QByteArray>(key->toLower()) : std::nullopt;
     }
+    void Remember(const std::optional<QByteArray>& folded)
+    {
+        if (folded)
+            m_Keys.insert(*folded);
+    }
 
     std::vector<Entry> m_Entries;
+    QSet<QByteArray> m_Keys; // the folded keys of m_Entries, each held by one entry
 };
 
 namespace modCollection {

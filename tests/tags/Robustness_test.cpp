@@ -3,6 +3,8 @@
 
 #include "tags/clsID3.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -86,4 +88,19 @@ TEST(Robustness, FlippedBytesAlwaysReturn)
         const clsID3& tag = Read(damaged);
         EXPECT_GE(tag.Length(), 0);
     }
+}
+
+TEST(Robustness, ThousandsOfListFramesReadWithoutAStall)
+{
+    // A tag of a few megabytes can hold a hundred thousand tiny URL frames, each a new list item.
+    constexpr int Count = 100000;
+    QByteArray frames;
+    frames.reserve(Count * 18);
+    for (int i = 0; i < Count; ++i)
+        frames += Frame("WOAR", "u" + QByteArray::number(i));
+    QElapsedTimer timer;
+    timer.start();
+    const clsID3& tag = Read(Tag(3, frames) + Mp3Audio());
+    EXPECT_EQ(tag.ArtistURL()->Count(), Count);
+    EXPECT_LT(timer.elapsed(), 20000); // a fraction of a second; a walk of the list per item took minutes
 }
