@@ -784,6 +784,7 @@ private:
     void tidyDeck(const DeckParts& d);
     void resetDisplayWhenIdle();
     void switchBeatMatch();
+    bool m_outgoingEndedBeforeFade = false; // the running fade was forced by the outgoing song's end
 
     // Engine set-up and events (frmPlayerMainEngine.cpp).
     void setupEngine();

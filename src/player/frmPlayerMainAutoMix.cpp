@@ -48,6 +48,14 @@ void frmPlayerMain::setupAutoMix()
     connect(Amp3dj1, &Amp3dj::SongEnded, this, &frmPlayerMain::Amp3dj1_SongEnded);
     connect(Amp3dj1, &Amp3dj::SongStopped, this, &frmPlayerMain::Amp3dj1_SongStopped);
     connect(Amp3dj1, &Amp3dj::PositionTriggerReached, this, &frmPlayerMain::Amp3dj1_PositionTriggerReached);
+    // After the crossfade's own handler: a fade forced by the outgoing song's end leaves no end to come
+    // for the deck that faded out, so the next song end is an ordinary one.
+    connect(Amp3dj1, &Amp3dj::FadeFinished, this, [this](int player) {
+        if ((player == 0 || player == 1) && m_outgoingEndedBeforeFade) {
+            m_outgoingEndedBeforeFade = false;
+            FadeJustEnded = 0;
+        }
+    });
     connect(btnFadeNext, &SkinImage::Click, this, &frmPlayerMain::btnFadeNext_Click);
     connect(btnFadePrev, &SkinImage::Click, this, &frmPlayerMain::btnFadePrev_Click);
 }
@@ -188,6 +196,12 @@ void frmPlayerMain::Amp3dj1_SongEnded(int player)
     // The clip player's end is handled with the clips.
     if (player != 0 && player != 1)
         return;
+    // A beat-matched fade still waiting for its beat when the playing song ends would leave the incoming
+    // deck silent for good (the reset below stops the override): bring it in now.
+    if (player != IncomingDeck && Detector.LatchSearch == 1) {
+        DoOveride();
+        m_outgoingEndedBeforeFade = Amp3dj1->Fader.isRunning();
+    }
     btnSpeed->setPicture(PictureKnobSteady);
     btnBposn->setPicture(PictureKnobSteady);
     const DeckParts d = PartsOf(*this, player);

@@ -184,7 +184,10 @@ void frmPlayerMain::AdjustSpeedPitch(int player)
 {
     const int row = SpeedPitchCount() > 0 ? MemoryRow(DeckSongPath) : -1;
     if (row < 0) {
-        Amp3dj1->SetTempo(player, 0);
+        // The incoming deck of a waiting beat-matched fade keeps the tempo MatchBPM gave it: the engine
+        // reports the start only after the fade has set it.
+        if (!(player == IncomingDeck && Detector.LatchSearch == 1))
+            Amp3dj1->SetTempo(player, 0);
         Amp3dj1->SetPitch(player, 0);
         return;
     }

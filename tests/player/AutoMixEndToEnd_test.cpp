@@ -1,0 +1,157 @@
+// The auto-mix chain end to end on the real engine, rendered offline: three generated six-second songs
+// with click tracks at 120 and 124 BPM mix through by themselves, with standard fades and with beat
+// matching on. A log of the engine's events and the window's deck changes shows each fade.
+#include "DeckTestSupport.h"
+
+#include "app/Wait.h"
+
+#include <QTimer>
+
+#include <iostream>
+
+using namespace player;
+
+namespace {
+
+class AutoMixEndToEnd : public DeckTest {
+protected:
+    void SetUp() override
+    {
+        DeckTest::SetUp();
+        AutoPlay = AutoFade = 1;
+        AutoClip = 0;
+        EarlyStop = 0;
+        FadeInTime = FadeOutTime = 1000;
+        FadeInDelay = FadeOutDelay = 0;
+        AutoMixStartOffset = 2;
+        BeatMatchStartOffset = 1;
+        const double tempos[] = {120, 124, 120};
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("Click%1").arg(i + 1);
+            const QString path = fixtures::TempPath(name + QStringLiteral(".wav"));
+            ASSERT_TRUE(fixtures::WriteClickTrackWav(path, tempos[i], 6));
+            filepick::PickedFiles = QStringList{path};
+            filepick::PickedFileLast = 0;
+            window->AddFileToPlayList(0, window->ListView1);
+        }
+        // The tempo column once the list has been built.
+        ASSERT_TRUE(app::WaitUntil([&] { return !window->ListEditBusy() && !window->ListFilling(); }, 10000));
+        for (int i = 0; i < 3; ++i)
+            setTempo(i + 1, QString::number(tempos[i]));
+        engine->SetPositionTrigger(0, 1, 85);
+        engine->SetPositionTrigger(1, 2, 85);
+        engine->SetPositionTrigger(0, 3, 95);
+        engine->SetPositionTrigger(1, 4, 95);
+        window->Detector.SetClock([this] { return renderedMs(); });
+
+        auto event = [this](const char* name) {
+            return [this, name](int player) { log(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(player)); };
+        };
+        QObject::connect(engine, &Amp3dj::PlayStarted, window.get(), event("PlayStarted"));
+        QObject::connect(engine, &Amp3dj::FadeStarted, window.get(), event("FadeStarted"));
+        QObject::connect(engine, &Amp3dj::FadeFinished, window.get(), event("FadeFinished"));
+        QObject::connect(engine, &Amp3dj::SongEnded, window.get(), event("SongEnded"));
+        QObject::connect(engine, &Amp3dj::PositionTriggerReached, window.get(),
+                         [this](int player, int id) { log(QStringLiteral("Trigger %1 %2").arg(player).arg(id)); });
+    }
+
+    qint64 renderedMs() const { return m_frames * 1000 / Amp3dj::SampleRate; }
+
+    // Logged after the window's own handlers: what the event left on the decks.
+    void log(const QString& what)
+    {
+        QTimer::singleShot(0, window.get(), [this, what, at = renderedMs()] {
+            entries << what;
+            incomingTempo << engine->GetTempo(1);
+            timed << QStringLiteral("%1 ms  %2  | A \"%3\" B \"%4\" in use %5")
+                         .arg(at, 6)
+                         .arg(what, -16)
+                         .arg(caption(0), caption(1))
+                         .arg(window->CurrentDeck);
+        });
+    }
+
+    // Plays row 1 on deck A by hand and renders until nothing plays (or `limit` seconds).
+    void mixThrough(double limit)
+    {
+        playRow(0, 1);
+        m_frames += static_cast<qint64>(0.05 * Amp3dj::SampleRate);
+        const int block = Amp3dj::SampleRate / 20;
+        while (m_frames < limit * Amp3dj::SampleRate) {
+            engine->RenderOffline(block);
+            m_frames += block;
+            QCoreApplication::processEvents();
+            if (engine->PlayerStatus(0) != Amp3dj::StatusPlaying && engine->PlayerStatus(1) != Amp3dj::StatusPlaying)
+                break;
+        }
+        QCoreApplication::processEvents();
+        for (const QString& line : timed)
+            std::cout << line.toStdString() << '\n';
+    }
+
+    QStringList entries;
+    QList<float> incomingTempo; // deck B's tempo after each entry
+    QStringList timed;
+
+    // The entries without the fading points that do not act in the mode.
+    QStringList acting(const QStringList& ignoredTriggers) const
+    {
+        QStringList seen = entries;
+        for (const QString& trigger : ignoredTriggers)
+            seen.removeAll(trigger);
+        return seen;
+    }
+
+private:
+    qint64 m_frames = 0;
+};
+
+} // namespace
+
+TEST_F(AutoMixEndToEnd, StandardFadesAtNinetyFivePercent)
+{
+    window->BeatMatchOn = 0;
+    mixThrough(30);
+    const QStringList expected = {
+        QStringLiteral("PlayStarted 0"),
+        // song 1 at 95 %: song 2 fades in on deck B and deck A ends with the fade
+        QStringLiteral("Trigger 0 3"), QStringLiteral("FadeStarted 1"), QStringLiteral("PlayStarted 1"),
+        QStringLiteral("FadeFinished 1"), QStringLiteral("SongEnded 0"),
+        // song 2 at 95 %: song 3 on deck A
+        QStringLiteral("Trigger 1 4"), QStringLiteral("FadeStarted 0"), QStringLiteral("PlayStarted 0"),
+        QStringLiteral("FadeFinished 0"), QStringLiteral("SongEnded 1"),
+        // song 3 is the last: its fading point starts nothing and it plays to its end
+        QStringLiteral("Trigger 0 3"), QStringLiteral("SongEnded 0")};
+    EXPECT_EQ(acting({QStringLiteral("Trigger 0 1"), QStringLiteral("Trigger 1 2")}), expected);
+    EXPECT_EQ(caption(0), QString());
+    EXPECT_EQ(caption(1), QString());
+    EXPECT_EQ(SongPlaying, 0);
+    EXPECT_FALSE(window->tmrDuration->isActive());
+    EXPECT_EQ(window->ListSelectedRow(), 3);
+}
+
+TEST_F(AutoMixEndToEnd, BeatMatchedFadesAtEightyFivePercent)
+{
+    // The songs are too short for the detector's beats and the 14 s override: each fade is forced when the
+    // playing song ends, with the incoming song already at the playing tempo.
+    window->BeatMatchOn = 1;
+    mixThrough(30);
+    window->tmrOveride->stop();
+    const QStringList expected = {
+        QStringLiteral("PlayStarted 0"),
+        // song 1 at 85 %: song 2 starts silently on deck B at 120 BPM; the fade comes with song 1's end
+        QStringLiteral("Trigger 0 1"), QStringLiteral("PlayStarted 1"), QStringLiteral("SongEnded 0"),
+        QStringLiteral("FadeStarted 1"), QStringLiteral("FadeFinished 1"),
+        // song 2 at 85 %: song 3 on deck A
+        QStringLiteral("Trigger 1 2"), QStringLiteral("PlayStarted 0"), QStringLiteral("SongEnded 1"),
+        QStringLiteral("FadeStarted 0"), QStringLiteral("FadeFinished 0"), QStringLiteral("Trigger 0 1"),
+        QStringLiteral("SongEnded 0")};
+    EXPECT_EQ(acting({QStringLiteral("Trigger 0 3"), QStringLiteral("Trigger 1 4")}), expected);
+    const int fadeIn = static_cast<int>(entries.indexOf(QStringLiteral("FadeStarted 1")));
+    ASSERT_GE(fadeIn, 0);
+    EXPECT_NEAR(incomingTempo.at(fadeIn), -3.3206, 1e-3) << "124 BPM brought to 120";
+    EXPECT_EQ(caption(0), QString());
+    EXPECT_EQ(caption(1), QString());
+    EXPECT_EQ(SongPlaying, 0) << "the last end resets the display";
+    EXPECT_EQ(window->FadeJustEnded, 0);
+}
