@@ -1,5 +1,6 @@
 #include "tagattr/Mp3Attributes.h"
 
+#include "app/SettingsFile.h"
 #include "tags/ID3GenreText.h"
 #include "tags/clsID3.h"
 
@@ -80,7 +81,7 @@ QByteArray FormatOfMime(const QString& mime)
 }
 
 // An attached-picture body as the tag object keeps it: MIME type or format, picture type, description
-// (ISO-8859-1, as the writer marks it), picture bytes.
+// (ISO-8859-1 bytes, or UTF-8 where the frame had another encoding), picture bytes.
 bool SplitPicture(const QByteArray& body, bool oldLayout, TagAttribute& a)
 {
     qsizetype pos = 0;
@@ -100,7 +101,7 @@ bool SplitPicture(const QByteArray& body, bool oldLayout, TagAttribute& a)
     const qsizetype end = body.indexOf('\0', pos);
     if (end < 0)
         return false;
-    a.description = QString::fromLatin1(body.mid(pos, end - pos));
+    a.description = app::DecodeText(body.mid(pos, end - pos));
     a.data = body.mid(end + 1);
     return true;
 }
@@ -109,7 +110,7 @@ QByteArray BuildPicture(const TagAttribute& a, bool oldLayout)
 {
     QByteArray body = oldLayout ? FormatOfMime(a.mime) : NormalMime(a.mime).toLatin1() + '\0';
     body += static_cast<char>(a.pictureType);
-    body += a.description.toLatin1() + '\0';
+    body += a.description.toUtf8() + '\0'; // the writer picks the encoding the text needs
     return body + a.data;
 }
 

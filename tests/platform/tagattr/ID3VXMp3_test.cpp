@@ -126,9 +126,16 @@ TEST_F(ID3VXMp3, WritesAreReadBackByMutagenKeepingOtherFramesAndTheRevision)
     ASSERT_TRUE(fixtures::WriteFile(picture, newJpeg));
     EXPECT_EQ(component.AddAttribute(path, 0, QStringLiteral("WM/Lyrics"), 1, QStringLiteral("Nové slova"), 0), 0);
     EXPECT_EQ(component.AddAttribute(path, 0, QStringLiteral("WM/Composer"), 1, QStringLiteral("Composer"), 0), 0);
+    // A description beyond ISO-8859-1 survives the write and comes back whole in the events.
+    const QString description = QStringLiteral("Обложка é");
     EXPECT_EQ(component.AddBinaryAttribute(path, 0, QStringLiteral("WM/Picture"), picture, QStringLiteral("image\\jpg"),
-                                           QStringLiteral("Cover Comment."), 0),
+                                           description, 0),
               0);
+    QStringList descriptions;
+    QObject::connect(&component, &ID3VX::ReadBinaryTags,
+                     [&](int, int, const QString&, const QString&, const QString&, const QString& d, int) { descriptions << d; });
+    component.ReadBinaryAttributes(path, 0, QStringLiteral("picture"));
+    EXPECT_TRUE(descriptions.contains(description)) << descriptions.join(QLatin1Char(',')).toStdString();
     component.ReadAttributes(path, 0);
     EXPECT_EQ(component.ModifyAttribute(path, 0, Find(QStringLiteral("Author")).index, 1, QStringLiteral("Другой"), 0), 0);
     tags.clear();
@@ -144,7 +151,9 @@ TEST_F(ID3VXMp3, WritesAreReadBackByMutagenKeepingOtherFramesAndTheRevision)
     EXPECT_TRUE(dump.contains(QStringLiteral("TCOM Composer")));
     EXPECT_TRUE(dump.contains(QStringLiteral("TPE1 Другой")));
     EXPECT_TRUE(dump.contains(QStringLiteral("PRIV keep.me"))) << "frames the component does not touch stay";
-    EXPECT_TRUE(dump.contains(QStringLiteral("APIC image/jpeg|Cover Comment.|") + QString::fromLatin1(newJpeg.toHex())));
+    EXPECT_TRUE(dump.contains(QStringLiteral("APIC image/jpeg|") + description + QLatin1Char('|') +
+                              QString::fromLatin1(newJpeg.toHex())))
+        << dump.toStdString();
     EXPECT_FALSE(dump.contains(QString::fromLatin1(jpeg.toHex())));
 }
 
