@@ -1,9 +1,8 @@
 #include "tags/ID3Build.h"
 
+#include "app/SettingsFile.h"
 #include "tags/ID3Frames.h"
 #include "tags/Lyrics3.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -39,14 +38,6 @@ QByteArray Encoded(const QString& text, quint8 encoding)
 QByteArray Terminator(quint8 encoding) { return encoding == 1 ? QByteArray(2, '\0') : QByteArray(1, '\0'); }
 
 QByteArray Fixed(const QString& text, int width) { return text.toLatin1().left(width).leftJustified(width, '\0'); }
-
-// The description bytes of an item as text: UTF-8 where they are valid UTF-8, else ISO-8859-1.
-QString DescriptionText(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? id3::Latin1Text(bytes) : text;
-}
 
 } // namespace
 
@@ -129,7 +120,7 @@ QByteArray PictureBody(const QByteArray& item, int revision)
     const QByteArrayView description = QByteArrayView(item).sliced(descriptionAt, end - descriptionAt);
     if (std::all_of(description.begin(), description.end(), [](char c) { return static_cast<quint8>(c) < 0x80; }))
         return plain;
-    const QString text = DescriptionText(description);
+    const QString text = app::DecodeText(description.toByteArray()); // UTF-8 where valid, else ISO-8859-1
     const quint8 encoding = EncodingFor(text, revision);
     return static_cast<char>(encoding) + item.left(descriptionAt) + Encoded(text, encoding) + Terminator(encoding) +
            item.mid(end + 1);
