@@ -287,6 +287,11 @@ FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLy
     return result;
 }
 
+QString FieldText(QByteArrayView id, const QString& text)
+{
+    return id.size() == 4 && id.startsWith("TD") ? text.section(QLatin1Char('-'), 0, 0) : text;
+}
+
 QByteArray PictureItem(const QByteArray& data, int revision)
 {
     const int rules = Rules(revision);

@@ -69,6 +69,9 @@ struct FrameText {
 };
 FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLyrics, bool cut);
 
+// The text a frame gives its field: a revision 4 date (TDRC, TDOR) gives its year alone.
+QString FieldText(QByteArrayView id, const QString& text);
+
 // A picture frame body as a list item: the MIME type (revision 2: the 3-character format), a NUL in
 // revision 3 and higher, the picture type, the description and its NUL, then the picture bytes unchanged.
 // An encoding-0 body is kept as it stands without its encoding byte; a description in another encoding is

@@ -168,6 +168,7 @@ private:
 
     // Writing steps (clsID3Write.cpp).
     QString GenreFrameText() const;
+    QString ValueText(int index) const;
     QByteArray ValueBody(int index, int revision) const;
     std::optional<QByteArray> NewFrames(const id3::TagBody& old, int revision, qint64& padding) const;
     int ID3v1Genre() const;

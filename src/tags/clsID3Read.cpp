@@ -15,8 +15,6 @@ namespace {
 
 constexpr qint64 kHeaderSize = 10;
 
-QString YearPart(const QString& date) { return date.section(QLatin1Char('-'), 0, 0); }
-
 // A piece that is neither empty nor a number becomes "0".
 QString NumberOrZero(const QString& piece)
 {
@@ -133,7 +131,7 @@ void clsID3::StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending)
         break;
     case K::Year:
     case K::OriginalYear:
-        SetText(frame->field, id.size() == 4 && id.startsWith("TD") ? YearPart(text.text) : text.text);
+        SetText(frame->field, id3::FieldText(id, text.text));
         break;
     case K::CommercialList:
         m_CommercialInfo->Add(text.text.toLatin1());

@@ -75,24 +75,25 @@ QString clsID3::GenreFrameText() const
     return QLatin1Char('(') + code + QLatin1Char(')');
 }
 
+QString clsID3::ValueText(int index) const
+{
+    const id3::FrameInfo& frame = id3::kFrames[static_cast<std::size_t>(index)];
+    switch (frame.kind) {
+    case K::Genre:
+        return GenreFrameText();
+    case K::Track:
+        return Joined(TrackNumber(), TracksTotal());
+    case K::Disc:
+        return Joined(DiscNumber(), DiscsTotal());
+    default:
+        return Text(frame.field);
+    }
+}
+
 QByteArray clsID3::ValueBody(int index, int revision) const
 {
     const id3::FrameInfo& frame = id3::kFrames[static_cast<std::size_t>(index)];
-    QString value;
-    switch (frame.kind) {
-    case K::Genre:
-        value = GenreFrameText();
-        break;
-    case K::Track:
-        value = Joined(TrackNumber(), TracksTotal());
-        break;
-    case K::Disc:
-        value = Joined(DiscNumber(), DiscsTotal());
-        break;
-    default:
-        value = Text(frame.field);
-        break;
-    }
+    const QString value = ValueText(index);
     if (value.isEmpty())
         return QByteArray();
     if (frame.kind == K::Comment || frame.kind == K::Lyrics)
@@ -141,16 +142,24 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
                 index = candidate;
         const std::size_t slot = static_cast<std::size_t>(index);
         const K kind = index >= 0 ? id3::kFrames[slot].kind : K::Text;
+        // A frame whose field still holds what the frame gave keeps its bytes: a full date, values after the
+        // first, a comment's language and the frame's own encoding stay.
+        const auto asRead = [&](const id3::FrameData& data, const QString& text) {
+            return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
+        };
         if (index < 0 || (!HasOwnRule(kind) && !inSet[slot])) {
             out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
         } else if (kind == K::Comment || kind == K::Lyrics) {
             const id3::FrameData data = id3::ReadFrameData(body, pos, revision, tagUnsynchronised);
-            if (data.unreadable || id3::DecodeFrameText(data.data, revision, true, true).hasDescription) {
+            const id3::FrameText text = id3::DecodeFrameText(data.data, revision, true, true);
+            if (data.unreadable || text.hasDescription) {
                 out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
             } else if (inSet[slot]) {
                 inSet[slot] = false;
                 const QByteArray value = ValueBody(index, revision);
-                if (!value.isEmpty())
+                if (asRead(data, text.text))
+                    out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+                else if (!value.isEmpty())
                     append(id, value);
             } // a second frame without description is deleted
         } else if (IsListKind(kind)) {
@@ -163,8 +172,11 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             } // surplus old frames are deleted
         } else {
             inSet[slot] = false;
+            const id3::FrameData data = id3::ReadFrameData(body, pos, revision, tagUnsynchronised);
             const QByteArray value = ValueBody(index, revision);
-            if (!value.isEmpty())
+            if (asRead(data, id3::DecodeFrameText(data.data, revision, false, true).text))
+                out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+            else if (!value.isEmpty())
                 append(id, value);
         }
         pos += *length;

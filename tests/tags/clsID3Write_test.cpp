@@ -212,6 +212,37 @@ TEST(ID3Write, ManagedFramesFollowTheFields)
     EXPECT_EQ(file.back(), '\x0C');
 }
 
+TEST(ID3Write, FramesLeftAsReadKeepTheirBytes)
+{
+    // Storing a tempo must not cost a full date, the values after the first, a comment's language or a
+    // frame's own encoding: what the fields leave as it was read stays byte for byte.
+    const QByteArray date = Frame("TDRC", Latin1("2004-05-06"), 4);
+    const QByteArray artists = Frame("TPE1", QByteArray("\x03" "Anna\0Bo", 8), 4);
+    const QByteArray genres = Frame("TCON", QByteArray("\x03" "Rock\0Pop", 9), 4);
+    const QByteArray comment = Frame("COMM", Latin1("deu") + '\0' + "Notiz", 4);
+    const QByteArray title = Frame("TIT2", QByteArray("\x01\xFF\xFEO\0l\0d\0", 9), 4);
+    const QString path = Fresh(QStringLiteral("as-read.mp3"), Tag(4, date + artists + genres + comment + title) + Mp3Audio());
+    clsID3 tag;
+    tag.setFileName(path);
+    ASSERT_EQ(tag.Year(), QStringLiteral("2004"));
+    ASSERT_EQ(tag.Artist(), QStringLiteral("Anna"));
+    tag.setBeatsPerMinute(QStringLiteral("127.6"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    QByteArray file = fixtures::ReadFile(path);
+    for (const QByteArray& kept : {date, artists, genres, comment, title})
+        EXPECT_TRUE(file.contains(kept)) << kept.left(4).toStdString();
+    EXPECT_EQ(Body(file, "TBPM"), Latin1("127.6"));
+
+    // A field that changed is written anew.
+    tag.setYear(QStringLiteral("2005"));
+    tag.setArtist(QStringLiteral("Cleo"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    file = fixtures::ReadFile(path);
+    EXPECT_EQ(Body(file, "TDRC"), Latin1("2005"));
+    EXPECT_EQ(Body(file, "TPE1"), Latin1("Cleo"));
+    EXPECT_TRUE(file.contains(genres));
+}
+
 TEST(ID3Write, DeleteRemovesEveryTag)
 {
     const QByteArray audio = Mp3Audio();
