@@ -82,7 +82,10 @@ void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view, std::function
         ListChanged = Yes;
         UpdateList();
         Thetxt[2]->setText(QString::number(ListRowCount()) + QStringLiteral(" Songs"));
-        showRow(m_defaultListRow);
+        if (m_defaultListRow >= 1 && m_defaultListRow <= ListRowCount()) {
+            ListView1->selectRow(m_defaultListRow);
+            GotoSong();
+        }
         if (then)
             then();
     });
