@@ -338,7 +338,8 @@ public:
     //      frmPlayerMainPlayListFiles.cpp, frmPlayerMainOrder.cpp; DefaultList, TempoAnalysis) ----
     // Every routine that changes the list changes the engine's list 0 (or the default play-list files that
     // the engine then loads) and rebuilds ListView1 from it. Those that rebuild run `then` once the rebuild
-    // has ended. A change asked for while an add or a rebuild runs is ignored (the commands are disabled).
+    // has ended. A command, a move or an insert asked for while an add or a rebuild runs is ignored (the
+    // list commands are disabled meanwhile).
     bool ListEditBusy() const;
     // Adding songs: the picker, then PickedFiles(0 .. PickedFileLast) in the order they were picked, at the
     // place AddSongsMode gives. In tempo mode each song's tempo is read; songs without one are analysed on
