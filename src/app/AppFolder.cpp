@@ -29,6 +29,8 @@ QString AppFolder()
     return ensured(QDir::cleanPath(QDir(folder).absolutePath()));
 }
 
+QString ProgramFile(const QString& name) { return AppFolder() + QLatin1Char('/') + name; }
+
 QString TempFolder() { return ensured(AppFolder() + QStringLiteral("/Temp")); }
 QString CacheFolder() { return ensured(AppFolder() + QStringLiteral("/Cache")); }
 QString TmpFilesFolder() { return ensured(AppFolder() + QStringLiteral("/TmpFiles")); }

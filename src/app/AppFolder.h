@@ -9,6 +9,9 @@ namespace app {
 // The per-user program folder: KORVANE_HOME when set, else the user's data folder. Created on first use.
 QString AppFolder();
 
+// A file directly in the program folder.
+QString ProgramFile(const QString& name);
+
 // Sub-folders of the program folder, created on demand.
 QString TempFolder();
 QString CacheFolder();

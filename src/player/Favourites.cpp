@@ -43,11 +43,6 @@ void emptyStore()
         *list = QStringList{QString()};
 }
 
-QString programFile(const char* name)
-{
-    return app::AppFolder() + QLatin1Char('/') + QLatin1String(name);
-}
-
 // Lines 1 to FavouriteCount of a list.
 QStringList stored(const QStringList& list)
 {
@@ -58,15 +53,15 @@ QStringList stored(const QStringList& list)
 
 QString FavsFile()
 {
-    return programFile("Favs.lst");
+    return app::ProgramFile(QStringLiteral("Favs.lst"));
 }
 QString FavsDefFile()
 {
-    return programFile("FavsDef.lst");
+    return app::ProgramFile(QStringLiteral("FavsDef.lst"));
 }
 QString FavsDefTagFile()
 {
-    return programFile("FavsDefTag.lst");
+    return app::ProgramFile(QStringLiteral("FavsDefTag.lst"));
 }
 
 QString FavouriteTempoText(float tempo)

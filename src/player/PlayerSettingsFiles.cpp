@@ -20,11 +20,6 @@ constexpr int Int16Max = std::numeric_limits<qint16>::max();
 constexpr int Int32Max = std::numeric_limits<qint32>::max();
 constexpr int MinFadeButtonTime = 50; // ms
 
-QString programFile(const char* name)
-{
-    return app::AppFolder() + QLatin1Char('/') + QLatin1String(name);
-}
-
 // A path with a line break cannot be kept in a one-value-per-line file without shifting every later value.
 bool holdsLineBreak(const QString& text)
 {
@@ -109,27 +104,27 @@ std::vector<ConfigField> configFields(PlayerConfigForm& form)
 
 QString PlayerConfigPath()
 {
-    return programFile("PlayerConfig.dat");
+    return app::ProgramFile(QStringLiteral("PlayerConfig.dat"));
 }
 QString MainFiltPath()
 {
-    return programFile("MainFilt.flt");
+    return app::ProgramFile(QStringLiteral("MainFilt.flt"));
 }
 QString OffsetsPath()
 {
-    return programFile("Offsets.txt");
+    return app::ProgramFile(QStringLiteral("Offsets.txt"));
 }
 QString AutoClipPath()
 {
-    return programFile("AutoClip.dat");
+    return app::ProgramFile(QStringLiteral("AutoClip.dat"));
 }
 QString SpeedPitchPath()
 {
-    return programFile("SpeedPitch.dat");
+    return app::ProgramFile(QStringLiteral("SpeedPitch.dat"));
 }
 QString ClipButtonsPath()
 {
-    return programFile("ClipButtons.clp");
+    return app::ProgramFile(QStringLiteral("ClipButtons.clp"));
 }
 
 void StorePlayerConfigDefaults(PlayerConfigForm& form)
