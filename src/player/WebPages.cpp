@@ -1,7 +1,8 @@
 #include "player/WebPages.h"
 
+#include "app/Settings.h"
+
 #include <QDesktopServices>
-#include <QSettings>
 #include <QUrlQuery>
 
 namespace player {
@@ -15,8 +16,7 @@ const char* const DefaultSearchPage = "https://duckduckgo.com/";
 
 QString setting(const char* key, const QString& fallback)
 {
-    const QSettings settings;
-    return settings.value(QLatin1String(key), fallback).toString();
+    return app::Settings().value(QLatin1String(key), fallback).toString();
 }
 
 QString makerSite()

@@ -1,6 +1,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 
-#include <QSettings>
+#include "app/Settings.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWidget>
@@ -18,8 +19,7 @@ int ActiveSoundRecorder::Init(QWidget* window, int device, int channel)
     m_window = window;
     m_device = device;
     m_channel = channel;
-    const QSettings settings;
-    m_cddbServer = settings.value(QStringLiteral("Recorder/CddbServer")).toString().trimmed();
+    m_cddbServer = app::Settings().value(QStringLiteral("Recorder/CddbServer")).toString().trimmed();
     return 0;
 }
 
