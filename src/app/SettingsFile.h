@@ -78,9 +78,11 @@ private:
     bool m_ok = false;
 };
 
-// The text of a file's bytes: UTF-8 when they are valid UTF-8, else the older single-byte form; a leading
-// byte-order mark is dropped.
+// The text of a file's bytes: UTF-8 when they are valid UTF-8, else Windows-1252 (the code page of the
+// files the older program wrote); a leading byte-order mark is dropped.
 QString DecodeText(const QByteArray& bytes);
+// Bytes in Windows-1252, whatever they are.
+QString Windows1252Text(const QByteArray& bytes);
 // Reads a whole file's lines (any line end); an empty list when it is missing or unreadable.
 QStringList ReadTextLines(const QString& path);
 // Writes lines with CR LF atomically; a line break inside a line becomes a blank.

@@ -43,7 +43,7 @@ void ReadDefaultListFiles()
         return;
     DefaultListPaths = app::ReadTextLines(DefaultListFile());
     DefaultListLast = static_cast<int>(DefaultListPaths.size()) - 1;
-    const std::vector<SongColumns> side = ReadSideFile(DefaultListSideFile());
+    const std::vector<SongColumns> side = ReadSideFile(FindSideFile(DefaultListFile()));
     DefaultListTitles.clear();
     DefaultListAlbums.clear();
     DefaultListArtists.clear();

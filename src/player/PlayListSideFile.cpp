@@ -2,6 +2,7 @@
 
 #include "app/SettingsFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace player {
@@ -15,6 +16,47 @@ QString SideFileName(const QString& listPath)
             return replaced;
     }
     return listPath + QStringLiteral(".VLB");
+}
+
+namespace {
+
+// `path` itself, else the one file of its folder whose name differs from it only in letter case; "" when
+// there is none or more than one.
+QString ExistingNoCase(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return path;
+    const QDir folder = info.absoluteDir();
+    QString found;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return {};
+        found = folder.filePath(name);
+    }
+    return found;
+}
+
+} // namespace
+
+QString FindSideFile(const QString& listPath)
+{
+    QStringList names;
+    // Lists from the older program have their last three characters replaced, whatever the extension.
+    const QFileInfo list(listPath);
+    if (list.suffix().size() != 3 && list.fileName().size() > 3) {
+        const QString older = listPath.left(listPath.size() - 3) + QStringLiteral("VLB");
+        if (older.compare(listPath, Qt::CaseInsensitive) != 0)
+            names << older;
+    }
+    names << SideFileName(listPath);
+    for (const QString& name : names) {
+        if (const QString found = ExistingNoCase(name); !found.isEmpty())
+            return found;
+    }
+    return names.last();
 }
 
 std::vector<SongColumns> ReadSideFile(const QString& path)

@@ -23,6 +23,12 @@ struct SongColumns {
 // the list.
 QString SideFileName(const QString& listPath);
 
+// The side file to read for a list file: SideFileName's file, or the one file beside the list whose name
+// differs from it only in letter case (lists brought from Windows name it "mix.vlb" or "MIX.VLB"). For a
+// list without a three-letter extension the older program's name (the last three characters replaced by
+// "VLB") is tried first. SideFileName when none exists.
+QString FindSideFile(const QString& listPath);
+
 // Reads four lines an entry until the file ends; the missing fields of a short last entry stay empty.
 // A missing file gives no entries.
 std::vector<SongColumns> ReadSideFile(const QString& path);

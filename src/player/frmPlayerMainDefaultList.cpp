@@ -75,7 +75,7 @@ void frmPlayerMain::LoadDefaultPlayList(int list, QTreeView* view, std::function
     if (const int row = ListSelectedRow(); row > 0)
         m_defaultListRow = row;
     Amp3dj1->PlayListLoad(list, DefaultListFile(), 0);
-    loadSideArrays(DefaultListSideFile());
+    loadSideArrays(FindSideFile(DefaultListFile()));
     StatsResortNeeded = Yes;
     FillListView(list, view, [this, then = std::move(then)] {
         unsetCursor();

@@ -98,7 +98,7 @@ void frmPlayerMain::LoadTempPlayList(int list, QTreeView* view)
 {
     ClearAllLists(0, view);
     Amp3dj1->PlayListLoad(list, tempListFile());
-    loadSideArrays(SideFileName(tempListFile()));
+    loadSideArrays(FindSideFile(tempListFile()));
     StatsResortNeeded = Yes;
     FillListView(list, view, [this] {
         unsetCursor();

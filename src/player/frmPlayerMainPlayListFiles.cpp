@@ -64,9 +64,9 @@ void frmPlayerMain::LoadPlayListFile(int list, QTreeView* view, std::function<vo
         return;
     }
 
-    // The file is tried on the scratch list first, so that a list that cannot be read leaves the play
-    // list as it was.
-    if (Amp3dj1->PlayListLoad(2, name) != Amp3dj::Ok) {
+    // The file is tried on the scratch list first, so that a list that cannot be read, or that holds no
+    // song, leaves the play list as it was.
+    if (Amp3dj1->PlayListLoad(2, name) != Amp3dj::Ok || Amp3dj1->PlayListCount(2) == 0) {
         QMessageBox::information(this, windowTitle(), QStringLiteral("Error loading playlist"));
         if (then)
             then();
@@ -81,7 +81,7 @@ void frmPlayerMain::LoadPlayListFile(int list, QTreeView* view, std::function<vo
             then();
         return;
     }
-    loadSideArrays(SideFileName(name));
+    loadSideArrays(FindSideFile(name));
     if (const QString folder = GetPath(name); !folder.isEmpty())
         PlayListFolder = folder;
     StatsResortNeeded = Yes;

@@ -33,10 +33,11 @@ void frmPlayerMain::closeEvent(QCloseEvent* event)
     // whenever the rewrite fails.
     unloadWindow("frmDialog");
 
-    // The default play list: an empty list leaves no plst.m3u behind (plst.VLB stays).
+    // The default play list: an empty list leaves no plst.m3u behind (plst.VLB stays); a list of one song
+    // (a start from the command line plays just that song) leaves both files as they were.
     if (Amp3dj1->PlayListCount(0) <= 0)
         QFile::remove(DefaultListFile());
-    else
+    else if (Amp3dj1->PlayListCount(0) >= 2)
         SaveDefaultPlayList();
 
     tags::BPMCache.Save(tags::TempoCache::DefaultFile());

@@ -97,9 +97,24 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.dat")});
 }
 
-TEST(SettingsFile, ReadTextLinesDecodesLatin1Fallback)
+TEST(SettingsFile, TextThatIsNotUtf8IsReadAsWindows1252)
 {
-    const QString path = fixtures::TempPath(QStringLiteral("latin.txt"));
-    ASSERT_TRUE(fixtures::WriteFile(path, QByteArray("caf\xe9\r\nb")));
-    EXPECT_EQ(ReadTextLines(path), (QStringList{QStringLiteral("caf\u00e9"), QStringLiteral("b")}));
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("caf\xe9\r\nb"), QStringLiteral("caf\u00e9\nb")},
+        {QByteArray("Don\x92t Stop\r\n\x93Hi\x94 \x80 5 \x96 \x85"),
+         QStringLiteral("Don\u2019t Stop\n\u201cHi\u201d \u20ac 5 \u2013 \u2026")},
+        {QByteArray("\x81\x8d\x8f\x90\x9d"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d")},
+        // Valid UTF-8 stays UTF-8, also when it holds the same signs.
+        {QByteArray("Don\xe2\x80\x99t\r\n\xe2\x82\xac"), QStringLiteral("Don\u2019t\n\u20ac")},
+        {QByteArray("\xef\xbb\xbf" "a"), QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().constData());
+        const QString path = fixtures::TempPath(QStringLiteral("cp1252.txt"));
+        ASSERT_TRUE(fixtures::WriteFile(path, c.bytes));
+        EXPECT_EQ(ReadTextLines(path), c.text.split(QLatin1Char('\n')));
+    }
 }

@@ -207,3 +207,68 @@ TEST_F(PlayListFiles, RisingTemposOfferTheBeatOrderWhichSortsTheEngineListLikeTh
     EXPECT_EQ(window->ListSelectedRow(), 1);
     EXPECT_EQ(engine->PlayListCount(2), 3) << "the scratch list keeps the sorted copy";
 }
+
+TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("forms"));
+    QDir().mkpath(folder);
+    const QByteArray c = song(QStringLiteral("C")).toUtf8();
+    const QByteArray d = song(QStringLiteral("D")).toUtf8();
+    const QByteArray forms[] = {
+        c + "\r\n" + d + "\r\n",
+        "[playlist]\r\nFile1=" + c + "\r\nFile2=" + d + "\r\nNumberOfEntries=2\r\nVersion=2\r\n",
+        "<?wpl version=\"1.0\"?>\r\n<smil><body><seq><media src=\"" + c + "\"/><media src=\"" + d +
+            "\"/></seq></body></smil>\r\n",
+    };
+    const QByteArray side = "Song C\r\nAlbum C\r\nArtist\r\n000\r\nSong D\r\nAlbum D\r\nArtist\r\n000\r\n";
+    const struct {
+        QString name;
+        QByteArray content;
+        QStringList shown; // empty: "Error loading playlist"
+        QStringList savedAtQuit;
+    } cases[] = {
+        {QStringLiteral("m3u_in.m3u"), forms[0], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("m3u_in.pls"), forms[0], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("m3u_in.wpl"), forms[0], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("pls_in.m3u"), forms[1], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("pls_in.pls"), forms[1], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("pls_in.wpl"), forms[1], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("wpl_in.m3u"), forms[2], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("wpl_in.pls"), forms[2], {"C", "D"}, {"C", "D"}},
+        {QStringLiteral("wpl_in.wpl"), forms[2], {"C", "D"}, {"C", "D"}},
+        // One song: the saved default list is kept through the quit.
+        {QStringLiteral("one.m3u"), c + "\r\n", {"C"}, {"A", "B"}},
+        {QStringLiteral("nothing.m3u"), "#EXTM3U\r\n", {}, {"A", "B"}},
+        {QStringLiteral("nothing.pls"), "[playlist]\r\nNumberOfEntries=0\r\n", {}, {"A", "B"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(qPrintable(k.name));
+        const QString list = folder + QLatin1Char('/') + k.name;
+        ASSERT_TRUE(fixtures::WriteFile(list, k.content));
+        // The side file as Windows spells it: the same name in capitals.
+        ASSERT_TRUE(fixtures::WriteFile(folder + QLatin1Char('/') + k.name.left(k.name.size() - 3).toUpper() +
+                                            QStringLiteral("VLB"),
+                                        side));
+        loadList({"A", "B"});
+        SystemBoxCloser boxes;
+        BoxAnswerer answers({});
+        load(list);
+        if (k.shown.isEmpty()) {
+            EXPECT_EQ(boxes.texts, QStringList{"Error loading playlist"});
+            EXPECT_EQ(titles(), songTitles({"A", "B"})) << "the list shown stays";
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            EXPECT_EQ(titles(), songTitles(k.shown)) << "the columns come from the side file";
+        }
+        const QStringList expected = k.shown.isEmpty() ? QStringList{"A", "B"} : k.shown;
+        EXPECT_EQ(engineNames(), expected);
+
+        window->close();
+        QByteArray saved;
+        for (const QString& name : k.savedAtQuit)
+            saved += song(name).toUtf8() + "\r\n";
+        EXPECT_EQ(fixtures::ReadFile(player::DefaultListFile()), saved);
+        window = std::make_unique<frmPlayerMain>();
+        engine = window->Amp3dj1;
+    }
+}

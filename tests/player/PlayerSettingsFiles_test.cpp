@@ -2,6 +2,8 @@
 
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
+#include "player/CueOffsetTable.h"
+#include "player/PlayListSideFile.h"
 #include "player/PlayerState.h"
 
 #include <QFile>
@@ -295,4 +297,22 @@ TEST(PlayerConfig, OffsetsAndSpeedPitchRoundTripAwkwardNames)
     EXPECT_EQ(SpeedPitchPaths.value(2), QStringLiteral("/m/") + names[2]);
     EXPECT_EQ(SpeedPitchSpeeds.value(1), QStringLiteral("2.4"));
     EXPECT_EQ(SpeedPitchPitches.value(2), QStringLiteral("20"));
+}
+
+TEST(PlayerConfig, FilesOfTheOlderProgramAreReadInTheWindowsCodePage)
+{
+    // Offsets.txt and a side file as the older program wrote them: Windows-1252, CR LF.
+    const QString offsets = fixtures::TempPath(QStringLiteral("Offsets.txt"));
+    ASSERT_TRUE(fixtures::WriteFile(offsets, QByteArray("Don\x92t Stop\r\n 12 \r\n\x93Quoted\x94\r\n 3 \r\n")));
+    ReadOffsets(offsets);
+    EXPECT_EQ(CueOffsetOf(QStringLiteral("Don\u2019t Stop")), 12);
+    EXPECT_EQ(CueOffsetOf(QStringLiteral("\u201cQuoted\u201d")), 3);
+    ASSERT_TRUE(WriteOffsets(offsets));
+    EXPECT_TRUE(fixtures::ReadFile(offsets).startsWith("Don\xe2\x80\x99t Stop\r\n")) << "written back as UTF-8";
+
+    const QString side = fixtures::TempPath(QStringLiteral("Mix.VLB"));
+    ASSERT_TRUE(fixtures::WriteFile(side, QByteArray("\x80uro\r\nAlbum\r\nArtist\r\n120\r\n")));
+    const std::vector<SongColumns> columns = ReadSideFile(side);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].title, QStringLiteral("\u20acuro"));
 }

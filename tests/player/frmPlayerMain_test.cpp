@@ -136,7 +136,10 @@ TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterThe
     ASSERT_TRUE(fixtures::WriteFile(programFile("PlayerConfig.dat"), " 0 \r\n"));
     for (const QString& commandLine : {QStringLiteral("\"%1\"").arg(song), song}) {
         SCOPED_TRACE(commandLine.toStdString());
-        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), song.toUtf8() + "\r\n" + song.toUtf8() + "\r\n"));
+        const QByteArray list = song.toUtf8() + "\r\n" + song.toUtf8() + "\r\n";
+        const QByteArray side = "Don\x92t\r\nAlbum\r\nArtist\r\n120\r\nTwo\r\n\r\n\r\n000\r\n";
+        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), list));
+        ASSERT_TRUE(fixtures::WriteFile(programFile("plst.VLB"), side));
         app::CommandLine = commandLine;
         frmPlayerMain window;
         BoxAnswerer answers({});
@@ -155,6 +158,8 @@ TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterThe
         EXPECT_GE(clock.elapsed(), 800);
         EXPECT_EQ(play.takeFirst(), (QList<QVariant>{0, 0, 0, 0}));
         window.close();
+        EXPECT_EQ(fixtures::ReadFile(programFile("plst.m3u")), list) << "the saved list outlives the start";
+        EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), side);
     }
 }
 
@@ -188,7 +193,7 @@ TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
         int rows;
         bool listKept; // plst.m3u exists afterwards
         bool rewritten;
-    } cases[] = {{0, false, false}, {1, true, true}, {3, true, true}};
+    } cases[] = {{0, false, false}, {1, true, false}, {3, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         ASSERT_TRUE(fixtures::WriteFile(programFile("plst.m3u"), "old\r\n"));
@@ -216,6 +221,8 @@ TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
             EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), side);
         } else {
             EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), QByteArray("old\r\n"));
+            if (c.listKept)
+                EXPECT_EQ(fixtures::ReadFile(programFile("plst.m3u")), QByteArray("old\r\n")) << "one song keeps both";
         }
     }
 }

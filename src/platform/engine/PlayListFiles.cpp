@@ -1,5 +1,6 @@
 #include "engine/PlayListFiles.h"
 
+#include "app/AppFolder.h"
 #include "app/SettingsFile.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -16,14 +18,71 @@ namespace engine {
 
 namespace {
 
+// An entry another program can play but we cannot (a stream address): kept as it is, so that it shows
+// and fails to load, instead of becoming a local path.
+bool IsAddress(const QString& entry)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[a-z][a-z0-9+.-]+://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(entry).hasMatch();
+}
+
+// "C:/x", "//server/share/x" or "/x" written with backslashes: a path of the system the list came from.
+bool IsForeignAbsolute(const QString& slashed, bool hadBackslash)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
+    return drive.match(slashed).hasMatch() || (hadBackslash && slashed.startsWith(QLatin1Char('/')));
+}
+
+// A foreign absolute path: through the fixed path table when that names a file here, else the longest
+// tail of the path that exists under the list's folder, else the mapped path or the bare name there (which
+// then fails to load like any missing song).
+QString ResolveForeign(const QString& folder, const QString& slashed)
+{
+    const QString mapped = app::MapFixedPath(slashed);
+    const bool wasMapped = mapped != slashed;
+    if (wasMapped && QFileInfo::exists(mapped))
+        return QDir::cleanPath(mapped);
+    QStringList parts = slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.first().endsWith(QLatin1Char(':')))
+        parts.removeFirst();
+    for (qsizetype first = 0; first < parts.size(); ++first) {
+        const QString candidate = QDir(folder).absoluteFilePath(parts.mid(first).join(QLatin1Char('/')));
+        if (QFileInfo::exists(candidate))
+            return QDir::cleanPath(candidate);
+    }
+    if (wasMapped)
+        return QDir::cleanPath(mapped);
+    return parts.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absoluteFilePath(parts.last()));
+}
+
 QString Resolve(const QString& folder, QString entry)
 {
     entry = entry.trimmed();
-    if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        entry = QUrl(entry).toLocalFile();
     if (entry.isEmpty())
         return {};
-    return QDir::cleanPath(QDir::isRelativePath(entry) ? QDir(folder).absoluteFilePath(entry) : entry);
+    if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        entry = QUrl(entry).toLocalFile();
+        // file:///C:/x reads as "/C:/x" here.
+        static const QRegularExpression slashDrive(QStringLiteral("^/[A-Za-z]:/"));
+        if (slashDrive.match(entry).hasMatch())
+            entry.remove(0, 1);
+    } else if (IsAddress(entry)) {
+        return entry;
+    }
+    if (entry.isEmpty())
+        return {};
+    const QString asIs = QDir::cleanPath(QDir::isRelativePath(entry) ? QDir(folder).absoluteFilePath(entry) : entry);
+    const bool hadBackslash = entry.contains(QLatin1Char('\\'));
+    QString slashed = entry;
+    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (IsForeignAbsolute(slashed, hadBackslash)) {
+        // A name of this system that merely holds a backslash wins when it is there.
+        return hadBackslash && QFileInfo::exists(asIs) ? asIs : ResolveForeign(folder, slashed);
+    }
+    if (!hadBackslash || QFileInfo::exists(asIs))
+        return asIs;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(slashed));
 }
 
 QStringList SplitLines(const QString& text)
@@ -47,7 +106,8 @@ void ReadM3U(const QString& text, const QString& folder, QStringList& entries)
 void ReadPLS(const QString& text, const QString& folder, QStringList& entries)
 {
     QMap<int, QString> files;
-    for (const QString& line : SplitLines(text)) {
+    for (const QString& raw : SplitLines(text)) {
+        const QString line = raw.trimmed();
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals < 5 || !line.startsWith(QLatin1String("File"), Qt::CaseInsensitive))
             continue;
@@ -60,9 +120,18 @@ void ReadPLS(const QString& text, const QString& folder, QStringList& entries)
     entries << files.values();
 }
 
-bool ReadWPL(const QByteArray& bytes, const QString& folder, QStringList& entries)
+QString AttributeNoCase(const QXmlStreamAttributes& attributes, QLatin1String name)
 {
-    QXmlStreamReader xml(bytes);
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (attribute.name().compare(name, Qt::CaseInsensitive) == 0)
+            return attribute.value().toString();
+    }
+    return {};
+}
+
+bool ReadWPL(const QString& text, const QString& folder, QStringList& entries)
+{
+    QXmlStreamReader xml(text);
     bool sawSmil = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -71,12 +140,40 @@ bool ReadWPL(const QByteArray& bytes, const QString& folder, QStringList& entrie
         if (xml.name().compare(QLatin1String("smil"), Qt::CaseInsensitive) == 0)
             sawSmil = true;
         if (xml.name().compare(QLatin1String("media"), Qt::CaseInsensitive) == 0) {
-            const QString path = Resolve(folder, xml.attributes().value(QLatin1String("src")).toString());
+            const QString path = Resolve(folder, AttributeNoCase(xml.attributes(), QLatin1String("src")));
             if (!path.isEmpty())
                 entries << path;
         }
     }
     return sawSmil && !xml.hasError();
+}
+
+// The form of a list's text, whatever its name says: a list saved with one form under another
+// extension still loads.
+ListForm FormOfText(const QString& text)
+{
+    const QString head = text.left(4096).trimmed();
+    if (head.startsWith(QLatin1String("[playlist]"), Qt::CaseInsensitive))
+        return ListForm::PLS;
+    if (head.startsWith(QLatin1Char('<')) &&
+        (head.startsWith(QLatin1String("<?wpl"), Qt::CaseInsensitive) ||
+         head.contains(QLatin1String("<smil"), Qt::CaseInsensitive)))
+        return ListForm::WPL;
+    return ListForm::M3U;
+}
+
+// The text of a list file; false for a file that is not text.
+bool ListText(const QByteArray& bytes, QString& text)
+{
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = utf16.decode(bytes.mid(2));
+        return !utf16.hasError();
+    }
+    if (bytes.left(4096).contains('\0'))
+        return false;
+    text = app::DecodeText(bytes);
+    return true;
 }
 
 QByteArray WplBytes(const QString& path, const QStringList& entries)
@@ -112,25 +209,22 @@ bool ReadPlayListFile(const QString& path, QStringList& entries)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    QString text;
+    if (!ListText(bytes, text))
+        return false;
     const QString folder = QFileInfo(path).absolutePath();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    // UTF-8, or the old 8-bit form of lists written by other players.
-    const QString text = app::DecodeText(bytes);
-    const QString head = text.left(512).trimmed();
-    const bool pls =
-        suffix == QLatin1String("pls") || (suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
-                                           head.startsWith(QLatin1String("[playlist]"), Qt::CaseInsensitive));
-    const bool wpl =
-        suffix == QLatin1String("wpl") || (!pls && suffix != QLatin1String("m3u") && suffix != QLatin1String("m3u8") &&
-                                           head.contains(QLatin1String("<smil"), Qt::CaseInsensitive));
     QStringList read;
-    if (wpl) {
-        if (!ReadWPL(bytes, folder, read))
+    switch (FormOfText(text)) {
+    case ListForm::WPL:
+        if (!ReadWPL(text, folder, read))
             return false;
-    } else if (pls) {
+        break;
+    case ListForm::PLS:
         ReadPLS(text, folder, read);
-    } else {
+        break;
+    case ListForm::M3U:
         ReadM3U(text, folder, read);
+        break;
     }
     entries = read;
     return true;

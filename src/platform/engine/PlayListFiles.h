@@ -8,8 +8,11 @@ namespace engine {
 
 enum class ListForm { M3U = 0, PLS = 1, WPL = 2 };
 
-// Reads the entries of a list file, relative paths taken against its folder. The form is known by the
-// extension, else by the content. False when the file cannot be read or parsed.
+// Reads the entries of a list file. The form is known by the content, never by the name: a "[playlist]"
+// section is PLS, an XML <smil> document WPL, anything else M3U. Relative paths are taken against the
+// list's folder; paths written on Windows (backslashes, drive letters) go through the fixed path table or
+// are found under the list's folder; stream addresses (http://...) stay as they are. False when the file
+// cannot be read, is not text (a NUL byte in its first 4 KB) or is a damaged WPL.
 bool ReadPlayListFile(const QString& path, QStringList& entries);
 // Writes through a temporary file and a rename. M3U: one path per line, UTF-8, CR LF, nothing else.
 bool WritePlayListFile(const QString& path, const QStringList& entries, ListForm form);

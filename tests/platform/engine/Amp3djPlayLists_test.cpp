@@ -1,6 +1,7 @@
 // Play lists: inserting, removing, items, and M3U / PLS / WPL round trips.
 #include "EngineTestSupport.h"
 
+#include "app/AppFolder.h"
 #include "common/Fixtures.h"
 
 #include <QDir>
@@ -105,4 +106,65 @@ TEST(Amp3djPlayLists, ReadsForeignListsAndFailsWithoutTouchingTheList)
     EXPECT_EQ(engine.PlayListCount(0), 2); // unchanged by the failures
     EXPECT_NE(engine.PlayListSave(0, fixtures::TempPath("no/such/folder/x.m3u"), 0), 0);
     EXPECT_NE(engine.PlayListSave(0, fixtures::TempPath("x.m3u"), 3), 0);
+}
+
+TEST(Amp3djPlayLists, ListsFromOtherSystemsAndFormsByContent)
+{
+    // <dir>/lists holds the lists; songs lie beside and below them.
+    const QString root = fixtures::TempPath(QStringLiteral("foreign-lists"));
+    const QString lists = root + QStringLiteral("/lists");
+    for (const char* sub : {"/lists/Rock", "/Music"})
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1String(sub)));
+    for (const QString& song : {root + QStringLiteral("/Music/x.wav"), lists + QStringLiteral("/Rock/y.wav"),
+                                app::ProgramFile(QStringLiteral("z.wav"))})
+        ASSERT_TRUE(fixtures::WriteFile(song, "RIFF"));
+    const QString url = QStringLiteral("http://radio.example/stream.mp3");
+    const struct {
+        const char* name;
+        QByteArray content;
+        QStringList entries; // empty: the load fails
+    } cases[] = {
+        {"back.m3u", "..\\Music\\x.wav\r\n", {root + QStringLiteral("/Music/x.wav")}},
+        {"drive.m3u", "C:\\Users\\Me\\Music\\Rock\\y.wav\r\nD:\\Gone\\missing.wav\r\n\\\\server\\share\\Rock\\y.wav\r\n",
+         {lists + QStringLiteral("/Rock/y.wav"), lists + QStringLiteral("/missing.wav"),
+          lists + QStringLiteral("/Rock/y.wav")}},
+        {"table.m3u", "C:\\Program Files\\Korvane\\z.wav\r\nfile:///C:/Music/Rock/y.wav\r\n",
+         {app::ProgramFile(QStringLiteral("z.wav")), lists + QStringLiteral("/Rock/y.wav")}},
+        {"upper.wpl",
+         "<?wpl version=\"1.0\"?><smil><body><seq><MEDIA SRC=\"..\\Music\\x.wav\"/>"
+         "<media Src=\"https://radio.example/b.ogg\"/></seq></body></smil>",
+         {root + QStringLiteral("/Music/x.wav"), QStringLiteral("https://radio.example/b.ogg")}},
+        {"urls.pls", "[playlist]\r\nFile1=" + url.toUtf8() + "\r\nFile2=Rock/y.wav\r\nNumberOfEntries=2\r\n",
+         {url, lists + QStringLiteral("/Rock/y.wav")}},
+        {"url.m3u", "#EXTM3U\r\n" + url.toUtf8() + "\r\n", {url}},
+        // The form is the content's, whatever the name says.
+        {"pls-in.m3u", "[playlist]\r\nFile1=Rock/y.wav\r\nTitle1=Y\r\nLength1=3\r\nNumberOfEntries=1\r\nVersion=2\r\n",
+         {lists + QStringLiteral("/Rock/y.wav")}},
+        {"m3u-in.pls", "Rock/y.wav\r\n../Music/x.wav\r\n",
+         {lists + QStringLiteral("/Rock/y.wav"), root + QStringLiteral("/Music/x.wav")}},
+        {"wpl-in.m3u", "<?xml version=\"1.0\"?>\n<smil><body><seq><media src=\"Rock/y.wav\"/></seq></body></smil>",
+         {lists + QStringLiteral("/Rock/y.wav")}},
+        // Text in the Windows code page and in UTF-16 with its mark.
+        {"ansi.m3u", "Caf\xe9 \x96 \x93x\x94.wav\r\n", {lists + QStringLiteral("/Caf\u00e9 \u2013 \u201cx\u201d.wav")}},
+        {"wide.m3u", QByteArray("\xff\xfe", 2) + QByteArray("R\0o\0c\0k\0/\0y\0.\0w\0a\0v\0", 20),
+         {lists + QStringLiteral("/Rock/y.wav")}},
+        {"binary.m3u", QByteArray("ID3\x04\0\0\0\0\0\x10junk\r\nRock/y.wav\r\n", 28), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = lists + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(fixtures::WriteFile(file, c.content));
+        Amp3dj engine;
+        engine.PlayListAdd(0, QStringLiteral("/kept.mp3"), 0);
+        const bool loaded = engine.PlayListLoad(0, file, 0) == 0;
+        EXPECT_EQ(loaded, !c.entries.isEmpty());
+        QStringList entries;
+        for (int i = 0; i < engine.PlayListCount(0); ++i)
+            entries << engine.PlayListItem(0, i, 0);
+        EXPECT_EQ(entries, c.entries.isEmpty() ? QStringList{QStringLiteral("/kept.mp3")} : c.entries);
+    }
+
+    // An address is an entry that does not load.
+    Amp3dj engine;
+    EXPECT_NE(engine.LoadSong(0, url), 0);
 }
