@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <memory>
+
 using namespace filepick;
 
 namespace {
@@ -29,6 +31,12 @@ int SelectedRow(const QListWidget* list)
 {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? list->row(item) : -1;
+}
+
+QString LeftOutText(int count)
+{
+    return count == 1 ? QObject::tr("1 file below the size limit was left out")
+                      : QObject::tr("%1 files below the size limit were left out").arg(count);
 }
 
 } // namespace
@@ -189,18 +197,25 @@ void FilePicker::HandOverChosen(const std::function<void(const QString&, const Q
                                 const std::function<void()>& finish)
 {
     const int count = chosenCount();
+    // Files the user queued one by one can still fall under the size filter: say how many were left
+    // out, so that a short hand-over is never silent.
+    auto leftOut = std::make_shared<int>(0);
     showPanel(m_addingToQueue, true);
     runEntryLoop(
         Job::Done, count,
-        [this, keep, count](int i) {
+        [this, keep, count, leftOut](int i) {
             const QString path = chosenPath(i);
             m_addProgress->setText(QStringLiteral("%1 of %2").arg(i + 1).arg(count));
             m_addProgress->repaint();
             if (PassesSizeFilter(FileLength(path), m_ignore->currentIndex()))
                 keep(chosenName(i), path);
+            else
+                ++*leftOut;
         },
-        [this, finish] {
+        [this, finish, leftOut] {
             showPanel(m_addingToQueue, false);
+            if (*leftOut > 0 && ShowPickerMessage)
+                ShowPickerMessage(this, LeftOutText(*leftOut), QString(), MessageIcon::Information);
             finish();
         });
 }

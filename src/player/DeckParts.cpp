@@ -4,6 +4,7 @@
 #include "player/PlayerState.h"
 #include "player/frmPlayerMain.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -71,6 +72,13 @@ QString DeckTimeText(const QString& durationText, int minutes, int seconds)
 {
     return durationText.left(5) + QStringLiteral(" / ") + app::FormatDigits(std::max(0, minutes), 2) +
            QLatin1Char(':') + app::FormatDigits(std::max(0, seconds), 2);
+}
+
+QString CannotLoadText(const QString& pathOrCaption)
+{
+    if (pathOrCaption.isEmpty())
+        return QStringLiteral("Cannot load file");
+    return QStringLiteral("Cannot load file\n") + QDir::toNativeSeparators(pathOrCaption);
 }
 
 QString LyricsFileFor(const QString& songPath)

@@ -79,12 +79,16 @@ void SkinImage::paintEvent(QPaintEvent*)
 void SkinImage::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_grabsMouse)
+        grabMouse();
     emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), int(Tw(at.x())), int(Tw(at.y())));
 }
 
 void SkinImage::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_grabsMouse && QWidget::mouseGrabber() == this)
+        releaseMouse();
     emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), int(Tw(at.x())), int(Tw(at.y())));
     // A click is a press and release over the control, as the design's image controls report it.
     if (rect().contains(at))
@@ -100,6 +104,12 @@ void SkinImage::mouseMoveEvent(QMouseEvent* event)
 void SkinImage::mouseDoubleClickEvent(QMouseEvent*)
 {
     emit DblClick();
+}
+
+void SkinImage::hideEvent(QHideEvent*)
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
 }
 
 } // namespace player

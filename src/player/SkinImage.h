@@ -18,6 +18,10 @@ public:
     // Text drawn over the picture (the message box's word buttons).
     void setCaption(const QString& caption);
 
+    // A knob: a press grabs the mouse until the release, so that a fast drag that outruns the knob
+    // still moves it.
+    void setGrabsMouse(bool on) { m_grabsMouse = on; }
+
 signals:
     void MouseDown(int Button, int Shift, int X, int Y);
     void MouseUp(int Button, int Shift, int X, int Y);
@@ -31,8 +35,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool m_grabsMouse = false;
     int m_picture = 0;
     QString m_caption;
 };

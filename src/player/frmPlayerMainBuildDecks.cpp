@@ -46,6 +46,7 @@ void frmPlayerMain::buildBottomStrip()
         PanelPosition[deck] = MakePanel(PanelBottom, Element("PanelPosition", deck), PanelLook::Groove,
                                         deck == 0 ? -15 : 7540, 255, 7320, 255);
         btnSliderPos[deck] = MakeImage(PanelPosition[deck], Element("btnSliderPos", deck), 68, 0, 45, 225, 150);
+        btnSliderPos[deck]->setGrabsMouse(true);
         LineBuffer[deck] = new SkinLine(PanelPosition[deck], Element("LineBuffer", deck), skin::Amber);
         LineBuffer[deck]->setLine(135, 105, 7185);
         LineBuffer[deck]->hide();
@@ -107,6 +108,7 @@ void frmPlayerMain::buildDeck(int deck, double left)
     btnHideLyrics[15 + deck] =
         MakeImage(PanelVolume[deck], Element("btnHideLyrics", 15 + deck), 116, 50 * 15 + 105, 0, 75, 45);
     btnVolume[deck] = MakeImage(PanelVolume[deck], Element("btnVolume", deck), 66, 750, 45, 285, 135);
+    btnVolume[deck]->setGrabsMouse(true);
     btnHideLyrics[13 + deck] = MakeImage(block, Element("btnHideLyrics", 13 + deck), 129, x(4680, 840), 690, 840, 345,
                                          QStringLiteral(" Set Current Volume for Auto Fade "));
     btnHideLyrics[13 + deck]->setCaption(QStringLiteral("Set"));

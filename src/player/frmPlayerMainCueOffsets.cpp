@@ -100,7 +100,7 @@ bool LoadNamedSong(frmPlayerMain& w, const DeckParts& d)
         result = engine.LoadSong(d.player, path);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), QStringLiteral("Cannot load file"), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd ? title : path), 0);
         return false;
     }
     if (cd) {

@@ -78,7 +78,7 @@ void LoadAndStart(frmPlayerMain& w, const DeckParts& d)
         result = engine.LoadSound(d.player, path);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), QStringLiteral("Cannot load file"), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd ? d.caption->text() : path), 0);
         ShowIdle(d);
         return;
     }

@@ -69,6 +69,7 @@ struct Queue {
 TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
 {
     const QString root = MakeSizedFolder("done-size");
+    MessageRecorder recorder;
     frmSelectFilesNew player;
     OpenAt(player, root, 2);
     AddAllAndWait(player);
@@ -81,6 +82,8 @@ TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
     EXPECT_EQ(PickedFileLast, 4);
     EXPECT_EQ(LastPickerFolder, root);
     EXPECT_EQ(Control<QLabel>(&player, "lblAddProg")->text(), "5 of 5");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "2 files below the size limit were left out");
 
     // Size filter off: only the empty file is left out.
     frmSelectFilesNew again;
@@ -90,6 +93,8 @@ TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
     ASSERT_TRUE(app::WaitUntil([&] { return !again.isVisible(); }, 10000));
     EXPECT_EQ(PickedFiles.mid(0, 5),
               (QStringList{root + "/s1.mp3", root + "/s2.mp3", root + "/s3.mp3", root + "/s4.mp3", ""}));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "1 file below the size limit was left out");
 }
 
 TEST(PlayerDone, EmptyChoiceCancelAndCloseBoxHandOverNothing)

@@ -6,6 +6,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -194,7 +195,7 @@ TEST_F(CueOffsetPlay, MessagesForAnEmptyListAndAnUnloadableSong)
     {
         BoxAnswerer boxes({});
         offsetPlay(0);
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Cannot load file")});
+        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file\n" + QDir::toNativeSeparators(first)});
     }
     EXPECT_NE(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
     EXPECT_FALSE(window->tmrFadeIn[0]->isActive());

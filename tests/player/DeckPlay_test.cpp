@@ -8,6 +8,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -172,7 +173,7 @@ TEST_F(DeckPlay, ASongThatCannotLoadLeavesTheDeckIdle)
         render(0.1);
     }
     EXPECT_EQ(boxes.captions, QStringList(2, QStringLiteral("Load Sound")));
-    EXPECT_EQ(boxes.texts, QStringList(2, QStringLiteral("Cannot load file")));
+    EXPECT_EQ(boxes.texts, QStringList(2, "Cannot load file\n" + QDir::toNativeSeparators(songs[0])));
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
     EXPECT_EQ(DeckAPlaying, 0);

@@ -6,6 +6,7 @@
 #include "player/SkinImage.h"
 
 #include <QCursor>
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -215,5 +216,17 @@ TEST_F(VolumeKnobs, AFadeButtonTimeBelowOneTickIsReadAsOneTick)
         FadeButtonTime = 1000;
         ReadPlayerConfig(PlayerConfigPath(), form);
         EXPECT_EQ(FadeButtonTime, std::max(stored, 50));
+    }
+}
+
+TEST_F(VolumeKnobs, AKnobHoldsTheMouseFromPressToRelease)
+{
+    // A fast drag leaves the small knob at once: the moves must still reach it.
+    for (SkinImage* held : {knob(0), knob(1), window->btnSliderPos[0], window->btnSliderPos[1]}) {
+        SCOPED_TRACE(held->objectName().toStdString());
+        QTest::mousePress(held, Qt::LeftButton);
+        EXPECT_EQ(QWidget::mouseGrabber(), held);
+        QTest::mouseRelease(held, Qt::LeftButton, {}, QPoint(500, 40));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
 }

@@ -100,17 +100,33 @@ TEST(frmMessage, OkPressedAndReleasedElsewhereStillAnswersOk)
     EXPECT_EQ(MessageAnswer, 0);
 }
 
-TEST(frmMessage, NoKeyboardOrCloseAnswer)
+TEST(frmMessage, TheCloseBoxDoesNotAnswer)
 {
     MessageAnswer = 3;
     whenBoxOpens([](frmMessage* box) {
-        QTest::keyClick(box, Qt::Key_Escape);
         box->close();
-        EXPECT_TRUE(box->isVisible()) << "only the buttons close the box";
+        EXPECT_TRUE(box->isVisible()) << "only the buttons and their keys close the box";
         click(box->btnCancel);
     });
     Message(QStringLiteral("Play"), QStringLiteral("Question"), 1);
     EXPECT_EQ(MessageAnswer, 1);
+}
+
+TEST(frmMessage, EnterPressesTheFirstButtonAndEscTheLast)
+{
+    const struct {
+        int style;
+        Qt::Key key;
+        int answer;
+    } cases[] = {{0, Qt::Key_Return, 0}, {0, Qt::Key_Escape, 0}, {1, Qt::Key_Enter, 0}, {1, Qt::Key_Escape, 1},
+                 {2, Qt::Key_Return, 1}, {2, Qt::Key_Escape, 0}, {3, Qt::Key_Escape, 0}};
+    for (const auto& c : cases) {
+        MessageAnswer = 5;
+        whenBoxOpens([&c](frmMessage* box) { QTest::keyClick(box, c.key); });
+        Message(QStringLiteral("Play"), QStringLiteral("Question"), c.style);
+        EXPECT_EQ(MessageAnswer, c.answer) << c.style << " " << c.key;
+        EXPECT_EQ(openBox(), nullptr);
+    }
 }
 
 TEST(frmMessage, TwoBoxesInARowStartFromTheDesignState)
