@@ -4,6 +4,8 @@
 #include "app/RuntimeText.h"
 #include "app/SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,6 +37,40 @@ void ensureRowZero(std::vector<PlayStat>& table)
         table.emplace_back();
 }
 
+// How many files on disk have `upperPath` as their upper-case path: 0, 1 or 2 (two or more).
+int FilesWithUpperPath(const QString& upperPath)
+{
+    if (!upperPath.startsWith(QLatin1Char('/')))
+        return 0;
+    const QStringList parts = upperPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList found{QStringLiteral("/")};
+    for (const QString& part : parts) {
+        QStringList next;
+        for (const QString& folder : std::as_const(found)) {
+            const QStringList names =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& name : names) {
+                if (name.toUpper() == part)
+                    next.append(folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name);
+            }
+        }
+        found = next;
+        if (found.isEmpty())
+            return 0;
+    }
+    int files = 0;
+    for (const QString& path : std::as_const(found))
+        files += QFileInfo(path).isFile() ? 1 : 0;
+    return std::min(files, 2);
+}
+
+// Older files keyed every song by its upper-case path. Such a key still stands for `path` while it is
+// the only file on disk that the key names; with two files differing in case, it stands for neither.
+bool IsOldKeyOf(const QString& key, const QString& path)
+{
+    return key != path && key == path.toUpper() && FilesWithUpperPath(key) == 1;
+}
+
 } // namespace
 
 int StatsCountOf(const std::vector<PlayStat>& table)
@@ -50,14 +86,18 @@ int StatsCount()
 void CountPlay(std::vector<PlayStat>& table, const QString& path)
 {
     ensureRowZero(table);
-    const QString key = path.toUpper();
-    for (PlayStat& row : table) {
-        if (row.Path == key) {
-            row.Count = QString::number(std::min(storedCount(row.Count) + 1, MaxCount));
-            return;
-        }
+    auto row = std::find_if(table.begin(), table.end(), [&](const PlayStat& r) { return r.Path == path; });
+    if (row == table.end() && !path.isEmpty()) {
+        row = std::find_if(table.begin() + 1, table.end(), [&](const PlayStat& r) { return IsOldKeyOf(r.Path, path); });
+        // The old key becomes the exact path, so that the file is written with it from now on.
+        if (row != table.end())
+            row->Path = path;
     }
-    table.push_back({key, QStringLiteral("1")});
+    if (row != table.end()) {
+        row->Count = QString::number(std::min(storedCount(row->Count) + 1, MaxCount));
+        return;
+    }
+    table.push_back({path, QStringLiteral("1")});
 }
 
 std::vector<SortedStat> RankStats(const std::vector<PlayStat>& table)
@@ -90,9 +130,12 @@ const SortedStat* FindRanked(const std::vector<SortedStat>& sorted, const QStrin
 {
     if (path.isEmpty())
         return nullptr;
-    const QString key = path.toUpper();
     for (const SortedStat& row : sorted) {
-        if (row.Path == key)
+        if (row.Path == path)
+            return &row;
+    }
+    for (const SortedStat& row : sorted) {
+        if (IsOldKeyOf(row.Path, path))
             return &row;
     }
     return nullptr;

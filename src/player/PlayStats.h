@@ -1,7 +1,7 @@
 #pragma once
 // Play counts and star ratings: counting a deck start, ranking the songs by their counts, the star bands
-// of the three rating ranges, and the file StatsMP3W.dat (two lines a song: the upper-case path, then the
-// count). The window's statistics routines run these on PlayStats and SortedStats (PlayerState.h).
+// of the three rating ranges, and the file StatsMP3W.dat (two lines a song: the path, then the count).
+// The window's statistics routines run these on PlayStats and SortedStats (PlayerState.h).
 // GUI thread; no widgets.
 
 #include "player/PlayerState.h"
@@ -18,14 +18,17 @@ int StatsCountOf(const std::vector<PlayStat>& table);
 int StatsCount();
 
 // Counts one play of `path`: its row's count grows by one (a count that is not a number counts as 0), or
-// a new row with the count "1" follows the last. An empty path lands on row 0, which is never shown.
+// a new row with the count "1" follows the last. Its row is the one keyed by the exact path, else an old
+// upper-case key that names this file alone, which then takes the exact path. An empty path lands on
+// row 0, which is never shown.
 void CountPlay(std::vector<PlayStat>& table, const QString& path);
 
 // Rows 1 onwards of the table in rank order: highest count first (a count is the number its text begins
 // with, 0 when none), equal counts in table order and at one shared position.
 std::vector<SortedStat> RankStats(const std::vector<PlayStat>& table);
 
-// The ranked row of `path` (compared in upper case); null for an empty path or a song without a row.
+// The ranked row of `path` (its exact path, else an old upper-case key that names this file alone); null for
+// an empty path or a song without a row.
 const SortedStat* FindRanked(const std::vector<SortedStat>& sorted, const QString& path);
 
 // The limits of a rating range (StatsRange 0 Top 100, 1 Top 500, 2 Top 20): the range size and the

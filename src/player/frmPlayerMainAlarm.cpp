@@ -2,10 +2,12 @@
 // button blinks, and at the alarm minute deck A starts and the alarm message shows.
 #include "player/frmPlayerMain.h"
 
+#include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/frmAlarm.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace player {
@@ -49,6 +51,13 @@ void frmPlayerMain::tmrAlarm_Timer()
     tmrAlarm->stop();
     if (ListRowCount() < 1 || SongPlaying != 0)
         return;
+    // Deck A is empty after the list ended: the alarm names the selected song (else the first) there
+    // first, or it would ring silent.
+    if (Thetxt[3]->text().isEmpty()) {
+        if (ListSelectedRow() <= 0)
+            ListView1->selectRow(1);
+        NameOnDeck(0);
+    }
     btnPlay_MouseUp(0, 0, 0, 0);
     Message(QStringLiteral("Alarm"), AlarmMessage, 0);
 }

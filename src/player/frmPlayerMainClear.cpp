@@ -42,6 +42,13 @@ void frmPlayerMain::ClearAllLists(int, QTreeView*)
         panel->ListRanking->clear();
         panel->Stars->clear();
     }
+    // A deck that only names a song of the old list would load nothing: it becomes empty. A deck that
+    // plays or pauses keeps its song.
+    for (int deck = 0; deck < 2; ++deck) {
+        const int status = Amp3dj1->PlayerStatus(deck);
+        if (status != Amp3dj::StatusPlaying && status != Amp3dj::StatusPaused)
+            ClearDeck(deck);
+    }
     ListChanged = Yes;
     UpdateList();
 }
@@ -69,7 +76,7 @@ void frmPlayerMain::btnClearPlayList_MouseUp(int, int, int, int)
     ClearAllLists(0, ListView1);
     unsetCursor();
     SelectSong(0);
-    Thetxt[2]->clear();
+    Thetxt[2]->setText(QStringLiteral("0 Songs"));
 
     tags::PlayerTags& t = *Tags;
     t.ReadTitle.clear();

@@ -97,10 +97,10 @@ bool LoadNamedSong(frmPlayerMain& w, const DeckParts& d)
         result = engine.LoadCDTrack(d.player, 0, d.cdTrack);
         w.CDLoadDeck = d.player;
     } else {
-        result = engine.LoadSong(d.player, path);
+        result = path.isEmpty() ? Amp3dj::ErrLoad : engine.LoadSong(d.player, path);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd ? title : path), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd || path.isEmpty() ? title : path), 0);
         return false;
     }
     if (cd) {

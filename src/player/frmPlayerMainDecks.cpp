@@ -179,10 +179,16 @@ void frmPlayerMain::NameOnDeck(int deck)
 
 void frmPlayerMain::ClearDeck(int deck)
 {
-    // Only the caption goes: a playing song plays on, and the index and track keep their values.
+    // Only the caption goes: a playing song plays on, and the index and track keep their values. A deck
+    // that neither plays nor pauses shows its idle Play button.
     DeckParts d = PartsOf(*this, deck);
     d.caption->clear();
     IsOffset(QString(), deck);
+    const int status = Amp3dj1->PlayerStatus(deck);
+    if (status != Amp3dj::StatusPlaying && status != Amp3dj::StatusPaused) {
+        d.play->setPicture(1);
+        d.play->setToolTip(QStringLiteral(" Play Sound "));
+    }
 }
 
 void frmPlayerMain::Thetxt_Click(int Index)

@@ -75,10 +75,12 @@ void LoadAndStart(frmPlayerMain& w, const DeckParts& d)
         result = engine.LoadCDTrack(d.player, 0, d.cdTrack);
         w.CDLoadDeck = d.player;
     } else {
-        result = engine.LoadSound(d.player, path);
+        // No list entry behind the deck's index (another list was loaded): the engine would take the
+        // empty path as "unload" and the deck would show Stop with nothing playing.
+        result = path.isEmpty() ? Amp3dj::ErrLoad : engine.LoadSound(d.player, path);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd ? d.caption->text() : path), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd || path.isEmpty() ? d.caption->text() : path), 0);
         ShowIdle(d);
         return;
     }

@@ -321,3 +321,31 @@ TEST_F(DeckPlay, BufferingLineFollowsTheLoadingDeck)
     EXPECT_EQ(window->LineBuffer[0]->X2(), 7185);
     EXPECT_EQ(window->DeckABuffering, -1);
 }
+
+TEST_F(DeckPlay, TheAlarmNamesASongOnAnEmptyDeckA)
+{
+    // Deck A is empty (the list ended): the selected song plays, or the first without a selection.
+    const struct {
+        int selected;
+        int plays;
+    } cases[] = {{3, 2}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        window->ClearDeck(0);
+        window->ListView1->setCurrentIndex(QModelIndex());
+        if (c.selected > 0)
+            selectRow(c.selected);
+        const QTime at(7, 30);
+        window->AlarmClock = [at] { return at; };
+        AlarmTime = QStringLiteral("0730");
+        AlarmOn = 1;
+        SongPlaying = 0;
+        ModalDriver driver;
+        window->tmrAlarm_Timer();
+        EXPECT_EQ(driver.seen, QStringList{QStringLiteral("frmMessage:Alarm")});
+        EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
+        EXPECT_EQ(window->DeckSongPath, songs[c.plays]);
+        engine->Stop(0);
+        render(0.1);
+    }
+}

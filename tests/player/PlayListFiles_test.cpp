@@ -1,5 +1,6 @@
 // The user's play-list files: saving and loading M3U, PLS and WPL lists with their side files, lists
 // written by other programs, damaged lists, and the beat-matching order offered after a load.
+#include "BoxAnswerer.h"
 #include "PlayListTestSupport.h"
 
 #include "player/CommonDialog.h"
@@ -168,6 +169,47 @@ TEST_F(PlayListFiles, ADamagedOrMissingListLeavesThePlayListAsItWas)
         EXPECT_EQ(titles(), songTitles({"A", "B"}));
         EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     }
+}
+
+TEST_F(PlayListFiles, ALoadedListLeavesEachDeckEmptyOrWithASongThatPlays)
+{
+    loadList({"A", "B", "C"});
+    // Deck A plays song A; deck B only names song C, which the next list does not have.
+    selectRow(1);
+    window->NameOnDeck(0);
+    window->btnPlay_MouseUp(1, 0, 0, 0);
+    ASSERT_EQ(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
+    selectRow(3);
+    window->NameOnDeck(1);
+    ASSERT_FALSE(window->Thetxt[6]->text().isEmpty());
+
+    const QString other = fixtures::TempPath(QStringLiteral("other.m3u"));
+    ASSERT_TRUE(fixtures::WriteFile(other, song(QStringLiteral("D")).toUtf8() + "\n"));
+    load(other);
+    EXPECT_EQ(engineNames(), QStringList{"D"});
+    EXPECT_FALSE(window->Thetxt[3]->text().isEmpty()) << "the playing deck keeps its song";
+    EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
+    EXPECT_TRUE(window->Thetxt[6]->text().isEmpty());
+    {
+        BoxAnswerer boxes({});
+        window->btnPlay2_MouseUp(1, 0, 0, 0);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+    EXPECT_EQ(window->btnPlay2->Picture(), 1);
+
+    // A deck named beyond the end of the list cannot load: it says so and stays idle.
+    window->Thetxt[6]->setText(QStringLiteral("Song C"));
+    DeckBListIndex = 5;
+    {
+        BoxAnswerer boxes({});
+        window->btnPlay2_MouseUp(1, 0, 0, 0);
+        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file\nSong C"});
+    }
+    EXPECT_EQ(engine->PlayerStatus(1), Amp3dj::StatusEmpty);
+    EXPECT_EQ(window->btnPlay2->Picture(), 1);
+    window->imgArr2_Click(4);
+    EXPECT_TRUE(window->Thetxt[6]->text().isEmpty());
+    engine->Stop(0);
 }
 
 TEST_F(PlayListFiles, CancelChangesNoSongButTurnsTempoModeOnAndTheOrderOff)

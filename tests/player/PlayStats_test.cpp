@@ -4,6 +4,8 @@
 
 #include "common/Fixtures.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -20,15 +22,15 @@ std::vector<PlayStat> table(std::initializer_list<std::pair<const char*, const c
 
 } // namespace
 
-TEST(PlayStats, CountingAppendsNewSongsAndAddsToKnownOnesWhateverTheLetterCase)
+TEST(PlayStats, CountingAppendsNewSongsAndAddsToKnownOnes)
 {
     std::vector<PlayStat> t;
-    CountPlay(t, QStringLiteral("D:/Songs/a.mp3"));
+    CountPlay(t, QStringLiteral("/songs/a.mp3"));
     ASSERT_EQ(StatsCountOf(t), 1);
-    EXPECT_EQ(t[1].Path, QStringLiteral("D:/SONGS/A.MP3"));
+    EXPECT_EQ(t[1].Path, QStringLiteral("/songs/a.mp3"));
     EXPECT_EQ(t[1].Count, QStringLiteral("1"));
-    CountPlay(t, QStringLiteral("d:/songs/A.MP3"));
-    EXPECT_EQ(StatsCountOf(t), 1) << "one song in any letter case";
+    CountPlay(t, QStringLiteral("/songs/a.mp3"));
+    EXPECT_EQ(StatsCountOf(t), 1);
     EXPECT_EQ(t[1].Count, QStringLiteral("2"));
 
     CountPlay(t, QString());
@@ -36,11 +38,49 @@ TEST(PlayStats, CountingAppendsNewSongsAndAddsToKnownOnesWhateverTheLetterCase)
     EXPECT_EQ(t[0].Count, QStringLiteral("1"));
 
     // A count that is not a whole number starts again; the largest count stays put.
-    t = table({{"A", "7x"}, {"B", "2147483647"}});
+    t = table({{"a", "7x"}, {"b", "2147483647"}});
     CountPlay(t, QStringLiteral("a"));
     CountPlay(t, QStringLiteral("b"));
     EXPECT_EQ(t[1].Count, QStringLiteral("1"));
     EXPECT_EQ(t[2].Count, QStringLiteral("2147483647"));
+}
+
+TEST(PlayStats, FilesDifferingInCaseKeepApartCountsAndAnOldUpperCaseKeyFindsItsOnlyFile)
+{
+    const QString dir = fixtures::TempPath(QStringLiteral("Stats Case"));
+    QDir().mkpath(dir + QStringLiteral("/Twin"));
+    QDir().mkpath(dir + QStringLiteral("/Alone"));
+    const QString lower = dir + QStringLiteral("/Twin/song.mp3");
+    const QString upper = dir + QStringLiteral("/Twin/Song.mp3");
+    const QString alone = dir + QStringLiteral("/Alone/Tune.mp3");
+    for (const QString& path : {lower, upper, alone})
+        ASSERT_TRUE(fixtures::WriteFile(path, "x"));
+
+    std::vector<PlayStat> t;
+    CountPlay(t, lower);
+    CountPlay(t, upper);
+    CountPlay(t, upper);
+    ASSERT_EQ(StatsCountOf(t), 2);
+    EXPECT_EQ(t[1].Count, QStringLiteral("1"));
+    EXPECT_EQ(t[2].Count, QStringLiteral("2"));
+
+    // Stored by an older version: the key names one file for Tune.mp3, two for the twins.
+    t = table({});
+    t.push_back({alone.toUpper(), QStringLiteral("5")});
+    t.push_back({lower.toUpper(), QStringLiteral("9")});
+    const std::vector<SortedStat> sorted = RankStats(t);
+    ASSERT_NE(FindRanked(sorted, alone), nullptr);
+    EXPECT_EQ(FindRanked(sorted, alone)->Position, 2);
+    EXPECT_EQ(FindRanked(sorted, lower), nullptr) << "the old key names two files";
+    EXPECT_EQ(FindRanked(sorted, dir + QStringLiteral("/Alone/Other.mp3")), nullptr);
+
+    CountPlay(t, alone);
+    EXPECT_EQ(t[1].Path, alone) << "the old key takes the exact path";
+    EXPECT_EQ(t[1].Count, QStringLiteral("6"));
+    CountPlay(t, lower);
+    ASSERT_EQ(StatsCountOf(t), 3);
+    EXPECT_EQ(t[2].Path, lower.toUpper());
+    EXPECT_EQ(t[3].Path, lower);
 }
 
 TEST(PlayStats, RankingGivesDensePositionsAndSixDigitCounts)
@@ -63,7 +103,7 @@ TEST(PlayStats, RankingGivesDensePositionsAndSixDigitCounts)
     EXPECT_EQ(big[0].Path, QStringLiteral("BIG"));
     EXPECT_EQ(big[2].Label, QStringLiteral("3 - 12"));
 
-    EXPECT_EQ(FindRanked(sorted, QStringLiteral("seven"))->Position, 2);
+    EXPECT_EQ(FindRanked(sorted, QStringLiteral("SEVEN"))->Position, 2);
     EXPECT_EQ(FindRanked(sorted, QString()), nullptr);
     EXPECT_EQ(FindRanked(sorted, QStringLiteral("none")), nullptr);
 }
@@ -101,11 +141,11 @@ TEST(PlayStats, FileRoundTripShortFilesAndEmptyTables)
     EXPECT_EQ(t[3].Path, QStringLiteral("/c.mp3")) << "taken whole, not upper-cased";
     EXPECT_TRUE(t[3].Count.isEmpty());
 
-    CountPlay(t, QStringLiteral("/c.mp3"));
-    EXPECT_EQ(StatsCountOf(t), 4) << "a lower-case line never matches a counted play";
+    CountPlay(t, QStringLiteral("/C.mp3"));
+    EXPECT_EQ(StatsCountOf(t), 4) << "a line in another letter case is another file";
     ASSERT_TRUE(WriteStatsFile(file, t));
     EXPECT_EQ(fixtures::ReadFile(file),
-              QByteArray("C:\\A, B.MP3\r\n4\r\n/B.MP3\r\n2\r\n/c.mp3\r\n\r\n/C.MP3\r\n1\r\n"));
+              QByteArray("C:\\A, B.MP3\r\n4\r\n/B.MP3\r\n2\r\n/c.mp3\r\n\r\n/C.mp3\r\n1\r\n"));
 
     // A reset table writes an empty file, which reads back empty; so does a missing file.
     ASSERT_TRUE(WriteStatsFile(file, std::vector<PlayStat>(1)));

@@ -29,11 +29,11 @@ protected:
         window->StatsRange = 2;
         window->LoadStatsRange();
     }
-    // Counts `times` plays of song i (from 1), in another letter case every other time.
+    // Counts `times` plays of song i (from 1).
     void play(int i, int times)
     {
         for (int n = 0; n < times; ++n)
-            window->DoStats(n % 2 ? paths[i - 1].toLower() : paths[i - 1]);
+            window->DoStats(paths[i - 1]);
     }
     QString rank(int panel) const { return window->SongPanels[panel]->ListRanking->text(); }
     bool showsStars(int panel, int stars) const
