@@ -2,7 +2,10 @@
 
 #include "filepick/FilePattern.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace filepick {
 
@@ -21,7 +24,9 @@ void FolderWalk::start(const QString& folder)
     m_running = true;
     m_stopRequested = false;
     m_levels.clear();
-    enter(folder);
+    FolderId id;
+    identify(folder, id);
+    enter(folder, id);
     m_slice.start();
 }
 
@@ -31,13 +36,35 @@ void FolderWalk::stop()
         m_stopRequested = true;
 }
 
-void FolderWalk::enter(const QString& folder)
+bool FolderWalk::identify(const QString& folder, FolderId& id)
+{
+    struct stat status {};
+    // stat() follows links: a linked folder is known by the folder it leads to.
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return false;
+    id.device = quint64(status.st_dev);
+    id.inode = quint64(status.st_ino);
+    return true;
+}
+
+bool FolderWalk::onPath(const FolderId& id) const
+{
+    for (const Level& level : m_levels)
+        if (level.id == id)
+            return true;
+    return false;
+}
+
+void FolderWalk::enter(const QString& folder, const FolderId& id)
 {
     Level level;
     level.folder = folder;
+    level.id = id;
     for (const QString& sub : m_subFolders(folder)) {
         const QFileInfo info(sub);
-        if (!info.isSymLink() && info.isDir() && info.isReadable() && info.isExecutable())
+        FolderId subId;
+        if (info.isDir() && info.isReadable() && info.isExecutable() && identify(sub, subId) && subId != id &&
+            !onPath(subId))
             level.subFolders << sub;
     }
     level.remaining = int(level.subFolders.size());
@@ -57,7 +84,11 @@ void FolderWalk::step()
     Level& level = m_levels.back();
     if (level.remaining > 0) {
         --level.remaining;
-        enter(level.subFolders.at(level.remaining));
+        const QString sub = level.subFolders.at(level.remaining);
+        FolderId id;
+        // A folder that went away since its parent was listed is passed over.
+        if (identify(sub, id))
+            enter(sub, id);
     } else {
         const QString folder = level.folder;
         m_levels.pop_back();

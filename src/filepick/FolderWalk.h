@@ -1,8 +1,9 @@
 #pragma once
 // The pickers' search of a folder and all folders below it. Depth-first: a folder's sub-folders are
 // visited from the last to the first in the folder listing's order, and a folder's own files are
-// listed after those of every folder below it. Symbolic-link folders and folders that cannot be
-// entered are skipped, so links never loop.
+// listed after those of every folder below it. Linked folders are followed (music on another drive is
+// often linked into the music folder); a folder that is already on the walk's path (the same device and
+// inode) is skipped, so a link loop ends, and so is a folder that cannot be entered.
 //
 // The walk runs on the GUI thread in slices driven by the event loop (one folder step per slice), so
 // the window stays live and a stop takes effect at the next slice. GUI thread only.
@@ -39,13 +40,22 @@ signals:
     void finished(bool stopped);
 
 private:
+    // A folder as the file system knows it, whatever path reaches it.
+    struct FolderId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FolderId&) const = default;
+    };
     struct Level {
         QString folder;
+        FolderId id;
         QStringList subFolders;
         int remaining = 0;
     };
 
-    void enter(const QString& folder);
+    static bool identify(const QString& folder, FolderId& id);
+    bool onPath(const FolderId& id) const;
+    void enter(const QString& folder, const FolderId& id);
     void step();
     void finish(bool stopped);
 

@@ -6,6 +6,8 @@
 
 #include "app/Wait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ struct Recorder {
 
 } // namespace
 
-TEST(FolderWalk, VisitsDepthFirstFromTheLastSubFolderAndSkipsLinks)
+TEST(FolderWalk, VisitsDepthFirstFromTheLastSubFolderAndEndsALinkLoop)
 {
     const QString root = pickertest::MakeMusicTree(QStringLiteral("walk-order"));
     FolderWalk walk(ListSubFolders, Mp3Files);
@@ -58,6 +60,28 @@ TEST(FolderWalk, VisitsDepthFirstFromTheLastSubFolderAndSkipsLinks)
     EXPECT_FALSE(seen.folders.join(QLatin1Char('|')).contains(QLatin1String("loop")));
     EXPECT_EQ(walk.currentFolder(), root);
     EXPECT_EQ(seen.folders.last(), root);
+}
+
+TEST(FolderWalk, FollowsALinkedFolderOnceAndEndsALoopThroughIt)
+{
+    // root/Linked -> disk (music on another drive), disk/back -> root: a loop that runs through the link.
+    const QString root = fixtures::TempPath(QStringLiteral("walk-linked"));
+    const QString disk = fixtures::TempPath(QStringLiteral("walk-linked-disk"));
+    QDir().mkpath(root + QStringLiteral("/Own"));
+    QDir().mkpath(disk + QStringLiteral("/Album"));
+    pickertest::Touch(root + QStringLiteral("/Own/own.mp3"));
+    pickertest::Touch(disk + QStringLiteral("/Album/far.mp3"));
+    ASSERT_TRUE(QFile::link(disk, root + QStringLiteral("/Linked")));
+    ASSERT_TRUE(QFile::link(root, disk + QStringLiteral("/back")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/Dangling")));
+
+    FolderWalk walk(ListSubFolders, Mp3Files);
+    Recorder seen;
+    seen.attach(walk);
+    walk.start(root);
+    ASSERT_TRUE(app::WaitUntil([&] { return seen.finished; }, 10000));
+    EXPECT_EQ(seen.paths, (QStringList{root + "/Own/own.mp3", root + "/Linked/Album/far.mp3"}));
+    EXPECT_FALSE(seen.folders.join(QLatin1Char('|')).contains(QLatin1String("back")));
 }
 
 TEST(FolderWalk, StopEndsAtOnceAndKeepsWhatWasFound)
