@@ -813,6 +813,7 @@ private:
     void fillRow(int i);
     void fillSlice();
     void endFill();
+    void keepSideRows();
     void setListCommandsEnabled(bool enabled);
     struct ListFill {
         bool running = false;

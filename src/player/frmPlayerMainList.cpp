@@ -41,6 +41,17 @@ QString withoutExtension(const QString& fileName)
     return dot > 0 ? fileName.left(dot) : fileName;
 }
 
+// Whether the side columns hold row n (from 1). A row past the side file's end, or one with no column at
+// all (left blank by a damaged file), is read from the song instead.
+bool HasSideRow(const QStringList& titles, const QStringList& albums, const QStringList& artists,
+                const QStringList& tempos, int n)
+{
+    if (n < 1 || n >= titles.size())
+        return false;
+    return !titles.at(n).isEmpty() || !albums.value(n).isEmpty() || !artists.value(n).isEmpty() ||
+           !tempos.value(n).isEmpty();
+}
+
 // The whole part of a side file's tempo text; 0 when the text is not a number.
 double sideTempo(const QString& text)
 {
@@ -207,6 +218,7 @@ void frmPlayerMain::fillSlice()
     while (m_fill.next < m_fill.count) {
         if (UpdateCancelled == Yes) {
             UpdateCancelled = 0;
+            keepSideRows();
             break;
         }
         fillRow(m_fill.next++);
@@ -244,8 +256,8 @@ void frmPlayerMain::fillRow(int i)
     tags::PlayerTags& t = *Tags;
     const QString path = PlayListPaths.value(i + 1);
     double tempo = 0;
-    // Rows past the end of the side file, or left empty in it, are read from the song file.
-    if (m_fill.fromSide && !m_fill.titles.value(i + 1).isEmpty()) {
+    // The side row serves whatever its title; an empty title is filled in below like a song's.
+    if (m_fill.fromSide && HasSideRow(m_fill.titles, m_fill.albums, m_fill.artists, m_fill.tempos, i + 1)) {
         t.ReadTitle = m_fill.titles.value(i + 1);
         t.ReadAlbum = m_fill.albums.value(i + 1);
         t.ReadArtist = m_fill.artists.value(i + 1);
@@ -277,6 +289,20 @@ void frmPlayerMain::fillRow(int i)
     if (t.ReadArtist.isEmpty())
         t.ReadArtist = noTag;
     ListModel->setTexts(i, title, t.ReadAlbum, t.ReadArtist, app::FormatDigits(std::trunc(tempo), 3));
+}
+
+void frmPlayerMain::keepSideRows()
+{
+    // A cancelled rebuild reads no more songs, but the rows it did not reach keep the columns they came
+    // with, as stored, so that the next save writes them back instead of blank lines.
+    if (!m_fill.fromSide)
+        return;
+    for (int i = m_fill.next; i < m_fill.count; ++i) {
+        const int n = i + 1;
+        if (HasSideRow(m_fill.titles, m_fill.albums, m_fill.artists, m_fill.tempos, n))
+            ListModel->setTexts(i, m_fill.titles.at(n), m_fill.albums.value(n), m_fill.artists.value(n),
+                                m_fill.tempos.value(n));
+    }
 }
 
 void frmPlayerMain::endFill()

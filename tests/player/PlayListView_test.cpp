@@ -3,6 +3,7 @@
 // two-click move, double click to a deck).
 #include "SongViewTestSupport.h"
 
+#include "player/DefaultList.h"
 #include "player/PlayListModel.h"
 #include "player/PlayListView.h"
 #include "player/SkinImage.h"
@@ -135,6 +136,72 @@ TEST_F(ListView, SideColumnsServeTheirRowsAndRowsPastTheSideFileReadTheirTags)
     EXPECT_EQ(cell(3, Album), QStringLiteral("Its album"));
     EXPECT_EQ(cell(3, Tempo), QStringLiteral("101"));
     EXPECT_EQ(window->SideTitles, QStringList{QString()}) << "the side arrays are emptied";
+}
+
+// The default list of `count` tagged songs ("Tag 1".."Tag n", tempo 50) with the given side file, loaded.
+class DefaultListSide : public ListView {
+protected:
+    void loadDefaultList(int count, const QByteArray& side)
+    {
+        QByteArray list;
+        for (int i = 1; i <= count; ++i)
+            list += WriteTaggedMp3(QStringLiteral("lv-default-%1.mp3").arg(i),
+                                   {.title = QStringLiteral("Tag %1").arg(i), .album = QStringLiteral("Tag album"),
+                                    .tempo = QStringLiteral("50")})
+                        .toUtf8() +
+                    "\r\n";
+        ASSERT_TRUE(fixtures::WriteFile(DefaultListFile(), list));
+        ASSERT_TRUE(fixtures::WriteFile(DefaultListSideFile(), side));
+        window->LoadDefaultPlayList(0, window->ListView1);
+        ASSERT_TRUE(app::WaitUntil([this] { return !window->ListFilling(); }, 20000));
+    }
+
+    // The side file's lines from line `first` (from 1) on.
+    static QByteArray linesFrom(const QByteArray& file, int first)
+    {
+        return file.split('\n').mid(first - 1).join('\n');
+    }
+};
+
+TEST_F(DefaultListSide, ARowWithAnEmptyTitleKeepsItsAlbumArtistAndTempoThroughLoadAndSave)
+{
+    BPMMode = 1;
+    loadDefaultList(2, "\r\nSide album\r\nSide artist\r\n128\r\nTwo\r\nAlb\r\nArt\r\n100\r\n");
+    ASSERT_EQ(window->ListRowCount(), 2);
+    EXPECT_EQ(cell(1, Title), QStringLiteral("Tag 1")) << "an empty title is filled in from the song";
+    EXPECT_EQ(cell(1, Album), QStringLiteral("Side album"));
+    EXPECT_EQ(cell(1, Artist), QStringLiteral("Side artist"));
+    EXPECT_EQ(cell(1, Tempo), QStringLiteral("128"));
+    window->SaveDefaultPlayList();
+    EXPECT_EQ(fixtures::ReadFile(DefaultListSideFile()),
+              "Tag 1\r\nSide album\r\nSide artist\r\n128\r\nTwo\r\nAlb\r\nArt\r\n100\r\n");
+
+    // A row the side file holds nothing for (a blank row of a damaged file) is read from the song.
+    loadDefaultList(2, "\r\n\r\n\r\n\r\nTwo\r\nAlb\r\nArt\r\n100\r\n");
+    EXPECT_EQ(cell(1, Album), QStringLiteral("Tag album"));
+    EXPECT_EQ(cell(1, Tempo), QStringLiteral("050"));
+}
+
+TEST_F(DefaultListSide, ARebuildCancelledAtRowThreeSavesTheOtherRowsSideLinesAsTheyWere)
+{
+    BPMMode = 1;
+    QByteArray side;
+    for (int row = 1; row <= 10; ++row)
+        side += (row == 6 ? QByteArray() : "Side " + QByteArray::number(row)) + "\r\nAlbum " +
+                QByteArray::number(row) + "\r\nArtist\r\n1" + QByteArray::number(10 + row) + "\r\n";
+    window->FillSliceMs = 0;
+    // The cancel image pressed once the third row is built.
+    QObject::connect(window->PB, &QProgressBar::valueChanged, window.get(), [this](int value) {
+        if (value == 2 && window->ListFilling())
+            window->cmdUpdateCancel_Click();
+    });
+    loadDefaultList(10, side);
+    ASSERT_EQ(window->ListRowCount(), 10);
+    EXPECT_EQ(cell(10, Tempo), QStringLiteral("120"));
+    window->SaveDefaultPlayList();
+    const QByteArray saved = fixtures::ReadFile(DefaultListSideFile());
+    EXPECT_EQ(linesFrom(saved, 13), linesFrom(side, 13)) << saved.toStdString();
+    EXPECT_EQ(engine->PlayListCount(0), 10);
 }
 
 TEST_F(ListView, CancelHalfWayKeepsEveryEngineRowAndRestoresTheCommands)
