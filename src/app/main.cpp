@@ -1,5 +1,6 @@
 // Korvane's entry point: builds the program's services in dependency order and opens the player.
 #include "app/AppFolder.h"
+#include "app/ProgramWiring.h"
 #include "app/SharedState.h"
 #include "player/frmPlayerMain.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = QApplication::arguments();
     app::CommandLine = arguments.size() > 1 ? arguments.at(1) : QString();
     app::SeedBundledAssets();
+    app::WireProgram();
 
     // The player window shows itself once its start-up has loaded the settings.
     player::frmPlayerMain window;

@@ -2,7 +2,7 @@
 
 namespace filepick {
 
-std::function<void(QWidget*, const QString&, const QString&, MessageIcon)> ShowPickerMessage;
-std::function<void(QWidget*)> ShowProtectedNotice;
+app::Hook<void(QWidget*, const QString&, const QString&, MessageIcon)> ShowPickerMessage("filepick::ShowPickerMessage");
+app::Hook<void(QWidget*)> ShowProtectedNotice("filepick::ShowProtectedNotice");
 
 } // namespace filepick

@@ -1,0 +1,47 @@
+#include "app/ProgramWiring.h"
+
+#include "filepick/PickerHooks.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace app {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(filepick::MessageIcon icon)
+{
+    switch (icon) {
+    case filepick::MessageIcon::Information:
+        return QMessageBox::Information;
+    case filepick::MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case filepick::MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A standard modal box with OK; an empty title is the program's own.
+void ShowStandardMessage(QWidget* parent, const QString& text, const QString& title, filepick::MessageIcon icon)
+{
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void WireProgram()
+{
+    filepick::ShowPickerMessage = ShowStandardMessage;
+    // Until the converter's notice window is wired here, the notice's own words in a standard box.
+    filepick::ShowProtectedNotice = [](QWidget* parent) {
+        ShowStandardMessage(parent,
+                            QObject::tr("Some files are encrypted and cannot be converted using conventional "
+                                        "methods. "),
+                            QString(), filepick::MessageIcon::Information);
+    };
+}
+
+} // namespace app

@@ -1,0 +1,89 @@
+// The program's wiring, run as main() runs it: every hook that exists once the player window stands is
+// installed, and the pickers' messages reach the user in standard boxes.
+#include "app/Hook.h"
+#include "app/ProgramWiring.h"
+#include "filepick/PickerHooks.h"
+#include "player/frmPlayerMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+};
+
+// Runs `show` and closes the one standard box it opens, returning what it showed.
+SeenBox CloseBoxOf(const std::function<void()>& show)
+{
+    SeenBox seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->parentWidget()};
+        box->accept();
+    });
+    poll.start(5);
+    show();
+    return seen;
+}
+
+} // namespace
+
+TEST(ProgramWiring, InstallsEveryHookOfTheProgramsWindows)
+{
+    app::WireProgram();
+    player::frmPlayerMain window; // its own hooks, too, exist only with the window
+    QStringList missing;
+    for (const app::HookBase* hook : app::LiveHooks()) {
+        if (!hook->installed())
+            missing << QString::fromLatin1(hook->name());
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(app::LiveHooks().size(), 2u);
+
+    // A hook nobody installs is what the check finds.
+    const app::Hook<void()> forgotten("forgotten");
+    EXPECT_TRUE(std::any_of(app::LiveHooks().begin(), app::LiveHooks().end(),
+                            [&](const app::HookBase* hook) { return hook == &forgotten && !hook->installed(); }));
+}
+
+TEST(ProgramWiring, PickerMessagesAreStandardBoxesWithTheProgramsTitleByDefault)
+{
+    app::WireProgram();
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
+    QWidget parent;
+    const struct {
+        QString title;
+        filepick::MessageIcon icon;
+        QString shownTitle;
+        QMessageBox::Icon shownIcon;
+    } cases[] = {
+        {QStringLiteral("Add Selected"), filepick::MessageIcon::Exclamation, QStringLiteral("Add Selected"),
+         QMessageBox::Warning},
+        {QStringLiteral("Search"), filepick::MessageIcon::Information, QStringLiteral("Search"),
+         QMessageBox::Information},
+        {QString(), filepick::MessageIcon::None, QStringLiteral("Korvane"), QMessageBox::NoIcon},
+    };
+    for (const auto& c : cases) {
+        const SeenBox seen =
+            CloseBoxOf([&] { filepick::ShowPickerMessage(&parent, QStringLiteral("Words"), c.title, c.icon); });
+        EXPECT_EQ(seen.title, c.shownTitle);
+        EXPECT_EQ(seen.text, QStringLiteral("Words"));
+        EXPECT_EQ(seen.icon, c.shownIcon);
+        EXPECT_EQ(seen.parent, &parent);
+    }
+    const SeenBox notice = CloseBoxOf([&] { filepick::ShowProtectedNotice(&parent); });
+    EXPECT_TRUE(notice.text.startsWith(QStringLiteral("Some files are encrypted"))) << notice.text.toStdString();
+}
