@@ -4,6 +4,7 @@
 #include <cdio/cdtext.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <memory>
@@ -36,6 +37,19 @@ bool ValidTrack(CdIo_t* cd, int track)
 }
 
 } // namespace
+
+int CdDriveCount()
+{
+    const QByteArray image = qgetenv("KORVANE_CD_IMAGE");
+    if (!image.isEmpty())
+        return QFileInfo::exists(QString::fromLocal8Bit(image)) ? 1 : 0;
+    char** devices = cdio_get_devices(DRIVER_DEVICE);
+    int count = 0;
+    for (char** d = devices; d && *d; ++d)
+        ++count;
+    cdio_free_device_list(devices);
+    return count;
+}
 
 int CdTrackCount()
 {

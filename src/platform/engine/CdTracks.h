@@ -18,6 +18,9 @@ struct CdTrackInfo {
     QString title;     // from CD-TEXT, empty when none
 };
 
+// The number of drives: 1 for a BIN/CUE image named by KORVANE_CD_IMAGE that exists, else the CD
+// drives the system lists.
+int CdDriveCount();
 // The number of tracks, or CdNoDisc.
 int CdTrackCount();
 CdTrackInfo CdTrack(int track);

@@ -6,7 +6,7 @@
 namespace media {
 
 struct Status {
-    enum Code { Ok = 0, NotFound, NotAudio, Damaged, IoError, Unsupported };
+    enum Code { Ok = 0, NotFound, NotAudio, Damaged, IoError, Unsupported, Cancelled };
     Code code = Ok;
     QString message;
 

@@ -1,6 +1,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 
 #include "app/Settings.h"
+#include "engine/CdTracks.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -27,6 +28,11 @@ int ActiveSoundRecorder::CdEnable(int enable)
 {
     m_cdEnabled = enable != 0;
     return 0;
+}
+
+int ActiveSoundRecorder::CdDriveCount() const
+{
+    return engine::CdDriveCount();
 }
 
 void ActiveSoundRecorder::CddbCheckConnection()

@@ -1,6 +1,7 @@
 #pragma once
 // The recorder control: CD access, the online CD database, ripping, converting and encoding. This part
-// holds what the player's start-up uses: Init, CdEnable and the CD database reachability check.
+// holds what the player's and the converter's start-ups use: Init, CdEnable, the drive count, the rip
+// format switch and the CD database reachability check.
 //
 // Threads: every member and signal on the GUI thread; the reachability check runs on the event loop.
 
@@ -31,6 +32,17 @@ public:
     // Switches CD drive monitoring on (1) or off (0). Returns 0.
     int CdEnable(int enable);
     bool cdEnabled() const { return m_cdEnabled; }
+
+    // The number of CD drives (a BIN/CUE image named by KORVANE_CD_IMAGE counts as one drive).
+    int CdDriveCount() const;
+
+    // ---- Encoding ----
+    // Formats the recorder writes. ForCdRipping is the format of ripped tracks; the program puts 1 (WAV),
+    // and rips here are WAV whatever the value.
+    struct EncodeFormatSet {
+        int ForCdRipping = 0;
+    };
+    EncodeFormatSet EncodeFormats;
 
     // ---- CD database ----
     // The server the check connects to, as "host" or "host:port"; empty means none configured.

@@ -1,7 +1,9 @@
 #include "recorder/ActiveSoundRecorder.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,4 +63,20 @@ TEST(ActiveSoundRecorder, InitAndCdEnableSucceed)
     EXPECT_FALSE(recorder.cdEnabled());
     EXPECT_EQ(recorder.CdEnable(1), 0);
     EXPECT_TRUE(recorder.cdEnabled());
+}
+
+TEST(ActiveSoundRecorder, AnImageFileCountsAsOneDrive)
+{
+    QTemporaryDir dir;
+    const QString cue = dir.filePath(QStringLiteral("disc.cue"));
+    QFile file(cue);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray saved = qgetenv("KORVANE_CD_IMAGE");
+    ActiveSoundRecorder recorder;
+    qputenv("KORVANE_CD_IMAGE", cue.toLocal8Bit());
+    EXPECT_EQ(recorder.CdDriveCount(), 1);
+    qputenv("KORVANE_CD_IMAGE", dir.filePath(QStringLiteral("gone.cue")).toLocal8Bit());
+    EXPECT_EQ(recorder.CdDriveCount(), 0);
+    qputenv("KORVANE_CD_IMAGE", saved);
 }
