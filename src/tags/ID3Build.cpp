@@ -74,16 +74,17 @@ std::optional<QByteArray> FrameBytes(QByteArrayView id, const QByteArray& body, 
     return frame + body;
 }
 
-QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, int revision, bool tagUnsynchronised)
+QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, const id3::FrameLayout& layout)
 {
     const QByteArrayView frame = body.sliced(pos, length);
-    if (id3::Rules(revision) < 4 || length < 10)
+    if (id3::Rules(layout.revision) < 4 || length < 10)
         return frame.toByteArray();
     const quint8 format = static_cast<quint8>(frame[9]);
-    if (!(format & 0x02) && !tagUnsynchronised)
+    const bool unsynchronised = (format & 0x02) || layout.tagUnsynchronised;
+    if (!unsynchronised && layout.synchSafeSizes)
         return frame.toByteArray();
-    const QByteArray data = id3::RemoveUnsync(frame.sliced(10));
-    // Never larger than before, so the size always fits.
+    const QByteArray data = unsynchronised ? id3::RemoveUnsync(frame.sliced(10)) : frame.sliced(10).toByteArray();
+    // No larger than the old tag, whose size is synch-safe, so the size always fits.
     return frame.first(4).toByteArray() + EncodeSize(static_cast<quint64>(data.size()), 4, true).value_or(QByteArray()) +
            frame[8] + static_cast<char>(format & ~0x02) + data;
 }

@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace id3 {
+struct FrameLayout;
+}
+
 namespace id3build {
 
 // ISO-8859-1 (0) when the text fits it, else UTF-16 with a byte-order mark (1) in revisions 2 and 3 and
@@ -21,8 +25,9 @@ std::optional<QByteArray> EncodeSize(quint64 value, int width, bool synchSafe);
 std::optional<QByteArray> FrameBytes(QByteArrayView id, const QByteArray& body, int revision);
 
 // The frame at pos of an old tag body as it stays: unchanged, except that in revision 4 and higher an
-// unsynchronised frame (its own flag, or the whole tag's) comes out resynchronised without the flag.
-QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, int revision, bool tagUnsynchronised);
+// unsynchronised frame (its own flag, or the whole tag's) comes out resynchronised without the flag, and a
+// plain size becomes synch-safe.
+QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, const id3::FrameLayout& layout);
 
 QByteArray TextBody(const QString& text, int revision);
 // COMM and USLT: encoding, "eng", an empty description, the text.

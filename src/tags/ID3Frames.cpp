@@ -2,6 +2,8 @@
 
 #include "lookup/modUTF8.h"
 #include "tags/FileBytes.h"
+#include "tags/Genres.h"
+#include "tags/ID3Field.h"
 
 #include <zlib.h>
 
@@ -118,6 +120,67 @@ std::optional<QByteArray> Inflate(QByteArrayView packed)
     return out;
 }
 
+constexpr qint64 kHeaderSize = 10;
+// Bare genre numbers up to this one are genre numbers; any other number is text.
+constexpr int kHighestGenreNumber = 191;
+
+bool IsFrameID(QByteArrayView id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// Whether walking the frames by the layout's sizes lands on a frame id after every frame and ends on the
+// padding or exactly at the end of the body.
+bool WalkLands(QByteArrayView frames, const FrameLayout& layout)
+{
+    const int idLength = FrameIDLength(layout.revision);
+    qint64 pos = 0;
+    while (pos < frames.size()) {
+        if (pos + idLength > frames.size()) {
+            const QByteArrayView rest = frames.sliced(pos);
+            return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
+        }
+        if (IsEndOfFrames(frames, pos, layout.revision))
+            return true;
+        const std::optional<qint64> length = FrameLength(frames, pos, layout);
+        if (!IsFrameID(frames.sliced(pos, idLength)) || !length || *length > frames.size() - pos)
+            return false;
+        pos += *length;
+    }
+    return true;
+}
+
+// The length of the extended header at the start of a body whose tag sets the flag, or 0 when the bytes
+// there cannot be one (a size below 6 or past the body) or already read as a frame: some writers set the
+// flag and put the frames right after the tag header.
+qint64 ExtendedHeaderLength(QByteArrayView body, int rules)
+{
+    if (body.size() < 4)
+        return 0;
+    const qint64 size = static_cast<qint64>(DecodeSize(body.first(4), rules >= 4));
+    const qint64 length = rules == 3 ? size + 4 : size;
+    const FrameLayout layout{rules, rules >= 4, false};
+    const std::optional<qint64> frame = FrameLength(body, 0, layout);
+    const bool frameThere = IsFrameID(body.first(4)) && frame && *frame <= body.size();
+    if (size < 6 || length > body.size() || frameThere)
+        return 0;
+    return length;
+}
+
+// The facts of a tag header read at offset at; not present when the bytes are not one.
+TagBody ReadTagHeader(QByteArrayView header, qint64 at)
+{
+    TagBody tag;
+    if (!IsID3v2Header(header))
+        return tag;
+    tag.present = true;
+    tag.revision = static_cast<quint8>(header[3]);
+    tag.flags = ReadTagFlags(static_cast<quint8>(header[5]), tag.revision);
+    const qint64 size = static_cast<qint64>(DecodeSize(header.sliced(6, 4), true));
+    tag.tagEnd = at + kHeaderSize + size + (tag.flags.footer ? kHeaderSize : 0);
+    return tag;
+}
+
 } // namespace
 
 int Rules(int revision) { return revision <= 2 ? 2 : (revision == 3 ? 3 : 4); }
@@ -169,14 +232,14 @@ int FrameIDLength(int revision) { return Rules(revision) == 2 ? 3 : 4; }
 
 int FrameHeaderLength(int revision) { return Rules(revision) == 2 ? 6 : 10; }
 
-std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, int revision)
+std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, const FrameLayout& layout)
 {
-    const int idLength = FrameIDLength(revision);
-    const int sizeLength = Rules(revision) == 2 ? 3 : 4;
+    const int idLength = FrameIDLength(layout.revision);
+    const int sizeLength = Rules(layout.revision) == 2 ? 3 : 4;
     if (pos < 0 || pos + idLength + sizeLength > body.size())
         return std::nullopt;
-    const quint64 size = DecodeSize(body.sliced(pos + idLength, sizeLength), Rules(revision) >= 4);
-    const quint64 total = size + static_cast<quint64>(FrameHeaderLength(revision));
+    const quint64 size = DecodeSize(body.sliced(pos + idLength, sizeLength), layout.synchSafeSizes);
+    const quint64 total = size + static_cast<quint64>(FrameHeaderLength(layout.revision));
     if (total > static_cast<quint64>(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return static_cast<qint64>(total);
@@ -221,15 +284,15 @@ bool IsAllDigits(QByteArrayView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-FrameData ReadFrameData(QByteArrayView body, qint64 pos, int revision, bool tagUnsynchronised)
+FrameData ReadFrameData(QByteArrayView body, qint64 pos, const FrameLayout& layout)
 {
     FrameData result;
-    const int rules = Rules(revision);
-    const int headerLength = FrameHeaderLength(revision);
-    const int idLength = FrameIDLength(revision);
+    const int rules = Rules(layout.revision);
+    const int headerLength = FrameHeaderLength(layout.revision);
+    const int idLength = FrameIDLength(layout.revision);
     if (pos < 0 || pos + headerLength > body.size())
         return result;
-    const quint64 size = DecodeSize(body.sliced(pos + idLength, rules == 2 ? 3 : 4), rules >= 4);
+    const quint64 size = DecodeSize(body.sliced(pos + idLength, rules == 2 ? 3 : 4), layout.synchSafeSizes);
     const qint64 start = pos + headerLength;
     const qint64 length = static_cast<qint64>(std::min<quint64>(size, static_cast<quint64>(body.size() - start)));
     QByteArray data = body.sliced(start, length).toByteArray();
@@ -248,7 +311,7 @@ FrameData ReadFrameData(QByteArrayView body, qint64 pos, int revision, bool tagU
         compressed = format & 0x08;
         if (format & 0x04)
             return {QByteArray(), true};
-        if ((format & 0x02) || tagUnsynchronised)
+        if ((format & 0x02) || layout.tagUnsynchronised)
             data = RemoveUnsync(data);
         skip = ((format & 0x40) ? 1 : 0) + ((format & 0x01) ? 4 : 0);
     }
@@ -289,7 +352,22 @@ FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLy
 
 QString FieldText(QByteArrayView id, const QString& text)
 {
-    return id.size() == 4 && id.startsWith("TD") ? text.section(QLatin1Char('-'), 0, 0) : text;
+    const FrameInfo* frame = FindFrame(id);
+    const FrameKind kind = frame ? frame->kind : FrameKind::Text;
+    if (kind == FrameKind::Genre) {
+        // A bare genre number (allowed by revision 4) reads as the "(n)" form, where the table names it.
+        bool numeric = false;
+        const int number = text.toInt(&numeric);
+        const bool bare = numeric && IsAllDigits(text.toLatin1()) && number <= kHighestGenreNumber;
+        return bare && !genres::GenreName(number).isEmpty() ? QLatin1Char('(') + text + QLatin1Char(')') : text;
+    }
+    if (kind != FrameKind::Year && kind != FrameKind::OriginalYear)
+        return text;
+    const QString year = id.size() == 4 && id.startsWith("TD") ? text.section(QLatin1Char('-'), 0, 0) : text;
+    // A year with no letter or digit (the bytes of a lone byte-order mark, control characters) is none.
+    const bool readable =
+        std::any_of(year.begin(), year.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+    return readable ? year : QString();
 }
 
 QByteArray PictureItem(const QByteArray& data, int revision)
@@ -325,31 +403,45 @@ QByteArray PictureItem(const QByteArray& data, int revision)
     return item;
 }
 
+FrameLayout TagBody::Layout() const
+{
+    const bool rules4 = Rules(revision) >= 4;
+    return {revision, rules4 && !plainFrameSizes, rules4 && flags.unsynchronisation};
+}
+
 TagBody ReadTagBody(QFileDevice& file, bool withFrames)
 {
-    constexpr qint64 kHeaderSize = 10;
-    TagBody tag;
-    const QByteArray header = filebytes::ReadAt(file, 0, kHeaderSize);
-    if (!IsID3v2Header(header))
+    TagBody tag = ReadTagHeader(filebytes::ReadAt(file, 0, kHeaderSize), 0);
+    if (!tag.present)
         return tag;
-    tag.present = true;
-    tag.revision = static_cast<quint8>(header[3]);
-    tag.flags = ReadTagFlags(static_cast<quint8>(header[5]), tag.revision);
-    const qint64 size = static_cast<qint64>(DecodeSize(QByteArrayView(header).sliced(6, 4), true));
-    tag.tagEnd = kHeaderSize + size + (tag.flags.footer ? kHeaderSize : 0);
     tag.framesRead = !tag.flags.compression;
     if (!tag.framesRead || !withFrames)
         return tag;
+    const qint64 size = tag.tagEnd - kHeaderSize - (tag.flags.footer ? kHeaderSize : 0);
     QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
     const int rules = Rules(tag.revision);
     if (tag.flags.unsynchronisation && rules <= 3)
         body = RemoveUnsync(body);
-    if (tag.flags.extendedHeader && body.size() >= 4) {
-        const qint64 extended = static_cast<qint64>(DecodeSize(QByteArrayView(body).first(4), rules >= 4));
-        body.remove(0, std::min<qint64>(rules == 3 ? extended + 4 : extended, body.size()));
-    }
+    if (tag.flags.extendedHeader)
+        body.remove(0, ExtendedHeaderLength(body, rules));
     tag.frames = std::move(body);
+    if (rules >= 4 && !WalkLands(tag.frames, tag.Layout())) {
+        tag.plainFrameSizes = true;
+        if (!WalkLands(tag.frames, tag.Layout()))
+            tag.plainFrameSizes = false; // neither rule fits: the standard one
+    }
     return tag;
+}
+
+qint64 SkipFollowingTags(QFileDevice& file, qint64 tagEnd)
+{
+    qint64 pos = tagEnd;
+    while (true) {
+        const TagBody next = ReadTagHeader(filebytes::ReadAt(file, pos, kHeaderSize), pos);
+        if (!next.present)
+            return pos;
+        pos = next.tagEnd; // always at least one header further
+    }
 }
 
 QString Latin1Text(QByteArrayView bytes) { return QString::fromLatin1(bytes.data(), bytes.size()); }

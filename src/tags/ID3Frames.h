@@ -38,9 +38,17 @@ QByteArray RemoveUnsync(QByteArrayView data);
 int FrameIDLength(int revision);     // 3 or 4
 int FrameHeaderLength(int revision); // 6 or 10
 
+// How the frames of one tag are laid out. Some writers put plain 32-bit frame sizes into revision 4 tags,
+// so the size rule is decided per tag (ReadTagBody), and the reader and the writer both walk by it.
+struct FrameLayout {
+    int revision = 3;
+    bool synchSafeSizes = false;    // revision 4 and higher, unless the tag was written with plain sizes
+    bool tagUnsynchronised = false; // revision 4 and higher: every frame's data is unsynchronised
+};
+
 // Header plus body size of the frame at pos, or nothing when no size field is there or the value does
 // not fit a 32-bit signed integer.
-std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, int revision);
+std::optional<qint64> FrameLength(QByteArrayView body, qint64 pos, const FrameLayout& layout);
 
 // The padding text some taggers leave behind ("MP3ext V...(unicode)" and its tails).
 bool IsPaddingJunk(QByteArrayView body, qint64 pos);
@@ -57,7 +65,7 @@ struct FrameData {
     QByteArray data;
     bool unreadable = false;
 };
-FrameData ReadFrameData(QByteArrayView body, qint64 pos, int revision, bool tagUnsynchronised);
+FrameData ReadFrameData(QByteArrayView body, qint64 pos, const FrameLayout& layout);
 
 // The text of a frame body: encoding byte 0 (ISO-8859-1), 1 (UTF-16 with byte-order marks; little-endian
 // where a mark is missing), 2 (UTF-16BE) and 3 (UTF-8) in revision 4 and higher; any other first byte is
@@ -69,7 +77,9 @@ struct FrameText {
 };
 FrameText DecodeFrameText(const QByteArray& data, int revision, bool commentOrLyrics, bool cut);
 
-// The text a frame gives its field: a revision 4 date (TDRC, TDOR) gives its year alone.
+// The text a frame gives its field: a revision 4 date (TDRC, TDOR) gives its year alone, and a year with
+// no ASCII letter or digit gives nothing; a genre frame holding a bare number the genre table names gives
+// it in the "(n)" form. The writer compares with it to keep unchanged frames as they are.
 QString FieldText(QByteArrayView id, const QString& text);
 
 // A picture frame body as a list item: the MIME type (revision 2: the 3-character format), a NUL in
@@ -86,10 +96,17 @@ struct TagBody {
     qint64 tagEnd = 0;       // 0-based offset after the tag and its footer; 0 without a tag
     bool framesRead = false; // false for a compressed revision 2 tag, whose frames cannot be read
     // The frames and padding: whole-tag unsynchronisation undone (revision 3 and lower), extended header
-    // dropped, cut short where the file ends.
+    // dropped (unless the flag was set without one), cut short where the file ends.
     QByteArray frames;
+    bool plainFrameSizes = false; // a revision 4 tag whose frame sizes are plain 32-bit numbers
+    FrameLayout Layout() const;
 };
+// Without frames, plainFrameSizes is not decided.
 TagBody ReadTagBody(QFileDevice& file, bool withFrames = true);
+
+// Where the audio starts: after the tag that ends at tagEnd and after every ID3v2 tag that directly
+// follows it (some taggers add a second tag in front of an old one).
+qint64 SkipFollowingTags(QFileDevice& file, qint64 tagEnd);
 
 // Text of one byte per character (ISO-8859-1).
 QString Latin1Text(QByteArrayView bytes);

@@ -154,6 +154,18 @@ quint16 Be16At(const QByteArray& bytes, qsizetype offset)
     return qFromBigEndian<quint16>(bytes.constData() + offset);
 }
 
+// Some taggers store covers with the implicit data type 0, so the picture's own signature comes first.
+CoverKind CoverKindOf(const DataValue& value)
+{
+    if (value.bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return CoverKind::Png;
+    if (value.bytes.startsWith("\xFF\xD8\xFF"))
+        return CoverKind::Jpeg;
+    if (value.bytes.isEmpty())
+        return CoverKind::None;
+    return value.type == 13 ? CoverKind::Jpeg : (value.type == 14 ? CoverKind::Png : CoverKind::None);
+}
+
 void TakeItem(QIODevice& device, const Box& item, M4ATags& tags)
 {
     const QList<DataValue> values = ItemData(device, item);
@@ -163,9 +175,10 @@ void TakeItem(QIODevice& device, const Box& item, M4ATags& tags)
     const QByteArray& name = item.type;
     if (name == "covr") {
         for (const DataValue& value : values) {
-            if ((value.type == 13 || value.type == 14) && !value.bytes.isEmpty() && tags.cover.isEmpty()) {
+            const CoverKind kind = CoverKindOf(value);
+            if (kind != CoverKind::None && tags.cover.isEmpty()) {
                 tags.cover = value.bytes;
-                tags.coverKind = value.type == 13 ? CoverKind::Jpeg : CoverKind::Png;
+                tags.coverKind = kind;
             }
         }
     } else if (name == "gnre") {
@@ -183,6 +196,7 @@ void TakeItem(QIODevice& device, const Box& item, M4ATags& tags)
                           : key == "cmt" ? &tags.comment
                           : key == "day" ? &tags.year
                           : key == "lyr" ? &tags.lyrics
+                          : key == "gen" ? &tags.genreText
                                          : nullptr;
         if (target && target->isEmpty())
             *target = DecodeText(first);

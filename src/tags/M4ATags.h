@@ -21,8 +21,9 @@ struct M4ATags {
     QString lyrics;  // ©lyr
     bool hasGenre = false;
     int genreCode = 0; // gnre: the ID3v1 genre number + 1
+    QString genreText; // ©gen: free text, the genre of a file without gnre
     int track = 0;     // trkn, 16 bits
-    QByteArray cover;  // the first covr picture whose data type says JPEG (13) or PNG (14)
+    QByteArray cover;  // the first covr picture that is a JPEG or PNG, by its bytes or else its data type
     CoverKind coverKind = CoverKind::None;
 };
 

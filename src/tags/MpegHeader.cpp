@@ -7,7 +7,12 @@
 namespace {
 
 constexpr qint64 kChunk = 20480;
-constexpr qint64 kFollowing = 156; // bytes read after a sync byte: header, side information, VBR header
+constexpr qint64 kVbrBytes = 156; // bytes read after a sync byte: header, side information, VBR header
+// MPEG-2 Layer II at 160 kbit/s and 8 kHz with padding; the next frame's header must be read too.
+constexpr qint64 kLongestFrame = 2881;
+constexpr qint64 kFollowing = kLongestFrame + 4;
+// Junk before the audio is rarely longer; past this a file is taken to hold no MPEG audio.
+constexpr qint64 kSearchLimit = 256 * 1024;
 
 // kbit/s by bit-rate index; 0 free format, -1 not allowed.
 constexpr int kBitRates[5][16] = {
@@ -90,30 +95,52 @@ void ReadVbrHeader(MpegFacts& facts, const QByteArray& frame)
             facts.VBRQuality = Int32At(frame, at, 4);
             headerLength += 4;
         }
-        facts.VBRFound = xing;
+        // A header that counts no frames says nothing: the frame's own bit rate and the size give the facts.
+        facts.VBRFound = xing && facts.VBRFrames > 0;
         facts.AudioBytes -= headerLength;
     }
     const qint64 vbri = 4 + 32;
     if (TagAt(frame, vbri, "vbri")) {
-        facts.VBRFound = true;
         facts.VBRQuality = Int32At(frame, vbri + 4, 2);
         facts.VBRBytes = Int32At(frame, vbri + 10, 4);
         facts.VBRFrames = Int32At(frame, vbri + 14, 4);
+        facts.VBRFound = facts.VBRFrames > 0;
         facts.VBRITOCEntries = Int32At(frame, vbri + 18, 2);
         facts.VBRITOCEntrySize = Int32At(frame, vbri + 22, 2);
         facts.AudioBytes -= 26 + static_cast<qint64>(facts.VBRITOCEntries) * facts.VBRITOCEntrySize;
     }
 }
 
-bool Acceptable(const MpegFacts& candidate, quint8 second)
+std::array<quint8, 3> HeaderAt(const QByteArray& bytes, qint64 i)
 {
-    const auto& h = candidate.HeaderBytes;
-    if (second < 0xE0 || VersionCode(h) == kVersionReserved || LayerCode(h) == 0)
+    std::array<quint8, 3> h{};
+    for (int k = 0; k < 3; ++k)
+        h[k] = i + 1 + k < bytes.size() ? static_cast<quint8>(bytes[i + 1 + k]) : 0;
+    return h;
+}
+
+bool Acceptable(const std::array<quint8, 3>& h)
+{
+    if (h[0] < 0xE0 || VersionCode(h) == kVersionReserved || LayerCode(h) == 0)
         return false;
-    if (candidate.SamplingRateFrequency() == -1)
-        return false;
+    if (((h[1] >> 2) & 3) == 3)
+        return false; // reserved sampling rate
     const double rate = TableBitRate(h);
     return rate != 0 && rate != -1000 && (h[2] & 3) != 2;
+}
+
+// The whole length in bytes of an acceptable frame, header included.
+qint64 WholeFrameLength(const MpegFacts& frame)
+{
+    const qint64 slot = frame.Layer() == kLayerI ? 4 : 1;
+    const qint64 bitRate = static_cast<qint64>(TableBitRate(frame.HeaderBytes));
+    return frame.FrameSamples() / 8 / slot * bitRate / frame.SamplingRateFrequency() * slot + frame.Padding();
+}
+
+// A frame of the same stream: the version, layer and sampling rate agree.
+bool SameStream(const std::array<quint8, 3>& a, const std::array<quint8, 3>& b)
+{
+    return VersionCode(a) == VersionCode(b) && LayerCode(a) == LayerCode(b) && ((a[1] >> 2) & 3) == ((b[1] >> 2) & 3);
 }
 
 } // namespace
@@ -212,21 +239,30 @@ MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end)
     MpegFacts facts;
     start = std::max<qint64>(start, 1);
     end = std::min(end, file.size());
-    for (qint64 chunk = start; chunk <= end; chunk += kChunk) {
-        const qint64 inChunk = std::min(kChunk, end - chunk + 1);
+    const qint64 lastCandidate = std::min(end, start + kSearchLimit - 1);
+    for (qint64 chunk = start; chunk <= lastCandidate; chunk += kChunk) {
+        const qint64 inChunk = std::min(kChunk, lastCandidate - chunk + 1);
         // The chunk and the bytes that follow its last candidate, read at once.
         const QByteArray bytes = filebytes::ReadAt(file, chunk - 1, inChunk + kFollowing);
         const qint64 scan = std::min<qint64>(inChunk, bytes.size());
         for (qint64 i = 0; i < scan; ++i) {
             if (static_cast<quint8>(bytes[i]) != 0xFF)
                 continue;
-            for (int k = 0; k < 3; ++k)
-                facts.HeaderBytes[k] = i + 1 + k < bytes.size() ? static_cast<quint8>(bytes[i + 1 + k]) : 0;
-            if (!Acceptable(facts, facts.HeaderBytes[0]))
+            facts.HeaderBytes = HeaderAt(bytes, i);
+            if (!Acceptable(facts.HeaderBytes))
                 continue;
+            // A stray sync in junk or in a tag has no frame behind it; the last frame of the audio has none
+            // either, so a frame that reaches the end stands alone.
+            const qint64 next = i + WholeFrameLength(facts);
+            if (chunk + next + 3 <= end) {
+                const std::array<quint8, 3> following = HeaderAt(bytes, next);
+                if (next >= bytes.size() || static_cast<quint8>(bytes[next]) != 0xFF || !Acceptable(following) ||
+                    !SameStream(facts.HeaderBytes, following))
+                    continue;
+            }
             facts.AudioStart = chunk + i + 4;
             facts.AudioBytes = end - facts.AudioStart;
-            ReadVbrHeader(facts, bytes.mid(i, 1 + kFollowing));
+            ReadVbrHeader(facts, bytes.mid(i, 1 + kVbrBytes));
             return facts;
         }
         if (bytes.size() < inChunk)

@@ -33,5 +33,7 @@ struct MpegFacts {
 };
 
 // Looks for the first valid frame between the 1-based positions start and end (inclusive) of the file,
-// in 20480-byte chunks, and reads its VBR header. end is the last byte of the audio.
+// in 20480-byte chunks, and reads its VBR header. end is the last byte of the audio. A frame counts only
+// when a frame of the same version, layer and sampling rate follows it, or when it reaches the end; the
+// search gives up 256 KB after start. A Xing or VBRI header that counts no frames is not taken as VBR.
 MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end);

@@ -15,6 +15,7 @@ namespace tags {
 namespace {
 
 constexpr int Yes = -1;
+constexpr int NoGenre = 255;
 
 QString SideFile(const char* name) { return app::AppFolder() + QLatin1Char('/') + QLatin1String(name); }
 
@@ -48,6 +49,9 @@ void PlayerTags::TakeM4ATexts(const QString& path, const M4ATags& tags, bool wit
         TagGenreID = tags.genreCode - 1;
         if (TagGenreID >= 0 && TagGenreID <= 200)
             TagGenre = genres::GenreName(TagGenreID);
+    } else if (!tags.genreText.isEmpty()) {
+        TagGenreID = NoGenre;
+        TagGenre = tags.genreText;
     }
     if (m_host.BPMMode() == 1)
         GetBPMOther(path);

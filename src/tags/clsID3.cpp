@@ -28,6 +28,5 @@ void clsID3::ResetFields()
     m_ID3v2Exists = false;
     m_Lyrics3v1Exists = false;
     m_Lyrics3v2Exists = false;
-    m_TagUnsynchronised = false;
     m_Lyrics3Timestamps = false;
 }

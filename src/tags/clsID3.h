@@ -18,8 +18,9 @@
 #include <optional>
 
 namespace id3 {
+struct FrameLayout;
 struct TagBody;
-}
+} // namespace id3
 
 class clsID3 {
 public:
@@ -160,7 +161,7 @@ private:
     void ReadFileTags();
     void ReadID3v2(QFileDevice& file);
     struct PendingFrames;
-    void StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending);
+    void StoreFrame(QByteArrayView body, qint64 pos, const id3::FrameLayout& layout, PendingFrames& pending);
     void StorePending(const PendingFrames& pending);
     void ReadLyrics3Fields(const lyrics3::EndBlocks& blocks);
     void StoreLyrics3Field(QByteArrayView id, const QString& text);
@@ -186,7 +187,6 @@ private:
     bool m_Lyrics3v1Exists = false;
     bool m_Lyrics3v2Exists = false;
     quint8 m_ID3RevisionV2 = 3;
-    bool m_TagUnsynchronised = false;
     bool m_Lyrics3Timestamps = false;
 
     // Where the audio lies, as the last read found it (1-based positions).

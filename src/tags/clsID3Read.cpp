@@ -77,18 +77,19 @@ void clsID3::ReadID3v2(QFileDevice& file)
     }
     m_ID3v2Exists = true;
     m_ID3RevisionV2 = tag.revision;
-    m_TagUnsynchronised = tag.flags.unsynchronisation;
-    // The frame search starts after the tag, or after the header of a tag that cannot be read.
-    m_AudioSearchStart = (tag.framesRead ? tag.tagEnd : kHeaderSize) + 1;
+    // The frame search starts after the tag and any tag right behind it, or after the header of a tag
+    // that cannot be read.
+    m_AudioSearchStart = (tag.framesRead ? id3::SkipFollowingTags(file, tag.tagEnd) : kHeaderSize) + 1;
     if (!tag.framesRead)
         return;
 
     const QByteArray& body = tag.frames;
+    const id3::FrameLayout layout = tag.Layout();
     PendingFrames pending;
     pending.walked = true;
     for (qint64 pos = 0; pos < body.size() && !id3::IsEndOfFrames(body, pos, tag.revision);) {
-        StoreFrame(body, pos, pending);
-        const std::optional<qint64> length = id3::FrameLength(body, pos, tag.revision);
+        StoreFrame(body, pos, layout, pending);
+        const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
         if (!length)
             break;
         pos += *length;
@@ -96,18 +97,18 @@ void clsID3::ReadID3v2(QFileDevice& file)
     StorePending(pending);
 }
 
-void clsID3::StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending)
+void clsID3::StoreFrame(QByteArrayView body, qint64 pos, const id3::FrameLayout& layout, PendingFrames& pending)
 {
-    const int revision = m_ID3RevisionV2;
+    const int revision = layout.revision;
     const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
     const id3::FrameInfo* frame = id3::FindFrame(id);
     if (!frame)
         return;
     using K = id3::FrameKind;
-    const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+    const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
     if (!length || *length > id3::kMaxFrameData)
         return; // frames past the cap are left out
-    const id3::FrameData data = id3::ReadFrameData(body, pos, revision, m_TagUnsynchronised);
+    const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
     if (frame->kind == K::PictureList) {
         m_AttachedPictures->Add(id3::PictureItem(data.data, revision), std::nullopt, std::nullopt, true);
         return;
@@ -121,7 +122,7 @@ void clsID3::StoreFrame(QByteArrayView body, qint64 pos, PendingFrames& pending)
             SetText(frame->field, text.text);
         break;
     case K::Genre:
-        pending.genre = text.text;
+        pending.genre = id3::FieldText(id, text.text);
         break;
     case K::Track:
         pending.track = text.text;

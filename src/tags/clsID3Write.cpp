@@ -129,10 +129,10 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
     };
 
     const QByteArrayView body = old.framesRead ? QByteArrayView(old.frames) : QByteArrayView();
-    const bool tagUnsynchronised = old.flags.unsynchronisation;
+    const id3::FrameLayout layout = old.Layout();
     qint64 pos = 0;
     while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
-        const std::optional<qint64> length = id3::FrameLength(body, pos, revision);
+        const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
         if (!length || pos + *length > body.size())
             break; // a frame larger than what remains ends the tag
         const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
@@ -148,17 +148,17 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
         };
         if (index < 0 || (!HasOwnRule(kind) && !inSet[slot])) {
-            out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+            out += id3build::KeptFrame(body, pos, *length, layout);
         } else if (kind == K::Comment || kind == K::Lyrics) {
-            const id3::FrameData data = id3::ReadFrameData(body, pos, revision, tagUnsynchronised);
+            const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
             const id3::FrameText text = id3::DecodeFrameText(data.data, revision, true, true);
             if (data.unreadable || text.hasDescription) {
-                out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+                out += id3build::KeptFrame(body, pos, *length, layout);
             } else if (inSet[slot]) {
                 inSet[slot] = false;
                 const QByteArray value = ValueBody(index, revision);
                 if (asRead(data, text.text))
-                    out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+                    out += id3build::KeptFrame(body, pos, *length, layout);
                 else if (!value.isEmpty())
                     append(id, value);
             } // a second frame without description is deleted
@@ -172,10 +172,10 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             } // surplus old frames are deleted
         } else {
             inSet[slot] = false;
-            const id3::FrameData data = id3::ReadFrameData(body, pos, revision, tagUnsynchronised);
+            const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
             const QByteArray value = ValueBody(index, revision);
             if (asRead(data, id3::DecodeFrameText(data.data, revision, false, true).text))
-                out += id3build::KeptFrame(body, pos, *length, revision, tagUnsynchronised);
+                out += id3build::KeptFrame(body, pos, *length, layout);
             else if (!value.isEmpty())
                 append(id, value);
         }
@@ -240,7 +240,6 @@ bool clsID3::UpdateID3Tags()
     const id3::TagBody old = id3::ReadTagBody(file);
     const int revision = old.present ? old.revision : 3;
     m_ID3RevisionV2 = static_cast<quint8>(revision);
-    m_TagUnsynchronised = false;
     const qint64 audioStart = old.tagEnd;
     const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
     if (audioStart > audioEnd)
@@ -270,8 +269,7 @@ bool clsID3::DeleteID3Tags()
         return false;
     const id3::TagBody old = id3::ReadTagBody(file, false);
     m_ID3RevisionV2 = old.revision;
-    m_TagUnsynchronised = old.flags.unsynchronisation;
-    const qint64 audioStart = old.tagEnd;
+    const qint64 audioStart = id3::SkipFollowingTags(file, old.tagEnd);
     const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
     if (audioStart > audioEnd)
         return false;

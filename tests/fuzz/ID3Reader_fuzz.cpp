@@ -43,7 +43,17 @@ std::vector<QByteArray> FuzzSeeds()
     const QByteArray v4 = Frame("TIT2", "\x03" + QByteArray("utf8 \xC3\xA9"), 4, 0x02) +
                           Frame("TDRC", Latin1("2001-02"), 4, 0x01) + Frame("TPE1", "\0\0\0\x05x\x9C\x03\0", 4, 0x09);
     const QByteArray v2 = Frame("TT2", Latin1("t"), 2) + Frame("PIC", QByteArray("\0JPG\x03\0data", 9), 2);
+    // Real-world oddities: plain frame sizes in revision 4, the extended-header flag without a header, junk
+    // with stray syncs before the audio, two tags in a row, a Xing header counting no frames.
+    const QByteArray plainSizes = QByteArray("APIC") + BigEndian(200, 4) + QByteArray(2, '\0') +
+                                  QByteArray("\0image/png\0\x03\0", 14) + QByteArray(186, '\x90') + "TCON" +
+                                  BigEndian(3, 4) + QByteArray(2, '\0') + Latin1("35");
+    QByteArray xing0 = frame;
+    xing0.replace(44, 4, BigEndian(0, 4));
+    const QByteArray junk = QByteArray("  \xFF\xF3\x90\x44   \xFF\xFE\x90\x00  ", 20);
     return {
+        Tag(4, plainSizes + Frame("TYER", "\xFE\xFF", 4), 0, 8) + junk + audio,
+        Tag(4, v4, 0x40, 8) + Tag(3, text) + xing0 + frame,
         Tag(3, text, 0, 64) + audio + ID3v1("title", "artist", "album", "1999", "comment", 5, 17),
         Tag(4, SynchSafe(6) + QByteArray("\x01\0", 2) + v4, 0x50) + QByteArray(10, '\0') + vbri + frame,
         Tag(2, v2, 0x80, 16) + audio + Lyrics3v2({{"IND", "11"}, {"LYR", "[00:01]x"}, {"ETT", "long"}}) +

@@ -70,7 +70,12 @@ std::vector<QByteArray> FuzzSeeds()
     const QByteArray v3 = Frame("TIT2", Latin1("t")) + Frame("COMM", Latin1("engd") + '\0' + "c") +
                           Frame("COMM", Latin1("eng") + '\0' + "c") + Frame("WOAR", "http://x/") + Frame("PRIV", "o\0d");
     const QByteArray v4 = Frame("TIT2", "\x03" + QByteArray("utf8"), 4, 0x02) + Frame("XXXX", "\xFF\0\xE0", 4, 0x02);
+    const QByteArray plainSizes = QByteArray("APIC") + BigEndian(200, 4) + QByteArray(2, '\0') +
+                                  QByteArray("\0image/png\0\x03\0", 14) + QByteArray(186, '\x90') + "TCON" +
+                                  BigEndian(3, 4) + QByteArray(2, '\0') + Latin1("35");
     return {
+        Tag(4, plainSizes, 0, 8) + audio,
+        Tag(4, v4, 0x40, 8) + Tag(3, v3) + audio,
         Tag(3, v3, 0, 40) + audio + ID3v1("title", "artist", "album", "1999", "comment", 5, 17),
         Tag(4, SynchSafe(6) + QByteArray("\x01\0", 2) + v4, 0x50) + QByteArray(10, '\0') + audio,
         Tag(2, Frame("TT2", Latin1("t"), 2) + Frame("PIC", QByteArray("\0JPG\x03\0data", 9), 2), 0, 16) + audio +

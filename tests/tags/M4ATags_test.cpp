@@ -21,7 +21,8 @@ QString MakeTaggedM4A(const QString& name, const QByteArray& cover, int format)
                             {QStringLiteral("\u00A9day"), QStringLiteral("2005-03-01")},
                             {QStringLiteral("\u00A9lyr"), QStringLiteral("First line\nSecond line ü")},
                             {QStringLiteral("trkn"), QStringLiteral("300/301")},
-                            {QStringLiteral("gnre"), 18}};
+                            {QStringLiteral("gnre"), 18},
+                            {QStringLiteral("\u00A9gen"), QStringLiteral("Big Beat")}};
     EXPECT_TRUE(taggedfiles::MakeM4A(path, items, cover, format));
     return path;
 }
@@ -37,7 +38,12 @@ TEST(M4ATags, ReadsEveryItemOfATaggedFile)
         QByteArray cover;
         int format;
         CoverKind kind;
-    } cases[] = {{"jpeg.m4a", jpeg, 13, CoverKind::Jpeg}, {"png.m4a", png, 14, CoverKind::Png}};
+    } cases[] = {{"jpeg.m4a", jpeg, 13, CoverKind::Jpeg},
+                 {"png.m4a", png, 14, CoverKind::Png},
+                 // The implicit type 0 that some taggers use, and a wrong type: the picture's signature tells.
+                 {"jpeg0.m4a", jpeg, 0, CoverKind::Jpeg},
+                 {"png0.m4a", png, 0, CoverKind::Png},
+                 {"png-as-jpeg.m4a", png, 13, CoverKind::Png}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = MakeTaggedM4A(QString::fromLatin1(c.name), c.cover, c.format);
@@ -51,6 +57,7 @@ TEST(M4ATags, ReadsEveryItemOfATaggedFile)
         EXPECT_EQ(t.lyrics, QStringLiteral("First line\nSecond line ü"));
         EXPECT_TRUE(t.hasGenre);
         EXPECT_EQ(t.genreCode, 18);
+        EXPECT_EQ(t.genreText, QStringLiteral("Big Beat"));
         EXPECT_EQ(t.track, 300);
         EXPECT_EQ(t.coverKind, c.kind);
         EXPECT_EQ(t.cover, c.cover) << "the whole picture and nothing after it";
@@ -70,6 +77,15 @@ TEST(M4ATags, CoverOfAnUnknownDataTypeAndUntaggedFilesGiveNothing)
     EXPECT_FALSE(t.hasGenre);
     EXPECT_EQ(t.track, 0);
     EXPECT_TRUE(ReadM4ATags(fixtures::TempPath(QStringLiteral("missing.m4a"))).title.isEmpty());
+}
+
+TEST(M4ATags, FreeTextGenreIsReadBesideTheNumber)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("free-genre.m4a"));
+    ASSERT_TRUE(taggedfiles::MakeM4A(path, {{QStringLiteral("\u00A9gen"), QStringLiteral("Audiobook")}}));
+    const M4ATags t = ReadM4ATags(path);
+    EXPECT_FALSE(t.hasGenre);
+    EXPECT_EQ(t.genreText, QStringLiteral("Audiobook"));
 }
 
 TEST(M4ATags, LyricsItemAppendedAfterTheBoxTreeIsFound)

@@ -102,3 +102,86 @@ TEST(MpegHeader, NoFrameGivesZeros)
     EXPECT_EQ(tag.BitRate(), 0);
     EXPECT_EQ(tag.Title(), QString::fromLatin1("\xFF\xFB\x90"));
 }
+
+namespace {
+
+const QStringList kUntagged128k{QStringLiteral("-b:a"), QStringLiteral("128k"), QStringLiteral("-id3v2_version"),
+                                QStringLiteral("0")};
+
+// Sampling rate, bit rate and length against what ffprobe says of the same file.
+void ExpectAsProbed(const clsID3& tag, const QString& path)
+{
+    EXPECT_EQ(tag.SamplingRateFrequency(), fixtures::ProbeStreamValue(path, QStringLiteral("sample_rate")).toInt());
+    EXPECT_EQ(tag.BitRate(), fixtures::ProbeStreamValue(path, QStringLiteral("bit_rate")).toDouble());
+    EXPECT_NEAR(tag.Length(), fixtures::ProbeDuration(path), 0.05);
+}
+
+} // namespace
+
+TEST(MpegHeader, StraySyncBytesBeforeTheAudioAreNotFrames)
+{
+    const QString cbr = Encode(QStringLiteral("cbr-for-junk.mp3"), kUntagged128k);
+    const QByteArray audio = fixtures::ReadFile(cbr);
+    // Junk with an MPEG-2 Layer III header (22050 Hz) and an MPEG-1 Layer I header, neither followed by a frame.
+    QByteArray junk(300, ' ');
+    junk.replace(10, 4, QByteArray("\xFF\xF3\x90\x44", 4));
+    junk.replace(100, 4, QByteArray("\xFF\xFE\x90\x00", 4));
+    junk.replace(290, 2, QByteArray("\xFF\xF3", 2));
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"junk before the audio", junk + audio},
+        {"junk after the tag", Tag(3, Frame("TIT2", Latin1("t"))) + junk + audio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = WriteTemp(QStringLiteral("junk.mp3"), c.file);
+        clsID3 tag;
+        tag.setFileName(path);
+        EXPECT_EQ(tag.MPEGVersion(), 2);
+        ExpectAsProbed(tag, path);
+    }
+
+    // A file that ends after one frame still has that frame.
+    const QByteArray one = audio.left(static_cast<qsizetype>(144 * 128000 / 44100) + ((audio[2] >> 1) & 1));
+    clsID3 single;
+    single.setFileName(WriteTemp(QStringLiteral("one-frame.mp3"), one + ID3v1("t", "", "", "", "", 0, 0)));
+    EXPECT_EQ(single.SamplingRateFrequency(), 44100);
+    EXPECT_EQ(single.BitRate(), 128000);
+}
+
+TEST(MpegHeader, ConsecutiveTagsAreSkipped)
+{
+    const QString cbr = Encode(QStringLiteral("cbr-for-tags.mp3"), kUntagged128k);
+    // The second tag holds a picture larger than the frame search goes, and a stray sync of another stream.
+    const QByteArray second =
+        Tag(4, Frame("TIT2", Latin1("second"), 4) + Frame("TXXX", QByteArray("\0a\0\xFF\xF3\x90\x44", 8), 4) +
+                   Frame("APIC", QByteArray("\0image/png\0\x03\0", 14) + QByteArray(300 * 1024, 'p'), 4));
+    const QString path = WriteTemp(QStringLiteral("two-tags.mp3"),
+                                   Tag(3, Frame("TIT2", Latin1("first")) + Frame("TPE1", Latin1("artist")), 0, 20) +
+                                       second + fixtures::ReadFile(cbr));
+    clsID3 tag;
+    tag.setFileName(path);
+    EXPECT_EQ(tag.Title(), QStringLiteral("first"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("artist"));
+    EXPECT_EQ(tag.ID3RevisionV2(), 3);
+    ExpectAsProbed(tag, path);
+}
+
+TEST(MpegHeader, XingHeaderCountingNoFrames)
+{
+    // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo: a Xing header with every field, counting 0 frames and bytes.
+    QByteArray first("\xFF\xFB\x90\x00", 4);
+    first += QByteArray(32, '\0') + "Xing" + BigEndian(15, 4) + BigEndian(0, 4) + BigEndian(0, 4) +
+             QByteArray(100, '\0') + BigEndian(50, 4);
+    first += QByteArray(417 - first.size(), '\0');
+    QByteArray file = first;
+    for (int i = 0; i < 40; ++i)
+        file += QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(413, '\x55');
+    clsID3 tag;
+    tag.setFileName(WriteTemp(QStringLiteral("xing-zero.mp3"), file));
+    EXPECT_EQ(tag.Encoding(), 0);
+    EXPECT_EQ(tag.BitRate(), 128000);
+    EXPECT_NEAR(tag.Length(), 41 * 1152 / 44100.0, 0.03) << "from the size";
+}

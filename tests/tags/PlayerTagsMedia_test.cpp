@@ -38,11 +38,11 @@ TEST(PlayerTagsMedia, M4AReaderForAPanelShowsTheCoverAndWritesItsSideFiles)
         const char* name;
         QByteArray cover;
         int type;
-    } cases[] = {{"jpeg.m4a", jpeg, 13}, {"png.m4a", png, 14}};
+    } cases[] = {{"jpeg.m4a", jpeg, 13}, {"png.m4a", png, 14}, {"jpeg0.m4a", jpeg, 0}, {"png0.m4a", png, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = fixtures::TempPath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(taggedfiles::MakeM4A(path, M4AItems(), c.cover, c.type));
+        ASSERT_TRUE(taggedfiles::MakeM4A(path, M4AItems(), c.cover, c.type)); // 0: the implicit type some taggers use
         QFile::remove(Side("AAC.jpg"));
         PlayerHost host;
         PlayerTags reader(host);
@@ -66,7 +66,7 @@ TEST(PlayerTagsMedia, M4AReaderForAPanelShowsTheCoverAndWritesItsSideFiles)
         EXPECT_TRUE(host.coverSearchHidden.contains(2));
         const QImage sideJpeg(Side("AAC.jpg"), "JPEG");
         EXPECT_EQ(sideJpeg.size(), QImage::fromData(c.cover).size());
-        if (c.type == 13) {
+        if (c.cover == jpeg) {
             EXPECT_EQ(fixtures::ReadFile(Side("AAC.jpg")), c.cover);
         } else {
             EXPECT_EQ(fixtures::ReadFile(Side("AAC.png")), c.cover);
@@ -101,6 +101,36 @@ TEST(PlayerTagsMedia, M4AReaderForTheSelectedSongShowsLyricsAndLeavesTheCover)
     EXPECT_EQ(reader.ReadTitle, QStringLiteral("Untitled Song"));
     EXPECT_EQ(reader.ReadArtist, QStringLiteral("A"));
     EXPECT_EQ(TagBPM, QStringLiteral("untouched"));
+}
+
+TEST(PlayerTagsMedia, M4AGenreIsTheNumberElseTheFreeText)
+{
+    const QString free = QStringLiteral("\u00A9gen");
+    const struct {
+        const char* name;
+        QJsonObject items;
+        int id;
+        const char* genre;
+    } cases[] = {
+        {"number.m4a", {{QStringLiteral("gnre"), 36}, {free, QStringLiteral("Audiobook")}}, 35, "House"},
+        {"text.m4a", {{free, QStringLiteral("Audiobook")}}, 255, "Audiobook"},
+        {"none.m4a", {{QStringLiteral("\u00A9nam"), QStringLiteral("T")}}, -7, ""},
+    };
+    PlayerHost host;
+    PlayerTags reader(host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fixtures::TempPath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(taggedfiles::MakeM4A(path, c.items));
+        TagGenreID = -7;
+        reader.GetM4ABasic(path);
+        EXPECT_EQ(TagGenreID, c.id);
+        EXPECT_EQ(TagGenre, QString::fromLatin1(c.genre));
+        TagGenreID = -7;
+        reader.GetM4AID3(path);
+        EXPECT_EQ(TagGenreID, c.id);
+        EXPECT_EQ(TagGenre, QString::fromLatin1(c.genre));
+    }
 }
 
 TEST(PlayerTagsMedia, WMAReadersGiveTextsCoverAndLyrics)

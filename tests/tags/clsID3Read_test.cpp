@@ -1,5 +1,6 @@
 #include "tags/TagFixtures.h"
 
+#include "tags/ID3GenreText.h"
 #include "tags/clsID3.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,78 @@ TEST(ID3Read, ExtendedHeadersPaddingJunkAndDates)
     EXPECT_EQ(dates.Year(), U("2004"));
     EXPECT_EQ(dates.OriginalReleaseYear(), U("1999"));
     EXPECT_EQ(dates.ID3RevisionV2(), 4);
+}
+
+TEST(ID3Read, ExtendedHeaderFlagWithoutAnExtendedHeader)
+{
+    // Some writers set the flag and put the frames right after the tag header.
+    const auto frames = [](int revision) {
+        return Frame("TIT2", Latin1("title"), revision) + Frame("TPE1", Latin1("artist"), revision) +
+               Frame("TALB", Latin1("album"), revision);
+    };
+    const struct {
+        const char* what;
+        QByteArray tag;
+    } cases[] = {
+        {"revision 3, frames first", Tag(3, frames(3), 0x40, 20)},
+        {"revision 4, frames first", Tag(4, frames(4), 0x40, 20)},
+        {"revision 3, no padding", Tag(3, frames(3), 0x40)},
+        {"revision 3, real header", Tag(3, QByteArray("\0\0\0\x06\0\0\0\0\0\0", 10) + frames(3), 0x40)},
+        {"revision 4, real header", Tag(4, SynchSafe(6) + QByteArray("\x01\0", 2) + frames(4), 0x40, 20)},
+    };
+    for (const auto& c : cases) {
+        const clsID3& tag = Read(c.tag + Mp3Audio());
+        EXPECT_EQ(tag.Title(), U("title")) << c.what;
+        EXPECT_EQ(tag.Artist(), U("artist")) << c.what;
+        EXPECT_EQ(tag.Album(), U("album")) << c.what;
+        EXPECT_EQ(tag.SamplingRateFrequency(), 44100) << c.what;
+    }
+}
+
+TEST(ID3Read, BareGenreNumbersAndYearsThatAreNoText)
+{
+    const struct {
+        QByteArray tcon;
+        int revision;
+        int id;
+        const char* genre;
+    } genres[] = {
+        {Latin1("35"), 4, 35, ""},
+        {Latin1("12"), 4, 12, ""},
+        {"\x03"
+         "0",
+         4, 0, ""},
+        {Latin1("35"), 3, 35, ""},
+        {Latin1("Bigbeat"), 4, 255, "Bigbeat"},
+        {Latin1("150"), 4, 255, "150"},
+        {Latin1("1999"), 4, 255, "1999"},
+        {Latin1("35 "), 4, 255, "35 "},
+        {Latin1("-3"), 4, 255, "-3"},
+    };
+    for (const auto& c : genres) {
+        const clsID3& tag = Read(Tag(c.revision, Frame("TCON", c.tcon, c.revision)));
+        EXPECT_EQ(tag.GenreID(), c.id) << c.tcon.toStdString();
+        EXPECT_EQ(tag.Genre(), QString::fromLatin1(c.genre)) << c.tcon.toStdString();
+    }
+    EXPECT_EQ(tags::GenreText(Read(Tag(4, Frame("TCON", Latin1("35"), 4)))), U("House"));
+
+    const struct {
+        QByteArray frame;
+        const char* year;
+    } years[] = {
+        {Frame("TYER", "\xFE\xFF"), ""},
+        {Frame("TYER", Latin1("\xFE\xFF")), ""},
+        {Frame("TYER", "\x01\xFF\xFE" + QByteArray("\x01\0", 2)), ""},
+        {Frame("TDRC", "\x02\xFE\xFF", 4), ""},
+        {Frame("TDRC", "\x03\xEF\xBB\xBF", 4), ""},
+        {Frame("TYER", "1999"), "1999"},
+        {Frame("TYER", Latin1("Unknown")), "Unknown"},
+        {Frame("TDRC", Latin1("2004-05-06"), 4), "2004"},
+    };
+    for (const auto& c : years) {
+        const int revision = c.frame.startsWith("TDRC") ? 4 : 3;
+        EXPECT_EQ(Read(Tag(revision, c.frame)).Year(), QString::fromLatin1(c.year)) << c.frame.toHex().toStdString();
+    }
 }
 
 TEST(ID3Read, CompressedFramesAndRevision2)

@@ -2,6 +2,8 @@
 
 #include "tags/clsID3.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 using namespace tagfix;
@@ -252,10 +254,16 @@ TEST(ID3Write, DeleteRemovesEveryTag)
         QByteArray file;
         int revision;
     } cases[] = {
-        {"v2, Lyrics3 v2 and v1", Tag(3, Frame("TIT2", Latin1("t")), 0x80, 10) + audio + Lyrics3v2({{"LYR", "words"}}) +
-                                      ID3v1("t", "", "", "", "", 1, 1), 3},
-        {"v2.4 with footer and Lyrics3 v1", Tag(4, Frame("TIT2", Latin1("t"), 4), 0x10, 10) + footer + audio +
-                                               "LYRICSBEGINwordsLYRICSEND" + ID3v1("t", "", "", "", "", 1, 1), 4},
+        {"v2, Lyrics3 v2 and v1",
+         Tag(3, Frame("TIT2", Latin1("t")), 0x80, 10) + audio + Lyrics3v2({{"LYR", "words"}}) +
+             ID3v1("t", "", "", "", "", 1, 1),
+         3},
+        {"v2.4 with footer and Lyrics3 v1",
+         Tag(4, Frame("TIT2", Latin1("t"), 4), 0x10, 10) + footer + audio + "LYRICSBEGINwordsLYRICSEND" +
+             ID3v1("t", "", "", "", "", 1, 1),
+         4},
+        {"two tags in a row", Tag(3, Frame("TIT2", Latin1("t")), 0, 10) + Tag(4, Frame("TIT2", Latin1("u"), 4)) + audio,
+         3},
         {"no tags", audio, 0},
         {"damaged header", "ID3\x03\0\0\x80\0\0\0" + audio, 0},
     };
@@ -271,4 +279,68 @@ TEST(ID3Write, DeleteRemovesEveryTag)
         const QByteArray expected = QByteArray(c.what) == "damaged header" ? c.file : audio;
         EXPECT_EQ(fixtures::ReadFile(path), expected);
     }
+}
+
+TEST(ID3Write, PlainFrameSizesInRevision4AreReadAndWrittenWhole)
+{
+    // Some encoders write revision 4 frame sizes as plain numbers: read synch-safe, the 40 KB picture would
+    // be cut short and every later frame lost, and a write would destroy them.
+    QByteArray picture("\xFF\xD8\xFF\xE0", 4);
+    for (int i = picture.size(); i < 40 * 1024; ++i)
+        picture += static_cast<char>(i % 251 == 0 ? 0xFF : (i * 7 + 3) & 0xFF);
+    const auto plain = [](const QByteArray& id, const QByteArray& body) {
+        return id + BigEndian(static_cast<quint32>(body.size()), 4) + QByteArray(2, '\0') + body;
+    };
+    const QByteArray priv = plain("PRIV", "owner" + QByteArray(1, '\0') + QByteArray(200, '\x81'));
+    const QByteArray genre = plain("TCON", Latin1("35"));
+    const QByteArray year = plain("TDRC", "\x02\xFE\xFF");
+    const QByteArray frames = plain("TIT2", Latin1("old title")) +
+                              plain("APIC", QByteArray("\0image/jpeg\0\x03\0", 14) + picture) + priv +
+                              plain("TPE1", Latin1("artist")) + genre + year + plain("TALB", Latin1("album"));
+    const QString path = Fresh(QStringLiteral("plain-sizes.mp3"), Tag(4, frames, 0, 64) + Mp3Audio());
+
+    const char* script = R"PY(
+import hashlib, sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1], translate=False)
+apic = t.getall('APIC')
+print('|'.join([str(t.version[1]), t['TIT2'].text[0], t['TPE1'].text[0], t['TALB'].text[0], t['TCON'].text[0],
+                str(len(apic)), str(len(apic[0].data)), hashlib.md5(apic[0].data).hexdigest(),
+                hashlib.md5(t.getall('PRIV')[0].data).hexdigest()]))
+)PY";
+    const auto mutagen = [&] {
+        QByteArray out;
+        EXPECT_EQ(fixtures::RunPython(QString::fromLatin1(script), {path}, &out), 0);
+        return out.trimmed();
+    };
+    const QByteArray before = mutagen();
+
+    clsID3 tag;
+    tag.setFileName(path);
+    ASSERT_EQ(tag.AttachedPictures()->Count(), 1);
+    EXPECT_EQ(tag.AttachedPictures()->Item(1), QByteArray("image/jpeg\0\x03\0", 13) + picture);
+    EXPECT_EQ(tag.Title(), U("old title"));
+    EXPECT_EQ(tag.Artist(), U("artist"));
+    EXPECT_EQ(tag.Album(), U("album"));
+    EXPECT_EQ(tag.GenreID(), 35);
+    EXPECT_TRUE(tag.Year().isEmpty());
+    EXPECT_EQ(tag.SamplingRateFrequency(), 44100);
+
+    tag.setTitle(U("new title"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    const QByteArray after = mutagen();
+    EXPECT_EQ(after, QByteArray(before).replace("old title", "new title"));
+    EXPECT_TRUE(after.contains(QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex()));
+
+    // Every size is synch-safe now; frames the fields left alone keep their bodies.
+    const QByteArray file = fixtures::ReadFile(path);
+    EXPECT_EQ(Body(file, "APIC"), QByteArray("\0image/jpeg\0\x03\0", 14) + picture);
+    EXPECT_EQ(Body(file, "PRIV"), priv.mid(10));
+    EXPECT_EQ(Body(file, "TCON"), genre.mid(10));
+    EXPECT_EQ(Body(file, "TDRC"), year.mid(10));
+    EXPECT_EQ(Body(file, "TALB"), Latin1("album"));
+    clsID3 back;
+    back.setFileName(path);
+    EXPECT_EQ(back.Title(), U("new title"));
+    EXPECT_EQ(back.AttachedPictures()->Item(1), tag.AttachedPictures()->Item(1));
 }
