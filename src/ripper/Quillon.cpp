@@ -1,0 +1,30 @@
+#include "ripper/Quillon.h"
+
+namespace quillon {
+
+namespace {
+QString g_discImage;
+QString g_aboutAddress;
+} // namespace
+
+void SetDiscImage(const QString& cuePath)
+{
+    g_discImage = cuePath;
+}
+
+QString DiscImage()
+{
+    return g_discImage;
+}
+
+void SetAboutAddress(const QString& address)
+{
+    g_aboutAddress = address;
+}
+
+QString AboutAddress()
+{
+    return g_aboutAddress;
+}
+
+} // namespace quillon
