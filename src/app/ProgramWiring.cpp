@@ -1,6 +1,8 @@
 #include "app/ProgramWiring.h"
 
 #include "filepick/PickerHooks.h"
+#include "player/WebPages.h"
+#include "ripper/Quillon.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -42,6 +44,9 @@ void WireProgram()
                                         "methods. "),
                             QString(), filepick::MessageIcon::Information);
     };
+    // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
+    quillon::SetDiscImage(qEnvironmentVariable("KORVANE_CD_IMAGE"));
+    quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());
 }
 
 } // namespace app

@@ -29,11 +29,12 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* text = new QLabel(QStringLiteral("Quillon - Rip audio CDs to MP3, WAV, WMA, OGG and APE audio files."), this);
     text->setObjectName(QStringLiteral("lblText"));
-    text->setGeometry(8, 8, width() - 16, 16);
+    text->setWordWrap(true); // fonts wider than Tahoma need two lines
+    text->setGeometry(8, 4, width() - 16, 30);
 
     auto* address = new QLabel(AboutAddress(), this);
     address->setObjectName(QStringLiteral("lblWeb"));
-    address->setGeometry(8, 30, width() - 16, 16);
+    address->setGeometry(8, 36, width() - 104, 16);
     address->setCursor(Qt::PointingHandCursor);
     address->setTextFormat(Qt::PlainText);
     QFont link = font;

@@ -3,7 +3,9 @@
 #include "app/Hook.h"
 #include "app/ProgramWiring.h"
 #include "filepick/PickerHooks.h"
+#include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
+#include "ripper/Quillon.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -86,4 +88,14 @@ TEST(ProgramWiring, PickerMessagesAreStandardBoxesWithTheProgramsTitleByDefault)
     }
     const SeenBox notice = CloseBoxOf([&] { filepick::ShowProtectedNotice(&parent); });
     EXPECT_TRUE(notice.text.startsWith(QStringLiteral("Some files are encrypted"))) << notice.text.toStdString();
+}
+
+TEST(ProgramWiring, HandsTheRippingLibraryTheDiscImageAndTheMakersSite)
+{
+    qputenv("KORVANE_CD_IMAGE", "/tmp/disc image.cue");
+    app::WireProgram();
+    EXPECT_EQ(quillon::DiscImage(), QStringLiteral("/tmp/disc image.cue"));
+    EXPECT_EQ(quillon::AboutAddress(), player::BrowserPageAddress(player::MakerHomePage).toString());
+    EXPECT_FALSE(quillon::AboutAddress().isEmpty());
+    qunsetenv("KORVANE_CD_IMAGE");
 }
