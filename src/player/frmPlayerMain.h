@@ -785,7 +785,6 @@ private:
     void tidyDeck(const DeckParts& d);
     void resetDisplayWhenIdle();
     void switchBeatMatch();
-    bool m_outgoingEndedBeforeFade = false; // the running fade was forced by the outgoing song's end
 
     // Engine set-up and events (frmPlayerMainEngine.cpp).
     void setupEngine();

@@ -48,13 +48,12 @@ void frmPlayerMain::setupAutoMix()
     connect(Amp3dj1, &Amp3dj::SongEnded, this, &frmPlayerMain::Amp3dj1_SongEnded);
     connect(Amp3dj1, &Amp3dj::SongStopped, this, &frmPlayerMain::Amp3dj1_SongStopped);
     connect(Amp3dj1, &Amp3dj::PositionTriggerReached, this, &frmPlayerMain::Amp3dj1_PositionTriggerReached);
-    // After the crossfade's own handler: a fade forced by the outgoing song's end leaves no end to come
-    // for the deck that faded out, so the next song end is an ordinary one.
+    // After the crossfade's own handler: a deck that faded out but was already cleared (its song ended
+    // before a forced fade, or it was stopped during the fade) has no end still to come, so the next song
+    // end is an ordinary one. Read from the deck itself, this holds on every way into and out of a fade.
     connect(Amp3dj1, &Amp3dj::FadeFinished, this, [this](int player) {
-        if ((player == 0 || player == 1) && m_outgoingEndedBeforeFade) {
-            m_outgoingEndedBeforeFade = false;
+        if ((player == 0 || player == 1) && Amp3dj1->PlayerStatus(1 - player) == Amp3dj::StatusEmpty)
             FadeJustEnded = 0;
-        }
     });
     connect(btnFadeNext, &SkinImage::Click, this, &frmPlayerMain::btnFadeNext_Click);
     connect(btnFadePrev, &SkinImage::Click, this, &frmPlayerMain::btnFadePrev_Click);
@@ -197,10 +196,12 @@ void frmPlayerMain::Amp3dj1_SongEnded(int player)
     if (player != 0 && player != 1)
         return;
     // A beat-matched fade still waiting for its beat when the playing song ends would leave the incoming
-    // deck silent for good (the reset below stops the override): bring it in now.
+    // deck silent for good (the reset below stops the override): bring it in now. That fade is the next
+    // song, so this deck is then only cleared, as after any crossfade.
+    bool fadeForced = false;
     if (player != IncomingDeck && Detector.LatchSearch == 1) {
         DoOveride();
-        m_outgoingEndedBeforeFade = Amp3dj1->Fader.isRunning();
+        fadeForced = Amp3dj1->Fader.isRunning();
     }
     btnSpeed->setPicture(PictureKnobSteady);
     btnBposn->setPicture(PictureKnobSteady);
@@ -216,6 +217,8 @@ void frmPlayerMain::Amp3dj1_SongEnded(int player)
         FadeJustEnded = 0;
         return;
     }
+    if (fadeForced)
+        return;
     PicNow->hide();
     PicNowShadow->hide();
     imgStarsY->hide();
@@ -224,16 +227,15 @@ void frmPlayerMain::Amp3dj1_SongEnded(int player)
     if (neitherDeckPlays())
         resetDisplayWhenIdle();
     tmrPlay[2]->start();
-    // NextSong2 may have started this very deck again with the next song: leave it as it now is.
-    if (Amp3dj1->PlayerStatus(player) != Amp3dj::StatusPlaying) {
-        d.time->clear();
-        SetLeftTwips(d.positionKnob, 0);
-        d.playing = 0;
-        Amp3dj1->SetVolume(player, DeckAVolume);
-        Amp3dj1->SetTempo(player, 0);
-        if (ListEndReached == -1)
-            ShowDeckIdle(d);
-    }
+    // When NextSong2 has just started this very deck with the next song, these act on that song: it
+    // plays at deck A's volume and normal tempo (its start event marks the deck as playing again).
+    d.time->clear();
+    SetLeftTwips(d.positionKnob, 0);
+    d.playing = 0;
+    Amp3dj1->SetVolume(player, DeckAVolume);
+    Amp3dj1->SetTempo(player, 0);
+    if (ListEndReached == -1)
+        ShowDeckIdle(d);
     ResetBeatMatch();
 }
 

@@ -89,6 +89,29 @@ protected:
             std::cout << line.toStdString() << '\n';
     }
 
+    // Renders `seconds` in 50 ms blocks; counts the blocks after which both decks play audibly while no
+    // fade runs (two songs at once).
+    void renderFor(double seconds)
+    {
+        const int block = Amp3dj::SampleRate / 20;
+        for (qint64 end = m_frames + static_cast<qint64>(seconds * Amp3dj::SampleRate); m_frames < end;) {
+            engine->RenderOffline(block);
+            m_frames += block;
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            bool audible[2];
+            for (int deck = 0; deck < 2; ++deck)
+                audible[deck] = engine->PlayerStatus(deck) == Amp3dj::StatusPlaying && engine->GetVolume(deck) > 0;
+            if (audible[0] && audible[1] && !engine->Fader.isRunning())
+                ++twoSongsAtOnce;
+        }
+    }
+    int playingDecks() const
+    {
+        return int(engine->PlayerStatus(0) == Amp3dj::StatusPlaying) + int(engine->PlayerStatus(1) == Amp3dj::StatusPlaying);
+    }
+    int twoSongsAtOnce = 0;
+
     QStringList entries;
     QList<float> incomingTempo; // deck B's tempo after each entry
     QStringList timed;
@@ -153,5 +176,58 @@ TEST_F(AutoMixEndToEnd, BeatMatchedFadesAtEightyFivePercent)
     EXPECT_EQ(caption(0), QString());
     EXPECT_EQ(caption(1), QString());
     EXPECT_EQ(SongPlaying, 0) << "the last end resets the display";
+    EXPECT_EQ(window->FadeJustEnded, 0);
+}
+
+TEST_F(AutoMixEndToEnd, AForcedFadeIsTheNextSongAndACancelledOneLeavesNothingBehind)
+{
+    // Auto fade off, beat matching on: a crossfade asked for by hand waits for a beat that these short songs
+    // never give, and is forced when song 1 ends. The chain must not also start the next song on deck A.
+    AutoFade = 0;
+    window->BeatMatchOn = 1;
+    const QString fourth = fixtures::TempPath(QStringLiteral("Click4.wav"));
+    ASSERT_TRUE(fixtures::WriteClickTrackWav(fourth, 120, 6));
+    filepick::PickedFiles = QStringList{fourth};
+    filepick::PickedFileLast = 0;
+    window->AddFileToPlayList(0, window->ListView1);
+    ASSERT_TRUE(app::WaitUntil([&] { return !window->ListEditBusy() && !window->ListFilling(); }, 10000));
+    for (int row = 1; row <= 4; ++row)
+        setTempo(row, row == 2 ? QStringLiteral("124") : QStringLiteral("120"));
+
+    playRow(0, 1);
+    renderFor(5.1);
+    window->NextSong();
+    renderFor(2.5);
+    window->tmrOveride->stop();
+    EXPECT_TRUE(entries.contains(QStringLiteral("FadeFinished 1")));
+    EXPECT_EQ(twoSongsAtOnce, 0);
+    EXPECT_EQ(playingDecks(), 1);
+    EXPECT_EQ(caption(0), QString()) << "deck A is only cleared";
+    EXPECT_EQ(window->FadeJustEnded, 0);
+
+    // The same forced fade, cancelled by stopping deck B with its Play: an ordinary crossfade after it ends
+    // with its faded-out deck cleared, and nothing else starts.
+    engine->Stop(0);
+    engine->Stop(1);
+    renderFor(0.2);
+    entries.clear();
+    playRow(0, 1);
+    renderFor(5.1);
+    window->NextSong();
+    renderFor(1.2);
+    ASSERT_TRUE(engine->Fader.isRunning()) << "the forced fade runs";
+    press(1);
+    window->tmrOveride->stop();
+    renderFor(0.5);
+    EXPECT_EQ(playingDecks(), 0);
+    window->BeatMatchOn = 0;
+    playRow(0, 2);
+    renderFor(1);
+    window->NextSong();
+    renderFor(3);
+    EXPECT_EQ(twoSongsAtOnce, 0);
+    EXPECT_EQ(caption(0), QString()) << "the faded-out deck starts no song";
+    EXPECT_EQ(caption(1), QStringLiteral("Click3"));
+    EXPECT_EQ(playingDecks(), 1);
     EXPECT_EQ(window->FadeJustEnded, 0);
 }

@@ -196,23 +196,28 @@ TEST_F(AutoMix, ADeckNamedByTheUserPlaysNext)
     EXPECT_EQ(NowPlayingIndex, 3);
 }
 
-TEST_F(AutoMix, AnEndedDeckStartedAgainByTheChainKeepsItsNewSong)
+TEST_F(AutoMix, AnEndedDeckStartedAgainByTheChainTakesTheEndsVolumeAndTempo)
 {
     // Deck B's song ends while deck A is in use: the chain names the next song on deck B itself and starts
-    // it; the end's own tidying must not then reset that deck.
+    // it; the end's tidying then acts on that new song: deck A's volume and normal tempo.
     addSong(QStringLiteral("Long"), 3);
     addSong(QStringLiteral("Short"), 0.5);
     addSong(QStringLiteral("After"), 1);
-    DeckAVolume = 100;
+    DeckAVolume = 70;
     DeckBVolume = 40;
     playRow(1, 2);
+    engine->SetTempo(1, 8);
     playRow(0, 1);
     ASSERT_EQ(window->CurrentDeck, 0);
     render(0.5);
     EXPECT_TRUE(plays(1));
     EXPECT_EQ(caption(1), QStringLiteral("Short"));
-    EXPECT_DOUBLE_EQ(engine->GetVolume(1), 40) << "deck B's own volume, not deck A's";
+    EXPECT_DOUBLE_EQ(engine->GetVolume(1), 70) << "deck A's stored volume, for either deck";
+    EXPECT_DOUBLE_EQ(engine->GetTempo(1), 0);
     EXPECT_EQ(window->btnPlay2->Picture(), 3);
+    render(0.05);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DeckBPlaying, -1) << "its start marks it as playing again";
 }
 
 TEST_F(AutoMix, AfterACrossfadeTheFadedOutDeckIsOnlyCleared)
