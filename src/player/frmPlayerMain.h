@@ -347,6 +347,9 @@ public:
     void mnuAddSong_Click();
     void mnuAddSongsBPM_Click();
     void AddFileToPlayList(int list, QTreeView* view, std::function<void()> then = {});
+    // Stores a song's tempo (an analysis's or a tapped one); says "Cannot save the tempo of <file>" when
+    // the song's tag could not be written.
+    void SaveSongTempo(const QString& path, float& tempo);
     // Clearing and removing.
     void ClearAllLists(int list, QTreeView* view);
     void btnClearPlayList_MouseDown(int Button, int Shift, int X, int Y);

@@ -16,6 +16,7 @@
 #include "tags/PlayerTags.h"
 #include "tags/TagValues.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -189,12 +190,18 @@ void frmPlayerMain::addFile(const QString& path)
         BPMReady = 1;
         Tags->SongBPM = tempo;
         // A 0 is stored too, so that the song is not analysed again.
-        Tags->SaveBPM(path, Tags->SongBPM);
+        SaveSongTempo(path, Tags->SongBPM);
         if (m_add.waiting) {
             PB->setValue(m_add.next);
             tmrAdd->start();
         }
     });
+}
+
+void frmPlayerMain::SaveSongTempo(const QString& path, float& tempo)
+{
+    if (!tags::PlayerTags::SaveBPM(path, tempo))
+        Message(QStringLiteral("Tempo"), QStringLiteral("Cannot save the tempo of ") + QDir::toNativeSeparators(path), 0);
 }
 
 void frmPlayerMain::endAdd()

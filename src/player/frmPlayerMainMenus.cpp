@@ -233,7 +233,7 @@ void frmPlayerMain::btnGetBPM_Click(int Index)
     const QString path = Amp3dj1->PlayListItem(0, VScroll1->value() + Index, Amp3dj::FieldPath);
     if (path.isEmpty())
         return;
-    tags::PlayerTags::SaveBPM(path, TappedBPM);
+    SaveSongTempo(path, TappedBPM);
     FillListView(0, ListView1);
 }
 

@@ -152,16 +152,16 @@ void PlayerTags::GetBPMOther(const QString& path)
     SongBPM = static_cast<float>(tempo);
 }
 
-void PlayerTags::SaveBPM(const QString& path, float& tempo)
+bool PlayerTags::SaveBPM(const QString& path, float& tempo)
 {
     if (nTag(path) == QLatin1String("MP3")) {
         clsID3 tag;
         tag.setFileName(path);
         tag.setBeatsPerMinute(TempoText(tempo));
-        tag.UpdateID3Tags();
-        return;
+        return tag.UpdateID3Tags();
     }
     BPMCache.Store(path, QString::number(static_cast<qint64>(std::trunc(tempo))));
+    return true;
 }
 
 int PlayerTags::ReadBinariesTags(const QString& path)

@@ -69,7 +69,8 @@ public:
     void GetSongTags(const QString& path);
     void GetBPMOther(const QString& path);
     // MP3 files keep the tempo in their tag (127.6); other files keep its whole part in the tempo cache.
-    static void SaveBPM(const QString& path, float& tempo);
+    // False when the song's tag could not be written.
+    static bool SaveBPM(const QString& path, float& tempo);
     int ReadBinariesTags(const QString& path);
     void GetPlayingCover(const QString& path);
 

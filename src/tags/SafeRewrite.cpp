@@ -1,12 +1,16 @@
 #include "tags/SafeRewrite.h"
 
+#include "app/AppFolder.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace saferewrite {
 namespace {
@@ -15,6 +19,12 @@ constexpr qint64 kBlock = 256 * 1024;
 
 bool Failing(const std::function<bool(Step)>& fail, Step step) { return fail && fail(step); }
 
+bool KeepTimes(int fd, const struct stat& original)
+{
+    const struct timespec times[2] = {original.st_atim, original.st_mtim};
+    return ::futimens(fd, times) == 0;
+}
+
 // Mode, owner and times of the original on the new file.
 bool CopyAttributes(int fd, const struct stat& original)
 {
@@ -22,8 +32,39 @@ bool CopyAttributes(int fd, const struct stat& original)
         return false;
     if (::fchown(fd, original.st_uid, original.st_gid) != 0)
         return false;
-    const struct timespec times[2] = {original.st_atim, original.st_mtim};
-    return ::futimens(fd, times) == 0;
+    return KeepTimes(fd, original);
+}
+
+// In place, the times are the owner's to set: a song of another owner that we may write takes the time
+// of the write, as with any editor.
+bool KeepTimesWhereAllowed(int fd, const struct stat& original)
+{
+    return KeepTimes(fd, original) || errno == EPERM;
+}
+
+bool InOurGroups(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) {
+        if (groups[static_cast<size_t>(i)] == group)
+            return true;
+    }
+    return false;
+}
+
+bool Synced(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
+
+// Puts all of source at the start of song and cuts song there.
+bool PutBack(QFileDevice& source, QFileDevice& song, const struct stat& original)
+{
+    return CopyRange(source, 0, source.size(), song) && song.resize(source.size()) && Synced(song) &&
+           KeepTimesWhereAllowed(song.handle(), original);
 }
 
 } // namespace
@@ -51,6 +92,15 @@ Rewrite::Rewrite(const QString& path)
     m_Found = !m_Target.isEmpty() && ::stat(QFile::encodeName(m_Target).constData(), &m_Original) == 0;
 }
 
+bool Rewrite::RenameKeepsEverything() const
+{
+    if (!m_Found || m_Original.st_nlink != 1)
+        return false;
+    if (::access(QFile::encodeName(QFileInfo(m_Target).absolutePath()).constData(), W_OK | X_OK) != 0)
+        return false;
+    return ::geteuid() == 0 || (m_Original.st_uid == ::geteuid() && InOurGroups(m_Original.st_gid));
+}
+
 bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail)
 {
     if (Failing(fail, Step::Check) || !m_Found || !S_ISREG(m_Original.st_mode) ||
@@ -59,14 +109,19 @@ bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const 
     // A file without any write permission is read-only to its user, also to one whom the system lets write.
     if ((m_Original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
+    return RenameKeepsEverything() ? ReplaceByRename(write, fail) : ReplaceInPlace(write, fail);
+}
 
+bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write,
+                              const std::function<bool(Step)>& fail)
+{
     const QFileInfo info(m_Target);
     QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (Failing(fail, Step::Create) || !temporary.open())
         return false; // the destructor removes whatever was created
     if (Failing(fail, Step::Write) || !write(temporary))
         return false;
-    if (Failing(fail, Step::Flush) || !temporary.flush() || ::fsync(temporary.handle()) != 0)
+    if (Failing(fail, Step::Flush) || !Synced(temporary))
         return false;
     if (Failing(fail, Step::Attributes) || !CopyAttributes(temporary.handle(), m_Original))
         return false;
@@ -75,6 +130,42 @@ bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const 
         return false;
     temporary.setAutoRemove(false);
     return true;
+}
+
+bool Rewrite::ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write,
+                             const std::function<bool(Step)>& fail)
+{
+    const QString work = app::TempFolder() + QLatin1Char('/') + QFileInfo(m_Target).fileName();
+    QTemporaryFile fresh(work + QStringLiteral(".new-XXXXXX"));
+    if (Failing(fail, Step::Create) || !fresh.open())
+        return false;
+    if (Failing(fail, Step::Write) || !write(fresh))
+        return false;
+    if (Failing(fail, Step::Flush) || !fresh.flush())
+        return false;
+    // The writer may have changed the file through its name: read it afresh.
+    QFile newBytes(fresh.fileName());
+    QFile song(m_Target);
+    if (!newBytes.open(QIODevice::ReadOnly) || !song.open(QIODevice::ReadWrite))
+        return false;
+
+    QTemporaryFile backup(work + QStringLiteral(".backup-XXXXXX"));
+    if (Failing(fail, Step::Backup) || !backup.open() || !CopyRange(song, 0, song.size(), backup) ||
+        !Synced(backup) || backup.size() != m_Original.st_size)
+        return false;
+
+    // From here the song changes: whatever fails, its saved bytes go back.
+    const qint64 size = newBytes.size();
+    const qint64 half = size / 2;
+    const bool written = song.seek(0) && CopyRange(newBytes, 0, half, song) && !Failing(fail, Step::Overwrite) &&
+                         CopyRange(newBytes, half, size, song) && !Failing(fail, Step::Truncate) &&
+                         song.resize(size) && !Failing(fail, Step::Sync) && Synced(song) &&
+                         KeepTimesWhereAllowed(song.handle(), m_Original);
+    if (written)
+        return true;
+    if (!song.seek(0) || !PutBack(backup, song, m_Original))
+        backup.setAutoRemove(false); // the only whole copy left: keep it for the user
+    return false;
 }
 
 } // namespace saferewrite

@@ -1,8 +1,13 @@
 #pragma once
-// Replacing a song file whole or not at all: the new contents go into a temporary file created exclusively
-// in the song's own folder, which then takes the song's place by rename. The song keeps its mode, owner,
-// access and modification times. On any failure the song is untouched and the temporary file is gone.
-// Any thread (one file per caller).
+// Replacing a song file whole or not at all. Where a rename keeps everything the song has (its owner and
+// group, its other hard links, a folder we may write in), the new contents go into a temporary file
+// created exclusively in the song's own folder, which then takes the song's place by rename. Otherwise (a
+// writable song in a read-only folder, a song of another owner in a shared library, a hard-linked song)
+// the song is rewritten in place: the new contents are made in the program folder's Temp, the song is
+// copied whole beside them and synced, then overwritten; any failure copies the saved bytes back, and
+// only a song that could not be restored keeps its copy in Temp. Either way the song keeps its mode,
+// owner, access and modification times (in place, the times only when we own it: only an owner may set
+// them). Any thread (one file per caller).
 
 #include <QFileDevice>
 #include <QString>
@@ -13,8 +18,10 @@
 
 namespace saferewrite {
 
-// The steps of a rewrite, for tests that make one of them fail.
-enum class Step { Check, Create, Write, Flush, Attributes, Rename };
+// The steps of a rewrite, for tests that make one of them fail. Create, Write and Flush belong to both
+// ways; Attributes and Rename to the rename; Backup, Overwrite (half the new bytes are in place when it
+// fails), Truncate and Sync to the rewrite in place.
+enum class Step { Check, Create, Write, Flush, Attributes, Rename, Backup, Overwrite, Truncate, Sync };
 
 class Rewrite {
 public:
@@ -22,11 +29,18 @@ public:
     explicit Rewrite(const QString& path);
 
     // Writes the new contents through write (false aborts) and replaces the file with them. A file that is
-    // missing, not a regular file, not writable or without any write permission bit is refused. fail, when
-    // given, is asked before each step and aborts the rewrite when it answers true. True when replaced.
+    // missing, not a regular file, not writable or without any write permission bit is refused. write is
+    // given a named file that it may also reopen by name. fail, when given, is asked before each step and
+    // aborts the rewrite when it answers true. True when replaced.
     bool Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail = {});
 
+    // True when a rename would keep the owner, the group and the hard links, in a folder we may write in.
+    bool RenameKeepsEverything() const;
+
 private:
+    bool ReplaceByRename(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail);
+    bool ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail);
+
     QString m_Target; // the file itself, a link followed
     struct stat m_Original {};
     bool m_Found = false;

@@ -162,6 +162,20 @@ TEST_F(AddSongs, OnlyLargeSongsWithoutATempoAreAnalysedAndATimeOutStoresZero)
     EXPECT_EQ(answers.captions.size(), 1);
 }
 
+TEST_F(AddSongs, ATempoThatCannotBeWrittenIsSaid)
+{
+    BPMMode = 1;
+    const QString locked = fixtures::TempPath(QStringLiteral("locked.mp3"));
+    QFile::remove(locked);
+    ASSERT_TRUE(QFile::copy(sizedSong("lockedsource", 2100000), locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    useClock(true);
+    BoxAnswerer answers({});
+    add({locked});
+    EXPECT_EQ(answers.texts.value(1), QStringLiteral("Cannot save the tempo of ") + QDir::toNativeSeparators(locked));
+    EXPECT_EQ(engineNames(), QStringList{"locked"}) << "the song is added all the same";
+}
+
 TEST_F(AddSongs, TheEnginesTempoIsStoredAndOffersTheBeatOrder)
 {
     BPMMode = 1;

@@ -4,13 +4,19 @@
 #include "tags/SafeRewrite.h"
 #include "tags/clsID3.h"
 
+#include "app/AppFolder.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tagfix;
 
@@ -30,6 +36,48 @@ QString Song(const QString& name)
     const QString folder = fixtures::TempPath(name);
     QDir().mkpath(folder);
     return WriteTemp(name + QStringLiteral("/song.mp3"), Tag(3, Frame("TIT2", Latin1("old title")), 0, 100) + Mp3Audio());
+}
+
+// Our own files left in the program folder's Temp.
+QStringList TempLeftovers() { return Entries(app::TempFolder()); }
+
+using saferewrite::Step;
+const Step kInPlaceSteps[] = {Step::Create, Step::Write, Step::Flush, Step::Backup, Step::Overwrite, Step::Truncate,
+                              Step::Sync};
+
+// Makes each step of a rewrite in place fail in turn: the song keeps its bytes and nothing is left in Temp;
+// then the rewrite succeeds. New contents shorter than the song, so that a failed cut would show.
+void EveryInPlaceStepFailsWhole(const QString& path, const QStringList& names)
+{
+    const QByteArray original = fixtures::ReadFile(path);
+    const QByteArray changed(static_cast<int>(original.size() / 3), 'n');
+    const auto write = [&](QFileDevice& out) { return out.write(changed) == changed.size(); };
+    ASSERT_FALSE(saferewrite::Rewrite(path).RenameKeepsEverything());
+    for (Step step : kInPlaceSteps) {
+        EXPECT_FALSE(saferewrite::Rewrite(path).Replace(write, [step](Step now) { return now == step; }));
+        for (const QString& name : names)
+            EXPECT_EQ(fixtures::ReadFile(name), original) << static_cast<int>(step) << ' ' << qPrintable(name);
+        EXPECT_EQ(TempLeftovers(), QStringList()) << static_cast<int>(step);
+    }
+    const ino_t inode = Stat(path).st_ino;
+    EXPECT_TRUE(saferewrite::Rewrite(path).Replace(write));
+    for (const QString& name : names)
+        EXPECT_EQ(fixtures::ReadFile(name), changed) << qPrintable(name);
+    EXPECT_EQ(Stat(path).st_ino, inode) << "rewritten in place";
+    EXPECT_EQ(TempLeftovers(), QStringList());
+}
+
+// Tags the song and reads the title back.
+QString Retitled(const QString& path, const QString& title)
+{
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setTitle(title);
+    if (!tag.UpdateID3Tags())
+        return QStringLiteral("(not written)");
+    clsID3 back;
+    back.setFileName(path);
+    return back.Title();
 }
 
 } // namespace
@@ -158,5 +206,96 @@ TEST(WriteSafety, AThousandWritesKeepEveryAudioStream)
         EXPECT_EQ(tag.ID3RevisionV2(), 2 + i % 3);
         EXPECT_EQ(tag.Lyrics3v2Exists(), last % 7 == 0);
         EXPECT_EQ(tag.Layer(), 1);
+    }
+}
+
+TEST(WriteSafety, AHardLinkedSongKeepsBothNamesAndEveryStepFailsWhole)
+{
+    const QString path = Song(QStringLiteral("hardlink"));
+    const QString alias = fixtures::TempPath(QStringLiteral("hardlink/alias.mp3"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
+    EveryInPlaceStepFailsWhole(path, {path, alias});
+    ASSERT_TRUE(fixtures::WriteFile(path, Tag(3, Frame("TIT2", Latin1("old title")), 0, 100) + Mp3Audio()));
+    EXPECT_EQ(Retitled(alias, QStringLiteral("tagged through the other name")),
+              QStringLiteral("tagged through the other name"));
+    clsID3 first;
+    first.setFileName(path);
+    EXPECT_EQ(first.Title(), QStringLiteral("tagged through the other name"));
+    EXPECT_EQ(Stat(path).st_nlink, 2u);
+    EXPECT_EQ(Entries(QFileInfo(path).path()), (QStringList{QStringLiteral("alias.mp3"), QStringLiteral("song.mp3")}));
+}
+
+// Run by the next test as the user nobody: a writable song in a folder it may not write in, and a song of
+// root's that its group may write, both in KORVANE_OTHER_USER_DIR.
+TEST(WriteSafety, AsAnotherUser)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_OTHER_USER_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by WritableSongsOfOthersAndInReadOnlyFoldersAreTagged";
+    const QString readOnlyFolder = folder + QStringLiteral("/readonly/song.mp3");
+    const QString shared = folder + QStringLiteral("/shared/song.mp3");
+    EveryInPlaceStepFailsWhole(readOnlyFolder, {readOnlyFolder});
+    EveryInPlaceStepFailsWhole(shared, {shared});
+    // Whole songs again, tagged for real.
+    for (const QString& path : {readOnlyFolder, shared}) {
+        ASSERT_TRUE(fixtures::WriteFile(path, Tag(3, Frame("TIT2", Latin1("old title")), 0, 100) + Mp3Audio()));
+        EXPECT_EQ(Retitled(path, QStringLiteral("by nobody")), QStringLiteral("by nobody"));
+    }
+}
+
+TEST(WriteSafety, WritableSongsOfOthersAndInReadOnlyFoldersAreTagged)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the writes as another user (nobody)";
+    QTemporaryDir root(QStringLiteral("/tmp/korvane-other-user-XXXXXX"));
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path();
+    const QByteArray song = Tag(3, Frame("TIT2", Latin1("old title")), 0, 100) + Mp3Audio();
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/readonly")) && QDir().mkpath(folder + QStringLiteral("/shared")));
+    const auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0 &&
+               ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    ASSERT_TRUE(fixtures::WriteFile(folder + QStringLiteral("/readonly/song.mp3"), song));
+    ASSERT_TRUE(fixtures::WriteFile(folder + QStringLiteral("/shared/song.mp3"), song));
+    ASSERT_TRUE(own(folder, 0, 0, 0755));
+    ASSERT_TRUE(own(folder + QStringLiteral("/readonly"), 0, 0, 0755));
+    ASSERT_TRUE(own(folder + QStringLiteral("/readonly/song.mp3"), nobody, nogroup, 0644));
+    ASSERT_TRUE(own(folder + QStringLiteral("/shared"), 0, nogroup, 0775));
+    ASSERT_TRUE(own(folder + QStringLiteral("/shared/song.mp3"), 0, nogroup, 0664));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORVANE_OTHER_USER_DIR"), folder);
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    environment.remove(QStringLiteral("KORVANE_HOME"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                            QStringLiteral("--gtest_filter=WriteSafety.AsAnotherUser")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+
+    const struct {
+        const char* name;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } kept[] = {{"/readonly/song.mp3", nobody, nogroup, 0644}, {"/shared/song.mp3", 0, nogroup, 0664}};
+    for (const auto& k : kept) {
+        const QString path = folder + QLatin1String(k.name);
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_uid, k.uid) << k.name;
+        EXPECT_EQ(after.st_gid, k.gid) << k.name;
+        EXPECT_EQ(after.st_mode & 07777, k.mode) << k.name;
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), QStringLiteral("by nobody")) << k.name;
+        EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QStringLiteral("song.mp3")}) << k.name;
     }
 }
