@@ -35,8 +35,7 @@ private:
 // The hooks that exist now, in the order they were made.
 const std::vector<const HookBase*>& LiveHooks();
 
-template <class Signature>
-class Hook final : public HookBase {
+template <class Signature> class Hook final : public HookBase {
 public:
     explicit Hook(const char* name) : HookBase(name) {}
 
@@ -54,8 +53,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(m_function); }
     bool installed() const override { return static_cast<bool>(m_function); }
 
-    template <class... Args>
-    decltype(auto) operator()(Args&&... args) const
+    template <class... Args> decltype(auto) operator()(Args&&... args) const
     {
         return m_function(std::forward<Args>(args)...);
     }

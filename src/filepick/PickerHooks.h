@@ -15,8 +15,7 @@ namespace filepick {
 enum class MessageIcon { None, Information, Exclamation };
 
 // Shows a modal message with an OK button; an empty title means the program's own title.
-extern app::Hook<void(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)>
-    ShowPickerMessage;
+extern app::Hook<void(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)> ShowPickerMessage;
 
 // Shows the protected-file notice window (frmAdd) modally.
 extern app::Hook<void(QWidget* parent)> ShowProtectedNotice;

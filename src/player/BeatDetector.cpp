@@ -32,7 +32,7 @@ void TickCounter::Enable()
 
 qint64 TickCounter::Value() const
 {
-    return m_enabled ? (m_clock() - m_origin) / TickMs : 0;
+    return m_enabled ? (m_clock() - m_origin) * 1000 / TickMicroseconds : 0;
 }
 
 void TickCounter::Clear()

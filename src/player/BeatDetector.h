@@ -7,8 +7,34 @@
 // playing deck. The window carries out what it asks; everything here is plain state and arithmetic, so
 // it runs without widgets or engine. GUI thread.
 //
-// Beats are timed in 5 ms ticks counted from a monotonic clock (elapsed ms / 5), never from timer events,
-// so the beat window means the same on any machine; tests inject their own clock.
+// Beats are timed in ticks of 15.6 ms counted from a monotonic clock, never from timer events, so the beat
+// window means the same on any machine; tests inject their own clock.
+//
+// The tick length and the tracker's window (BeatTracker.h) were chosen by measurement through the engine:
+// click tracks and sox-made drum loops (kick on every beat, hats on the eighths) at 80 to 160 BPM, 20
+// beat-matched fades per loop from random start points, the detector fed every peak event with the
+// rendered audio's own time (bench/beats). A fade counts when it starts within 4 s of the request with the
+// incoming deck's latched point and the fade start both within 30 ms of a true beat. Share of such fades:
+//
+//                      clicks at BPM                 drums at BPM
+//   tick, window    80  100  120  128  140  160    80  100  120  128  140  160
+//   5 ms, 5         0    0    0    0    0    5     0    0    0    0    0    0   (as designed)
+//   15.6 ms, 5      0    0    0    0    0    5     0    0    0    0    0    5   (faded late: 30-60 ms)
+//   15.6 ms, 2      0    0    0    0    0    0    60   45   75   75   50   60
+//   5 ms, 1         0    0    0    0    0    0     0    0    0    0    0    0
+//   10 ms, 1        0    0  100  100    0    0     0    0  100  100  100  100
+//   14 ms, 1        0  100  100  100  100  100     0  100  100  100  100  100
+//   15.6 ms, 1    100  100  100  100  100  100   100  100  100  100  100  100   (chosen)
+//   17 ms, 1      100  100  100  100  100  100   100  100  100  100  100  100
+//   20 ms, 1      100  100  100  100  100   45   100  100  100  100  100  100
+//
+// With 15.6 ms ticks the fades start 1.3 to 3.3 s after the request on average, at most 13.5 ms from the
+// beat, and the rates hold with up to 25 ms of lateness in handling the events. Why the range is narrow:
+// the beat window is a quarter of the tempo in ticks and a regular beat must come within 30 ticks after
+// it, so at 80 BPM (750 ms a beat, window 20 ticks) a tick must be longer than 15 ms, and at 120 BPM
+// (500 ms, window 30 ticks) shorter than 16.7 ms; at 128 and 140 BPM every second beat counts. The
+// engine's own tempo reports are used, as the program uses them (it reports 140 BPM clicks and 160 BPM
+// drums at a third of their tempo, which the window also tolerates).
 
 #include "player/BeatTracker.h"
 
@@ -24,10 +50,13 @@ namespace player {
 using MonotonicClock = std::function<qint64()>;
 MonotonicClock SteadyClock();
 
-// A tick count that grows by one every 5 ms of the clock while it runs (the design's 5 ms timers).
+// A tick count that grows by one every 15.6 ms of the clock while it runs: the design's 5 ms timers as they
+// really ticked where they were designed, which never ran a timer faster than that.
 class TickCounter {
 public:
-    static constexpr qint64 TickMs = 5;
+    static constexpr qint64 TickMicroseconds = 15600;
+    // The first whole millisecond at which `ticks` ticks have passed.
+    static constexpr qint64 MillisecondsFor(qint64 ticks) { return (ticks * TickMicroseconds + 999) / 1000; }
 
     explicit TickCounter(const MonotonicClock& clock) : m_clock(clock) {}
     TickCounter(const TickCounter&) = delete;

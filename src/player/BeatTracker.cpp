@@ -8,8 +8,8 @@ void BeatTracker::Update(int left, int right)
     ++Count;
     if (left > 0 && right > 0)
         Sum += level;
-    if (Count == 5) {
-        Avg = Sum / 5;
+    if (Count == WindowEvents) {
+        Avg = Sum / WindowEvents;
         ++Windows;
         // Divided by the window count every time, so the running level sinks as windows accumulate.
         if (Avg > 0)

@@ -1,10 +1,17 @@
 #pragma once
-// Level statistics of one deck for the beat detector, in windows of five peak events. The level of each
-// peak event is left + right.
+// Level statistics of one deck for the beat detector, in windows of peak events. The level of each peak
+// event is left + right.
+//
+// A window is one event. The design's windows of five events, at the engine's one event per 11.6 ms
+// block, average a beat over 58 ms: a click is averaged down below the threshold (its own block is the
+// maximum, the threshold is three fifths of it), and a kick that does pass is seen up to 58 ms late, at
+// the end of its window. Measured on the engine: see BeatDetector.h.
 
 namespace player {
 
 struct BeatTracker {
+    static constexpr int WindowEvents = 1;
+
     double Max = 0;    // highest level seen at a window end
     double Prev = 0;   // level at the previous window end
     int Count = 0;     // events in the current window

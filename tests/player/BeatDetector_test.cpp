@@ -40,7 +40,7 @@ TEST(BeatWindow, QuarterOfTheTempoHalvesToEven)
     EXPECT_EQ(BeatDetector::BeatWindow(124.4), 31);
 }
 
-TEST(TickCounter, CountsFiveMillisecondTicksOfTheClock)
+TEST(TickCounter, CountsTicksOfFifteenPointSixMillisecondsOfTheClock)
 {
     qint64 now = 1000;
     const MonotonicClock clock = [&now] { return now; };
@@ -48,46 +48,46 @@ TEST(TickCounter, CountsFiveMillisecondTicksOfTheClock)
     now += 50;
     EXPECT_EQ(ticks.Value(), 0) << "a counter not yet enabled stays at 0";
     ticks.Enable();
-    now += 4;
+    now += 15;
     EXPECT_EQ(ticks.Value(), 0);
     now += 1;
     EXPECT_EQ(ticks.Value(), 1);
-    now += 144;
+    now += 451; // 467 ms
     EXPECT_EQ(ticks.Value(), 29);
+    now += 1; // 468 ms, exactly 30 ticks
+    EXPECT_EQ(ticks.Value(), 30);
     ticks.Enable(); // already running: goes on
-    EXPECT_EQ(ticks.Value(), 29);
+    EXPECT_EQ(ticks.Value(), 30);
     ticks.Clear();
     EXPECT_EQ(ticks.Value(), 0);
-    now += 10;
+    now += 32;
     EXPECT_EQ(ticks.Value(), 2);
+    EXPECT_EQ(TickCounter::MillisecondsFor(30), 468);
+    EXPECT_EQ(TickCounter::MillisecondsFor(31), 484);
 }
 
-TEST(BeatTracker, WindowOfFiveAndOneSidedPeaks)
+TEST(BeatTracker, WindowOfOneEventAndOneSidedPeaks)
 {
     BeatTracker t;
-    for (int i = 0; i < 4; ++i)
-        t.Update(100, 0); // counts, adds nothing
-    EXPECT_EQ(t.Count, 4);
-    EXPECT_EQ(t.Sum, 0);
-    t.Update(100, 100);
+    t.Update(100, 0); // counts, adds nothing
     EXPECT_EQ(t.Count, 0);
-    EXPECT_DOUBLE_EQ(t.Avg, 40);
     EXPECT_EQ(t.Windows, 1);
-    EXPECT_DOUBLE_EQ(t.RunAvg, 40);
-    EXPECT_DOUBLE_EQ(t.Max, 200); // the window's last level
+    EXPECT_DOUBLE_EQ(t.Avg, 0);
+    EXPECT_FALSE(t.HasThreshold());
+    t.Update(100, 100);
+    EXPECT_DOUBLE_EQ(t.Avg, 200);
+    EXPECT_DOUBLE_EQ(t.RunAvg, 200 / 2.0); // divided by the window count each time
+    EXPECT_DOUBLE_EQ(t.Max, 200);
     EXPECT_DOUBLE_EQ(t.Prev, 200);
-    // The running level is divided by the window count each time.
-    for (int i = 0; i < 5; ++i)
-        t.Update(50, 50);
-    EXPECT_DOUBLE_EQ(t.Avg, 100);
-    EXPECT_DOUBLE_EQ(t.RunAvg, (40 + 100) / 2.0);
+    t.Update(50, 50);
+    EXPECT_DOUBLE_EQ(t.RunAvg, (100 + 100) / 3.0);
     EXPECT_DOUBLE_EQ(t.Max, 200); // a falling level keeps the maximum
-    EXPECT_DOUBLE_EQ(t.Threshold(), (200 - 70) / 5.0 * 3);
-    EXPECT_TRUE(t.AboveThreshold()); // 100 over 78
-    for (int i = 0; i < 5; ++i)
-        t.Update(20, 20);
-    EXPECT_DOUBLE_EQ(t.RunAvg, (70 + 40) / 3.0);
-    EXPECT_FALSE(t.AboveThreshold()); // 40 under 98
+    EXPECT_DOUBLE_EQ(t.Prev, 100);
+    EXPECT_DOUBLE_EQ(t.Threshold(), (200 - 200 / 3.0) / 5 * 3);
+    EXPECT_TRUE(t.AboveThreshold()); // 100 over 80
+    t.Update(20, 20);
+    EXPECT_DOUBLE_EQ(t.RunAvg, (200 / 3.0 + 40) / 4);
+    EXPECT_FALSE(t.AboveThreshold()); // 40 under 104
 }
 
 // Drives the detector with scripted beats; ticks are counted from the detector's last restart of the deck's

@@ -1,6 +1,6 @@
 #pragma once
 // Scripted peak levels for the beat detector's tests: a beat is a window of five loud peak events, followed
-// by a quiet window, at a clock the test moves in the detector's 5 ms ticks.
+// by a quiet window, at a clock the test moves in the detector's ticks.
 
 #include "player/BeatDetector.h"
 
@@ -24,7 +24,7 @@ public:
     // Moves the clock on by `ticks`, then feeds a loud window and a quiet one through `peak` (left, right).
     void beat(int ticks, const std::function<void(int, int)>& peak)
     {
-        now += ticks * player::TickCounter::TickMs;
+        now += player::TickCounter::MillisecondsFor(ticks);
         for (int i = 0; i < 5; ++i)
             peak(Loud, Loud);
         for (int i = 0; i < 5; ++i)

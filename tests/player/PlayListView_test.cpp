@@ -145,11 +145,12 @@ protected:
     {
         QByteArray list;
         for (int i = 1; i <= count; ++i)
-            list += WriteTaggedMp3(QStringLiteral("lv-default-%1.mp3").arg(i),
-                                   {.title = QStringLiteral("Tag %1").arg(i), .album = QStringLiteral("Tag album"),
-                                    .tempo = QStringLiteral("50")})
-                        .toUtf8() +
-                    "\r\n";
+            list +=
+                WriteTaggedMp3(QStringLiteral("lv-default-%1.mp3").arg(i), {.title = QStringLiteral("Tag %1").arg(i),
+                                                                            .album = QStringLiteral("Tag album"),
+                                                                            .tempo = QStringLiteral("50")})
+                    .toUtf8() +
+                "\r\n";
         ASSERT_TRUE(fixtures::WriteFile(DefaultListFile(), list));
         ASSERT_TRUE(fixtures::WriteFile(DefaultListSideFile(), side));
         window->LoadDefaultPlayList(0, window->ListView1);
@@ -187,8 +188,8 @@ TEST_F(DefaultListSide, ARebuildCancelledAtRowThreeSavesTheOtherRowsSideLinesAsT
     BPMMode = 1;
     QByteArray side;
     for (int row = 1; row <= 10; ++row)
-        side += (row == 6 ? QByteArray() : "Side " + QByteArray::number(row)) + "\r\nAlbum " +
-                QByteArray::number(row) + "\r\nArtist\r\n1" + QByteArray::number(10 + row) + "\r\n";
+        side += (row == 6 ? QByteArray() : "Side " + QByteArray::number(row)) + "\r\nAlbum " + QByteArray::number(row) +
+                "\r\nArtist\r\n1" + QByteArray::number(10 + row) + "\r\n";
     window->FillSliceMs = 0;
     // The cancel image pressed once the third row is built.
     QObject::connect(window->PB, &QProgressBar::valueChanged, window.get(), [this](int value) {
