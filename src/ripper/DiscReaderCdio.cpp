@@ -131,11 +131,13 @@ public:
 private:
     static bool IsImage(const QString& device) { return !device.isEmpty() && device == DiscImage(); }
 
-    // The open disc of a device. fresh: a drive is opened again (its disc may have changed); an image
-    // only when its file changed, appeared or went away.
+    // The open disc of a device. fresh (a new table is asked for): a drive is opened again, as its disc may
+    // have changed; an image only when its file changed, appeared or went away.
     CdIo_t* Disc(const QString& device, bool fresh)
     {
         OpenDisc& disc = m_discs[device];
+        if (!fresh && disc.cd)
+            return disc.cd.get(); // reads between two tables stay on the disc the table came from
         if (IsImage(device)) {
             const QFileInfo file(device);
             const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();

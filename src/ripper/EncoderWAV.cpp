@@ -33,6 +33,7 @@ int32_t EncoderWAV::Init(const QString& dstFilename, int32_t srcSampleRate, int1
     if (!m_converter.Open(source, m_format))
         return 4;
     // Room for one buffer plus a partial frame carried over from the call before.
+    m_sourceAlign = source.blockAlign;
     m_source.assign(BufferBytes + source.blockAlign, 0);
     m_destination.assign(m_converter.OutputCapacity(static_cast<uint32_t>(m_source.size())), 0);
     m_leftover = 0;
@@ -63,6 +64,8 @@ int32_t EncoderWAV::Encode(const void* pointer, int32_t bytes)
         return TooManyBytes;
     if (m_file.handle < 0 || bytes < 0)
         return ConversionFailed;
+    if (m_leftover == 0 && m_converter.Identity() && bytes % m_sourceAlign == 0)
+        return Write(static_cast<const uint8_t*>(pointer), static_cast<uint32_t>(bytes)) ? 0 : WriteFailed;
     std::memcpy(m_source.data() + m_leftover, pointer, static_cast<size_t>(bytes));
     const uint32_t given = m_leftover + static_cast<uint32_t>(bytes);
     uint32_t consumed = 0;

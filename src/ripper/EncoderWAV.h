@@ -39,6 +39,7 @@ private:
     std::vector<uint8_t> m_source;
     std::vector<uint8_t> m_destination;
     uint32_t m_leftover = 0;
+    uint32_t m_sourceAlign = 1;
     bool m_writeFailed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ripper/PCMPreparator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,7 +29,7 @@ bool PCMPreparator::InitConversion(ISoundStream& stream, IDSPCallback& DSPCallba
         m_converter.Close();
         return false;
     }
-    m_outputBuffer.assign((m_outputSize + 1) / 2, 0);
+    m_outputBuffer.assign(m_outputSize, 0);
     m_input.assign(m_inputSize, 0);
     m_stream = &stream;
     m_callback = &DSPCallback;
@@ -42,9 +43,9 @@ bool PCMPreparator::GetSamples(void* pBuffer, uint32_t cBytes, uint32_t& cBytesR
     if (!m_stream)
         return false;
     auto* out = static_cast<uint8_t*>(pBuffer);
-    const auto* converted = reinterpret_cast<const uint8_t*>(m_outputBuffer.data());
     cBytesReturned = 0;
     while (cBytesReturned < cBytes) {
+        const uint8_t* converted = m_outputBuffer.data(); // a refill may swap the buffers
         const uint32_t held = m_fill - m_readOffset;
         const uint32_t missing = cBytes - cBytesReturned;
         if (held >= missing) {
@@ -79,9 +80,13 @@ bool PCMPreparator::Refill()
     const uint32_t given = m_leftover + read;
     uint32_t consumed = 0;
     uint32_t produced = 0;
-    // The width changes keep the rate, so the converter holds nothing back at the end.
-    if (m_converter.Convert(m_input.data(), given, reinterpret_cast<uint8_t*>(m_outputBuffer.data()), m_outputSize,
-                            consumed, produced)) {
+    if (m_converter.Identity() && given % m_source.blockAlign == 0 && m_input.size() == m_outputBuffer.size()) {
+        // Equal formats: what was read is the output, so the buffers change places instead of copying.
+        m_input.swap(m_outputBuffer);
+        m_leftover = 0;
+        m_fill = given;
+    } else if (m_converter.Convert(m_input.data(), given, m_outputBuffer.data(), m_outputSize, consumed, produced)) {
+        // The width changes keep the rate, so the converter holds nothing back at the end.
         m_leftover = given - consumed;
         std::memmove(m_input.data(), m_input.data() + consumed, m_leftover);
         m_fill = produced;
@@ -90,7 +95,7 @@ bool PCMPreparator::Refill()
     }
     m_readOffset = 0;
     if (m_fill > 0 && m_output.bitsPerSample > 15)
-        m_callback->Samples(m_outputBuffer.data(), m_fill, OutputChannels());
+        m_callback->Samples(reinterpret_cast<int16_t*>(m_outputBuffer.data()), m_fill, OutputChannels());
     return true;
 }
 

@@ -32,7 +32,7 @@ private:
     WaveFormat m_output;
     PcmConverter m_converter;
     std::vector<uint8_t> m_input;
-    std::vector<int16_t> m_outputBuffer;
+    std::vector<uint8_t> m_outputBuffer; // 16-bit samples for the callback
     uint32_t m_inputSize = 0;
     uint32_t m_outputSize = 0;
     uint32_t m_fill = 0;

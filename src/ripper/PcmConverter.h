@@ -22,6 +22,8 @@ public:
     bool Open(const WaveFormat& from, const WaveFormat& to);
     void Close();
     bool IsOpen() const { return m_open; }
+    // Open between equal formats: bytes pass unchanged, so a caller may skip the conversion.
+    bool Identity() const { return m_open && !m_swr; }
     // Output bytes that converting inputBytes may produce at most (buffered samples included).
     uint32_t OutputCapacity(uint32_t inputBytes) const;
     // Converts the whole blocks of in; consumed and produced are byte counts. False on failure.
