@@ -2,14 +2,33 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace {
+
+// A digest of the item with ASCII letters folded to lower case, fed in blocks so a large picture is not
+// copied. BLAKE2b: collision-resistant like SHA-256 and several times faster, which tag reading feels.
+QByteArray FoldedDigest(const QByteArray& item)
+{
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    char block[4096];
+    for (qsizetype start = 0; start < item.size(); start += qsizetype(sizeof block)) {
+        const qsizetype length = std::min<qsizetype>(sizeof block, item.size() - start);
+        for (qsizetype i = 0; i < length; ++i) {
+            const char c = item[start + i];
+            block[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        }
+        hash.addData(QByteArrayView(block, length));
+    }
+    return hash.result().toHex();
+}
 
 // The duplicate key of an item. A binary key stands for the whole item folded to lower case; a digest of
 // it keeps large pictures from being held twice.
 QByteArray ItemKey(const QByteArray& item, bool binaryMatch)
 {
     if (binaryMatch)
-        return "I_#" + QCryptographicHash::hash(item.toLower(), QCryptographicHash::Sha256).toHex();
+        return "I_#" + FoldedDigest(item);
     QByteArray text = item;
     const qsizetype nul = text.indexOf('\0');
     if (nul >= 0)
