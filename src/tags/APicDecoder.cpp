@@ -9,6 +9,7 @@ constexpr int kMaxPictureType = 20;
 constexpr int kFileIcon = 1;
 constexpr int kOtherFileIcon = 2;
 constexpr int kIconSize = 32;
+constexpr int kPngIndex = 3; // modImageType's index of PNG
 
 int TypeOneRule(int pictureType, const QString& mimeType, const QImage& picture, int revision)
 {
@@ -99,11 +100,19 @@ void APicDecoder::InsertImageData(MultiFrameData& MFDClass, int n, QString MIMET
     MFDClass.setItem(n, Body(MIMEType, TypeOneRule(PictureType, MIMEType, picture, ID3Revision), Data, ID3Revision));
 }
 
-void APicDecoder::InsertImage(MultiFrameData& MFDClass, int n, const QString& MIMEType, int PictureType, const QImage& Pic,
-                              quint8 ID3Revision)
+bool APicDecoder::InsertImage(MultiFrameData& MFDClass, int n, const QString& MIMEType, int PictureType,
+                              const QImage& Pic, quint8 ID3Revision)
 {
-    const QByteArray data = GDIPlusCandy().ImageToData(Pic, modImageType::ImageTypeMime(MIMEType, ID3Revision));
+    const GDIPlusCandy codec;
+    QString mimeType = MIMEType;
+    QByteArray data = codec.ImageToData(Pic, modImageType::ImageTypeMime(mimeType, ID3Revision));
+    // A picture format of the frame that we cannot write (GIF) is kept losslessly as PNG, and named so.
+    if (data.isEmpty() && modImageType::ImageTypeIndex(mimeType, ID3Revision) >= 0) {
+        mimeType = modImageType::ImageTypeName(kPngIndex, ID3Revision);
+        data = codec.ImageToData(Pic, QStringLiteral("image/png"));
+    }
     if (data.isEmpty())
-        return;
-    MFDClass.setItem(n, Body(MIMEType, TypeOneRule(PictureType, MIMEType, Pic, ID3Revision), data, ID3Revision));
+        return false;
+    MFDClass.setItem(n, Body(mimeType, TypeOneRule(PictureType, mimeType, Pic, ID3Revision), data, ID3Revision));
+    return true;
 }

@@ -23,8 +23,9 @@ public:
     static void InsertImageData(MultiFrameData& MFDClass, int n, QString MIMEType, int PictureType,
                                 QByteArray Data, quint8 ID3Revision);
 
-    // Encodes the picture in the format MIMEType names for the revision and stores it as item n; nothing
-    // when there is no encoder for it.
-    static void InsertImage(MultiFrameData& MFDClass, int n, const QString& MIMEType, int PictureType, const QImage& Pic,
+    // Encodes the picture in the format MIMEType names for the revision and stores it as item n. A picture
+    // format that has no encoder here (GIF) is stored as PNG under PNG's name. False, and nothing stored,
+    // for a name that is no picture format of the revision or a picture that does not encode.
+    static bool InsertImage(MultiFrameData& MFDClass, int n, const QString& MIMEType, int PictureType, const QImage& Pic,
                             quint8 ID3Revision);
 };

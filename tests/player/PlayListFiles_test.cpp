@@ -278,6 +278,8 @@ TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
         {QStringLiteral("wpl_in.m3u"), forms[2], {"C", "D"}, {"C", "D"}},
         {QStringLiteral("wpl_in.pls"), forms[2], {"C", "D"}, {"C", "D"}},
         {QStringLiteral("wpl_in.wpl"), forms[2], {"C", "D"}, {"C", "D"}},
+        // The older program's side-file name for an extension that is not three letters: LIST.MVLB.
+        {QStringLiteral("list.m3u8"), forms[0], {"C", "D"}, {"C", "D"}},
         // One song: the saved default list is kept through the quit.
         {QStringLiteral("one.m3u"), c + "\r\n", {"C"}, {"A", "B"}},
         {QStringLiteral("nothing.m3u"), "#EXTM3U\r\n", {}, {"A", "B"}},

@@ -151,9 +151,23 @@ TEST(APicDecoder, BuildsBodies)
     APicDecoder::InsertImage(list, 1, QStringLiteral("JPG"), 1, picture, 2);
     EXPECT_TRUE(list.Item(1).startsWith("JPG\x02" + QByteArray(1, '\0') + "\xFF\xD8"));
     const QByteArray before = list.Item(1);
-    APicDecoder::InsertImage(list, 1, QStringLiteral("BMP"), 3, picture, 2);
+    EXPECT_FALSE(APicDecoder::InsertImage(list, 1, QStringLiteral("BMP"), 3, picture, 2));
+    EXPECT_EQ(list.Item(1), before);
+    EXPECT_FALSE(APicDecoder::InsertImage(list, 1, QStringLiteral("image/png"), 3, QImage(), 3));
     EXPECT_EQ(list.Item(1), before);
     EXPECT_EQ(list.Count(), 1);
+
+    // No GIF encoder: the picture is kept as PNG, and says so.
+    ASSERT_TRUE(APicDecoder::InsertImage(list, 1, QStringLiteral("image/gif"), 3, picture, 3));
+    EXPECT_TRUE(list.Item(1).startsWith(QByteArray("image/png\0\x03\0\x89PNG", 16)));
+    QString mime;
+    int type = 0;
+    QImage back;
+    QByteArray bytes;
+    ASSERT_TRUE(APicDecoder::DecodeImage(list, 1, mime, type, back, 3, bytes));
+    EXPECT_EQ(mime, QStringLiteral("image/png"));
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32))
+        << "lossless";
 }
 
 TEST(APicDecoder, RoundTripThroughMutagen)

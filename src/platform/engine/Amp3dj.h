@@ -66,7 +66,7 @@
 //   track, percent) as it reads, then BufferingDone(player, track) and SoundLoaded(player, track).
 //   Play during the read starts the deck when the track is in memory.
 // - Lists: PlayListLoad reads M3U (any line end, #EXTM3U and # comments skipped, relative paths taken
-//   against the list's folder), PLS and WPL; the form is known by the extension, else by the content.
+//   against the list's folder), PLS and WPL; the form is known by the content (PlayListFiles.h).
 //   PlayListSave form 0 writes one full path per line, UTF-8, CR LF, nothing else; 1 PLS; 2 WPL. Saves
 //   go through a temporary file and a rename. Item fields: 0 path, 1 file name, 10 title from the
 //   file's tags (read once, empty when none); any other field or index gives "".
