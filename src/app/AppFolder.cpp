@@ -115,8 +115,10 @@ QString SafeChildPath(const QString& folder, const QString& name)
         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return QString();
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString joined = QDir::cleanPath(base + QLatin1Char('/') + name);
-    if (!joined.startsWith(base + QLatin1Char('/')))
+    // A root already ends in its separator.
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    const QString joined = QDir::cleanPath(prefix + name);
+    if (!joined.startsWith(prefix))
         return QString();
     return joined;
 }

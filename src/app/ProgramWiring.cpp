@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "converter/ConverterHooks.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
 #include "ripper/Quillon.h"
@@ -37,13 +38,7 @@ void ShowStandardMessage(QWidget* parent, const QString& text, const QString& ti
 void WireProgram()
 {
     filepick::ShowPickerMessage = ShowStandardMessage;
-    // Until the converter's notice window is wired here, the notice's own words in a standard box.
-    filepick::ShowProtectedNotice = [](QWidget* parent) {
-        ShowStandardMessage(parent,
-                            QObject::tr("Some files are encrypted and cannot be converted using conventional "
-                                        "methods. "),
-                            QString(), filepick::MessageIcon::Information);
-    };
+    converter::InstallConverterHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(qEnvironmentVariable("KORVANE_CD_IMAGE"));
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

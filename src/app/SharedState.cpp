@@ -4,6 +4,8 @@ namespace app {
 
 std::array<int, FileTypeCount> FileTypeFilters = {};
 QString StartFolder;
+QString AlbumTitle;
+QString AlbumArtist;
 QString CommandLine;
 
 } // namespace app

@@ -23,6 +23,10 @@ extern std::array<int, FileTypeCount> FileTypeFilters;
 // the converter's settings load and its folder dialog set it; the file pickers and tag editors read it.
 extern QString StartFolder;
 
+// The album of the CD being ripped or converted, as the CD window's database answer gives it.
+extern QString AlbumTitle;
+extern QString AlbumArtist;
+
 // The program's first command-line argument, as given (the player strips surrounding quotes).
 extern QString CommandLine;
 

@@ -53,8 +53,8 @@ void CommonDialog::show(bool save)
     if (!FileName.isEmpty())
         start = InitDir.isEmpty() ? FileName : InitDir + QLatin1Char('/') + FileName;
     const QString filterText = filters.join(QStringLiteral(";;"));
-    const QString chosen = save ? QFileDialog::getSaveFileName(owner, QString(), start, filterText, &chosenFilter)
-                                : QFileDialog::getOpenFileName(owner, QString(), start, filterText, &chosenFilter);
+    const QString chosen = save ? QFileDialog::getSaveFileName(owner, DialogTitle, start, filterText, &chosenFilter)
+                                : QFileDialog::getOpenFileName(owner, DialogTitle, start, filterText, &chosenFilter);
     FileName = chosen;
     if (!chosen.isEmpty())
         FilterIndex = static_cast<int>(std::max<qsizetype>(0, filters.indexOf(chosenFilter))) + 1;

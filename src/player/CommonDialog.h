@@ -21,6 +21,7 @@ public:
     QString InitDir;     // the folder the dialog opens at
     QString Filter;      // "M3U PlayList (*.m3u)|*.m3u|PLS PlayList (*.pls)|*.pls"
     int FilterIndex = 0; // in: the filter shown first (0 or 1 the first); out: the chosen one, from 1
+    QString DialogTitle; // the dialog's caption; empty: the system's own
 
     void ShowOpen();
     void ShowSave();

@@ -7,6 +7,8 @@
 
 namespace player {
 
+int BrowserPage = 0;
+
 namespace {
 
 // The maker's site has no known address here; the reserved name never resolves, so that nothing is sent
@@ -56,6 +58,8 @@ QUrl BrowserPageAddress(int page, const QString& artist)
         return QUrl(makerSite());
     case UpdatesPage:
         return makerPage("Web/UpdatesPage", "Updates.htm");
+    case CaptureProductPage:
+        return makerPage("Web/CapturePage", "Dunmere.htm");
     case ArtistWebsiteSearch:
         return artistSearch(artist);
     default:

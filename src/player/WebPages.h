@@ -1,7 +1,7 @@
 #pragma once
 // The web pages the player opens: the maker's pages and the web search for an artist's official website.
-// Addresses are settings ("Web/MakerSite", "Web/VersionsPage", "Web/UpdatesPage", "Web/SearchPage") with
-// defaults. GUI thread.
+// Addresses are settings ("Web/MakerSite", "Web/VersionsPage", "Web/UpdatesPage", "Web/CapturePage",
+// "Web/SearchPage") with defaults. GUI thread.
 
 #include <QString>
 #include <QUrl>
@@ -12,8 +12,12 @@ namespace player {
 enum BrowserPageNumber {
     MakerHomePage = 1,
     UpdatesPage = 3,
+    CaptureProductPage = 4, // the maker's product that records protected files
     ArtistWebsiteSearch = 11,
 };
+
+// The page the web window opens when it loads (`BrowserPage`); its openers set it first.
+extern int BrowserPage;
 
 // The versions page that the update check reads.
 QUrl VersionsPageAddress();

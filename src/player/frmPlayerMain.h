@@ -135,6 +135,7 @@ public:
     // ---- Neighbours' entry points (frmPlayerMainNeighbours.cpp) ----
     void FillGenres();
     void ShowSetDir();
+    void btnConvert_Click();
 
     // ---- Equalizer (frmPlayerMainEQ.cpp) ----
     void InitEQ();

@@ -94,7 +94,7 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnConvert, btnID3, btnLyrics, btnEditor, btnImageEditor, btnDatabase, cmdBurnCD})
+    for (SkinImage* button : {btnID3, btnLyrics, btnEditor, btnImageEditor, btnDatabase, cmdBurnCD})
         button->setEnabled(false);
     for (QAction* item : {mnuSplitter, mnuEditAudio, mnuID3, mnuID3More, mnuAbout, mnuSearch})
         item->setEnabled(false);
@@ -124,6 +124,7 @@ void frmPlayerMain::buildCommands()
     });
     connect(btnEditor, &SkinImage::Click, this, [this] { mnuEdit->exec(QCursor::pos()); });
     connect(btnSetup, &SkinImage::Click, this, &frmPlayerMain::btnSetup_Click);
+    connect(btnConvert, &SkinImage::Click, this, &frmPlayerMain::btnConvert_Click);
     connect(btnTobrin, &SkinImage::Click, this, [this] { mnuBrowser->exec(QCursor::pos()); });
     connect(btnHelp, &SkinImage::Click, this, [this] { mnuHelpAbout->exec(QCursor::pos()); });
     connect(btnAlarm, &SkinImage::Click, this, &frmPlayerMain::btnAlarm_Click);

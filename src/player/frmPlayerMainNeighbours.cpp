@@ -4,7 +4,10 @@
 #include "player/frmPlayerMain.h"
 
 #include "player/PlayerState.h"
+#include "player/ToolHooks.h"
 #include "tags/Genres.h"
+
+#include <QLabel>
 
 namespace player {
 
@@ -21,6 +24,17 @@ void frmPlayerMain::FillGenres()
 
 void frmPlayerMain::ShowSetDir()
 {
+    if (ShowFolderDialog)
+        ShowFolderDialog();
+}
+
+void frmPlayerMain::btnConvert_Click()
+{
+    setCursor(Qt::WaitCursor);
+    if (ShowConverterWindow)
+        ShowConverterWindow(*this);
+    unsetCursor();
+    Thetxt[2]->setText(QString::number(ListRowCount()) + QStringLiteral(" Songs"));
 }
 
 } // namespace player

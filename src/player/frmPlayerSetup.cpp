@@ -4,6 +4,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
+#include "player/ToolHooks.h"
 #include "player/Twips.h"
 #include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"
@@ -88,8 +89,7 @@ frmPlayerSetup::frmPlayerSetup(frmPlayerMain* player, QWidget* parent)
     MakeLabel(this, QString(), QStringLiteral("Default Folder"), LabelRole::Caption, 240, 4440, 1500, 270);
     lblPath = MakeLabel(this, QStringLiteral("lblPath"), QString(), LabelRole::Value, 240, 4710, 6240, 330);
     btnChange = wordButton(QStringLiteral("btnChange"), QStringLiteral("Change"), 6600, 4650, 1560, 420);
-    // The folder dialog comes with the converter's dialogs; the issue that builds it enables this button.
-    btnChange->setEnabled(false);
+    btnChange->setEnabled(static_cast<bool>(ShowFolderDialog));
     cmdClearOffsets = wordButton(QStringLiteral("cmdClearOffsets"),
                                  QStringLiteral("Clear manual offset positions for all songs"), 240, 5400, 5160, 480);
     btnDone = wordButton(QStringLiteral("btnDone"), QStringLiteral("Done"), 6600, 5400, 1560, 480);
@@ -235,8 +235,8 @@ void frmPlayerSetup::btnFadeDefault_Click()
 void frmPlayerSetup::btnChange_Click()
 {
     SetDirForMusicFolder = 1;
-    if (m_player)
-        m_player->ShowSetDir();
+    if (ShowFolderDialog)
+        ShowFolderDialog();
     SetDirForMusicFolder = 0;
     showPath();
 }

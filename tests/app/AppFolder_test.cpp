@@ -49,4 +49,5 @@ TEST(AppFolder, SafeChildPathStaysInsideItsFolder)
     EXPECT_EQ(SafeChildPath(base, QStringLiteral("Track 01.wav")), base + QStringLiteral("/Track 01.wav"));
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b"})
         EXPECT_TRUE(SafeChildPath(base, QString::fromLatin1(bad)).isEmpty()) << bad;
+    EXPECT_EQ(SafeChildPath(QStringLiteral("/"), QStringLiteral("Rips")), QStringLiteral("/Rips"));
 }

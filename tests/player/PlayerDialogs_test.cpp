@@ -172,7 +172,7 @@ TEST(PlayerSetup, StepButtonsAndUpdateSwitchActWithoutDoneAndTheOrderSticks)
     EXPECT_EQ(BPMOrderFastest, 0);
     frmPlayerSetup again(nullptr);
     EXPECT_TRUE(again.optBPMOrder[1]->isChecked());
-    EXPECT_FALSE(again.btnChange->isEnabled()) << "the folder dialog is not there yet";
+    EXPECT_FALSE(again.btnChange->isEnabled()) << "no folder dialog installed";
 }
 
 TEST(PlayerSetup, ClearingTheCueOffsetsAsksFirst)

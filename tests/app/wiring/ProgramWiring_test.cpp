@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -86,8 +87,24 @@ TEST(ProgramWiring, PickerMessagesAreStandardBoxesWithTheProgramsTitleByDefault)
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.parent, &parent);
     }
-    const SeenBox notice = CloseBoxOf([&] { filepick::ShowProtectedNotice(&parent); });
-    EXPECT_TRUE(notice.text.startsWith(QStringLiteral("Some files are encrypted"))) << notice.text.toStdString();
+}
+
+TEST(ProgramWiring, TheProtectedFileNoticeIsTheConvertersWindow)
+{
+    app::WireProgram();
+    QWidget parent;
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* notice = QApplication::activeModalWidget();
+        if (!notice || !notice->isVisible())
+            return;
+        shown = notice->objectName();
+        notice->findChild<QPushButton*>(QStringLiteral("cmdQuit"))->click();
+    });
+    poll.start(5);
+    filepick::ShowProtectedNotice(&parent);
+    EXPECT_EQ(shown, QStringLiteral("frmAdd"));
 }
 
 TEST(ProgramWiring, HandsTheRippingLibraryTheDiscImageAndTheMakersSite)

@@ -1,0 +1,12 @@
+#include "converter/ConverterState.h"
+
+namespace converter {
+
+int SameFolderAsSource = 0;
+int MirrorFolders = 0;
+QString CurrentOutputFolder;
+int ConvertingCD = 0;
+int ConverterHidden = 0;
+QString ChosenFormatName;
+
+} // namespace converter

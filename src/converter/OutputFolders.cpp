@@ -1,0 +1,166 @@
+#include "converter/OutputFolders.h"
+
+#include "converter/ConverterState.h"
+
+#include "app/AppFolder.h"
+#include "player/PlayerState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace converter {
+
+using player::ChosenOutputFolder;
+using player::OutputFolder;
+
+namespace {
+
+// The path of `name` inside `folder`, for names that are path components already.
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The last separator before `end` (exclusive); -1 when there is none.
+qsizetype SeparatorBefore(const QString& path, qsizetype end)
+{
+    return end <= 0 ? -1 : path.lastIndexOf(QLatin1Char('/'), end - 1);
+}
+
+// The text between two separators; `from` -1 means the start of the path, `to` -1 an absent level.
+QString Level(const QString& path, qsizetype from, qsizetype to)
+{
+    if (to < 0)
+        return QString();
+    return path.mid(from + 1, to - from - 1);
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+} // namespace
+
+QString SaveDirText(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder);
+}
+
+std::optional<SaveTypeView> DoSaveType(int Index)
+{
+    SaveTypeView view;
+    if (Index == 0) {
+        if (SameFolderAsSource == 1) {
+            SameFolderAsSource = 0;
+            OutputFolder = ChosenOutputFolder;
+            view.saveDir = SaveDirText(OutputFolder);
+        } else {
+            MirrorFolders = 0;
+            SameFolderAsSource = 1;
+            view.saveDir = QStringLiteral("Same as original audio file");
+            view.readEntry = true;
+        }
+    } else if (Index == 1) {
+        if (MirrorFolders == 1) {
+            MirrorFolders = 0;
+            view.saveDir = SaveDirText(OutputFolder);
+        } else {
+            OutputFolder = ChosenOutputFolder;
+            MirrorFolders = 1;
+            SameFolderAsSource = 0;
+            view.saveDir = SaveDirText(Join(OutputFolder, QStringLiteral("Create Mirror Folders")));
+        }
+        view.readEntry = true;
+    } else {
+        return std::nullopt;
+    }
+    view.sameFolderTick = SameFolderAsSource == 1;
+    view.mirrorTick = MirrorFolders == 1;
+    return view;
+}
+
+void ApplySameFolderRule(const QString& selectedPath)
+{
+    if (selectedPath.isEmpty())
+        return;
+    if (SameFolderAsSource != 1 || ConvertingCD != 0)
+        OutputFolder = ChosenOutputFolder;
+    else
+        OutputFolder = QFileInfo(selectedPath).absolutePath();
+}
+
+void GetFolders(const QString& Source, const QString& NameSource)
+{
+    const QString source = QDir::cleanPath(Source);
+    const qsizetype last = source.lastIndexOf(QLatin1Char('/'));
+    const qsizetype second = SeparatorBefore(source, last);
+    const qsizetype third = SeparatorBefore(source, second);
+    QString parent = last < 0 ? QString() : Level(source, second, last);
+    const QString grandparent = second < 0 ? QString() : Level(source, third, second);
+    const QString filePart = QFileInfo(NameSource).fileName();
+    const auto clashes = [&filePart](const QString& folder) {
+        return !filePart.isEmpty() && QFileInfo::exists(Join(folder, filePart));
+    };
+
+    if (parent.size() > 4 || grandparent.size() > 4) {
+        const QString base = grandparent.size() > 4 ? Join(OutputFolder, grandparent) : OutputFolder;
+        QString target = Join(base, parent);
+        if (clashes(target)) {
+            parent += QStringLiteral(" M");
+            target = Join(base, parent);
+        }
+        QDir().mkpath(target);
+        CurrentOutputFolder = target;
+        return;
+    }
+    if (clashes(OutputFolder))
+        OutputFolder += QStringLiteral(" M");
+    QDir().mkpath(OutputFolder);
+    CurrentOutputFolder = OutputFolder;
+}
+
+QString SafeNameComponent(const QString& text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            name += QLatin1Char('-');
+        else if (c.category() != QChar::Other_Control)
+            name += c;
+    }
+    name = name.trimmed();
+    bool dotsOnly = !name.isEmpty();
+    for (const QChar c : std::as_const(name))
+        dotsOnly = dotsOnly && c == QLatin1Char('.');
+    return dotsOnly ? QStringLiteral("_") : name;
+}
+
+QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source)
+{
+    const QString safe = SafeNameComponent(name);
+    QString path = Join(folder, safe + extension);
+    if (!source.isEmpty() && IsSameFile(path, source))
+        path = Join(folder, safe + QStringLiteral(" M") + extension);
+    return path;
+}
+
+bool CreateChildFolder(const QString& folder, const QString& name, QString* created)
+{
+    const QString path = app::SafeChildPath(folder, name);
+    if (path.isEmpty())
+        return false;
+    QDir().mkdir(path);
+    if (!QFileInfo(path).isDir())
+        return false;
+    if (created)
+        *created = path;
+    return true;
+}
+
+} // namespace converter

@@ -1,0 +1,137 @@
+#pragma once
+// The batch converter window: the queue, the output format, the output folder and its modes. The window
+// holds the widgets and their handlers; the format choice (FormatChooser) and the folder rules
+// (OutputFolders) run without it. GUI thread only.
+
+#include "converter/FormatChooser.h"
+
+#include <QDialog>
+#include <QMap>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QWidget;
+class SkinButton;
+class frmSelectFilesConv;
+
+namespace player {
+class CommonDialog;
+class frmPlayerMain;
+} // namespace player
+
+namespace converter {
+
+class frmDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `player` is the player window whose song-count label and pointer the Hide button resets; may be null.
+    explicit frmDialog(player::frmPlayerMain* player, QWidget* parent = nullptr);
+    ~frmDialog() override;
+
+    // Values other windows and the run read and write.
+    int Frequency = 44100;
+    int Channels = 2;
+    QString FileName;
+    QString FileString;
+    int flgBack = 1;
+    int flgConvert = 0;
+    int ErrorCode = 0;
+    int LstPosn = 0;
+
+    // ---- Load ----
+    void Form_Load();
+
+    // ---- Queue ----
+    void btnSelectFiles_Click();
+    void cmdAddFile_Click(); // Select Files: the converter's file picker, modal
+    void lstQueue_DblClick();
+    // True while a run works through the queue: the queue and the CD button then stay as they are.
+    bool RunWorking() const;
+
+    // ---- Output format ----
+    FormatChooser Formats;
+    void SetType();
+    void UpdateSaveLable();
+    int CheckOK() const { return Formats.CheckOK(); }
+    void UpdateFormatCaptions();
+    void btnConvertTo_Click(int Index);
+    void mnuFormat_Click(int Index); // the pop-up's item of quick index Index
+    // Turns an option on as its Click would (sixteen of them record the name through UpdateSaveLable).
+    void TurnOn(OutputFormat format);
+
+    // ---- Output folder ----
+    void DoSaveType(int Index);
+    void GetFolders(const QString& Source, const QString& NameSource);
+    // The per-entry reading of the selected entry: today the same-folder rule.
+    void UpdateID();
+    void btnSelectFolder_Click(); // also cmdChangeDir
+    void cmdSetOutputDir_Click();
+
+    // ---- Run controls ----
+    void cmdConvert_Click();
+    void btnHide_Click();
+    void bntQuit_Click();
+
+    // The open-file dialog over the common sound formats: the chosen path, "" when cancelled.
+    QString ShowDialog(const QString& title);
+
+    // Controls by design name.
+    SkinButton* btnSelectFiles = nullptr;
+    SkinButton* btnSelectFolder = nullptr;
+    SkinButton* btnConvertCD = nullptr;
+    SkinButton* Image5 = nullptr;
+    QListWidget* lstQueue = nullptr;
+    QListWidget* lstFullFileName = nullptr;
+    QLabel* lblConversionFormat = nullptr;
+    SkinButton* btnChangeFormat = nullptr;
+    QMap<int, QLabel*> imgOutputTo;
+    QMap<int, QLabel*> lblOutputTo;
+    QLabel* lblSaveDir = nullptr;
+    SkinButton* cmdChangeDir = nullptr;
+    QLabel* lblTo = nullptr;
+    QLabel* lblFileNo = nullptr;
+    QLabel* lblTotFiles = nullptr;
+    QLabel* lblCurrentFileName = nullptr;
+    QWidget* FileProg = nullptr;
+    QWidget* TotalProg = nullptr;
+    QWidget* ProgressConvert = nullptr;
+    QWidget* ProgressTotal = nullptr;
+    SkinButton* btnStartConversion = nullptr;
+    SkinButton* bntQuit = nullptr;
+    SkinButton* btnAbort = nullptr;
+    QWidget* PanelHide = nullptr;
+    SkinButton* btnHide = nullptr;
+    QLabel* lblReadingDisk = nullptr;
+    QPushButton* cmdAddFile = nullptr;
+    QPushButton* cmdSetOutputDir = nullptr;
+    QPushButton* cmdConvert = nullptr;
+    QMenu* mnuFormats = nullptr;
+    QMap<int, QAction*> mnuTo; // by quick index
+    player::CommonDialog* CommonDialog1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void buildQueue();
+    void buildFormat();
+    void buildOutput();
+    void buildBottom();
+    void showSaveType(bool sameFolderTick, bool mirrorTick);
+    void showQueueCounts();
+
+    player::frmPlayerMain* m_player = nullptr;
+    frmSelectFilesConv* m_picker = nullptr;
+};
+
+// The converter window, loaded on first use; null when it is not loaded.
+frmDialog* LoadedConverter();
+// The player's Convert button: loads the window when needed and shows it, modally unless it is hidden
+// during a run.
+void ShowConverter(player::frmPlayerMain* player);
+
+} // namespace converter

@@ -1,0 +1,238 @@
+// The converter window's controls, placed as the design lays them out (twips, 15 to a pixel).
+#include "converter/ConverterPictures.h"
+#include "converter/frmDialog.h"
+
+#include "filepick/SkinButton.h"
+#include "player/CommonDialog.h"
+#include "player/EventHook.h"
+#include "player/Twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace converter {
+
+using player::Px;
+using player::SetTwips;
+using player::TwipsRect;
+
+namespace {
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
+              double height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    SetTwips(label, left, top, width, height);
+    return label;
+}
+
+QLabel* Picture(QWidget* parent, const QString& name, const QPixmap& picture, double left, double top)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(picture);
+    label->setGeometry(QRect(QPoint(Px(left), Px(top)), picture.size()));
+    return label;
+}
+
+SkinButton* Button(QWidget* parent, const QString& name, const QString& caption, double left, double top, double width,
+                   double height, const QString& tip = QString())
+{
+    auto* button = new SkinButton(caption, TwipsRect(0, 0, width, height).size(), SkinButton::Kind::Push, parent);
+    button->setObjectName(name);
+    button->move(Px(left), Px(top));
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+QPushButton* HiddenCommand(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->hide();
+    return button;
+}
+
+// Runs `click` on a left-button release over the control.
+void OnClick(QWidget* control, std::function<void()> click)
+{
+    control->setCursor(Qt::PointingHandCursor);
+    new player::EventHook(control, [click = std::move(click)](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            click();
+            return true;
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+void frmDialog::build()
+{
+    setObjectName(QStringLiteral("frmDialog"));
+    setWindowTitle(QStringLiteral("Velbrook Audio Batch Converter"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsRect(0, 0, 7140, 7440).size());
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(224, 224, 224));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    setPalette(colours);
+
+    Picture(this, QStringLiteral("imgBanner"), BannerPicture(TwipsRect(0, 0, 7140, 870).size()), 0, 0);
+    btnSelectFiles = Button(this, QStringLiteral("btnSelectFiles"), QStringLiteral("Select Files"), 15, 0, 1005, 870,
+                            QStringLiteral(" Select files for batch conversion "));
+    btnSelectFolder = Button(this, QStringLiteral("btnSelectFolder"), QStringLiteral("Output Folder"), 1095, 0, 990,
+                             870, QStringLiteral(" Select a folder for the converted files "));
+    btnConvertCD = Button(this, QStringLiteral("btnConvertCD"), QStringLiteral("Convert CD"), 2160, 0, 990, 870,
+                          QStringLiteral(" Convert audio CD "));
+    Image5 = Button(this, QStringLiteral("Image5"), QStringLiteral("Setup"), 3225, 0, 990, 870,
+                    QStringLiteral(" Set encoder options "));
+    Picture(this, QStringLiteral("imgTitle"), TitlePicture(TwipsRect(0, 0, 2325, 360).size()), 4440, 240);
+
+    buildQueue();
+    buildFormat();
+    buildOutput();
+    buildBottom();
+
+    cmdAddFile = HiddenCommand(this, QStringLiteral("cmdAddFile"), QStringLiteral("Select Files"));
+    cmdSetOutputDir = HiddenCommand(this, QStringLiteral("cmdSetOutputDir"), QStringLiteral("Set Output Directory"));
+    cmdConvert = HiddenCommand(this, QStringLiteral("cmdConvert"), QStringLiteral("Convert"));
+    CommonDialog1 = new player::CommonDialog(this);
+
+    connect(btnSelectFiles, &QAbstractButton::clicked, this, &frmDialog::btnSelectFiles_Click);
+    connect(btnSelectFolder, &QAbstractButton::clicked, this, &frmDialog::btnSelectFolder_Click);
+    connect(cmdChangeDir, &QAbstractButton::clicked, this, &frmDialog::btnSelectFolder_Click);
+    connect(cmdAddFile, &QAbstractButton::clicked, this, &frmDialog::cmdAddFile_Click);
+    connect(cmdSetOutputDir, &QAbstractButton::clicked, this, &frmDialog::cmdSetOutputDir_Click);
+    connect(cmdConvert, &QAbstractButton::clicked, this, &frmDialog::cmdConvert_Click);
+    connect(btnStartConversion, &QAbstractButton::clicked, this, &frmDialog::cmdConvert_Click);
+    connect(btnChangeFormat, &QAbstractButton::clicked, this, [this] { mnuFormats->exec(QCursor::pos()); });
+    connect(btnHide, &QAbstractButton::clicked, this, &frmDialog::btnHide_Click);
+    connect(bntQuit, &QAbstractButton::clicked, this, &frmDialog::bntQuit_Click);
+    connect(lstQueue, &QListWidget::itemDoubleClicked, this, &frmDialog::lstQueue_DblClick);
+
+    // The CD path, the setup window and Abort belong to the run and the setup dialogs, which are built
+    // later; until then their buttons stay disabled.
+    for (QWidget* later :
+         {static_cast<QWidget*>(btnConvertCD), static_cast<QWidget*>(Image5), static_cast<QWidget*>(btnAbort)})
+        later->setEnabled(false);
+}
+
+void frmDialog::buildQueue()
+{
+    Label(this, QString(), QStringLiteral("Conversion Queue"), 180, 990, 2000, 210);
+    lstQueue = new QListWidget(this);
+    lstQueue->setObjectName(QStringLiteral("lstQueue"));
+    SetTwips(lstQueue, 150, 1230, 6825, 2220);
+    QPalette colours = lstQueue->palette();
+    colours.setColor(QPalette::Base, QColor(253, 253, 236));
+    colours.setColor(QPalette::Text, QColor(0, 0, 128));
+    lstQueue->setPalette(colours);
+    lstFullFileName = new QListWidget(this);
+    lstFullFileName->setObjectName(QStringLiteral("lstFullFileName"));
+    lstFullFileName->hide();
+    lblCurrentFileName = Label(this, QStringLiteral("lblCurrentFileName"), QString(), 150, 1230, 6825, 210);
+    lblCurrentFileName->hide(); // lies under the queue
+    lblReadingDisk =
+        Label(this, QStringLiteral("lblReadingDisk"), QStringLiteral("Reading Disc...."), 2055, 900, 1320, 195);
+    lblReadingDisk->hide();
+}
+
+void frmDialog::buildFormat()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    Label(this, QString(), QStringLiteral("Conversion Format"), 2775, 3555, 2000, 210)->setFont(bold);
+    Label(this, QString(), QStringLiteral("Audio files and CD's will be converted to this format"), 1395, 3780, 4500,
+          210);
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("picFormatBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setStyleSheet(QStringLiteral("#picFormatBar { background: rgb(200, 214, 236); border-radius: 3px; }"));
+    SetTwips(bar, 720, 4080, 5565, 210);
+    lblConversionFormat = Label(this, QStringLiteral("lblConversionFormat"), QString(), 720, 4080, 5565, 210);
+    lblConversionFormat->setAlignment(Qt::AlignCenter);
+    btnChangeFormat = Button(this, QStringLiteral("btnChangeFormat"), QStringLiteral("Change"), 2895, 4395, 1110, 330);
+
+    mnuFormats = new QMenu(QStringLiteral("Formats"), this);
+    mnuFormats->setObjectName(QStringLiteral("mnuFormats"));
+    for (int index : QuickMenuOrder) {
+        const QuickFormat& quick = QuickFormats[static_cast<size_t>(index)];
+        QAction* item = mnuFormats->addAction(QString::fromLatin1(quick.menuItem).mid(3));
+        item->setObjectName(QLatin1String(quick.menuItem));
+        mnuTo[index] = item;
+        connect(item, &QAction::triggered, this, [this, index] { mnuFormat_Click(index); });
+    }
+}
+
+void frmDialog::buildOutput()
+{
+    const QSize tick = TwipsRect(0, 0, 210, 210).size();
+    const char* texts[] = {"Convert to same folders as original audio files", "Create mirror folders"};
+    for (int i = 0; i < 2; ++i) {
+        const double top = i == 0 ? 4920 : 5280;
+        imgOutputTo[i] = Picture(this, QStringLiteral("imgOutputTo(%1)").arg(i), CrossPicture(tick), 1905, top);
+        lblOutputTo[i] =
+            Label(this, QStringLiteral("lblOutputTo(%1)").arg(i), QLatin1String(texts[i]), 2205, top, 3800, 210);
+        for (QWidget* control : {static_cast<QWidget*>(imgOutputTo[i]), static_cast<QWidget*>(lblOutputTo[i])})
+            OnClick(control, [this, i] { DoSaveType(i); });
+    }
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
+    SetTwips(frame, 1080, 5640, 5745, 315);
+    lblSaveDir = Label(this, QStringLiteral("lblSaveDir"), QString(), 1170, 5700, 5220, 195);
+    cmdChangeDir = Button(this, QStringLiteral("cmdChangeDir"), QStringLiteral("..."), 6525, 5700, 210, 210,
+                          QStringLiteral(" Change Conversion Folder "));
+}
+
+void frmDialog::buildBottom()
+{
+    lblTo = Label(this, QStringLiteral("lblTo"), QString(), 600, 6090, 2400, 210);
+    Label(this, QString(), QStringLiteral("File no"), 3450, 6090, 600, 210);
+    lblFileNo = Label(this, QStringLiteral("lblFileNo"), QString(), 4080, 6090, 600, 210);
+    Label(this, QString(), QStringLiteral("of"), 4710, 6090, 300, 210);
+    lblTotFiles = Label(this, QStringLiteral("lblTotFiles"), QString(), 5040, 6090, 900, 210);
+
+    Picture(this, QStringLiteral("picProgress"), ProgressBackground(TwipsRect(0, 0, 6285, 570).size()), 375, 6360);
+    const auto bar = [this](const QString& panelName, const QString& barName, double top, QWidget** inner) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(panelName);
+        panel->setStyleSheet(QStringLiteral("background: rgb(255, 255, 255);"));
+        SetTwips(panel, 1695, top, 4530, 90);
+        auto* progress = new QFrame(panel);
+        progress->setObjectName(barName);
+        progress->setStyleSheet(QStringLiteral("background: rgb(40, 90, 180);"));
+        progress->setGeometry(0, 0, 0, panel->height());
+        *inner = progress;
+        return panel;
+    };
+    FileProg = bar(QStringLiteral("FileProg"), QStringLiteral("ProgressConvert"), 6525, &ProgressConvert);
+    TotalProg = bar(QStringLiteral("TotalProg"), QStringLiteral("ProgressTotal"), 6675, &ProgressTotal);
+
+    btnStartConversion =
+        Button(this, QStringLiteral("btnStartConversion"), QStringLiteral("Start"), 2235, 7020, 1110, 330);
+    btnStartConversion->setEnabled(false);
+    bntQuit = Button(this, QStringLiteral("bntQuit"), QStringLiteral("Quit"), 3450, 7020, 1110, 330);
+    btnAbort = Button(this, QStringLiteral("btnAbort"), QStringLiteral("Abort"), 3450, 7020, 1110, 330);
+    btnAbort->hide();
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("PanelHide"));
+    panel->setStyleSheet(QStringLiteral("#PanelHide { background: rgb(200, 214, 236); border: 1px solid gray; }"));
+    SetTwips(panel, 1440, 4395, 4305, 1170);
+    PanelHide = panel;
+    btnHide = Button(panel, QStringLiteral("btnHide"), QStringLiteral("Hide"), 1185, 165, 1995, 345);
+    panel->hide();
+}
+
+} // namespace converter

@@ -1,0 +1,8 @@
+#include "player/ToolHooks.h"
+
+namespace player {
+
+app::Hook<void(frmPlayerMain&)> ShowConverterWindow("player::ShowConverterWindow");
+app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
+
+} // namespace player

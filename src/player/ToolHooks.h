@@ -1,0 +1,18 @@
+#pragma once
+// The tool windows the player opens without including their folders: the program's wiring
+// (app/ProgramWiring.h) installs each once at start. GUI thread only.
+
+#include "app/Hook.h"
+
+namespace player {
+
+class frmPlayerMain;
+
+// The converter window: loaded when needed and shown modally, or again without modality while it is
+// hidden during a run. `player` is the window whose Convert button asked.
+extern app::Hook<void(frmPlayerMain& player)> ShowConverterWindow;
+
+// The folder dialog, modal, in the mode that SetDirForMusicFolder names.
+extern app::Hook<void()> ShowFolderDialog;
+
+} // namespace player

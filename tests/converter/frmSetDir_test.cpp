@@ -1,0 +1,211 @@
+#include "player/ModalDriver.h"
+
+#include "converter/OutputFolders.h"
+#include "converter/frmAdd.h"
+#include "converter/frmSetDir.h"
+
+#include "app/SharedState.h"
+#include "common/Fixtures.h"
+#include "filepick/DriveList.h"
+#include "filepick/FolderList.h"
+#include "player/PlayerState.h"
+#include "player/WebPages.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace converter;
+
+namespace {
+
+QString MakeFolder(const QString& name)
+{
+    const QString folder = QDir::cleanPath(fixtures::TempPath(name));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Answers the new-folder input box with `name` (after checking the proposed name).
+ModalDriver::Action Answer(const QString& name, const QString& proposed = QString())
+{
+    return [name, proposed](QWidget* window) {
+        auto* box = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textValue(), proposed);
+        box->setTextValue(name);
+        box->accept();
+    };
+}
+
+void Reset()
+{
+    player::SetDirForMusicFolder = 0;
+    player::OutputFolder.clear();
+    player::ChosenOutputFolder.clear();
+    player::DefaultMusicFolder.clear();
+    app::StartFolder.clear();
+}
+
+// Catches the addresses the program hands to the desktop instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+TEST(SetDir, MusicFolderModeSetsEveryFolderAndEndsTheMode)
+{
+    Reset();
+    const QString music = MakeFolder("music");
+    const QString chosen = MakeFolder("music/Chosen");
+    player::DefaultMusicFolder = music;
+    player::OutputFolder = MakeFolder("not-this");
+    player::SetDirForMusicFolder = 1;
+    {
+        frmSetDir dialog;
+        dialog.Form_Load();
+        EXPECT_EQ(dialog.Dir1->path(), music);
+        dialog.cmdCancel->click();
+    }
+    EXPECT_EQ(player::SetDirForMusicFolder, 1) << "Cancel leaves the mode to the caller";
+
+    frmSetDir dialog;
+    dialog.Form_Load();
+    dialog.Dir1->setPath(chosen);
+    dialog.cmdOK->click();
+    EXPECT_EQ(app::StartFolder, chosen);
+    EXPECT_EQ(player::DefaultMusicFolder, chosen);
+    EXPECT_EQ(player::OutputFolder, chosen);
+    EXPECT_EQ(player::ChosenOutputFolder, chosen);
+    EXPECT_EQ(player::SetDirForMusicFolder, 0);
+}
+
+TEST(SetDir, OutputFolderModeSetsOnlyTheOutputFolder)
+{
+    Reset();
+    const QString output = MakeFolder("output");
+    const QString other = MakeFolder("output2");
+    player::DefaultMusicFolder = "/music";
+    player::OutputFolder = output;
+    frmSetDir dialog;
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.Dir1->path(), output);
+    dialog.Dir1->setPath(other);
+    dialog.cmdOK->click();
+    EXPECT_EQ(player::OutputFolder, other);
+    EXPECT_EQ(player::ChosenOutputFolder, other);
+    EXPECT_EQ(player::DefaultMusicFolder, "/music");
+    EXPECT_TRUE(app::StartFolder.isEmpty());
+
+    // An empty or missing output folder leaves the list where it started.
+    player::OutputFolder.clear();
+    frmSetDir fresh;
+    const QString initial = fresh.Dir1->path();
+    fresh.Form_Load();
+    EXPECT_EQ(fresh.Dir1->path(), initial);
+    player::OutputFolder = "/no/such/folder";
+    fresh.Form_Load();
+    EXPECT_EQ(fresh.Dir1->path(), initial);
+}
+
+TEST(SetDir, CreateNewFolderAddsOneFolderToTheCurrentOne)
+{
+    Reset();
+    const QString data = MakeFolder("Data");
+    player::OutputFolder = data;
+    frmSetDir dialog;
+    dialog.Form_Load();
+    {
+        ModalDriver driver({Answer("Rips"), [](QWidget* box) { ClickButton(box, "imgOK"); }});
+        dialog.cmdCreateDir->click();
+        EXPECT_EQ(driver.seen, (QStringList{"InputBox", "frmMessage:New Folder"}));
+    }
+    EXPECT_TRUE(QFileInfo(data + "/Rips").isDir());
+    EXPECT_EQ(dialog.Dir1->path(), data + "/Rips");
+
+    // An existing name: no error, that folder becomes the current one.
+    dialog.Dir1->setPath(data);
+    {
+        ModalDriver driver({Answer("Rips")});
+        dialog.cmdCreateDir->click();
+    }
+    EXPECT_EQ(dialog.Dir1->path(), data + "/Rips");
+
+    // Cancelled confirmation, an empty answer and a name with a separator create nothing.
+    dialog.Dir1->setPath(data);
+    {
+        ModalDriver driver(
+            {Answer("Later"), [](QWidget* box) { ClickButton(box, "btnCancel"); }, Answer(""), Answer("a/b")});
+        dialog.cmdCreateDir->click();
+        dialog.cmdCreateDir->click();
+        dialog.cmdCreateDir->click();
+        EXPECT_EQ(driver.seen,
+                  (QStringList{"InputBox", "frmMessage:New Folder", "InputBox", "InputBox", "frmMessage:New Folder"}));
+    }
+    EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Rips"});
+    EXPECT_EQ(dialog.Dir1->path(), data);
+
+    // At a root the name follows the root's own separator.
+    QString created;
+    ASSERT_TRUE(CreateChildFolder("/", "tmp", &created));
+    EXPECT_EQ(created, "/tmp");
+    EXPECT_FALSE(CreateChildFolder(data, "..", &created));
+}
+
+TEST(SetDir, TheCdWindowsAlbumIsProposedAsOneFolderName)
+{
+    Reset();
+    const QString data = MakeFolder("cd-data");
+    player::OutputFolder = data;
+    app::AlbumArtist = "a/b";
+    app::AlbumTitle = "Live";
+    EXPECT_TRUE(ProposedFolderName().isEmpty()) << "no CD window shown";
+
+    QWidget cdWindow;
+    cdWindow.setObjectName("frmRipCD");
+    cdWindow.show();
+    EXPECT_EQ(ProposedFolderName(), "a-b - Live");
+    frmSetDir dialog;
+    dialog.Form_Load();
+    {
+        ModalDriver driver({Answer("a-b - Live", "a-b - Live")});
+        dialog.cmdCreateDir->click();
+    }
+    EXPECT_EQ(dialog.Dir1->path(), data + "/a-b - Live");
+    EXPECT_FALSE(QFileInfo::exists(data + "/a")) << "the title's slash made no sub-folder";
+
+    app::AlbumTitle.clear();
+    EXPECT_TRUE(ProposedFolderName().isEmpty());
+    app::AlbumArtist.clear();
+}
+
+TEST(ProtectedNotice, MoreInformationOpensTheProductPageEachTimeAndCloseEndsIt)
+{
+    UrlCatcher catcher;
+    frmAdd notice;
+    notice.show();
+    EXPECT_EQ(notice.Label1->text(), "Some files are encrypted and cannot be converted using conventional methods. ");
+    notice.cmdHomePage->click();
+    notice.cmdHomePage->click();
+    EXPECT_EQ(player::BrowserPage, 4);
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened[0], catcher.opened[1]);
+    EXPECT_EQ(catcher.opened[0], player::BrowserPageAddress(player::CaptureProductPage));
+    EXPECT_TRUE(notice.isVisible());
+    notice.cmdQuit->click();
+    EXPECT_FALSE(notice.isVisible());
+}
+
+#include "frmSetDir_test.moc"
