@@ -40,7 +40,7 @@ QPixmap TitlePicture(QSize size)
     QFont font = painter.font();
     font.setBold(true);
     font.setItalic(true);
-    font.setPixelSize(std::max(8, size.height() - 6));
+    font.setPixelSize(std::max(8, std::min(size.height() - 6, size.width() / 9)));
     painter.setFont(font);
     painter.setPen(QColor(230, 240, 255));
     painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Batch Converter"));

@@ -86,6 +86,10 @@ void frmDialog::build()
     colours.setColor(QPalette::Window, QColor(224, 224, 224));
     colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
     setPalette(colours);
+    // The design's small dialog font, so that the texts fit their places.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     Picture(this, QStringLiteral("imgBanner"), BannerPicture(TwipsRect(0, 0, 7140, 870).size()), 0, 0);
     btnSelectFiles = Button(this, QStringLiteral("btnSelectFiles"), QStringLiteral("Select Files"), 15, 0, 1005, 870,
@@ -152,7 +156,7 @@ void frmDialog::buildFormat()
     QFont bold = font();
     bold.setBold(true);
     Label(this, QString(), QStringLiteral("Conversion Format"), 2775, 3555, 2000, 210)->setFont(bold);
-    Label(this, QString(), QStringLiteral("Audio files and CD's will be converted to this format"), 1395, 3780, 4500,
+    Label(this, QString(), QStringLiteral("Audio files and CD's will be converted to this format"), 1395, 3780, 5000,
           210);
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("picFormatBar"));

@@ -31,7 +31,7 @@ frmSetDir::frmSetDir(QWidget* parent) : QDialog(parent)
     SetTwips(Drive1, 210, 135, 6150, 315);
     Label6 = new QLabel(QStringLiteral("Double click to change folder"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    SetTwips(Label6, 195, 555, 2475, 210);
+    SetTwips(Label6, 195, 555, 4000, 210);
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     SetTwips(Dir1, 195, 780, 6195, 3240);
