@@ -39,6 +39,12 @@
 //   again. Setting an id again moves it. Resolution: one engine block (512 frames, 11.6 ms).
 // - Volume 0..100 is a linear amplitude (100 = unity, 50 = -6 dB); a change glides over one block.
 //   VolumeChanged reports only changes that the engine makes itself (the fader), never SetVolume.
+// - Sound: a song played from its beginning is its decode, sample for sample; a seek lands on the very
+//   sample a straight decode gives there. Pause, stop, seek and a load over a playing song fade the old
+//   sound out over 256 frames (5.8 ms; a seek crossfades into the new sound), resume and a start away
+//   from the beginning fade in over the same; the position names the next frame heard. The master
+//   output goes through a limiter that leaves anything under -1 dBFS untouched. Files with more than
+//   two channels fold to stereo by the standard down-mix (LFE included), scaled never to clip.
 // - Tempo: percent of speed, 0 normal, clamped to -50..+100; pitch: percent of frequency, 0 normal
 //   (+10 plays a 1000 Hz tone at 1100 Hz), clamped to -50..+100. A player that has ever left normal
 //   tempo or pitch keeps running through the time stretcher until its next load, seek or stop, so a

@@ -14,8 +14,13 @@ constexpr int ScratchFrames = 1024;
 
 DeckProcessor::DeckProcessor(DeckReader& reader)
     : m_reader(reader), m_stretch(std::make_unique<soundtouch::SoundTouch>()),
-      m_scratch(static_cast<size_t>(ScratchFrames) * 2)
+      m_scratch(static_cast<size_t>(ScratchFrames) * 2), m_ramp(RampFrames),
+      m_tail(static_cast<size_t>(RampFrames) * 2), m_tailSpare(static_cast<size_t>(RampFrames) * 2)
 {
+    // Raised cosine: the gain and its slope both start and end smoothly, and a fade-out plus the
+    // matching fade-in sum to one.
+    for (int i = 0; i < RampFrames; ++i)
+        m_ramp[static_cast<size_t>(i)] = float(0.5 - 0.5 * std::cos(M_PI * (i + 1) / (RampFrames + 1)));
     m_pullStretched = [this](float* out, int frames) { return pullStretched(out, frames); };
     m_stretch->setSampleRate(Rate);
     m_stretch->setChannels(2);
@@ -49,6 +54,8 @@ void DeckProcessor::resetChain()
 
 void DeckProcessor::load(quint32 serial, qint64 totalFrames)
 {
+    captureTail();
+    m_fadeIn = RampFrames;
     m_serial = serial;
     m_total = std::max<qint64>(0, totalFrames);
     m_status = m_total > 0 ? DeckStatus::Stopped : DeckStatus::Empty;
@@ -64,12 +71,19 @@ void DeckProcessor::play()
     if (m_status == DeckStatus::Stopped) {
         m_status = DeckStatus::Playing;
         m_starting = true;
+        m_fadeIn = m_readPos > 0 ? 0 : RampFrames;
     } else if (m_status == DeckStatus::Paused) {
-        m_status = DeckStatus::Playing;
+        resume();
     }
 }
 
 void DeckProcessor::stop()
+{
+    captureTail();
+    rewind();
+}
+
+void DeckProcessor::rewind()
 {
     if (m_status == DeckStatus::Empty)
         return;
@@ -82,20 +96,30 @@ void DeckProcessor::stop()
 
 void DeckProcessor::pause()
 {
-    if (m_status == DeckStatus::Playing && !m_starting)
+    if (m_status == DeckStatus::Playing && !m_starting) {
+        captureTail();
         m_status = DeckStatus::Paused;
-    else if (m_status == DeckStatus::Playing) // not started yet: it simply does not start
+    } else if (m_status == DeckStatus::Playing) { // not started yet: it simply does not start
         stop();
+    }
 }
 
 void DeckProcessor::resume()
 {
-    if (m_status == DeckStatus::Paused)
+    if (m_status == DeckStatus::Paused) {
         m_status = DeckStatus::Playing;
+        m_fadeIn = 0;
+    }
 }
 
 void DeckProcessor::seek(quint32 serial, qint64 frame)
 {
+    if (m_status == DeckStatus::Playing && !m_starting) {
+        captureTail();
+        m_fadeIn = 0;
+    } else if (m_starting) {
+        m_fadeIn = frame > 0 ? 0 : RampFrames;
+    }
     m_serial = serial;
     m_readPos = std::clamp<qint64>(frame, 0, m_total);
     m_sourceEnded = false;
@@ -141,6 +165,64 @@ void DeckProcessor::setTrigger(int id, float percent)
     slot->id = id;
     slot->percent = percent;
     slot->armed = percentAt(position()) < percent;
+}
+
+// Takes the next RampFrames of sound, as the listener would have heard them (volume included), and fades
+// them out; a tail still sounding from an earlier command is kept under it.
+void DeckProcessor::captureTail()
+{
+    if (m_status != DeckStatus::Playing || m_starting)
+        return;
+    float* fresh = m_tailSpare.data();
+    const int n = produce(fresh, RampFrames);
+    m_eq.process(fresh, n);
+    fadeIn(fresh, n);
+    const float volume = m_volumeNow / 100; // the tail keeps the volume it was heard at
+    for (int i = 0; i < n; ++i) {
+        const float gain = volume * m_ramp[static_cast<size_t>((RampFrames - 1) - i * RampFrames / n)];
+        fresh[i * 2] *= gain;
+        fresh[i * 2 + 1] *= gain;
+    }
+    std::fill(fresh + n * 2, fresh + RampFrames * 2, 0.0f);
+    const int old = m_tailLength - m_tailPos;
+    for (int i = 0; i < old; ++i) {
+        fresh[i * 2] += m_tail[static_cast<size_t>(m_tailPos + i) * 2];
+        fresh[i * 2 + 1] += m_tail[static_cast<size_t>(m_tailPos + i) * 2 + 1];
+    }
+    m_tail.swap(m_tailSpare);
+    m_tailLength = std::max(n, old);
+    m_tailPos = 0;
+}
+
+void DeckProcessor::fadeIn(float* out, int frames)
+{
+    for (int i = 0; i < frames && m_fadeIn < RampFrames; ++i, ++m_fadeIn) {
+        out[i * 2] *= m_ramp[static_cast<size_t>(m_fadeIn)];
+        out[i * 2 + 1] *= m_ramp[static_cast<size_t>(m_fadeIn)];
+    }
+}
+
+void DeckProcessor::mixTail(float* out, int frames)
+{
+    const int n = std::min(frames, m_tailLength - m_tailPos);
+    for (int i = 0; i < n; ++i) {
+        out[i * 2] += m_tail[static_cast<size_t>(m_tailPos + i) * 2];
+        out[i * 2 + 1] += m_tail[static_cast<size_t>(m_tailPos + i) * 2 + 1];
+    }
+    m_tailPos += n;
+}
+
+// The last RampFrames before the stretched song's end fade out; `owed` is what was owed before these.
+void DeckProcessor::fadeStretchedEnd(float* out, int frames, qint64 owed)
+{
+    for (int i = 0; i < frames; ++i) {
+        const qint64 left = owed - i; // frames to the end, this one included
+        if (left > RampFrames)
+            continue;
+        const float gain = left > 0 ? m_ramp[static_cast<size_t>(left - 1)] : 0.0f;
+        out[i * 2] *= gain;
+        out[i * 2 + 1] *= gain;
+    }
 }
 
 double DeckProcessor::percentAt(qint64 frame) const
@@ -202,6 +284,8 @@ int DeckProcessor::pullStretched(float* out, int frames)
                 break;
             }
             const int n = static_cast<int>(m_stretch->receiveSamples(out + got * 2, static_cast<unsigned>(want)));
+            if (m_sourceEnded)
+                fadeStretchedEnd(out + got * 2, n, owed);
             got += n;
             m_stretchedOut += n;
             continue;
@@ -252,21 +336,23 @@ void DeckProcessor::render(float* out, int frames, bool offline, BlockResult& re
 {
     result = BlockResult();
     m_offline = offline;
-    if (m_status != DeckStatus::Playing) {
+    const bool playing = m_status == DeckStatus::Playing;
+    if (!playing && m_tailPos == m_tailLength) {
         std::fill_n(out, frames * 2, 0.0f);
         return;
     }
     const double startPercent = percentAt(position());
-    const int n = produce(out, frames);
+    const int n = playing ? produce(out, frames) : 0;
     std::fill(out + n * 2, out + frames * 2, 0.0f);
     if (n > 0 && m_starting) {
         m_starting = false;
         result.started = true;
     }
     m_eq.process(out, n);
+    fadeIn(out, n);
 
     float peakL = 0, peakR = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < frames; ++i) {
         peakL = std::max(peakL, std::abs(out[i * 2]));
         peakR = std::max(peakR, std::abs(out[i * 2 + 1]));
     }
@@ -280,12 +366,15 @@ void DeckProcessor::render(float* out, int frames, bool offline, BlockResult& re
         out[i * 2 + 1] *= gain;
     }
     m_volumeNow = m_volumeTarget;
+    mixTail(out, frames);
 
+    if (!playing)
+        return;
     const bool ended = n < frames && (m_stretching ? m_stretchDone : m_sourceEnded);
     updateTriggers(startPercent, ended ? 100.0 : percentAt(position()), result);
     if (ended) {
         result.ended = true;
-        stop();
+        rewind();
     }
 }
 

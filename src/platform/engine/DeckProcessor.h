@@ -3,6 +3,12 @@
 // pitch (resampling), equalizes, measures peaks, applies its volume and keeps its position and its
 // position triggers. Everything here runs on the audio thread (or on the GUI thread while rendering
 // offline) and allocates nothing after construction.
+//
+// No transport command cuts the waveform: pause, stop, a load over a playing song and a seek take the
+// next RampFrames of sound as a tail that fades out while the deck goes on (a seek's new sound fades in
+// under it: a crossfade); resume, and a start anywhere but the song's beginning, fade in. The song's
+// own start is played as it is. A song played through the stretcher fades out over its last RampFrames.
+// The position always names the next source frame to be heard.
 
 #include "engine/DeckReader.h"
 #include "engine/EngineTypes.h"
@@ -19,6 +25,7 @@ namespace engine {
 
 class DeckProcessor {
 public:
+    static constexpr int RampFrames = 256; // 5.8 ms: every de-click ramp and crossfade
     struct BlockResult {
         bool started = false; // sound started in this block (a start, not a resume)
         bool ended = false;   // the song ended in this block; the player is now stopped at 0
@@ -58,6 +65,11 @@ private:
     int pullStretched(float* out, int frames);
     int produce(float* out, int frames);
     void resetChain();
+    void rewind();
+    void captureTail();
+    void fadeIn(float* out, int frames);
+    void mixTail(float* out, int frames);
+    void fadeStretchedEnd(float* out, int frames, qint64 owed);
     void updateTriggers(double startPercent, double endPercent, BlockResult& result);
     double percentAt(qint64 frame) const;
 
@@ -67,6 +79,11 @@ private:
     Resampler::Pull m_pullStretched;
     EqualizerChain m_eq;
     std::vector<float> m_scratch;
+    std::vector<float> m_ramp;      // RampFrames gains rising from near 0 to near 1
+    std::vector<float> m_tail;      // the fading sound left by the last transport command
+    std::vector<float> m_tailSpare; // a new tail is made here, then swapped in
+    int m_tailLength = 0, m_tailPos = 0;
+    int m_fadeIn = RampFrames; // frames of the fade-in done; RampFrames when none runs
 
     DeckStatus m_status = DeckStatus::Empty;
     bool m_starting = false;

@@ -34,12 +34,11 @@ public:
 
     bool seek(qint64 frame) override
     {
-        m_headPos = static_cast<qint64>(m_head.size()) / 2; // the head is only good for a start at 0
-        if (frame == 0) {
-            m_headPos = 0;
-            return m_decoder->seek(static_cast<double>(m_head.size() / 2) / Rate);
-        }
-        return m_decoder->seek(static_cast<double>(frame) / Rate);
+        // A start at 0 plays the head again and goes on from the decoder where the head ends; the decoder
+        // seeks only when it has moved on since (a seek to where it stands is free).
+        const qint64 headFrames = static_cast<qint64>(m_head.size()) / 2;
+        m_headPos = frame == 0 ? 0 : headFrames;
+        return m_decoder->seek(static_cast<double>(frame == 0 ? headFrames : frame) / Rate);
     }
 
     qint64 totalFrames() const override { return m_total; }

@@ -21,6 +21,7 @@ namespace {
 constexpr int PollMs = 10;
 constexpr qint64 MaxFaderMs = 600000;
 constexpr int OfflineChunk = Block * 16; // frames rendered between two looks at the event queue
+constexpr size_t MaxPendingEvents = 4096;
 
 qint64 MsToFrames(qint64 ms)
 {
@@ -89,6 +90,10 @@ void EngineCore::drain()
             m_decks[event.player].volume = event.value;
         if (event.type == EventType::FadeFinished)
             m_fadeRunning = false;
+        // Level reports are the only events that come by the block: with nobody taking events (a long
+        // offline render) they stop being queued, so the queue stays small.
+        if (event.type == EventType::PeakLevels && m_pending.size() >= MaxPendingEvents)
+            continue;
         m_pending.push_back(event);
         any = true;
     }
@@ -103,18 +108,24 @@ void EngineCore::append(const EngineEvent& event)
     scheduleDelivery();
 }
 
+// One delivery waits in the event loop at most: an offline render that delivers by itself, called
+// again and again without an event loop, must not pile up one waiting call per render.
 void EngineCore::scheduleDelivery()
 {
     if (m_deliveryScheduled)
         return;
     m_deliveryScheduled = true;
     QMetaObject::invokeMethod(
-        this, [this] { deliver(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_deliveryScheduled = false;
+            deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 void EngineCore::deliver()
 {
-    m_deliveryScheduled = false;
     // Handlers may call back in; each event is taken off the queue before it is emitted.
     while (!m_pending.empty()) {
         const EngineEvent event = m_pending.front();

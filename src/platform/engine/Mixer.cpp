@@ -175,8 +175,7 @@ void Mixer::renderBlock(float* out, int frames, bool offline)
         tap.peakRight.store(peakR, std::memory_order_relaxed);
     }
     m_fade.afterBlock(frames, m_deckPointers);
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    m_limiter.process(out, frames);
     for (int p = 0; p < Players; ++p)
         publish(p);
 }

@@ -9,6 +9,7 @@
 #include "engine/CrossFade.h"
 #include "engine/DeckProcessor.h"
 #include "engine/EngineTypes.h"
+#include "engine/Limiter.h"
 #include "engine/SpscQueue.h"
 
 #include <array>
@@ -57,6 +58,7 @@ private:
     std::array<std::unique_ptr<DeckProcessor>, Players> m_decks;
     DeckProcessor* m_deckPointers[Players];
     CrossFade m_fade;
+    Limiter m_limiter;
     SpscQueue<Command> m_commands{4096};
     SpscQueue<EngineEvent> m_events{16384};
     std::array<PublishedDeck, Players> m_published;

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace media {
 
@@ -60,8 +61,9 @@ struct AudioDecoder::Impl {
     qint64 pendingOffset = 0;
 
     qint64 position = 0;
-    int64_t skipInputFrames = 0; // after a seek: input frames still to drop before the target
-    int64_t seekTarget = -1;     // after a seek: target in input frames, until the first frame shows its time
+    int64_t skipInputFrames = 0;  // after a seek: input frames still to drop before the resampler's start
+    int64_t seekTarget = -1;      // after a seek: that start in input frames, until the first frame shows its time
+    int64_t skipOutputFrames = 0; // after a seek: converted frames still to drop before the target
     bool demuxEnded = false;
     bool codecEnded = false;
     bool finished = false;
@@ -74,6 +76,7 @@ struct AudioDecoder::Impl {
     bool setupResampler(const AVFrame* f);
     int receiveFrame();
     qint64 convert(const AVFrame* f, uint8_t* out, qint64 capacity);
+    void dropSeekTail();
     qint64 read(uint8_t* out, qint64 frames);
     void dropSeekLead(AVFrame* f);
     bool seek(double seconds);
@@ -119,6 +122,14 @@ bool AudioDecoder::Impl::setupResampler(const AVFrame* f)
     int r = swr_alloc_set_opts2(&s, &outLayout, outFormat, outRate, &inLayout, static_cast<AVSampleFormat>(f->format),
                                 f->sample_rate, 0, nullptr);
     const int inChannels = inLayout.nb_channels;
+    if (r >= 0 && inChannels > 2 && inChannels > outChannels) {
+        // The standard down-mix, scaled so that no output can exceed full scale. The LFE joins each side
+        // at -3 dB like the centre and the surrounds (the resampler halves its level between the two
+        // sides), so a film's bass is not lost.
+        r = av_opt_set_double(s, "rematrix_maxval", 1.0, 0);
+        if (r >= 0)
+            r = av_opt_set_double(s, "lfe_mix_level", 1.0, 0);
+    }
     if (r >= 0 && (inChannels == 1 || (inChannels == 2 && outChannels == 1))) {
         // Mono plays at full level on every speaker; stereo folds to mono as the average.
         std::vector<double> matrix(static_cast<size_t>(outChannels * inChannels), inChannels == 1 ? 1.0 : 0.5);
@@ -223,6 +234,14 @@ qint64 AudioDecoder::Impl::convert(const AVFrame* f, uint8_t* out, qint64 capaci
     return std::max(made, 0);
 }
 
+void AudioDecoder::Impl::dropSeekTail()
+{
+    const int64_t drop = std::min<int64_t>(skipOutputFrames, pendingFrames);
+    pendingOffset += drop;
+    pendingFrames -= drop;
+    skipOutputFrames -= drop;
+}
+
 qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
 {
     qint64 written = 0;
@@ -260,9 +279,10 @@ qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
             av_frame_unref(frame.get());
             continue;
         }
-        // Convert straight into the caller's buffer when it fits, else into the pending buffer.
+        // Convert straight into the caller's buffer when it fits, else into the pending buffer (always
+        // while the lead of a seek is still being dropped).
         qint64 made;
-        if (needed <= frames - written) {
+        if (needed <= frames - written && skipOutputFrames == 0) {
             made = convert(input, out + written * bytesPerFrame, frames - written);
             written += made;
         } else {
@@ -271,6 +291,7 @@ qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
                 pending.resize(bytes);
             pendingFrames = convert(input, pending.data(), needed);
             pendingOffset = 0;
+            dropSeekTail();
         }
         av_frame_unref(frame.get());
     }
@@ -283,22 +304,47 @@ bool AudioDecoder::Impl::seek(double seconds)
     if (!std::isfinite(seconds))
         return false;
     seconds = std::clamp(seconds, 0.0, 1e9); // beyond any real file, and safe to scale to time stamps
+    const int64_t target = std::llround(seconds * outRate);
+    if (target == position)
+        return true; // already there: a flush would only cost the decoder's warm-up
+    const int inRate = stream->codecpar->sample_rate > 0 ? stream->codecpar->sample_rate : outRate;
+
+    // The resampler starts on an input frame that falls exactly on an output frame, far enough ahead of
+    // the target for its filter to fill, so what follows matches a straight decode sample for sample.
+    const int64_t common = std::gcd(inRate, outRate);
+    const int64_t inStep = inRate / common, outStep = outRate / common;
+    const int64_t filterLead = inRate != outRate ? 256 : 0;
+    const int64_t steps = std::max<int64_t>(0, (av_rescale(target, inRate, outRate) - filterLead) / inStep);
+    const int64_t resamplerStart = steps * inStep;
+
+    // A lossy decoder needs a few packets before its output settles: the demuxer goes back further and
+    // what is decoded before the resampler's start is dropped. Near the start this reaches before 0, so
+    // that an encoder's priming packets are decoded again too.
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    const bool lossy = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSY);
+    const int64_t frameSize = std::max(stream->codecpar->frame_size, 1152);
+    const int64_t warmUp = lossy ? 3 * frameSize + stream->codecpar->initial_padding : 0;
+    const int64_t seekFrame = resamplerStart - warmUp;
+
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t ts =
-        start + av_rescale_q(static_cast<int64_t>(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
-    if (avformat_seek_file(format.get(), stream->index, INT64_MIN, ts, ts, 0) < 0 &&
-        av_seek_frame(format.get(), stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
+    const auto seekTo = [&](int64_t ts) {
+        return avformat_seek_file(format.get(), stream->index, INT64_MIN, ts, ts, 0) >= 0 ||
+               av_seek_frame(format.get(), stream->index, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+    };
+    if (!seekTo(start + av_rescale_q(seekFrame, AVRational{1, inRate}, stream->time_base)) &&
+        (seekFrame >= 0 || !seekTo(start))) // some demuxers refuse a time before the start
         return false;
     avcodec_flush_buffers(codec.get());
     if (swr)
         swr_init(swr.get()); // drops what the resampler held from before the seek
     av_frame_unref(frame.get());
     pendingFrames = pendingOffset = 0;
-    seekTarget = std::llround(seconds * stream->codecpar->sample_rate);
+    seekTarget = resamplerStart;
     skipInputFrames = 0;
+    skipOutputFrames = target - steps * outStep;
     demuxEnded = codecEnded = finished = false;
     badInRow = 0;
-    position = std::llround(seconds * outRate);
+    position = target;
     return true;
 }
 

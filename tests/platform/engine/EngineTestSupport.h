@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,52 @@ inline double ZeroCrossingHz(const std::vector<float>& stereo, size_t first, siz
 inline double Db(double ratio)
 {
     return 20 * std::log10(ratio);
+}
+
+// The largest difference between neighbouring samples of the left channel over [first, first + count).
+inline double LargestStep(const std::vector<float>& stereo, size_t first, size_t count)
+{
+    double step = 0;
+    for (size_t i = first + 1; i < first + count && i * 2 < stereo.size(); ++i)
+        step = std::max(step, double(std::abs(stereo[i * 2] - stereo[(i - 1) * 2])));
+    return step;
+}
+
+// THD+N in dB of a tone of known frequency on the left channel over [first, first + count): what is left
+// after the best-fitting sine (and offset) is taken out, against that sine. A notch of zero width.
+inline double ThdPlusNoiseDb(const std::vector<float>& stereo, size_t first, size_t count, double hz)
+{
+    // Least squares over sin, cos and 1: the 3x3 normal equations, solved by Cramer's rule.
+    double m[3][3] = {}, v[3] = {};
+    for (size_t i = first; i < first + count; ++i) {
+        const double w = 2 * M_PI * hz * double(i) / Amp3dj::SampleRate;
+        const double basis[3] = {std::sin(w), std::cos(w), 1.0};
+        for (int r = 0; r < 3; ++r) {
+            v[r] += basis[r] * stereo[i * 2];
+            for (int c = 0; c < 3; ++c)
+                m[r][c] += basis[r] * basis[c];
+        }
+    }
+    const auto det = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    double coef[3];
+    for (int k = 0; k < 3; ++k) {
+        double a[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                a[r][c] = c == k ? v[r] : m[r][c];
+        coef[k] = det(a) / det(m);
+    }
+    double residual = 0, tone = 0;
+    for (size_t i = first; i < first + count; ++i) {
+        const double w = 2 * M_PI * hz * double(i) / Amp3dj::SampleRate;
+        const double fit = coef[0] * std::sin(w) + coef[1] * std::cos(w);
+        residual += std::pow(stereo[i * 2] - fit - coef[2], 2);
+        tone += fit * fit;
+    }
+    return 10 * std::log10(residual / tone);
 }
 
 } // namespace enginetest
