@@ -1,7 +1,5 @@
 #include "engine/DeckProcessor.h"
 
-#include <soundtouch/SoundTouch.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,42 +7,25 @@
 namespace engine {
 
 namespace {
-constexpr int ScratchFrames = 1024;
+constexpr int ScratchFrames = TimeStretcher::PutLimit;
 }
 
 DeckProcessor::DeckProcessor(DeckReader& reader)
-    : m_reader(reader), m_stretch(std::make_unique<soundtouch::SoundTouch>()),
-      m_scratch(static_cast<size_t>(ScratchFrames) * 2), m_ramp(RampFrames),
+    : m_reader(reader), m_scratch(static_cast<size_t>(ScratchFrames) * 2), m_ramp(RampFrames),
       m_tail(static_cast<size_t>(RampFrames) * 2), m_tailSpare(static_cast<size_t>(RampFrames) * 2)
 {
+    m_pullStretched = [this](float* out, int frames) { return pullStretched(out, frames); };
     // Raised cosine: the gain and its slope both start and end smoothly, and a fade-out plus the
     // matching fade-in sum to one.
     for (int i = 0; i < RampFrames; ++i)
         m_ramp[static_cast<size_t>(i)] = float(0.5 - 0.5 * std::cos(M_PI * (i + 1) / (RampFrames + 1)));
-    m_pullStretched = [this](float* out, int frames) { return pullStretched(out, frames); };
-    m_stretch->setSampleRate(Rate);
-    m_stretch->setChannels(2);
-    // Grow the stretcher's buffers to their largest now, across the tempo range, so that playing never
-    // makes them allocate.
-    std::vector<float> zeros(static_cast<size_t>(ScratchFrames) * 2);
-    std::vector<float> sink(static_cast<size_t>(ScratchFrames) * 8);
-    for (double tempo : {0.25, 0.5, 1.1, 2.0, 4.0}) {
-        m_stretch->setTempo(tempo);
-        for (int i = 0; i < 40; ++i) {
-            m_stretch->putSamples(zeros.data(), ScratchFrames);
-            while (m_stretch->receiveSamples(sink.data(), ScratchFrames * 4) > 0) {
-            }
-        }
-    }
-    m_stretch->clear();
-    m_stretch->setTempo(1.0);
 }
 
 DeckProcessor::~DeckProcessor() = default;
 
 void DeckProcessor::resetChain()
 {
-    m_stretch->clear();
+    m_stretch.clear();
     m_resampler.reset();
     m_expectedOut = 0;
     m_stretchedOut = 0;
@@ -136,14 +117,14 @@ void DeckProcessor::setVolume(float volume, bool immediate)
 void DeckProcessor::setTempo(float percent)
 {
     m_tempo = 1 + percent / 100;
-    m_stretch->setTempo(m_tempo / m_pitch);
+    m_stretch.setTempo(m_tempo / m_pitch);
     m_stretching = m_stretching || m_tempo != 1 || m_pitch != 1;
 }
 
 void DeckProcessor::setPitch(float percent)
 {
     m_pitch = 1 + percent / 100;
-    m_stretch->setTempo(m_tempo / m_pitch);
+    m_stretch.setTempo(m_tempo / m_pitch);
     m_stretching = m_stretching || m_tempo != 1 || m_pitch != 1;
 }
 
@@ -212,7 +193,7 @@ void DeckProcessor::mixTail(float* out, int frames)
     m_tailPos += n;
 }
 
-// The last RampFrames before the stretched song's end fade out; `owed` is what was owed before these.
+// The last RampFrames before the stretched song's end fade out; `owed` is what was left before these.
 void DeckProcessor::fadeStretchedEnd(float* out, int frames, qint64 owed)
 {
     for (int i = 0; i < frames; ++i) {
@@ -274,18 +255,17 @@ int DeckProcessor::pullStretched(float* out, int frames)
     const double sourcePerOut = m_tempo / m_pitch;
     int got = 0;
     while (got < frames && !m_stretchDone) {
-        const qint64 owed = std::llround(m_expectedOut) - m_stretchedOut;
-        if (m_stretch->numSamples() > 0) {
-            int want = frames - got;
-            if (m_sourceEnded)
-                want = static_cast<int>(std::min<qint64>(want, owed));
-            if (want <= 0) {
-                m_stretchDone = true;
-                break;
-            }
-            const int n = static_cast<int>(m_stretch->receiveSamples(out + got * 2, static_cast<unsigned>(want)));
-            if (m_sourceEnded)
-                fadeStretchedEnd(out + got * 2, n, owed);
+        // Once the source has ended, the song ends where its last frame comes out of the stretcher.
+        const qint64 left = m_sourceEnded ? m_stretch.framesToEnd() : -1;
+        if (left == 0) {
+            m_stretchDone = true;
+            break;
+        }
+        if (m_stretch.available() > 0) {
+            const int want = static_cast<int>(left > 0 ? std::min<qint64>(frames - got, left) : frames - got);
+            const int n = m_stretch.receive(out + got * 2, want);
+            if (left > 0)
+                fadeStretchedEnd(out + got * 2, n, left);
             got += n;
             m_stretchedOut += n;
             continue;
@@ -293,20 +273,17 @@ int DeckProcessor::pullStretched(float* out, int frames)
         if (!m_sourceEnded) {
             const int k = readSource(m_scratch.data(), ScratchFrames);
             if (k > 0) {
-                m_stretch->putSamples(m_scratch.data(), static_cast<unsigned>(k));
+                m_stretch.put(m_scratch.data(), k);
                 m_expectedOut += k / sourcePerOut;
                 continue;
             }
             if (!m_sourceEnded)
                 break; // underrun
         }
-        if (owed <= 0) {
-            m_stretchDone = true;
-            break;
-        }
-        // The source has ended: push silence through until the stretcher has given out what it owes.
+        // The source has ended: push silence through until its last frame has come out.
+        m_stretch.markEnd();
         std::fill(m_scratch.begin(), m_scratch.end(), 0.0f);
-        m_stretch->putSamples(m_scratch.data(), ScratchFrames);
+        m_stretch.put(m_scratch.data(), ScratchFrames);
     }
     return got;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One player on the audio thread: takes decoded slots from its reader, changes tempo (SoundTouch) and
+// One player on the audio thread: takes decoded slots from its reader, changes tempo (TimeStretcher) and
 // pitch (resampling), equalizes, measures peaks, applies its volume and keeps its position and its
 // position triggers. Everything here runs on the audio thread (or on the GUI thread while rendering
 // offline) and allocates nothing after construction.
@@ -14,12 +14,9 @@
 #include "engine/EngineTypes.h"
 #include "engine/Equalizer.h"
 #include "engine/Resampler.h"
+#include "engine/TimeStretcher.h"
 
-#include <memory>
-
-namespace soundtouch {
-class SoundTouch;
-}
+#include <vector>
 
 namespace engine {
 
@@ -74,7 +71,7 @@ private:
     double percentAt(qint64 frame) const;
 
     DeckReader& m_reader;
-    std::unique_ptr<soundtouch::SoundTouch> m_stretch;
+    TimeStretcher m_stretch;
     Resampler m_resampler;
     Resampler::Pull m_pullStretched;
     EqualizerChain m_eq;

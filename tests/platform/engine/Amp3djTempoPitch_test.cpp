@@ -68,3 +68,23 @@ TEST(Amp3djTempoPitch, BackToNormalTempoKeepsPlayingWithoutAGap)
         EXPECT_GT(enginetest::Rms(out, at, 441), 0.3) << at; // never a silent 10 ms
     EXPECT_NEAR(engine.PositionPercent(0), 36, 1);
 }
+
+TEST(Amp3djTempoPitch, ATempoChangeKeepsAToneClean)
+{
+    const QString tone = fixtures::TempPath("clean1k.wav");
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 1000, 6, 44100, 2, 0.5));
+    struct Case {
+        float tempo;
+        double worstDb;
+    };
+    for (const Case c : {Case{8, -80}, Case{-8, -80}, Case{20, -70}, Case{-20, -70}}) {
+        SCOPED_TRACE(c.tempo);
+        Amp3dj engine;
+        ASSERT_EQ(engine.LoadSound(0, tone), 0);
+        engine.SetTempo(0, c.tempo);
+        engine.Play(0);
+        const std::vector<float> out = enginetest::Render(engine, 4.0);
+        EXPECT_LT(enginetest::ThdPlusNoiseDb(out, 44100, 2 * 44100, 1000), c.worstDb);
+        EXPECT_NEAR(enginetest::ZeroCrossingHz(out, 44100, 2 * 44100), 1000, 0.5); // the pitch stays
+    }
+}
