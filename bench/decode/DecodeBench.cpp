@@ -1,4 +1,6 @@
-// Decode throughput of a 3-minute MP3: our decoder against the ffmpeg command line on the same file.
+// Decode throughput of a 3-minute MP3: our decoder against the ffmpeg command line on the same file,
+// timed twice: the whole ffmpeg process, and only its decoding (its own -benchmark user time, which
+// leaves out starting the process and opening the file).
 #include "media/AudioDecoder.h"
 
 #include "common/RatioReporter.h"
@@ -6,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -73,9 +76,29 @@ void BM_FfmpegNull(benchmark::State& state)
     }
 }
 
+void BM_FfmpegDecodeOnly(benchmark::State& state)
+{
+    const QRegularExpression utime(QStringLiteral("utime=([0-9.]+)s"));
+    for (auto _ : state) {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-benchmark"), QStringLiteral("-i"),
+                      g_mp3, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        const bool ran = ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
+        const QRegularExpressionMatch match =
+            utime.match(QString::fromLocal8Bit(ffmpeg.readAllStandardOutput() + ffmpeg.readAllStandardError()));
+        if (!ran || !match.hasMatch()) {
+            state.SkipWithError("ffmpeg -benchmark failed");
+            return;
+        }
+        state.SetIterationTime(match.captured(1).toDouble());
+    }
+}
+
 BENCHMARK(BM_KorvaneDecodeInt16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_KorvaneDecodeFloat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FfmpegNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FfmpegDecodeOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 } // namespace
 
@@ -90,12 +113,19 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ffmpeg = reporter.seconds["BM_FfmpegNull"];
+    const double process = reporter.seconds["BM_FfmpegNull"];
+    const double decodeOnly = reporter.seconds["BM_FfmpegDecodeOnly"];
     for (const char* ours : {"BM_KorvaneDecodeInt16", "BM_KorvaneDecodeFloat"}) {
         const double t = reporter.seconds[ours];
-        if (ffmpeg > 0 && t > 0)
-            std::printf("Decode ratio %s: %.2f (ffmpeg time / our time; 1.00 or more means at least as fast)\n", ours,
-                        ffmpeg / t);
+        if (t <= 0)
+            continue;
+        if (decodeOnly > 0)
+            std::printf("Decode ratio %s: %.2f against ffmpeg's decoding alone (its -benchmark user time; 1.00 or "
+                        "more means at least as fast)\n",
+                        ours, decodeOnly / t);
+        if (process > 0)
+            std::printf("Decode ratio %s: %.2f against the whole ffmpeg process (start-up included)\n", ours,
+                        process / t);
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // Two decks at tempo +8 % with all 18 equalizer bands on and a crossfade running across the whole
 // window, rendered offline, against sox doing the same work (tempo, 18 bands, mix) on the same files.
+// Then the quality of the same tempo change: THD+N of a 1 kHz tone at -6 dBFS through the engine and
+// through sox's tempo effect.
 #include "engine/Amp3dj.h"
+#include "media/AudioDecoder.h"
 
 #include "common/RatioReporter.h"
+#include "common/ThdPlusNoise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +100,42 @@ void BM_SoxSameWork(benchmark::State& state)
     state.counters["x_realtime"] = benchmark::Counter(OutputSeconds * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// A 1 kHz tone at -6 dBFS, 32-bit float, so that no quantization noise hides the stretcher's own.
+bool MakeTone(const QString& path)
+{
+    return Run(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=6"),
+                QStringLiteral("-c:a"), QStringLiteral("pcm_f32le"), path});
+}
+
+constexpr size_t ThdSpan = 65536; // 1.5 s, from the first second on
+
+double EngineThd(const QString& tone)
+{
+    Amp3dj engine;
+    if (engine.LoadSound(0, tone) != 0)
+        return NAN;
+    engine.SetTempo(0, static_cast<float>((Tempo - 1) * 100));
+    engine.Play(0);
+    std::vector<float> out(static_cast<size_t>(4 * Amp3dj::SampleRate) * 2);
+    engine.RenderOffline(4 * Amp3dj::SampleRate, out.data());
+    return ThdPlusNoiseDb(out, Amp3dj::SampleRate, ThdSpan, Amp3dj::SampleRate);
+}
+
+double SoxThd(const QString& tone, const QString& stretched)
+{
+    std::vector<float> out;
+    if (!Run(QStringLiteral("sox"),
+             {tone, QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32"),
+              stretched, QStringLiteral("tempo"), QString::number(Tempo)}) ||
+        !media::DecodeAll(stretched, Amp3dj::SampleRate, 2, out).ok() ||
+        out.size() < (Amp3dj::SampleRate + ThdSpan) * 2)
+        return NAN;
+    return ThdPlusNoiseDb(out, Amp3dj::SampleRate, ThdSpan, Amp3dj::SampleRate);
+}
+
 BENCHMARK(BM_EngineTwoDecksCrossfade)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SoxSameWork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -124,6 +164,14 @@ int main(int argc, char** argv)
     if (engine > 0 && sox > 0) {
         std::printf("sox: %.1f x real time; ratio %.2f (sox time / engine time; above 1.00 means faster than sox)\n",
                     OutputSeconds / sox, sox / engine);
+    }
+    const QString tone = dir.filePath(QStringLiteral("tone1k.wav"));
+    if (MakeTone(tone)) {
+        const double ours = EngineThd(tone);
+        const double theirs = SoxThd(tone, dir.filePath(QStringLiteral("tone1k-sox.wav")));
+        std::printf("THD+N at tempo %+.0f %% (1 kHz, -6 dBFS): engine %.1f dB, sox %.1f dB (%s)\n", (Tempo - 1) * 100,
+                    ours, theirs,
+                    ours <= theirs + 3 ? "within 3 dB of sox or better" : "MORE than 3 dB worse than sox");
     }
     return 0;
 }

@@ -30,9 +30,10 @@ protected:
         AutoClip = 0;
         AutoFadeVolume = 50;
         addSong(QStringLiteral("Playing"), 6, 440);
-        // Long enough for the beat-matched start at 35 s; mono at half rate keeps the file small.
+        // Long enough for the beat-matched start at 35 s; mono at half rate keeps the file small. At a
+        // quarter of full scale, so that both songs at full volume stay under the output's limiter.
         songB = fixtures::TempPath(QStringLiteral("Incoming.wav"));
-        ASSERT_TRUE(fixtures::WriteToneWav(songB, 1000, 40, 22050, 1));
+        ASSERT_TRUE(fixtures::WriteToneWav(songB, 1000, 40, 22050, 1, 0.25));
         filepick::PickedFiles = QStringList{songB};
         filepick::PickedFileLast = 0;
         window->AddFileToPlayList(0, window->ListView1);
@@ -290,7 +291,7 @@ TEST_F(Crossfade, TheOutputFadesTheIncomingSongInAndThePlayingSongOutAtTheSetTim
         if (finishedAt < 0 && finished.count() > 0)
             finishedAt = (w + 1) * 0.05;
     }
-    // Expected share of each tone's full level (amplitude 0.5 at unity volume) at t seconds.
+    // Expected share of each tone's full level (amplitude 0.25 and 0.5 at unity volume) at t seconds.
     auto rampIn = [](double t) { return std::clamp(t / 1.0, 0.0, 1.0); };
     auto rampOut = [](double t) { return std::clamp(1 - (t - 1.5) / 1.0, 0.0, 1.0); };
     for (size_t w = 0; w < in.size(); ++w) {
@@ -302,7 +303,7 @@ TEST_F(Crossfade, TheOutputFadesTheIncomingSongInAndThePlayingSongOutAtTheSetTim
                           std::fabs(centre - 2.5) < 0.05;
         if (bend)
             continue;
-        EXPECT_NEAR(in[w] / 0.5, rampIn(centre), 0.05);
+        EXPECT_NEAR(in[w] / 0.25, rampIn(centre), 0.05);
         EXPECT_NEAR(out[w] / 0.5, rampOut(centre), 0.05);
     }
     EXPECT_NEAR(finishedAt, 2.5, 0.06);

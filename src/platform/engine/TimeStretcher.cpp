@@ -12,7 +12,8 @@ constexpr int InCapacity = static_cast<int>(TimeStretcher::SegmentFrames * TimeS
                            TimeStretcher::SearchFrames + TimeStretcher::SegmentFrames + 2 * TimeStretcher::PutLimit;
 constexpr int Stride = TimeStretcher::SegmentFrames - TimeStretcher::OverlapFrames; // output per segment
 // At the lowest tempo one put makes a few segments.
-constexpr int OutCapacity = Stride * (static_cast<int>(TimeStretcher::PutLimit / (Stride * TimeStretcher::MinTempo)) + 2);
+constexpr int OutCapacity =
+    Stride * (static_cast<int>(TimeStretcher::PutLimit / (Stride * TimeStretcher::MinTempo)) + 2);
 } // namespace
 
 TimeStretcher::TimeStretcher()
@@ -47,7 +48,8 @@ void TimeStretcher::put(const float* stereo, int frames)
     m_inFirst += skip;
     stereo += skip * 2;
     frames -= static_cast<int>(skip);
-    std::memcpy(m_in.data() + static_cast<size_t>(m_inLength) * 2, stereo, sizeof(float) * 2 * static_cast<size_t>(frames));
+    std::memcpy(m_in.data() + static_cast<size_t>(m_inLength) * 2, stereo,
+                sizeof(float) * 2 * static_cast<size_t>(frames));
     m_inLength += frames;
     makeSegments();
 }
