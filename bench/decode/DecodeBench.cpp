@@ -78,12 +78,12 @@ void BM_FfmpegNull(benchmark::State& state)
 
 void BM_FfmpegDecodeOnly(benchmark::State& state)
 {
-    const QRegularExpression utime(QStringLiteral("utime=([0-9.]+)s"));
+    const QRegularExpression utime(QStringLiteral("utime=([0-9.]+)s")); // printed at the info level
     for (auto _ : state) {
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-benchmark"), QStringLiteral("-i"),
-                      g_mp3, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+                     {QStringLiteral("-hide_banner"), QStringLiteral("-nostats"), QStringLiteral("-benchmark"),
+                      QStringLiteral("-i"), g_mp3, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
         const bool ran = ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
         const QRegularExpressionMatch match =
             utime.match(QString::fromLocal8Bit(ffmpeg.readAllStandardOutput() + ffmpeg.readAllStandardError()));
