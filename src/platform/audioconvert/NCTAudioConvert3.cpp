@@ -156,10 +156,7 @@ NCTAudioConvert3::NCTAudioConvert3(QObject* parent) : QObject(parent), m_targets
 {
 }
 
-NCTAudioConvert3::~NCTAudioConvert3()
-{
-    Stop();
-}
+NCTAudioConvert3::~NCTAudioConvert3() = default;
 
 void NCTAudioConvert3::CopySettingsFrom(const NCTAudioConvert3& other)
 {
@@ -252,17 +249,14 @@ void NCTAudioConvert3::ConvertToPCM(const QString& s, const QString& d)
 
 void NCTAudioConvert3::start(const EncodeTarget& target, const QString& source, const QString& destination)
 {
-    // A second start while one runs (the converter's stall restart) must not leave two writers.
-    Stop();
-    const quint64 id = ++m_lastJobId;
-    m_jobId = id;
-
+    auto done = [this](const media::Status& s) { finished(s); };
     if (!(std::clamp(StartPercent, 0.0, 100.0) < std::clamp(EndPercent, 0.0, 100.0))) {
-        raiseLater(id, ErrEmptyRange);
+        m_runner.refuse(this, media::Status::failure(media::Status::Unsupported, QStringLiteral("empty range")),
+                        [this](auto&) { emit Error(ErrEmptyRange); });
         return;
     }
     if (!QFileInfo(source).isFile()) {
-        raiseLater(id, ErrSourceMissing);
+        m_runner.refuse(this, media::Status::failure(media::Status::NotFound, source), done);
         return;
     }
     media::TranscodeJob job;
@@ -278,52 +272,22 @@ void NCTAudioConvert3::start(const EncodeTarget& target, const QString& source, 
     job.startPercent = StartPercent;
     job.endPercent = EndPercent;
     job.blockMilliseconds = InitValue;
-
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_worker = std::thread([this, id, job = std::move(job), cancel = m_cancel] {
-        const media::Status s = media::Transcode(job, *cancel, [this, id](int percent) {
-            QMetaObject::invokeMethod(
-                this, [this, id, percent] { progress(id, percent); }, Qt::QueuedConnection);
-        });
-        const int code = s.ok() ? 0 : s.code == media::Status::Cancelled ? -1 : ErrorFor(s);
-        QMetaObject::invokeMethod(
-            this, [this, id, code] { finished(id, code); }, Qt::QueuedConnection);
-    });
+    // A start while a conversion runs (the converter's stall restart) stops that one first.
+    m_runner.start(
+        this, std::move(job), [this](int percent) { emit ConvertBlock(percent); }, done);
 }
 
-void NCTAudioConvert3::raiseLater(quint64 id, int code)
+void NCTAudioConvert3::finished(const media::Status& s)
 {
-    QMetaObject::invokeMethod(
-        this, [this, id, code] { finished(id, code); }, Qt::QueuedConnection);
-}
-
-void NCTAudioConvert3::progress(quint64 id, int percent)
-{
-    if (id == m_jobId)
-        emit ConvertBlock(percent);
-}
-
-void NCTAudioConvert3::finished(quint64 id, int code)
-{
-    if (id != m_jobId)
-        return; // stopped, or replaced by a later conversion
-    if (m_worker.joinable())
-        m_worker.join(); // it has posted its last word and is ending
-    m_jobId = 0;
-    if (code == 0)
+    if (s.ok())
         emit ConvertBlock(100);
-    else if (code > 0)
-        emit Error(code);
+    else if (s.code != media::Status::Cancelled)
+        emit Error(ErrorFor(s));
 }
 
 void NCTAudioConvert3::Stop()
 {
-    m_jobId = 0;
-    if (m_cancel)
-        m_cancel->store(true);
-    if (m_worker.joinable())
-        m_worker.join();
-    m_cancel.reset();
+    m_runner.stop();
 }
 
 // ---- Targets ----

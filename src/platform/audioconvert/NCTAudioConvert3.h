@@ -52,13 +52,12 @@
 //   PCM    PCM WAV, SetPcmFormat(rate, channels, bits 8/16/24/32); ConvertToPCM, also the back-conversions
 
 #include "media/EncodeTarget.h"
+#include "media/TranscodeRunner.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace audioconvert {
 
@@ -115,7 +114,7 @@ public:
     void ConvertToRAW(const QString& source, const QString& destination);
     void ConvertToPCM(const QString& source, const QString& destination);
     void Stop();
-    bool IsBusy() const { return m_worker.joinable(); }
+    bool IsBusy() const { return m_runner.busy(); }
 
     // ---- Targets ----
     void SetMp3Format(int frequency, int kbps, int channels);
@@ -164,15 +163,10 @@ private:
     struct Targets;
 
     void start(const media::EncodeTarget& target, const QString& source, const QString& destination);
-    void finished(quint64 id, int code);
-    void progress(quint64 id, int percent);
-    void raiseLater(quint64 id, int code);
+    void finished(const media::Status& status);
 
     std::unique_ptr<Targets> m_targets;
-    std::thread m_worker;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    quint64 m_jobId = 0;     // the running job; 0 = none, events of older jobs are dropped
-    quint64 m_lastJobId = 0; // ids handed out so far
+    media::TranscodeRunner m_runner;
 };
 
 } // namespace audioconvert

@@ -37,7 +37,12 @@ int ClampChannels(int channels)
 bool TagValues::isEmpty() const
 {
     return Title.isEmpty() && Artist.isEmpty() && Album.isEmpty() && Comment.isEmpty() && Year.isEmpty() &&
-           Track <= 0 && GenreName(GenreIndex).isEmpty();
+           Track <= 0 && GenreText().isEmpty();
+}
+
+QString TagValues::GenreText() const
+{
+    return Genre.isEmpty() ? GenreName(GenreIndex) : Genre;
 }
 
 EncodeTarget Normalise(const EncodeTarget& in)
@@ -107,6 +112,12 @@ EncodeTarget Normalise(const EncodeTarget& in)
     case Codec::OkiAdpcm:
         t.channels = 1;
         break;
+    case Codec::Aac:
+        t.sampleRate = std::min(t.sampleRate, 96000);
+        t.bitRateKbps = t.bitRateKbps <= 0 ? 0 : std::clamp(t.bitRateKbps, 8, 512);
+        t.aacQuality = t.aacQuality <= 0 ? -1 : std::min(t.aacQuality, 500);
+        t.cutoffHz = std::clamp(t.cutoffHz, 0, t.sampleRate / 2);
+        break;
     default:
         break;
     }
@@ -164,6 +175,8 @@ QString CodecName(Codec codec)
         return QStringLiteral("G.726 ADPCM");
     case Codec::OkiAdpcm:
         return QStringLiteral("OKI ADPCM");
+    case Codec::Aac:
+        return QStringLiteral("AAC");
     }
     return {};
 }

@@ -16,6 +16,9 @@ enum class Container {
     RawG726, // headerless G.726 code words, big-endian packing
     RawPcm,  // headerless little-endian PCM
     Vox,     // headerless OKI (Dialogic) 4-bit ADPCM
+    Adts,    // raw AAC in ADTS frames (.aac)
+    Mp4,     // MPEG-4 file, brand "isom" (.mp4)
+    M4a,     // MPEG-4 audio file, brand "M4A " (.m4a)
 };
 
 enum class Codec {
@@ -37,6 +40,7 @@ enum class Codec {
     Alaw,
     G726,
     OkiAdpcm,
+    Aac,
 };
 
 // The properties of the MP3 settings object, as LAME understands them (booleans as true/false).
@@ -77,18 +81,24 @@ struct EncodeTarget {
     Codec codec = Codec::PcmS16Le;
     int sampleRate = 44100;
     int channels = 2;
-    int bitRateKbps = 0; // MP2 and WMA
+    int bitRateKbps = 0; // MP2, WMA and AAC
+    int aacQuality = -1; // AAC variable rate, 1..500 read as FFmpeg quality / 100, when no bit rate is given
+    int cutoffHz = 0;    // AAC bandwidth; 0 = the encoder's choice
     int g726Bits = 4;    // G.726 code word size, 2..5
     Mp3Options mp3;
     VorbisOptions vorbis;
 };
 
-// Tag values written into MP3, MP2, OGG and WMA outputs; empty texts and zero numbers are left out.
+// Tag values written into MP3, MP2, OGG, WMA and MPEG-4 outputs; empty texts and zero numbers are left out.
+// CoverPicture (a JPEG or PNG file) goes only into MPEG-4 outputs.
 struct TagValues {
     QString Title, Artist, Album, Comment, Year;
     int Track = 0;
     int GenreIndex = -1; // ID3v1 genre number; outside 0..191 = none
+    QString Genre;       // genre text; wins over GenreIndex when not empty
+    QString CoverPicture;
     bool isEmpty() const;
+    QString GenreText() const;
 };
 
 // Moves rate, channels and bit rates to the nearest values the codec takes (MP3's rate and channel count

@@ -11,9 +11,11 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace media {
 
@@ -24,6 +26,29 @@ struct CodecChoice {
     const char* muxer;
     uint32_t tag; // 0 = the muxer's own
 };
+
+// Width and height from a JPEG frame header or a PNG header; left alone when not found.
+void PictureSize(const QByteArray& b, int& width, int& height)
+{
+    const auto byte = [&b](qsizetype i) { return i < b.size() ? int(uchar(b.at(i))) : 0; };
+    if (b.startsWith("\x89PNG")) {
+        width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
+        height = (byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23);
+        return;
+    }
+    for (qsizetype i = 2; i + 9 < b.size();) {
+        if (byte(i) != 0xFF)
+            return;
+        const int marker = byte(i + 1);
+        const int length = (byte(i + 2) << 8) | byte(i + 3);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            height = (byte(i + 5) << 8) | byte(i + 6);
+            width = (byte(i + 7) << 8) | byte(i + 8);
+            return;
+        }
+        i += 2 + length;
+    }
+}
 
 CodecChoice Choose(const EncodeTarget& t)
 {
@@ -46,6 +71,15 @@ CodecChoice Choose(const EncodeTarget& t)
         break;
     case Container::RawPcm:
         muxer = "s16le";
+        break;
+    case Container::Adts:
+        muxer = "adts";
+        break;
+    case Container::Mp4:
+        muxer = "mp4";
+        break;
+    case Container::M4a:
+        muxer = "ipod";
         break;
     default:
         break;
@@ -82,6 +116,8 @@ CodecChoice Choose(const EncodeTarget& t)
         return {"pcm_alaw", muxer, 0};
     case Codec::G726:
         return {"g726", muxer, 0};
+    case Codec::Aac:
+        return {"aac", muxer, 0};
     default:
         return {"pcm_s16le", muxer, 0};
     }
@@ -137,6 +173,8 @@ public:
             m_codec->bit_rate = int64_t(t.g726Bits) * t.sampleRate;
         if (t.codec == Codec::Vorbis)
             SetVorbis(t.vorbis);
+        if (t.codec == Codec::Aac)
+            SetAac(t);
         if (muxer->flags & AVFMT_GLOBALHEADER)
             m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (int e = avcodec_open2(m_codec, codec, nullptr); e < 0)
@@ -152,8 +190,13 @@ public:
         // GSM has no fixed bits per sample; the AIFF-C header still wants a number.
         if (t.codec == Codec::Gsm && m_stream->codecpar->bits_per_coded_sample == 0)
             m_stream->codecpar->bits_per_coded_sample = 16;
-        if (tags && (t.container == Container::Ogg || t.container == Container::Asf))
+        const bool mpeg4 = t.container == Container::Mp4 || t.container == Container::M4a;
+        if (tags && (t.container == Container::Ogg || t.container == Container::Asf || mpeg4))
             SetMetadata(*tags, t.container == Container::Ogg ? &m_stream->metadata : &m_format->metadata);
+        QByteArray cover;
+        AVStream* coverStream = nullptr;
+        if (tags && mpeg4 && !tags->CoverPicture.isEmpty())
+            coverStream = AddCover(tags->CoverPicture, cover);
         if (tags && t.container == Container::Mp2) {
             const QByteArray id3 = Id3v2Tag(*tags);
             if (out->write(id3) != id3.size())
@@ -170,6 +213,18 @@ public:
         m_format->pb = m_io;
         if (int e = avformat_write_header(m_format, nullptr); e < 0)
             return Fail(e);
+        if (coverStream) {
+            // The MPEG-4 muxer keeps the picture packet and writes it as the file's cover at the end.
+            AVPacket* pic = av_packet_alloc();
+            if (pic && av_new_packet(pic, int(cover.size())) == 0) {
+                memcpy(pic->data, cover.constData(), size_t(cover.size()));
+                pic->stream_index = coverStream->index;
+                pic->flags |= AV_PKT_FLAG_KEY;
+                pic->pts = pic->dts = 0;
+                av_interleaved_write_frame(m_format, pic);
+            }
+            av_packet_free(&pic);
+        }
 
         if (swr_alloc_set_opts2(&m_swr, &m_codec->ch_layout, m_codec->sample_fmt, t.sampleRate, &m_codec->ch_layout,
                                 AV_SAMPLE_FMT_FLT, t.sampleRate, 0, nullptr) < 0 ||
@@ -256,6 +311,43 @@ private:
             m_codec->rc_max_rate = int64_t(v.maxKbps) * 1000;
     }
 
+    void SetAac(const EncodeTarget& t)
+    {
+        if (t.bitRateKbps > 0) {
+            m_codec->bit_rate = int64_t(t.bitRateKbps) * 1000;
+        } else if (t.aacQuality > 0) {
+            m_codec->flags |= AV_CODEC_FLAG_QSCALE;
+            m_codec->global_quality = int(t.aacQuality / 100.0 * FF_QP2LAMBDA);
+        }
+        if (t.cutoffHz > 0)
+            m_codec->cutoff = t.cutoffHz;
+    }
+
+    // A JPEG or PNG file as the attached picture of an MPEG-4 output; null when it is neither.
+    AVStream* AddCover(const QString& path, QByteArray& bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
+            return nullptr;
+        bytes = file.readAll();
+        AVCodecID id = AV_CODEC_ID_NONE;
+        if (bytes.startsWith("\xFF\xD8\xFF"))
+            id = AV_CODEC_ID_MJPEG;
+        else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+            id = AV_CODEC_ID_PNG;
+        if (id == AV_CODEC_ID_NONE)
+            return nullptr;
+        AVStream* st = avformat_new_stream(m_format, nullptr);
+        if (!st)
+            return nullptr;
+        st->disposition = AV_DISPOSITION_ATTACHED_PIC;
+        st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        st->codecpar->codec_id = id;
+        st->time_base = AVRational{1, 90000};
+        PictureSize(bytes, st->codecpar->width, st->codecpar->height);
+        return st;
+    }
+
     static void SetMetadata(const TagValues& tags, AVDictionary** dict)
     {
         auto put = [dict](const char* key, const QString& value) {
@@ -269,7 +361,7 @@ private:
         put("date", tags.Year);
         if (tags.Track > 0)
             put("track", QString::number(tags.Track));
-        put("genre", GenreName(tags.GenreIndex));
+        put("genre", tags.GenreText());
     }
 
     Status convertIntoFifo(const float* in, int frames)

@@ -56,9 +56,9 @@ bool ApplyTags(lame_global_flags* g, const TagValues& tags)
     }
     if (tags.Track > 0)
         id3tag_set_track(g, QByteArray::number(tags.Track).constData());
-    const QString genre = GenreName(tags.GenreIndex);
+    const QString genre = tags.GenreText();
     if (!genre.isEmpty())
-        id3tag_set_genre(g, genre.toLatin1().constData());
+        SetText(g, "TCON", genre);
     return true;
 }
 

@@ -1,9 +1,30 @@
 #pragma once
 // The recorder control: CD access, the online CD database, ripping, converting and encoding. This part
-// holds what the player's and the converter's start-ups use: Init, CdEnable, the drive count, the rip
-// format switch and the CD database reachability check.
+// holds what the player's and the converter's start-ups use (Init, CdEnable, the drive count, the rip
+// format switch, the CD database reachability check) and the file conversions.
 //
-// Threads: every member and signal on the GUI thread; the reachability check runs on the event loop.
+// Threads: every member and signal on the GUI thread; the reachability check runs on the event loop,
+// each conversion on a worker whose completion is queued back.
+//
+// Conversions (ConvertFile, ConvertFileKeepFormat):
+// - EncodeFormat picks the output: 1 PCM WAV, 2 MP3 (LAME), 3 WMA v2 in ASF, 6 the external-encoder
+//   mode; any other value writes WAV.
+// - The external-encoder mode runs no program: ExternalEncoderParams is read as the AAC encoder's
+//   command line (see EncoderParams.h) and the audio is encoded here with FFmpeg's AAC encoder: -b is
+//   the bit rate, -q the quality when no -b is given, -c the bandwidth. Without -w the output is raw AAC
+//   in ADTS frames; with -w an MPEG-4 file carrying the tag options and the cover picture, .mp4-branded
+//   when ExternalEncoderMp4 is true, .m4a-branded otherwise.
+// - MP3: Mp3Mode 1 is constant Mp3Bitrate (bit/s); Mp3Mode 0 is Mp3Preset 0 standard (VBR quality 2),
+//   1 extreme (VBR quality 0), 2 insane (320 kbit/s constant), 3 medium (VBR quality 4).
+// - WMA: WmaMode 1 is constant WmaBitrate (bit/s). WMA v2 has no variable mode: WmaMode 0 maps
+//   WmaQuality 0..100 onto a bit rate, 48 kbit/s at 0 rising by steps to 192 kbit/s at 100.
+// - The call returns 0 when the job has started, ConvertInputMissing when the input is not a file. A
+//   started job ends in exactly one ConvertDone, queued, never inside the call: its code is 0 when the
+//   output is complete (written through a temporary file and renamed) and a ConvertCode otherwise, and
+//   ConvertResult() holds that code before ConvertDone is raised. ConvertStop ends a job without any event.
+//   A new conversion while one runs stops that one first.
+
+#include "media/TranscodeRunner.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +65,37 @@ public:
     };
     EncodeFormatSet EncodeFormats;
 
+    // ---- Converting ----
+    enum ConvertCode {
+        ConvertOk = 0,
+        ConvertInputMissing = 1,
+        ConvertInputUnreadable = 2, // not audio, damaged, or no audio at all
+        ConvertCannotWrite = 3,
+        ConvertEncoderFailed = 4,
+    };
+    int EncodeFormat = 1;
+    int Mp3Mode = 1;
+    int Mp3Preset = 0;
+    int Mp3Bitrate = 128000;
+    int WmaMode = 1;
+    int WmaQuality = 75;
+    int WmaBitrate = 128000;
+    int ExternalEncoderMode = 0; // 1 = on; the external-encoder mode is chosen by EncodeFormat 6
+    bool ExternalEncoderMp4 = false;
+    QString ExternalEncoderParams;
+
+    // Converts input to output at rate, channels and bits (bits matter for WAV only).
+    int ConvertFile(int rate, int channels, int bits, const QString& output, const QString& input);
+    // The same with the input's own rate and channel count (16 bits for WAV); the first value is unused.
+    int ConvertFileKeepFormat(int reserved, const QString& output, const QString& input);
+    void ConvertStop();
+    int ConvertResult() const { return m_convertResult; }
+
+    // The capture formats, one order on every instance: rates up to 48000 Hz first, then the higher
+    // ones; "44100 Hz, Stereo, 16 bits". The device number is not used.
+    int FormatCount(int device) const;
+    QString FormatText(int device, int index) const;
+
     // ---- CD database ----
     // The server the check connects to, as "host" or "host:port"; empty means none configured.
     QString CddbServer() const { return m_cddbServer; }
@@ -54,9 +106,16 @@ public:
 signals:
     // ok is nonzero when the CD database server accepted a connection.
     void CddbConnectionChecked(int ok);
+    // A conversion ended; Code as ConvertResult().
+    void ConvertDone(int Code);
+    // A recording ended. This recorder does not record from a device, so nothing raises it yet; the
+    // program's handlers are connected to it all the same.
+    void RecordingStopped();
 
 private:
     void finishCheck(int ok);
+    media::EncodeTarget ConvertTarget(int rate, int channels, int bits, media::TagValues& tags, bool& writeTags) const;
+    int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
 
     QPointer<QWidget> m_window;
     int m_device = 0;
@@ -65,6 +124,8 @@ private:
     QString m_cddbServer;
     QTcpSocket* m_probe = nullptr;
     QTimer* m_probeTimeout = nullptr;
+    media::TranscodeRunner m_converter;
+    int m_convertResult = 0;
 };
 
 } // namespace recorder

@@ -1,0 +1,67 @@
+#include "media/TranscodeRunner.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+namespace media {
+
+TranscodeRunner::~TranscodeRunner()
+{
+    stop();
+    *m_alive = false;
+}
+
+void TranscodeRunner::post(QObject* receiver, quint64 id, std::function<void()> call)
+{
+    // The runner may be gone by the time the call runs (its owner outlives the worker, not the queue).
+    std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        receiver,
+        [this, alive, id, call = std::move(call)] {
+            const std::shared_ptr<bool> a = alive.lock();
+            if (a && *a && id == m_current)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+void TranscodeRunner::start(QObject* receiver, TranscodeJob job, std::function<void(int)> progress,
+                            std::function<void(const Status&)> done)
+{
+    stop();
+    const quint64 id = m_current = ++m_last;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::thread([this, receiver, id, job = std::move(job), cancel = m_cancel, progress = std::move(progress),
+                            done = std::move(done)]() mutable {
+        const Status s = Transcode(
+            job, *cancel, [&](int percent) { post(receiver, id, [progress, percent] { progress(percent); }); });
+        post(receiver, id, [this, s, done] {
+            if (m_worker.joinable())
+                m_worker.join(); // it has posted its last word and is ending
+            m_current = 0;
+            done(s);
+        });
+    });
+}
+
+void TranscodeRunner::refuse(QObject* receiver, Status status, std::function<void(const Status&)> done)
+{
+    stop();
+    const quint64 id = m_current = ++m_last;
+    post(receiver, id, [this, status, done] {
+        m_current = 0;
+        done(status);
+    });
+}
+
+void TranscodeRunner::stop()
+{
+    m_current = 0;
+    if (m_cancel)
+        m_cancel->store(true);
+    if (m_worker.joinable())
+        m_worker.join();
+    m_cancel.reset();
+}
+
+} // namespace media

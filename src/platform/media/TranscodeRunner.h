@@ -1,0 +1,47 @@
+#pragma once
+// One transcode at a time on a worker thread, reporting back on the thread of a receiver object.
+// Used by the conversion server and the recorder alike.
+//
+// Threads: start, stop and the destructor on the receiver's thread. The callbacks run there too, queued,
+// never inside start(); after stop() or a newer start() the older job's callbacks are dropped.
+
+#include "media/Transcode.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QObject;
+
+namespace media {
+
+class TranscodeRunner {
+public:
+    TranscodeRunner() = default;
+    ~TranscodeRunner(); // stops a running job and waits for it
+    TranscodeRunner(const TranscodeRunner&) = delete;
+    TranscodeRunner& operator=(const TranscodeRunner&) = delete;
+
+    // Stops a running job first (and waits), so that two jobs never write one output.
+    void start(QObject* receiver, TranscodeJob job, std::function<void(int percent)> progress,
+               std::function<void(const Status&)> done);
+    // Reports a result for a job refused before it started, with the same queuing as a finished job.
+    void refuse(QObject* receiver, Status status, std::function<void(const Status&)> done);
+    // Cancels the running job, removes its partial output and returns when the worker has ended.
+    void stop();
+    bool busy() const { return m_current != 0; }
+
+private:
+    void post(QObject* receiver, quint64 id, std::function<void()> call);
+
+    std::thread m_worker;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    quint64 m_current = 0; // 0 = none
+    quint64 m_last = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace media
