@@ -7,5 +7,23 @@ QString StartFolder;
 QString AlbumTitle;
 QString AlbumArtist;
 QString CommandLine;
+int RipMP3BitRate = 0;
+int RipMP3MaxVBR = 0;
+int RipMP3VBR = 0;
+int RipMP3Quality = 0;
+int RipWMAFormat = 0;
+int RipOGGByQuality = 0;
+int RipOGGMode = 0;
+int RipOGGBitRate = 0;
+int RipOGGQuality = 0;
+int RipAPELevel = 0;
+int DirectRipping = 0;
+int RipWMACodec = 0;
+int QuickRipperShown = 0;
+int CDFolderStyle = 0;
+std::array<int, 5> CDDBFileNameParts = {};
+QString LyricsDialogFile;
+QString TagEditorExtension;
+std::array<QString, MoreInfoCount> MoreInfoSaved;
 
 } // namespace app

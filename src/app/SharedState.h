@@ -27,6 +27,30 @@ extern QString StartFolder;
 extern QString AlbumTitle;
 extern QString AlbumArtist;
 
+// Settings of the CD windows, the lyrics editor and the tag editor that the converter's settings file
+// keeps for them (their windows read and change them).
+extern int RipMP3BitRate;   // kbit/s
+extern int RipMP3MaxVBR;    // kbit/s
+extern int RipMP3VBR;       // 1 on
+extern int RipMP3Quality;   // VBR quality index
+extern int RipWMAFormat;    // WMA format index
+extern int RipOGGByQuality; // 1 by quality, 0 by bit rate
+extern int RipOGGMode;
+extern int RipOGGBitRate; // kbit/s
+extern int RipOGGQuality;
+extern int RipAPELevel;
+extern int DirectRipping; // 1: "Use Direct Ripping"
+extern int RipWMACodec;
+extern int QuickRipperShown; // 1 once the direct-ripping settings window was closed
+extern int CDFolderStyle;    // 1 album folder, 2 artist folder with the album folder inside
+// Parts of a ripped track's name: number, title, album title, artist, trailing number (1 on).
+extern std::array<int, 5> CDDBFileNameParts;
+extern QString LyricsDialogFile;   // the lyrics editor's last chosen file
+extern QString TagEditorExtension; // ".mp3"
+// The saved copy of the extra ID3v2 fields: number of tracks, composer, ... encoded by.
+inline constexpr int MoreInfoCount = 25;
+extern std::array<QString, MoreInfoCount> MoreInfoSaved;
+
 // The program's first command-line argument, as given (the player strips surrounding quotes).
 extern QString CommandLine;
 

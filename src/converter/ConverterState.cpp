@@ -7,6 +7,8 @@ int MirrorFolders = 0;
 QString CurrentOutputFolder;
 int ConvertingCD = 0;
 int ConverterHidden = 0;
+int AbortConversion = 0;
+double ProgressBarScale = 0;
 QString ChosenFormatName;
 
 } // namespace converter

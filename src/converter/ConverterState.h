@@ -16,6 +16,9 @@ extern QString CurrentOutputFolder;
 extern int ConvertingCD;
 // -1 while the converter window is hidden during a run.
 extern int ConverterHidden;
+// Run values: 1 asks a running queue to stop; twips per percent of the progress bars.
+extern int AbortConversion;
+extern double ProgressBarScale;
 // The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
 extern QString ChosenFormatName;
 

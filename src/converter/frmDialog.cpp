@@ -40,35 +40,6 @@ frmDialog::frmDialog(player::frmPlayerMain* player, QWidget* parent) : QDialog(p
 
 frmDialog::~frmDialog() = default;
 
-void frmDialog::Form_Load()
-{
-    UpdateFormatCaptions();
-    Frequency = 44100;
-    Channels = 2;
-    flgBack = 1;
-    flgConvert = 0;
-    OutputFolder = app::StartFolder;
-    ChosenOutputFolder = OutputFolder;
-    filepick::LastPickerFolder = app::StartFolder;
-    SetType();
-    if (!QFileInfo(OutputFolder).isDir()) {
-        player::SetDirForMusicFolder = 0;
-        cmdSetOutputDir_Click();
-        UpdateSaveLable();
-    }
-    if (!QFileInfo(app::StartFolder).isDir())
-        app::StartFolder = OutputFolder;
-    // A stored mode is switched off and on again, which redraws its tick and the folder label.
-    if (MirrorFolders == 1) {
-        DoSaveType(1);
-        DoSaveType(1);
-    }
-    if (SameFolderAsSource == 1) {
-        DoSaveType(0);
-        DoSaveType(0);
-    }
-}
-
 // ---- Queue ----
 
 bool frmDialog::RunWorking() const
@@ -263,7 +234,7 @@ void frmDialog::bntQuit_Click()
 
 void frmDialog::closeEvent(QCloseEvent* event)
 {
-    ConverterHidden = 0;
+    Form_QueryUnload();
     if (g_converter == this)
         g_converter = nullptr;
     event->accept();

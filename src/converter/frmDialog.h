@@ -17,10 +17,16 @@ class QWidget;
 class SkinButton;
 class frmSelectFilesConv;
 
+namespace audioconvert {
+class NCTAudioConvert3;
+}
 namespace player {
 class CommonDialog;
 class frmPlayerMain;
 } // namespace player
+namespace tagattr {
+class ID3VX;
+}
 
 namespace converter {
 
@@ -40,9 +46,29 @@ public:
     int flgConvert = 0;
     int ErrorCode = 0;
     int LstPosn = 0;
+    // The conversion server, new at every load, stopped and released at close; null after the close.
+    audioconvert::NCTAudioConvert3* AudioConvert1 = nullptr;
+    // The attribute reader of the run, new at every load.
+    tagattr::ID3VX* cTags = nullptr;
+    // The AIFC type the setup window's list chooses: 1 PCM ... 6 MS_ADPCM.
+    int AifcType = 1;
 
-    // ---- Load ----
+    // ---- Load and close (frmDialogLoad.cpp) ----
+    // Sets every default, creates the server with its start values, reads the settings files and shows
+    // the format, the folder and the modes they give.
     void Form_Load();
+    void LoadConfig();
+    void SaveConfig();
+    // The close: stores the format, saves, and stops a running queue and its server.
+    void Form_QueryUnload();
+    // Pushes the twelve targets that take a frequency, at Frequency and Channels.
+    void SetOthersFormats();
+    // Pushes the stored MP3 settings, or only Joint Stereo when none are stored.
+    void SetMP3Format();
+    // An empty WMA description means the server cannot write WMA: the WMA option goes off and stays
+    // unavailable to the stored format.
+    void ApplyWmaAvailability(const QString& wmaFormatText);
+    bool WmaAvailable = true;
 
     // ---- Queue ----
     void btnSelectFiles_Click();
