@@ -9,6 +9,10 @@ int ConvertingCD = 0;
 int ConverterHidden = 0;
 int AbortConversion = 0;
 double ProgressBarScale = 0;
+QString CurrentOutputFile;
+QString ConvertSourceFile;
+QString ConvertTargetFile;
+QString MirrorSourceFile;
 QString ChosenFormatName;
 
 } // namespace converter

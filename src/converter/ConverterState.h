@@ -19,6 +19,12 @@ extern int ConverterHidden;
 // Run values: 1 asks a running queue to stop; twips per percent of the progress bars.
 extern int AbortConversion;
 extern double ProgressBarScale;
+// The item being converted: its output, the file whose tags are carried and the file that receives them;
+// the decoded entry's own path, for its mirror folder.
+extern QString CurrentOutputFile;
+extern QString ConvertSourceFile;
+extern QString ConvertTargetFile;
+extern QString MirrorSourceFile;
 // The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
 extern QString ChosenFormatName;
 

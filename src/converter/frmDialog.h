@@ -96,6 +96,28 @@ public:
     void btnSelectFolder_Click(); // also cmdChangeDir
     void cmdSetOutputDir_Click();
 
+    // ---- The server's routines, one per format it writes (frmDialogRoutines.cpp) ----
+    // Each starts the server on FileName for the item named FileString, into its output of OutputFolder or
+    // the mirror folder, while a run is active (flgConvert); the run waits for it and converts back.
+    void ConvertToACM();
+    void ConvertToWMA();
+    void ConvertToMP3();
+    void ConvertToMP2();
+    void ConvertToOgg();
+    void ConvertToGSM();
+    void ConvertToDSP();
+    void ConvertToADPCM();
+    void ConvertToVOX();
+    void ConvertToG726();
+    void ConvertToG723();
+    void ConvertToG721();
+    void ConvertToULAW();
+    void ConvertToALAW();
+    void ConvertToAIFC();
+    void ConvertToRAW();
+    // The back-file name of the routine started last, without a folder; empty when it has none.
+    QString BackFile;
+
     // ---- Run controls ----
     void cmdConvert_Click();
     void btnHide_Click();
@@ -149,6 +171,7 @@ private:
     void buildBottom();
     void showSaveType(bool sameFolderTick, bool mirrorTick);
     void showQueueCounts();
+    void startRoutine(OutputFormat format);
 
     player::frmPlayerMain* m_player = nullptr;
     frmSelectFilesConv* m_picker = nullptr;
