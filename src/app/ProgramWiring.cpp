@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "cd/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
@@ -40,7 +41,7 @@ void WireProgram()
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
-    quillon::SetDiscImage(qEnvironmentVariable("KORVANE_CD_IMAGE"));
+    quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());
 }
 

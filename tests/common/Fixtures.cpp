@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,7 +46,10 @@ QString TempDir()
     return dir->path();
 }
 
-QString TempPath(const QString& name) { return TempDir() + QLatin1Char('/') + name; }
+QString TempPath(const QString& name)
+{
+    return TempDir() + QLatin1Char('/') + name;
+}
 
 bool WriteWav(const QString& path, const std::vector<int16_t>& interleaved, int rate, int channels)
 {
@@ -143,9 +147,9 @@ int RunPython(const QString& script, const QStringList& arguments, QByteArray* o
 double ProbeDuration(const QString& path)
 {
     QByteArray out;
-    if (Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                         QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                         QStringLiteral("default=nw=1:nk=1"), path},
+    if (Run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path},
             &out) != 0)
         return -1;
     bool ok = false;
@@ -156,10 +160,10 @@ double ProbeDuration(const QString& path)
 QString ProbeStreamValue(const QString& path, const QString& entry)
 {
     QByteArray out;
-    if (Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                         QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                                         QStringLiteral("stream=") + entry, QStringLiteral("-of"),
-                                         QStringLiteral("default=nw=1:nk=1"), path},
+    if (Run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+             QStringLiteral("-show_entries"), QStringLiteral("stream=") + entry, QStringLiteral("-of"),
+             QStringLiteral("default=nw=1:nk=1"), path},
             &out) != 0)
         return QString();
     return QString::fromUtf8(out).trimmed();
@@ -169,6 +173,39 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString WriteCdImage(const QString& name, const std::vector<int>& sectors, const std::vector<int>& dataTracks)
+{
+    QByteArray bin;
+    QByteArray cue = "FILE \"" + name.toUtf8() + ".bin\" BINARY\n";
+    int start = 0;
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        const int track = int(i) + 1;
+        const bool data = std::find(dataTracks.begin(), dataTracks.end(), track) != dataTracks.end();
+        cue += QStringLiteral("  TRACK %1 %2\n    INDEX 01 %3:%4:%5\n")
+                   .arg(track, 2, 10, QLatin1Char('0'))
+                   .arg(data ? QStringLiteral("MODE1/2352") : QStringLiteral("AUDIO"))
+                   .arg(start / 75 / 60, 2, 10, QLatin1Char('0'))
+                   .arg(start / 75 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(start % 75, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+        const int frames = sectors[i] * 588;
+        for (int f = 0; f < frames; ++f) {
+            const auto s =
+                data ? int16_t(0)
+                     : static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * 300 * track * f / 44100.0)));
+            for (int ch = 0; ch < 2; ++ch) {
+                bin += static_cast<char>(s & 0xff);
+                bin += static_cast<char>((s >> 8) & 0xff);
+            }
+        }
+        start += sectors[i];
+    }
+    const QString cuePath = TempPath(name + QStringLiteral(".cue"));
+    if (!WriteFile(TempPath(name + QStringLiteral(".bin")), bin) || !WriteFile(cuePath, cue))
+        return QString();
+    return cuePath;
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -25,8 +25,7 @@ bool WriteSilenceWav(const QString& path, double seconds, int rate = 44100, int 
 bool WriteClickTrackWav(const QString& path, double bpm, double seconds, int rate = 44100, int channels = 2);
 
 // Runs a program; returns its exit code, or -1 when it could not run or timed out. Output is stdout.
-int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
-        int timeoutMs = 120000);
+int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 120000);
 // ffmpeg -y -v error -i source <arguments> target
 bool FfmpegConvert(const QString& source, const QString& target, const QStringList& arguments = {});
 // Runs python3 with a script given as text; argv[1..] are the arguments.
@@ -35,6 +34,11 @@ int RunPython(const QString& script, const QStringList& arguments = {}, QByteArr
 // ffprobe: duration in seconds (negative on failure), and one stream entry as text ("sample_rate", ...).
 double ProbeDuration(const QString& path);
 QString ProbeStreamValue(const QString& path, const QString& entry);
+
+// A BIN/CUE disc image in TempDir(): name.cue and name.bin, one track per entry of sectors (75 a
+// second). Audio track n holds a 300 * n Hz tone; a track listed in dataTracks (1-based) is MODE1/2352 with
+// zero sectors. Returns the .cue path, empty on failure.
+QString WriteCdImage(const QString& name, const std::vector<int>& sectors, const std::vector<int>& dataTracks = {});
 
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);

@@ -33,17 +33,6 @@ protected:
     QStringList songs;
 };
 
-// A disc image with one two-second audio track: the PCM of a generated WAV without its header.
-QString MakeDiscImage()
-{
-    const QString wav = fixtures::TempPath(QStringLiteral("track.wav"));
-    EXPECT_TRUE(fixtures::WriteToneWav(wav, 300, 2));
-    EXPECT_TRUE(fixtures::WriteFile(fixtures::TempPath(QStringLiteral("deck.bin")), fixtures::ReadFile(wav).mid(44)));
-    const QString cue = fixtures::TempPath(QStringLiteral("deck.cue"));
-    EXPECT_TRUE(fixtures::WriteFile(cue, "FILE \"deck.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
-    return cue;
-}
-
 } // namespace
 
 TEST_F(DeckPlay, PlayPauseResumeAndStopOnOneDeck)
@@ -257,7 +246,7 @@ TEST(DeckLyrics, TheLyricsFileReplacesTheRealExtension)
 
 TEST_F(DeckPlay, CDTrackBuffersOnItsDeckAndTheOtherDeckWaits)
 {
-    qputenv("KORVANE_CD_IMAGE", MakeDiscImage().toLocal8Bit());
+    qputenv("KORVANE_CD_IMAGE", fixtures::WriteCdImage(QStringLiteral("deck"), {150}).toLocal8Bit());
     window->lstCD->addItem(QStringLiteral("Track 01 (00:02)"));
     window->lstCD->setCurrentRow(0);
     window->CDTrackSelected = -1;

@@ -1,7 +1,7 @@
 #include "engine/Amp3dj.h"
 
 #include "app/RuntimeText.h"
-#include "engine/CdTracks.h"
+#include "cd/CdDisc.h"
 #include "engine/EngineCore.h"
 #include "engine/PlayLists.h"
 
@@ -266,12 +266,12 @@ int Amp3dj::PlayListReset(int list)
 
 int Amp3dj::CDTrackCount(int drive)
 {
-    return drive == 0 ? engine::CdTrackCount() : NoDisc;
+    return drive == 0 ? cd::CdTrackCount() : NoDisc;
 }
 
 QString Amp3dj::CDTrackName(int drive, int track)
 {
-    const engine::CdTrackInfo info = drive == 0 ? engine::CdTrack(track) : engine::CdTrackInfo();
+    const cd::CdTrackInfo info = drive == 0 ? cd::CdTrack(track) : cd::CdTrackInfo();
     if (!info.exists)
         return {};
     return QStringLiteral("%1 (%2)").arg(TrackNumber(track),
@@ -280,7 +280,7 @@ QString Amp3dj::CDTrackName(int drive, int track)
 
 QString Amp3dj::CDTrackTitle(int drive, int track)
 {
-    const engine::CdTrackInfo info = drive == 0 ? engine::CdTrack(track) : engine::CdTrackInfo();
+    const cd::CdTrackInfo info = drive == 0 ? cd::CdTrack(track) : cd::CdTrackInfo();
     if (!info.exists)
         return {};
     return info.title.isEmpty() ? TrackNumber(track) : info.title;

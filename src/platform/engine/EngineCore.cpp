@@ -1,8 +1,8 @@
 #include "engine/EngineCore.h"
 
 #include "audio/AudioOutput.h"
+#include "cd/CdDisc.h"
 #include "engine/Amp3dj.h"
-#include "engine/CdTracks.h"
 #include "engine/DeckSource.h"
 #include "engine/Equalizer.h"
 #include "engine/PlayLists.h"
@@ -226,10 +226,10 @@ int EngineCore::loadCDTrack(int player, int track)
 {
     if (m_cdBusy)
         return Amp3dj::ErrBusy;
-    const int count = CdTrackCount();
-    if (count == CdNoDisc)
+    const int count = cd::CdTrackCount();
+    if (count == cd::NoDisc)
         return Amp3dj::NoDisc;
-    const CdTrackInfo info = CdTrack(track);
+    const cd::CdTrackInfo info = cd::CdTrack(track);
     if (!info.exists || !info.audio || info.frames <= 0)
         return Amp3dj::ErrTrack;
     unload(player);
@@ -240,7 +240,7 @@ int EngineCore::loadCDTrack(int player, int track)
     const int generation = m_generation[player].load();
     m_workers.start([this, player, generation, track] {
         auto pcm = std::make_shared<std::vector<float>>();
-        const bool ok = ReadCdTrack(
+        const bool ok = cd::ReadCdTrack(
             track,
             [this, player, generation, track](int percent) {
                 QMetaObject::invokeMethod(

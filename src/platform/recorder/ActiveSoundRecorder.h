@@ -1,10 +1,10 @@
 #pragma once
 // The recorder control: CD access, the online CD database, ripping, converting and encoding. This part
-// holds what the player's and the converter's start-ups use (Init, CdEnable, the drive count, the rip
-// format switch, the CD database reachability check) and the file conversions.
+// holds the CD drive members with the disc watch, the rip format switch, the CD database (the
+// reachability check and the title lookup) and the file conversions.
 //
-// Threads: every member and signal on the GUI thread; the reachability check runs on the event loop,
-// each conversion on a worker whose completion is queued back.
+// Threads: every member and signal on the GUI thread; the disc watch and the network run on the event
+// loop, each conversion on a worker whose completion is queued back.
 //
 // Conversions (ConvertFile, ConvertFileKeepFormat):
 // - EncodeFormat picks the output: 1 PCM WAV, 2 MP3 (LAME), 3 WMA v2 in ASF, 6 the external-encoder
@@ -26,6 +26,9 @@
 
 #include "media/TranscodeRunner.h"
 
+#include "recorder/CddbLookup.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,12 +53,24 @@ public:
     // Binds the control to its host window, capture device and channel (-1 = all). Reads the CD database
     // server from the settings ("Recorder/CddbServer", "host" or "host:port"). Returns 0.
     int Init(QWidget* window, int device, int channel);
-    // Switches CD drive monitoring on (1) or off (0). Returns 0.
+    // Switches the watch of the first drive on (1) or off (0): while on, CdDiscChanged reports a disc
+    // found at the first check, inserted, removed or swapped. Returns 0.
     int CdEnable(int enable);
     bool cdEnabled() const { return m_cdEnabled; }
+    static constexpr int DiscWatchMs = 1000;
 
-    // The number of CD drives (a BIN/CUE image named by KORVANE_CD_IMAGE counts as one drive).
+    // ---- CD drives (cd/CdDisc.h: a named BIN/CUE image is the one drive) ----
     int CdDriveCount() const;
+    QString CdDriveName(int drive) const;
+    // 2 = disc loaded, 1 = no disc, 0 = no such drive.
+    int CdDriveStatus(int drive) const;
+    // Tracks, or -36 when no disc is ready.
+    int CdTrackCount(int drive) const;
+    // Whole seconds of an audio track; 0 for a data track or one that does not exist.
+    int CdTrackDuration(int drive, int track) const;
+    // The freedb identifier of the disc in the drive (8 hex digits), empty without a disc. The second
+    // argument is kept for callers and not used.
+    QString CdDiscId(int drive, int form) const;
 
     // ---- Encoding ----
     // Formats the recorder writes. ForCdRipping is the format of ripped tracks; the program puts 1 (WAV),
@@ -102,6 +117,16 @@ public:
     void setCddbServer(const QString& server) { m_cddbServer = server; }
     // Starts the reachability check; CddbConnectionChecked reports the answer later, never during the call.
     void CddbCheckConnection();
+    // Looks up the disc in the drive; CddbInfoReady(drive, status) answers later, status 0 = failed (no
+    // server configured, no disc, no match, a server error). One lookup per drive at a time: a request
+    // while one runs is answered by that one.
+    void CddbRequestInfo(int drive, int flags);
+    // The last successful answer for the drive: 0 album, 1 artist, 2 year, 3 genre; empty otherwise.
+    QString CddbDiscField(int drive, int field) const;
+    // 1-based; empty when the answer has no such track.
+    QString CddbTrackTitle(int drive, int track) const;
+    // The CD database here has no pictures: no cover is ever ready, and the picture path is empty.
+    QString CddbCoverPicture(int drive, int status) const;
 
 signals:
     // ok is nonzero when the CD database server accepted a connection.
@@ -112,8 +137,16 @@ signals:
     // program's handlers are connected to it all the same.
     void RecordingStopped();
 
+    // state 2 = a disc was inserted, 0 = the disc was removed; the first argument is the drive.
+    void CdDiscChanged(int drive, int state);
+    void CddbInfoReady(int drive, int status);
+    void CddbCoverReady(int drive, int status);
+
 private:
     void finishCheck(int ok);
+    void watchDisc();
+    // "host" or "host:port" of the setting; false when it names no usable server.
+    bool cddbAddress(QString& host, quint16& port) const;
     media::EncodeTarget ConvertTarget(int rate, int channels, int bits, media::TagValues& tags, bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
 
@@ -126,6 +159,10 @@ private:
     QTimer* m_probeTimeout = nullptr;
     media::TranscodeRunner m_converter;
     int m_convertResult = 0;
+    QTimer* m_discWatch = nullptr;
+    QString m_discStamp;
+    QHash<int, CddbAnswer> m_answers;
+    QHash<int, QPointer<CddbLookup>> m_lookups;
 };
 
 } // namespace recorder

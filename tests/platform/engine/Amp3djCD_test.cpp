@@ -10,42 +10,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Three tracks of two seconds each: 300, 600 and 900 Hz.
-QString MakeImage()
-{
-    QByteArray bin;
-    QByteArray cue = "FILE \"disc.bin\" BINARY\n";
-    const int sectorsPerTrack = 150;
-    for (int track = 1; track <= 3; ++track) {
-        const int startSector = (track - 1) * sectorsPerTrack;
-        cue += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:%4\n")
-                   .arg(track, 2, 10, QLatin1Char('0'))
-                   .arg(startSector / 75 / 60, 2, 10, QLatin1Char('0'))
-                   .arg(startSector / 75 % 60, 2, 10, QLatin1Char('0'))
-                   .arg(startSector % 75, 2, 10, QLatin1Char('0'))
-                   .toLatin1();
-        const int frames = sectorsPerTrack * 588;
-        for (int i = 0; i < frames; ++i) {
-            const auto s = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * 300 * track * i / 44100.0)));
-            for (int ch = 0; ch < 2; ++ch) {
-                bin += static_cast<char>(s & 0xff);
-                bin += static_cast<char>((s >> 8) & 0xff);
-            }
-        }
-    }
-    EXPECT_TRUE(fixtures::WriteFile(fixtures::TempPath("disc.bin"), bin));
-    const QString cuePath = fixtures::TempPath("disc.cue");
-    EXPECT_TRUE(fixtures::WriteFile(cuePath, cue));
-    return cuePath;
-}
-
-} // namespace
-
 TEST(Amp3djCD, ImageGivesThreeTracksAndLoadsTrackTwoWithItsEvents)
 {
-    qputenv("KORVANE_CD_IMAGE", MakeImage().toLocal8Bit());
+    // Three tracks of two seconds each: 300, 600 and 900 Hz.
+    qputenv("KORVANE_CD_IMAGE", fixtures::WriteCdImage(QStringLiteral("disc"), {150, 150, 150}).toLocal8Bit());
     Amp3dj engine;
     ASSERT_EQ(engine.CDTrackCount(0), 3);
     EXPECT_EQ(engine.CDTrackName(0, 2), QStringLiteral("Track 02 (00:02)"));
