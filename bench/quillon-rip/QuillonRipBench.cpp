@@ -1,9 +1,9 @@
 // A WAV rip of a 5-minute track from a BIN/CUE image: Quillon against cd-paranoia (paranoia off, the same
 // raw reads through libcdio) on the same image.
+#include "ControlSupport.h"
 #include "DiscImage.h"
 
 #include "common/RatioReporter.h"
-#include "ripper/CDAccessASPI.h"
 #include "ripper/Quillon.h"
 #include "ripper/cQuillon.h"
 
@@ -26,22 +26,10 @@ constexpr int32_t TrackFrames = 5 * 60 * 75;
 void BM_QuillonRip(benchmark::State& state)
 {
     quillon::cQuillon control;
-    control.setAccessCandidates([](bool) {
-        std::vector<std::unique_ptr<quillon::ICDAccess>> list;
-        list.push_back(std::make_unique<quillon::CDAccessASPI>());
-        return list;
-    });
-    control.Init();
-    const QStringList devices = control.GetDevices();
-    int device = -1;
-    for (int i = 0; i < devices.size(); ++i)
-        if (devices[i].startsWith(g_cue + QStringLiteral(": ")))
-            device = i;
-    if (device < 0) {
+    if (!ripper_test::UseImage(control, g_cue)) {
         state.SkipWithError("the image is not listed");
         return;
     }
-    control.setDeviceIndex(device);
     control.setConvertTo(quillon::WAV);
     control.setWAV_WrtieHeader(true);
     control.setTrackNumber(1);

@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "app/Settings.h"
 #include "cd/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "filepick/PickerHooks.h"
@@ -43,6 +44,8 @@ void WireProgram()
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());
+    // APE output needs the Monkey's Audio compressor library, which Debian does not carry: its path is a setting.
+    quillon::SetAPELibrary(app::Settings().value(QStringLiteral("Quillon/APELibrary")).toString());
 }
 
 } // namespace app

@@ -5,6 +5,7 @@ namespace quillon {
 namespace {
 QString g_discImage;
 QString g_aboutAddress;
+QString g_apeLibrary;
 } // namespace
 
 void SetDiscImage(const QString& cuePath)
@@ -25,6 +26,16 @@ void SetAboutAddress(const QString& address)
 QString AboutAddress()
 {
     return g_aboutAddress;
+}
+
+void SetAPELibrary(const QString& path)
+{
+    g_apeLibrary = path;
+}
+
+QString APELibrary()
+{
+    return g_apeLibrary;
 }
 
 } // namespace quillon

@@ -11,5 +11,8 @@ void SetDiscImage(const QString& cuePath);
 QString DiscImage();
 void SetAboutAddress(const QString& address);
 QString AboutAddress();
+// The Monkey's Audio compressor library, by absolute path; APE output needs it.
+void SetAPELibrary(const QString& path);
+QString APELibrary();
 
 } // namespace quillon

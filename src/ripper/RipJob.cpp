@@ -1,6 +1,10 @@
 #include "ripper/RipJob.h"
 
+#include "ripper/EncoderAPE.h"
+#include "ripper/EncoderMP3.h"
+#include "ripper/EncoderOGG.h"
 #include "ripper/EncoderWAV.h"
+#include "ripper/EncoderWMA.h"
 #include "ripper/PCMPreparator.h"
 #include "ripper/RuntimeError.h"
 #include "ripper/StreamCDA.h"
@@ -33,6 +37,36 @@ bool RipJob::SetUpEncoder()
         c.m_wav->SetFormatX(c.m_wavSampleRate, c.m_wavChannels, c.m_wavBits);
         c.m_wav->SetWriteWAVHeader(c.m_wavHeader);
         m_encoder = c.m_wav.get();
+        return true;
+    case MP3:
+        // A setting of 0 leaves the encoder's own value.
+        c.m_mp3->SetVBR(c.m_mp3VBR);
+        if (c.m_mp3Bitrate != 0)
+            c.m_mp3->SetBitrate(c.m_mp3Bitrate);
+        if (c.m_mp3MaxVBR != 0)
+            c.m_mp3->SetVBRMaxBitrate(c.m_mp3MaxVBR);
+        if (c.m_mp3VBRQuality != 0)
+            c.m_mp3->SetVBRQuality(c.m_mp3VBRQuality);
+        m_encoder = c.m_mp3.get();
+        return true;
+    case WMA:
+        if (!c.m_wma->SelectFormat(c.m_wmaCodec, c.m_wmaFormat)) {
+            Fail(1, QStringLiteral("Can't select WMA format"));
+            return false;
+        }
+        m_encoder = c.m_wma.get();
+        return true;
+    case OGG:
+        c.m_ogg->SetEncoderMode(c.m_oggMode == Bitrate ? 0 : 1);
+        c.m_ogg->SetBitrateNominal(c.m_oggBitrate * 1000);
+        c.m_ogg->SetQuality(static_cast<float>(c.m_oggQuality / 10.0));
+        m_encoder = c.m_ogg.get();
+        return true;
+    case APE:
+        // 0 to 4 are the library's levels 1000 to 5000; anything else keeps the level.
+        if (c.m_apeLevel >= 0 && c.m_apeLevel <= 4)
+            c.m_ape->SetCompressionLevel((c.m_apeLevel + 1) * 1000);
+        m_encoder = c.m_ape.get();
         return true;
     default:
         Fail(2, QStringLiteral("Doesn't support file format"));
@@ -78,6 +112,8 @@ void RipJob::Start()
         }
         m_buffer.assign(static_cast<size_t>(cbPCMData), 0);
     } catch (const RuntimeError& error) {
+        c.m_preparator->CloseConverter();
+        c.m_stream->CloseSource();
         Fail(error.number, error.description);
         return;
     }

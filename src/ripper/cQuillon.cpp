@@ -1,11 +1,17 @@
 #include "ripper/cQuillon.h"
 
+#include "ripper/EncoderAPE.h"
+#include "ripper/EncoderMP3.h"
+#include "ripper/EncoderOGG.h"
 #include "ripper/EncoderWAV.h"
+#include "ripper/EncoderWMA.h"
 #include "ripper/PCMPreparator.h"
 #include "ripper/RipJob.h"
 #include "ripper/RuntimeError.h"
 #include "ripper/StreamCDA.h"
 #include "ripper/frmAbout.h"
+
+#include <cmath>
 
 namespace quillon {
 
@@ -30,14 +36,19 @@ int cQuillon::Init()
         m_stream = std::make_unique<StreamCDA>(m_candidates);
         m_wav = std::make_unique<EncoderWAV>();
         m_wav->SetWriteWAVHeader(true);
+        m_mp3 = std::make_unique<EncoderMP3>();
         setMP3_Bitrate(32);
         setMP3_MaxVBR(192);
         setMP3_VBRQuality(3);
         setMP3_VBR(false);
-        setOGG_Mode(Quality);
-        setOGG_BitrateNominal(128);
-        setOGG_Quality(4);
+        // The OGG settings start from the encoder's own.
+        m_ogg = std::make_unique<EncoderOGG>();
+        setOGG_Mode(m_ogg->EncoderMode() == 0 ? Bitrate : Quality);
+        setOGG_BitrateNominal(static_cast<int>(std::lround(m_ogg->BitrateNominal() / 1000.0)));
+        setOGG_Quality(static_cast<int>(std::lround(m_ogg->Quality() * 10.0)));
+        m_ape = std::make_unique<EncoderAPE>();
         setAPE_CompressionLevel(0);
+        m_wma = std::make_unique<EncoderWMA>();
     } catch (const RuntimeError& error) {
         emit Error(error.number, QStringLiteral("FunInit:") + error.description);
         return error.number;
@@ -51,6 +62,17 @@ int cQuillon::DeInit()
     m_timer.stop();
     m_job.reset();
     m_wav.reset();
+    m_mp3.reset();
+    m_ogg.reset();
+    m_wma.reset();
+    try {
+        m_ape.reset();
+    } catch (const RuntimeError& error) {
+        emit Error(error.number, QStringLiteral("FunDeInit:") + error.description);
+        m_stream.reset();
+        m_preparator.reset();
+        return error.number;
+    }
     m_stream.reset();
     m_preparator.reset();
     return 0;
@@ -147,6 +169,26 @@ bool cQuillon::IsAudioCD(bool* ok)
         if (toc->track(track)->IsAudio())
             return true;
     return false;
+}
+
+QStringList cQuillon::WMACodecs(bool* ok)
+{
+    if (ok)
+        *ok = m_wma != nullptr;
+    QStringList codecs;
+    for (int i = 0; m_wma && i < m_wma->CodecsCount(); ++i)
+        codecs << m_wma->codecname(i);
+    return codecs;
+}
+
+QStringList cQuillon::WMACodecFormats(int lCodecIndex, bool* ok)
+{
+    if (ok)
+        *ok = m_wma != nullptr;
+    QStringList formats;
+    for (int i = 0; m_wma && i < m_wma->CodecFormatCount(lCodecIndex); ++i)
+        formats << m_wma->CodecFormatName(lCodecIndex, i);
+    return formats;
 }
 
 void cQuillon::ShowAboutBox()

@@ -14,6 +14,10 @@
 
 namespace quillon {
 
+class EncoderAPE;
+class EncoderMP3;
+class EncoderOGG;
+class EncoderWMA;
 class EncoderWAV;
 class PCMPreparator;
 class RipJob;
@@ -22,9 +26,9 @@ class StreamCDA;
 enum eConvertTo { WAV = 1, MP3 = 2, WMA = 3, OGG = 4, APE = 5 };
 enum eOGG_MODE { Quality = 1, Bitrate = 2 };
 
-// Error numbers beside those of the rip's own table: the track could not be read to its end, and the
-// encoder refused a buffer.
-enum { ErrorReadFailed = 6, ErrorEncodeFailed = 7 };
+// Error numbers beside those of the rip's own table: the track could not be read to its end, the
+// encoder refused a buffer, the finished file could not take its tag.
+enum { ErrorReadFailed = 6, ErrorEncodeFailed = 7, ErrorTagFailed = 8 };
 
 class cQuillon : public QObject, public IDSPCallback {
     Q_OBJECT
@@ -88,6 +92,10 @@ public:
     int TrackType(int trackIndex, bool* ok = nullptr);
     bool IsAudioCD(bool* ok = nullptr);
 
+    // The WMA codecs, and the formats of one of them; they need Init.
+    QStringList WMACodecs(bool* ok = nullptr);
+    QStringList WMACodecFormats(int lCodecIndex, bool* ok = nullptr);
+
     void ShowAboutBox();
 
     // The sample callback of the preparator; the control leaves the samples as they are.
@@ -117,6 +125,10 @@ private:
     std::unique_ptr<PCMPreparator> m_preparator;
     std::unique_ptr<StreamCDA> m_stream;
     std::unique_ptr<EncoderWAV> m_wav;
+    std::unique_ptr<EncoderMP3> m_mp3;
+    std::unique_ptr<EncoderOGG> m_ogg;
+    std::unique_ptr<EncoderAPE> m_ape;
+    std::unique_ptr<EncoderWMA> m_wma;
     std::unique_ptr<RipJob> m_job;
     QTimer m_timer;
     bool m_cancel = false;

@@ -1,10 +1,10 @@
 // The control end to end: events and their order, rips from a BIN/CUE image checked by outside tools,
 // cancel, read errors, drive members, disc changes and the about window.
+#include "ControlSupport.h"
 #include "DiscImage.h"
 #include "FakeDrive.h"
 #include "common/Fixtures.h"
 
-#include "ripper/CDAccessASPI.h"
 #include "ripper/CDAccessSPTI.h"
 #include "ripper/Quillon.h"
 #include "ripper/cQuillon.h"
@@ -82,15 +82,6 @@ private:
     QEventLoop m_loop;
 };
 
-AccessCandidates ImageOnly()
-{
-    return [](bool) {
-        std::vector<std::unique_ptr<ICDAccess>> list;
-        list.push_back(std::make_unique<CDAccessASPI>());
-        return list;
-    };
-}
-
 AccessCandidates Scripted(std::shared_ptr<FakeDrive> drive)
 {
     return [drive](bool) {
@@ -98,15 +89,6 @@ AccessCandidates Scripted(std::shared_ptr<FakeDrive> drive)
         list.push_back(std::make_unique<CDAccessSPTI>(drive));
         return list;
     };
-}
-
-int ImageIndex(cQuillon& control, const QString& cue)
-{
-    const QStringList devices = control.GetDevices();
-    for (int i = 0; i < devices.size(); ++i)
-        if (devices[i].startsWith(cue + QStringLiteral(": ")))
-            return i;
-    return -1;
 }
 
 void CheckHeader(const QByteArray& file)
@@ -131,12 +113,8 @@ TEST_F(QuillonTest, RipsAnImageTrackToWav)
     ASSERT_FALSE(cue.isEmpty());
     SetDiscImage(cue);
     cQuillon control;
-    control.setAccessCandidates(ImageOnly());
-    ASSERT_EQ(control.Init(), 0);
-    const int index = ImageIndex(control, cue);
-    ASSERT_GE(index, 0);
+    ASSERT_TRUE(ripper_test::UseImage(control, cue));
     Events events(control);
-    control.setDeviceIndex(index);
     EXPECT_EQ(control.TrackCount(), 3);
     EXPECT_TRUE(control.IsAudioCD());
     EXPECT_EQ(control.TrackLength(2), QStringLiteral("00:08")); // 451 + 150 frames
@@ -342,11 +320,7 @@ TEST_F(QuillonTest, ImageChangesCountAsDiscChanges)
     const QString cue = dir + QStringLiteral("/disc.cue");
     SetDiscImage(cue); // no disc yet
     cQuillon control;
-    control.setAccessCandidates(ImageOnly());
-    ASSERT_EQ(control.Init(), 0);
-    const int index = ImageIndex(control, cue);
-    ASSERT_GE(index, 0);
-    control.setDeviceIndex(index);
+    ASSERT_TRUE(ripper_test::UseImage(control, cue));
     bool ok = true;
     control.TrackCount(&ok);
     EXPECT_FALSE(ok);

@@ -2,6 +2,7 @@
 // installed, and the pickers' messages reach the user in standard boxes.
 #include "app/Hook.h"
 #include "app/ProgramWiring.h"
+#include "app/Settings.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
@@ -110,7 +111,9 @@ TEST(ProgramWiring, TheProtectedFileNoticeIsTheConvertersWindow)
 TEST(ProgramWiring, HandsTheRippingLibraryTheDiscImageAndTheMakersSite)
 {
     qputenv("KORVANE_CD_IMAGE", "/tmp/disc image.cue");
+    app::Settings().setValue(QStringLiteral("Quillon/APELibrary"), QStringLiteral("/opt/mac/libmac.so"));
     app::WireProgram();
+    EXPECT_EQ(quillon::APELibrary(), QStringLiteral("/opt/mac/libmac.so"));
     EXPECT_EQ(quillon::DiscImage(), QStringLiteral("/tmp/disc image.cue"));
     EXPECT_EQ(quillon::AboutAddress(), player::BrowserPageAddress(player::MakerHomePage).toString());
     EXPECT_FALSE(quillon::AboutAddress().isEmpty());

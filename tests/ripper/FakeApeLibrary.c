@@ -1,0 +1,74 @@
+/* A stand-in for the Monkey's Audio compressor library: the five functions the APE encoder calls. It
+   writes a small header, the audio as given and an end mark, and logs each call to the file named by
+   FAKE_APE_LOG. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+struct Compressor {
+    FILE* file;
+};
+
+static void Log(const char* line)
+{
+    const char* path = getenv("FAKE_APE_LOG");
+    FILE* log = path ? fopen(path, "a") : NULL;
+    if (log) {
+        fputs(line, log);
+        fputc('\n', log);
+        fclose(log);
+    }
+}
+
+void* c_APECompress_Create(int* errorCode)
+{
+    Log("Create");
+    *errorCode = getenv("FAKE_APE_REFUSE") ? 1 : 0;
+    return calloc(1, sizeof(struct Compressor));
+}
+
+int c_APECompress_Start(void* handle, const char* path, const void* format, int maxAudioBytes, int level,
+                        const void* header, int headerBytes)
+{
+    char line[512];
+    const unsigned char* f = (const unsigned char*)format;
+    snprintf(line, sizeof line, "Start %s rate=%u channels=%u bits=%u max=%d level=%d header=%p bytes=%d", path,
+             f[4] | (f[5] << 8) | (f[6] << 16) | ((unsigned)f[7] << 24), f[2] | (f[3] << 8), f[14] | (f[15] << 8),
+             maxAudioBytes, level, header, headerBytes);
+    Log(line);
+    struct Compressor* c = (struct Compressor*)handle;
+    c->file = fopen(path, "wb");
+    if (!c->file)
+        return 1;
+    fwrite("MAC ", 1, 4, c->file);
+    fwrite(format, 1, 18, c->file);
+    return 0;
+}
+
+int c_APECompress_AddData(void* handle, const unsigned char* data, int bytes)
+{
+    char line[64];
+    snprintf(line, sizeof line, "AddData %d", bytes);
+    Log(line);
+    struct Compressor* c = (struct Compressor*)handle;
+    return fwrite(data, 1, (size_t)bytes, c->file) == (size_t)bytes ? 0 : 1;
+}
+
+int c_APECompress_Finish(void* handle, const unsigned char* terminating, int terminatingBytes, int wavTerminatingBytes)
+{
+    (void)terminating;
+    char line[64];
+    snprintf(line, sizeof line, "Finish %d %d", terminatingBytes, wavTerminatingBytes);
+    Log(line);
+    struct Compressor* c = (struct Compressor*)handle;
+    fwrite("END!", 1, 4, c->file);
+    fclose(c->file);
+    c->file = NULL;
+    return 0;
+}
+
+void c_APECompress_Destroy(void* handle)
+{
+    Log("Destroy");
+    free(handle);
+}
