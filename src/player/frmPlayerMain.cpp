@@ -66,6 +66,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
         if (ok)
             CDDBAvailable = -1;
     });
+    setupCDPanel();
 
     connect(tmrInitDelay, &QTimer::timeout, this, [this] {
         tmrInitDelay->stop();

@@ -685,6 +685,27 @@ public:
     QComboBox* cboClipList = nullptr;
     QListWidget* lstAutoClip = nullptr;
     QListWidget* lstCD = nullptr;
+
+    // ---- The CD panel and its title cache (frmPlayerMainCD.cpp) ----
+    // PanelCD holds lstCD, lblCDTitle and HideCDPanel; btnCD shows it. The recorder's disc watch fills it
+    // on insertion, from Cache/<disc id>.txt when that exists, else from the engine while the CD database
+    // is asked; a successful answer for the same disc writes the cache.
+    SkinPanel* PanelCD = nullptr;
+    SkinImage* HideCDPanel = nullptr;
+    SkinImage* btnCD = nullptr;
+    QString CDDiscId;     // disc in the first drive at its last insertion
+    int CDDBAnswered = 0; // -1 once an answer has been applied to the CD window in this run
+    void buildCDPanel();
+    void setupCDPanel();
+    void CdDiscChanged(int drive, int state);
+    void CddbInfoReady(int drive, int status);
+    void ListCDTrackNames();
+    void WriteCDCache();
+    void LoadAlbum();
+    // The cache file of CDDiscId; empty while the id is not 8 hex digits.
+    QString CDCachePath() const;
+    // The long form of app::FilterBadChars.
+    static QString FilterBadChars(const QString& text);
     SkinPanel* PanelManualBeat = nullptr;
     SkinPanel* PanleSpeedPitch = nullptr;
     SkinPanel* PanelSpeed = nullptr;

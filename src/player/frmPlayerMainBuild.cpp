@@ -142,10 +142,7 @@ void frmPlayerMain::buildToolColumn()
     buildClips();
     buildManualBeat();
 
-    lstCD = new QListWidget(PanelTools);
-    lstCD->setObjectName(QStringLiteral("lstCD"));
-    SetTwips(lstCD, 15, 2595, 5250, 1455);
-    lstCD->hide();
+    buildCDPanel();
 
     buildSpeedPitch();
     buildLyricsPanel();

@@ -2,6 +2,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 
 #include "app/Wait.h"
+#include "common/FakeCddb.h"
 #include "common/Fixtures.h"
 
 #include <QSignalSpy>
@@ -14,56 +15,13 @@ using recorder::ActiveSoundRecorder;
 
 namespace {
 
+using fixtures::Close;
+using fixtures::FakeCddb;
+using fixtures::StandardReplies;
+
 const QByteArray Entry = "# xmcd\r\nDISCID=1102bf03\r\nDTITLE=The Band / First Album (Live)\r\nDYEAR=1999\r\n"
                          "DGENRE=Rock\r\nTTITLE0=Opening\r\nTTITLE1=Second one part\r\nTTITLE1= continued\r\n"
                          "TTITLE2=Tab\\there\r\nEXTD=\r\nPLAYORDER=\r\n.\r\n";
-
-// A reply that ends so closes the connection after it.
-const QByteArray Close = "<close>";
-
-// Answers each command by the first reply whose key starts the command; records what it was sent.
-class FakeCddb : public QObject {
-public:
-    QList<QPair<QByteArray, QByteArray>> replies;
-    QByteArray greeting = "201 test CDDBP server v1 ready\r\n";
-    QList<QByteArray> received;
-
-    FakeCddb()
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = server.nextPendingConnection();
-            socket->write(greeting);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QByteArray line = socket->readLine().trimmed();
-                    received << line;
-                    for (const auto& [key, reply] : std::as_const(replies)) {
-                        if (line.startsWith(key)) {
-                            socket->write(reply.endsWith(Close) ? reply.chopped(Close.size()) : reply);
-                            if (reply.endsWith(Close))
-                                socket->disconnectFromHost();
-                            break;
-                        }
-                    }
-                }
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
-
-private:
-    QTcpServer server;
-};
-
-void StandardReplies(FakeCddb& server, const QByteArray& query, const QByteArray& read)
-{
-    server.replies = {{"cddb hello", "200 Hello and welcome\r\n"},
-                      {"proto", "201 OK, CDDB protocol level now: 6\r\n"},
-                      {"cddb query", query},
-                      {"cddb read", read},
-                      {"quit", "230 bye\r\n"}};
-}
 
 // Runs one request and returns the status, or -1 when none came.
 int Request(ActiveSoundRecorder& recorder)
