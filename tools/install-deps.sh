@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  portaudio19-dev libsoundtouch-dev libkissfft-dev
+  portaudio19-dev libsoundtouch-dev libkissfft-dev libasound2-dev
   libcdio-dev libcdio-paranoia-dev libburn-dev
   libmp3lame-dev libvorbis-dev libogg-dev libtag1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "cd/CdDisc.h"
 #include "converter/ConverterHooks.h"
+#include "editor/EditorHooks.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
 #include "ripper/Quillon.h"
@@ -41,6 +42,7 @@ void WireProgram()
 {
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
+    editor::InstallEditorHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

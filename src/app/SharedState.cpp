@@ -4,6 +4,15 @@ namespace app {
 
 std::array<int, FileTypeCount> FileTypeFilters = {};
 QString StartFolder;
+QString EditTagTitle;
+QString EditTagArtist;
+QString EditTagAlbum;
+QString EditTagYear;
+QString EditTagComment;
+QString EditTagGenre;
+QString EditTagTrack;
+QString CurrentOutputFile;
+QString TempWavFile;
 QString AlbumTitle;
 QString AlbumArtist;
 QString CommandLine;

@@ -12,9 +12,8 @@ namespace app {
 // MainFilt.flt, in their fixed order.
 inline constexpr int FileTypeCount = 27;
 inline constexpr std::array<const char*, FileTypeCount> FileTypeNames = {
-    "MP1", "MP2", "MP3", "WMA", "WAV", "AVI", "OGG", "MPC", "MP+",
-    "MPEG", "VOX", "MP4", "M4A", "FLAC", "AC3", "WV", "IT", "XM",
-    "S3M", "MOD", "AIFF", "WMV", "ASX", "ASF", "AAC", "MTM", "MO3"};
+    "MP1", "MP2", "MP3", "WMA", "WAV", "AVI", "OGG",  "MPC", "MP+", "MPEG", "VOX", "MP4", "M4A", "FLAC",
+    "AC3", "WV",  "IT",  "XM",  "S3M", "MOD", "AIFF", "WMV", "ASX", "ASF",  "AAC", "MTM", "MO3"};
 
 // On/off flag per type (1 on, 0 off), in the order of FileTypeNames.
 extern std::array<int, FileTypeCount> FileTypeFilters;
@@ -50,6 +49,19 @@ extern QString TagEditorExtension; // ".mp3"
 // The saved copy of the extra ID3v2 fields: number of tracks, composer, ... encoded by.
 inline constexpr int MoreInfoCount = 25;
 extern std::array<QString, MoreInfoCount> MoreInfoSaved;
+
+// The song information the tag-entry dialog edits and the tools' saves write (as text).
+extern QString EditTagTitle;
+extern QString EditTagArtist;
+extern QString EditTagAlbum;
+extern QString EditTagYear;
+extern QString EditTagComment;
+extern QString EditTagGenre;
+extern QString EditTagTrack;
+
+// The source file of the conversion or edit under way, and the working WAV a tool converts through.
+extern QString CurrentOutputFile;
+extern QString TempWavFile;
 
 // The program's first command-line argument, as given (the player strips surrounding quotes).
 extern QString CommandLine;

@@ -6,10 +6,10 @@
 #include "converter/frmSetDir.h"
 
 #include "app/SharedState.h"
+#include "commondialog/CommonDialog.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
-#include "player/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"

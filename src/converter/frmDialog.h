@@ -20,8 +20,10 @@ class frmSelectFilesConv;
 namespace audioconvert {
 class NCTAudioConvert3;
 }
-namespace player {
+namespace commondialog {
 class CommonDialog;
+}
+namespace player {
 class frmPlayerMain;
 } // namespace player
 namespace tagattr {
@@ -158,7 +160,7 @@ public:
     QPushButton* cmdConvert = nullptr;
     QMenu* mnuFormats = nullptr;
     QMap<int, QAction*> mnuTo; // by quick index
-    player::CommonDialog* CommonDialog1 = nullptr;
+    commondialog::CommonDialog* CommonDialog1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

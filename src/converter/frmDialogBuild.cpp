@@ -2,8 +2,8 @@
 #include "converter/ConverterPictures.h"
 #include "converter/frmDialog.h"
 
+#include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
-#include "player/CommonDialog.h"
 #include "player/EventHook.h"
 #include "player/Twips.h"
 
@@ -110,7 +110,7 @@ void frmDialog::build()
     cmdAddFile = HiddenCommand(this, QStringLiteral("cmdAddFile"), QStringLiteral("Select Files"));
     cmdSetOutputDir = HiddenCommand(this, QStringLiteral("cmdSetOutputDir"), QStringLiteral("Set Output Directory"));
     cmdConvert = HiddenCommand(this, QStringLiteral("cmdConvert"), QStringLiteral("Convert"));
-    CommonDialog1 = new player::CommonDialog(this);
+    CommonDialog1 = new commondialog::CommonDialog(this);
 
     connect(btnSelectFiles, &QAbstractButton::clicked, this, &frmDialog::btnSelectFiles_Click);
     connect(btnSelectFolder, &QAbstractButton::clicked, this, &frmDialog::btnSelectFolder_Click);

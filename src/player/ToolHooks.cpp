@@ -3,6 +3,7 @@
 namespace player {
 
 app::Hook<void(frmPlayerMain&)> ShowConverterWindow("player::ShowConverterWindow");
+app::Hook<void(frmPlayerMain&)> ShowEditorWindow("player::ShowEditorWindow");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
 
 } // namespace player

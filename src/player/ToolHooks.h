@@ -12,6 +12,9 @@ class frmPlayerMain;
 // hidden during a run. `player` is the window whose Convert button asked.
 extern app::Hook<void(frmPlayerMain& player)> ShowConverterWindow;
 
+// The audio editor, modal over `player` (its "Edit Audio").
+extern app::Hook<void(frmPlayerMain& player)> ShowEditorWindow;
+
 // The folder dialog, modal, in the mode that SetDirForMusicFolder names.
 extern app::Hook<void()> ShowFolderDialog;
 

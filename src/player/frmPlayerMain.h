@@ -52,9 +52,12 @@ namespace tags {
 class PlayerTags;
 }
 
+namespace commondialog {
+class CommonDialog;
+}
+
 namespace player {
 
-class CommonDialog;
 class EngineCalls;
 struct PlayListEntry;
 class PlayListModel;
@@ -401,7 +404,7 @@ public:
     SkinImage* btnClearPlayList = nullptr;
     SkinImage* btnRemoveSelected = nullptr;
     QLabel* lblBPMNote = nullptr;
-    CommonDialog* CommonDialog1 = nullptr;
+    commondialog::CommonDialog* CommonDialog1 = nullptr;
     TempoAnalysis* BPMAnalysis = nullptr; // on the clip player; its clock is tmrNoBPM unless a test sets one
     int MoveToIndex = 0;
     QString PlayListFolder;

@@ -3,7 +3,7 @@
 // panel, the file dialog and the tempo analysis on the clip player.
 #include "player/frmPlayerMain.h"
 
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
@@ -80,7 +80,7 @@ void frmPlayerMain::setupPlayListEditing()
                            LabelRole::Caption, 240, 600, 4485, 270);
     lblBPMNote->hide();
 
-    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1 = new commondialog::CommonDialog(this);
     BPMAnalysis = new TempoAnalysis(*Amp3dj1, std::make_unique<TimerClock>(*tmrNoBPM), this);
     tmrAdd = new QTimer(this);
     tmrAdd->setSingleShot(true);

@@ -7,6 +7,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SongPanel.h"
+#include "player/ToolHooks.h"
 #include "player/UpdateCheck.h"
 #include "player/WebPages.h"
 #include "player/frmAddSong.h"
@@ -94,9 +95,9 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnID3, btnLyrics, btnEditor, btnImageEditor, btnDatabase, cmdBurnCD})
+    for (SkinImage* button : {btnID3, btnLyrics, btnImageEditor, btnDatabase, cmdBurnCD})
         button->setEnabled(false);
-    for (QAction* item : {mnuSplitter, mnuEditAudio, mnuID3, mnuID3More, mnuAbout, mnuSearch})
+    for (QAction* item : {mnuSplitter, mnuID3, mnuID3More, mnuAbout, mnuSearch})
         item->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).
@@ -123,6 +124,10 @@ void frmPlayerMain::buildCommands()
         Wizard();
     });
     connect(btnEditor, &SkinImage::Click, this, [this] { mnuEdit->exec(QCursor::pos()); });
+    connect(mnuEditAudio, &QAction::triggered, this, [this] {
+        if (ShowEditorWindow)
+            ShowEditorWindow(*this);
+    });
     connect(btnSetup, &SkinImage::Click, this, &frmPlayerMain::btnSetup_Click);
     connect(btnConvert, &SkinImage::Click, this, &frmPlayerMain::btnConvert_Click);
     connect(btnTobrin, &SkinImage::Click, this, [this] { mnuBrowser->exec(QCursor::pos()); });

@@ -3,8 +3,8 @@
 // columns, so that a loaded list shows without reading the songs' tags.
 #include "player/frmPlayerMain.h"
 
+#include "commondialog/CommonDialog.h"
 #include "engine/Amp3dj.h"
-#include "player/CommonDialog.h"
 #include "player/PlayListSideFile.h"
 #include "player/PlayListView.h"
 #include "player/PlayerState.h"

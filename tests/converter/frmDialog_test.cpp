@@ -8,13 +8,13 @@
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
+#include "commondialog/CommonDialog.h"
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
-#include "player/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "player/ToolHooks.h"
 #include "player/frmPlayerMain.h"
@@ -271,7 +271,7 @@ TEST_F(ConverterWindow, ShowDialogOffersTheSoundFormatsAndReturnsTheChoice)
     frmDialog window(nullptr);
     QStringList namesAtOpening;
     QString answer = "/music/sample.wav";
-    window.CommonDialog1->Answer = [&](player::CommonDialog& dialog, bool save) {
+    window.CommonDialog1->Answer = [&](commondialog::CommonDialog& dialog, bool save) {
         EXPECT_FALSE(save);
         EXPECT_EQ(dialog.DialogTitle, "Pick a WAV");
         EXPECT_TRUE(dialog.Filter.startsWith("Wav files (*.wav)|*.wav|MPEG files"));

@@ -3,7 +3,7 @@
 #include "BoxAnswerer.h"
 #include "PlayListTestSupport.h"
 
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 #include "player/PlayListModel.h"
 #include "player/PlayListSideFile.h"
 #include "player/SkinImage.h"
@@ -43,7 +43,7 @@ protected:
     // The file dialog answers with `name` and the filter `filterIndex` (from 1); "" is Cancel.
     void answerDialog(const QString& name, int filterIndex = 1)
     {
-        window->CommonDialog1->Answer = [this, name, filterIndex](CommonDialog& dialog, bool save) {
+        window->CommonDialog1->Answer = [this, name, filterIndex](commondialog::CommonDialog& dialog, bool save) {
             asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + dialog.InitDir;
             filters << dialog.Filter;
             dialog.FileName = name;
@@ -290,9 +290,8 @@ TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
         const QString list = folder + QLatin1Char('/') + k.name;
         ASSERT_TRUE(fixtures::WriteFile(list, k.content));
         // The side file as Windows spells it: the same name in capitals.
-        ASSERT_TRUE(fixtures::WriteFile(folder + QLatin1Char('/') + k.name.left(k.name.size() - 3).toUpper() +
-                                            QStringLiteral("VLB"),
-                                        side));
+        ASSERT_TRUE(fixtures::WriteFile(
+            folder + QLatin1Char('/') + k.name.left(k.name.size() - 3).toUpper() + QStringLiteral("VLB"), side));
         loadList({"A", "B"});
         SystemBoxCloser boxes;
         BoxAnswerer answers({});

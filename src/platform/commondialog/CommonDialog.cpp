@@ -1,10 +1,10 @@
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>
 #include <QWidget>
 
-namespace player {
+namespace commondialog {
 
 namespace {
 
@@ -60,4 +60,4 @@ void CommonDialog::show(bool save)
         FilterIndex = static_cast<int>(std::max<qsizetype>(0, filters.indexOf(chosenFilter))) + 1;
 }
 
-} // namespace player
+} // namespace commondialog

@@ -1,5 +1,5 @@
 #pragma once
-// The player window's one file-dialog control: a file name, a start folder, a filter in the form
+// The file-dialog control of the windows: a file name, a start folder, a filter in the form
 // "text|patterns|text|patterns" and the chosen filter's number (from 1), shown as an open or a save
 // dialog. A property that a caller does not set keeps what it was given last. GUI thread.
 
@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace player {
+namespace commondialog {
 
 class CommonDialog : public QObject {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     void show(bool save);
 };
 
-} // namespace player
+} // namespace commondialog

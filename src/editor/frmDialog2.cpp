@@ -1,0 +1,264 @@
+#include "editor/frmDialog2.h"
+
+#include "app/AppFolder.h"
+#include "app/RuntimeText.h"
+#include "app/SharedState.h"
+#include "editor/EditorState.h"
+#include "editor/EditorTags.h"
+#include "mixer/BWMixer.h"
+#include "recorder/ActiveSoundRecorder.h"
+#include "slider/Slider.h"
+#include "wavplayer/NCTWavPlayer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace editor {
+
+namespace {
+
+// mm:ss with at least two digits each; minutes past 99 keep all their digits.
+QString MinutesSeconds(qint64 minutes, qint64 seconds)
+{
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+// Whole seconds rounded half to even, as minutes and seconds.
+QString RoundedTime(double seconds)
+{
+    const qint64 whole = app::RoundHalfEven(static_cast<float>(seconds));
+    return MinutesSeconds(whole / 60, whole % 60);
+}
+
+// Seconds with the fraction cut off, as minutes and seconds.
+QString CutTime(double seconds)
+{
+    const qint64 minutes = static_cast<qint64>(seconds / 60);
+    return MinutesSeconds(minutes, static_cast<qint64>(seconds - 60.0 * minutes));
+}
+
+} // namespace
+
+frmDialog2::frmDialog2(QWidget* parent) : QDialog(parent)
+{
+    buildWindow();
+    setLamp(Qt::darkGray);
+    connect(tmrFormatsDelay, &QTimer::timeout, this, [this] {
+        tmrFormatsDelay->stop();
+        FormatsReady = true;
+        loadAfterFormats();
+    });
+    connect(tmrImgLoad, &QTimer::timeout, this, &frmDialog2::OnLoadTick);
+    connect(tmrPlayTime, &QTimer::timeout, this, &frmDialog2::OnPlayTimeTick);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::PlayDone, this, &frmDialog2::OnPlayDone);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::PlayStateChanged, this, [this] {
+        Paused = NCTWavPlayer1->isPaused();
+        UpdateStatusBar();
+    });
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
+            [this] { VUGain->setValue(static_cast<int>((65535 - NCTWavPlayer1->RecordGain()) / 655.35)); });
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::Progress, this, &frmDialog2::OnProgress);
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog2::onConvertDone);
+    connect(Mixer, &mixer::BWMixer::ControlChanged, this,
+            [](int, int, const QString& name, int line, int control, int, int value) {
+                if (name.contains(QLatin1String("MasterVolume")))
+                    MasterVolumeIds = {line, control, value};
+            });
+    connect(Volume, &QSlider::valueChanged, this,
+            [this] { Mixer->SetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0, Volume->Value()); });
+    StatusPanels[3]->installEventFilter(this);
+    runLoad();
+}
+
+frmDialog2::~frmDialog2() = default;
+
+void frmDialog2::runLoad()
+{
+    EditorStartFolder = app::StartFolder;
+    ActiveSoundRecorder1->Init(this, 0, -1);
+    // the recorder's format list settles before the encoder lists read it: a timer, not a nested loop
+    FormatsReady = false;
+    tmrFormatsDelay->start();
+
+    NCTWavPlayer1->WorkFolder = app::AppFolder();
+    if (!NCTWavPlayer1->OutputDeviceOk()) {
+        const int count = NCTWavPlayer1->OutputDeviceCount();
+        NCTWavPlayer1->OutputDeviceIndex = 0;
+        for (int i = 1; i <= count; ++i) {
+            NCTWavPlayer1->OutputDeviceIndex = i;
+            if (NCTWavPlayer1->OutputDeviceOk())
+                break;
+            NCTWavPlayer1->OutputDeviceIndex = 0;
+        }
+    }
+    NCTWavPlayer1->AutoGainControl = true;
+    if (!NCTWavPlayer1->InputDeviceOk()) {
+        const int count = NCTWavPlayer1->InputDeviceCount();
+        NCTWavPlayer1->InputDeviceIndex = 0;
+        for (int i = 1; i <= count; ++i) {
+            NCTWavPlayer1->InputDeviceIndex = i;
+            if (NCTWavPlayer1->InputDeviceOk())
+                break;
+            NCTWavPlayer1->InputDeviceIndex = 0;
+        }
+    }
+    PickMicrophoneLine();
+    NCTWavPlayer1->setRecordGain(Gain->value() * 655.35);
+    ResetStatus();
+    NCTWavPlayer1->setPlaybackVolume(Volume->value() * 655.35);
+    // Open reports the master control before it returns, so the ids are there for GetVolume
+    Mixer->Open();
+    if (Mixer->isOpen()) {
+        const QSignalBlocker quiet(Volume);
+        Volume->setValue(Mixer->GetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0));
+    }
+}
+
+void frmDialog2::loadAfterFormats()
+{
+    mnuEncoding->setEnabled(true);
+}
+
+void frmDialog2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    for (slider::Slider* s : {Volume, Gain, SlAmpInc, SlAmpDec, SlNormalize, SlEchoDelay, SlEchoAmp, SlStretch})
+        s->setVisible(true);
+}
+
+void frmDialog2::closeEvent(QCloseEvent* event)
+{
+    ActiveSoundRecorder1->ConvertStop();
+    unsetCursor();
+    NCTWavPlayer1->Close();
+    event->accept();
+}
+
+// ---- Status ----
+
+void frmDialog2::UpdateStatusBar()
+{
+    StatusPanels[0]->setText(NCTWavPlayer1->FormatText());
+    StatusPanels[1]->setText(QStringLiteral("nSamples: %1").arg(NCTWavPlayer1->SampleCount()));
+    StatusPanels[2]->setText(QStringLiteral("StartPos: %1").arg(NCTWavPlayer1->SelectionStart()));
+    StatusPanels[3]->setText(QStringLiteral("EndPos: %1").arg(NCTWavPlayer1->SelectionEnd()));
+    StatusPanels[4]->setText(QStringLiteral("Time:") +
+                             RoundedTime(NCTWavPlayer1->SamplesToSeconds(NCTWavPlayer1->SampleCount())));
+    lblPosn->setText(RoundedTime(NCTWavPlayer1->SamplesToSeconds(NCTWavPlayer1->SelectionStart())));
+    setWindowTitle(QStringLiteral("Audio Edit - File: ") + app::CurrentOutputFile);
+    setBusyCaption(QString());
+    ProgressBar1->setValue(0);
+    VUGain->setValue(Gain->value());
+    unsetCursor();
+}
+
+void frmDialog2::setBusyCaption(const QString& caption)
+{
+    QPalette colours = lblProgress->palette();
+    colours.setColor(QPalette::Window, caption.isEmpty() ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xFF, 0xFF, 0xC0));
+    lblProgress->setPalette(colours);
+    lblProgress->setText(caption.isEmpty() ? QStringLiteral("Progress") : caption);
+}
+
+void frmDialog2::ResetStatus()
+{
+    Paused = false;
+    ClearInfo();
+    for (QLabel* panel : StatusPanels)
+        panel->clear();
+}
+
+void frmDialog2::ClearInfo()
+{
+    NCTWavPlayer1->InfoStrings = QStringList(15, QString());
+    ClearID();
+}
+
+void frmDialog2::PickMicrophoneLine()
+{
+    const int count = NCTWavPlayer1->InputLineCount();
+    if (count < 0)
+        return;
+    int remembered = NCTWavPlayer1->InputLineIndex;
+    for (int i = 0; i <= count; ++i) {
+        if (NCTWavPlayer1->InputLineName(i).toLower().contains(QLatin1String("mic")))
+            remembered = i;
+    }
+    NCTWavPlayer1->InputLineIndex = remembered;
+}
+
+void frmDialog2::OnProgress(int percent)
+{
+    if (percent > 100 || percent < 0)
+        return;
+    ProgressBar1->setValue(percent);
+    // the yield lets the window paint; commands that arrive meanwhile are refused by runCommand
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+}
+
+void frmDialog2::OnLoadTick()
+{
+    LoadFrame = (LoadFrame + 1) % 8;
+    imgLoadAni->setText(QString(QChar(0x25CF)));
+    imgLoadAni->setStyleSheet(QStringLiteral("color: hsv(%1, 200, 200); font-size: 16pt;").arg(LoadFrame * 45));
+    LoadSeconds += 0.125f;
+    lblTime->setText(CutTime(LoadSeconds));
+}
+
+void frmDialog2::OnPlayTimeTick()
+{
+    lblPosn->setText(CutTime(NCTWavPlayer1->SamplesToSeconds(NCTWavPlayer1->CursorPosition())));
+}
+
+bool frmDialog2::eventFilter(QObject* watched, QEvent* event)
+{
+    // a double-click on the selection-end panel types a new end
+    if (watched == StatusPanels[3] && event->type() == QEvent::MouseButtonDblClick) {
+        NCTWavPlayer1->setSelectionEnd(static_cast<long long>(
+            app::Val(inputBox(QStringLiteral("Enter End Pos"), QStringLiteral("End Pos"), QString()))));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Boxes ----
+
+QString frmDialog2::inputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    QString answer;
+    if (AskText)
+        return AskText(prompt, title, def, answer) ? answer : QString();
+    bool ok = false;
+    answer = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, def, &ok);
+    return ok ? answer : QString();
+}
+
+void frmDialog2::message(const QString& title, const QString& text)
+{
+    if (Tell) {
+        Tell(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void ShowEditor(QWidget* owner)
+{
+    if (owner)
+        owner->setCursor(Qt::WaitCursor);
+    frmDialog2 window(owner);
+    if (owner)
+        owner->unsetCursor();
+    window.exec();
+}
+
+} // namespace editor

@@ -1,0 +1,197 @@
+#pragma once
+// The audio editor window: one sound in the wave editor control, converted from any sound file through
+// the window's own recorder, played, edited and measured. Modal over the player. GUI thread.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QColor;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace commondialog {
+class CommonDialog;
+}
+namespace mixer {
+class BWMixer;
+}
+namespace recorder {
+class ActiveSoundRecorder;
+}
+namespace slider {
+class Slider;
+}
+namespace wavplayer {
+class NCTWavPlayer;
+}
+
+namespace editor {
+
+class frmDialog2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDialog2(QWidget* parent = nullptr);
+    ~frmDialog2() override;
+
+    // ---- Controls (objectName = design name) ----
+    wavplayer::NCTWavPlayer* NCTWavPlayer1 = nullptr;
+    recorder::ActiveSoundRecorder* ActiveSoundRecorder1 = nullptr;
+    mixer::BWMixer* Mixer = nullptr;
+    commondialog::CommonDialog* CommonDialog1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[5] = {};
+    QLabel* lblProgress = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* cmdToStart = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPushButton* cmdPause = nullptr;
+    QLabel* lblPosn = nullptr;
+    QLabel* LED = nullptr;
+    QPushButton* cmdPunchInOut = nullptr;
+    QLabel* lblStart = nullptr;
+    QLabel* lblEnd = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QLabel* imgStopPlayToSelect = nullptr;
+    slider::Slider* SlAmpInc = nullptr;
+    slider::Slider* SlAmpDec = nullptr;
+    slider::Slider* SlNormalize = nullptr;
+    slider::Slider* SlEchoDelay = nullptr;
+    slider::Slider* SlEchoAmp = nullptr;
+    slider::Slider* SlStretch = nullptr;
+    slider::Slider* SlFadeStart = nullptr;
+    slider::Slider* slFadeEnd = nullptr;
+    slider::Slider* Volume = nullptr;
+    slider::Slider* Gain = nullptr;
+    QProgressBar* VUGain = nullptr;
+    QWidget* PanelLoad = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* imgLoadAni = nullptr;
+    QLabel* lblTime = nullptr;
+    QTimer* tmrFormatsDelay = nullptr;
+    QTimer* tmrImgLoad = nullptr;
+    QTimer* tmrPlayTime = nullptr;
+    QAction* mnuPasteFromFile = nullptr;
+    QMenu* mnuEncoding = nullptr;
+
+    // ---- Window state ----
+    QString WorkingFile;
+    QString SourceFile;
+    QString SourceFolder;
+    bool Paused = false;
+    long long PunchIn = 0;
+    long long PunchOut = 0;
+    int PunchArmed = 0;
+    bool FormatsReady = false;
+    int LoadFrame = 0;
+    float LoadSeconds = 0;
+
+    // ---- Files ----
+    void OpenSourceFile();
+    void NewFile();
+    void CloseSound();
+    void PasteFromFile();
+    void SaveWaveAs();
+    void ConvertFormat();
+    // The open-and-save dialog: mode 0 opens a sound file, 1 saves as EditorSaveFormat. "" = cancelled.
+    QString ShowDialog(const QString& title, int mode);
+    // Starts converting `path` into a fresh working file; the end of the conversion loads it.
+    void OpenPicked(const QString& path);
+    void PastePicked(const QString& path);
+
+    // ---- Transport ----
+    void PlaySound();
+    void PauseSound();
+    void StopSound();
+    void PlayClicked();
+    void PauseClicked();
+    void StopClicked();
+    void RewindClicked();
+    void PunchClicked();
+    void SelectClicked();
+
+    // ---- Commands (toolbar keys) ----
+    void RunToolbarKey(const QString& key);
+    void EditUndo();
+    void EditRedo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditMix();
+    void EditSelectAll();
+    void ViewZoomIn();
+    void ViewZoomOut();
+    void ViewZoomFull();
+    void ApplyAmplifyIncrease();
+    void ApplyAmplifyDecrease();
+    void ApplyNullSignal();
+    void ApplyInsertSilence();
+    void ApplyFadeIn();
+    void ApplyFadeOut();
+    void ApplyInvert();
+    void ApplyReverse();
+    void ApplyNormalize();
+    void ApplyEcho();
+    void ApplyStretch();
+
+    // ---- Status ----
+    void UpdateStatusBar();
+    void ResetStatus();
+    void ClearInfo();
+    void PickMicrophoneLine();
+    void OnProgress(int percent);
+    void OnLoadTick();
+    void OnPlayTimeTick();
+    void OnPlayDone();
+    bool isBusy() const { return m_busy; }
+
+    // Stand-ins for the modal boxes when set (tests): the input box's answer (false = cancelled) and
+    // the information box.
+    std::function<bool(const QString& prompt, const QString& title, const QString& def, QString& answer)> AskText;
+    std::function<void(const QString& title, const QString& text)> Tell;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus(QWidget* bar);
+    void buildToolbar();
+    void buildTransport(QWidget* area);
+    void buildSliders(QWidget* area);
+    void buildStatus();
+    void runLoad();
+    void loadAfterFormats();
+    // The busy frame of a command: ignored while another runs (a progress yield lets clicks in).
+    void runCommand(const QString& caption, const std::function<void()>& operation);
+    void setBusyCaption(const QString& caption);
+    void startConversion(const QString& info);
+    void onConvertDone(int result);
+    QString nextWorkFile(const QString& stem);
+    QString inputBox(const QString& prompt, const QString& title, const QString& def);
+    void message(const QString& title, const QString& text);
+    void setPasteFromFileEnabled(bool enabled);
+    void setLamp(const QColor& colour);
+
+    bool m_busy = false;
+    int m_workCounter = 0;
+    QString m_pendingOpen; // the picked path of the open the pending conversion serves
+    QString m_pendingWork; // its working file
+};
+
+// Opens the editor modally over `owner` (the player's "Edit Audio").
+void ShowEditor(QWidget* owner);
+
+} // namespace editor

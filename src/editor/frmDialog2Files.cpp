@@ -1,0 +1,246 @@
+// Opening, new, close, paste from file, the end of a conversion, and the toolbar's Save and Convert.
+#include "editor/frmDialog2.h"
+
+#include "app/AppFolder.h"
+#include "app/SharedState.h"
+#include "commondialog/CommonDialog.h"
+#include "editor/EditorState.h"
+#include "editor/EditorTags.h"
+#include "recorder/ActiveSoundRecorder.h"
+#include "wavplayer/NCTWavPlayer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace editor {
+
+namespace {
+
+const char* const OpenFilter = "All sound formats (*.mp3;*.mp2;*.wav;*.ogg;*.aiff;*.wma;*.wmv;*.asx;*.asf;"
+                               "*.m4a;*.mp4;*.flac;*.aac;*.ac3;*.wv;"
+                               "*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3;*.cda)|"
+                               "*.mp3;*.mp2;*.wav;*.ogg;*.aiff;*.wma;*.wmv;*.asx;*.asf;"
+                               "*.m4a;*.mp4;*.flac;*.aac;*.ac3;*.wv;"
+                               "*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3|"
+                               "MP3 and MP2 sounds (*.mp3;*.mp2)|*.mp3;*.mp2|"
+                               "AAC and MP4 sounds (*.aac;*.mp4)|*.aac;*.mp4|"
+                               "WAV sounds (*.wav)|*.wav|"
+                               "OGG Vorbis sounds (*.ogg)|*.ogg|"
+                               "AIFF sounds (*.aiff)|*.aiff|"
+                               "Windows Media sounds (*.wma;*.wmv;*.asx;*.asf)|*.wma;*.wmv;*.asx;*.asf|"
+                               "AC3 sounds (*.ac3)|*.ac3|"
+                               "ALAC sounds (*.m4a)|*.m4a|"
+                               "FLAC sounds (*.flac)|*.flac|"
+                               "WavPack sounds (*.wv)|*.wv|"
+                               "MOD music (*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3)|*.it;*.xm;*.s3m;*.mod;*.mtm;*.mo3|";
+
+const char* const SaveFilters[] = {"Wav Files (*.wav)|*.wav", "MP3 Files (*.mp3)|*.mp3", "WMA Files (*.wma)|*.wma",
+                                   "AAC Files (*.aac)|*.aac", "M4A Files (*.m4a)|*.m4a", "MP4 Files (*.mp4)|*.mp4"};
+
+// The editor's working files live in one private folder of the program's Temp folder, never beside the
+// user's music; it goes when the program ends.
+QString WorkFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid())
+        folder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/editor-XXXXXX"));
+    return folder->isValid() ? folder->path() : app::TempFolder();
+}
+
+// The folder part of a path with its trailing separator; empty when the path has none.
+QString FolderOf(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+} // namespace
+
+QString frmDialog2::nextWorkFile(const QString& stem)
+{
+    // a fresh name per conversion: a late or failed one never hands over another's file
+    return QDir(WorkFolder()).filePath(QStringLiteral("%1%2.wav").arg(stem).arg(++m_workCounter));
+}
+
+QString frmDialog2::ShowDialog(const QString& title, int mode)
+{
+    CommonDialog1->FileName.clear();
+    CommonDialog1->InitDir = app::StartFolder;
+    CommonDialog1->DialogTitle = title;
+    if (mode == 0) {
+        CommonDialog1->Filter = QString::fromLatin1(OpenFilter);
+        CommonDialog1->FilterIndex = 0;
+        CommonDialog1->ShowOpen();
+        EditorSourceFolder = FolderOf(CommonDialog1->FileName);
+    } else if (mode == 1 && EditorSaveFormat >= 0 && EditorSaveFormat <= 5) {
+        CommonDialog1->Filter = QString::fromLatin1(SaveFilters[EditorSaveFormat]);
+        CommonDialog1->FilterIndex = 0;
+        CommonDialog1->ShowSave();
+    } else {
+        return {};
+    }
+    return CommonDialog1->FileName;
+}
+
+void frmDialog2::OpenSourceFile()
+{
+    ClearID();
+    const QString path = ShowDialog(QStringLiteral("Open"), 0);
+    if (path.isEmpty()) {
+        unsetCursor();
+        return;
+    }
+    OpenPicked(path);
+}
+
+void frmDialog2::OpenPicked(const QString& path)
+{
+    NCTWavPlayer1->Close();
+    setCursor(Qt::WaitCursor);
+    ResetStatus();
+    const QString type = QFileInfo(path).suffix().toUpper();
+    if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+        GetM4AID3(path);
+    else if (type == QLatin1String("WMA") || type == QLatin1String("WAV"))
+        LoadTagsIntoEntry(path);
+    else if (type == QLatin1String("MP3"))
+        GetIDV2(path);
+    if (EditorSourceFolder.isEmpty())
+        EditorSourceFolder = FolderOf(path);
+    GetCover();
+
+    // a newer open or paste replaces the pending conversion
+    EditorPastePending = 0;
+    m_pendingOpen = path;
+    m_pendingWork = nextWorkFile(QStringLiteral("TempN"));
+    startConversion(QStringLiteral("Creating image"));
+    ActiveSoundRecorder1->EncodeFormat = 1;
+    if (ActiveSoundRecorder1->ConvertFile(44100, 2, 16, m_pendingWork, path) != 0)
+        onConvertDone(-1);
+    app::CurrentOutputFile = path;
+}
+
+void frmDialog2::NewFile()
+{
+    NCTWavPlayer1->NewFile(44100, 2);
+    UpdateStatusBar();
+    setPasteFromFileEnabled(true);
+}
+
+void frmDialog2::CloseSound()
+{
+    NCTWavPlayer1->Stop();
+    NCTWavPlayer1->Close();
+    ResetStatus();
+    setPasteFromFileEnabled(false);
+}
+
+void frmDialog2::PasteFromFile()
+{
+    unsetCursor();
+    const QString path = ShowDialog(QStringLiteral("Paste From File"), 0);
+    if (path.isEmpty())
+        return;
+    PastePicked(path);
+}
+
+void frmDialog2::PastePicked(const QString& path)
+{
+    update();
+    EditorPastePending = 1;
+    setCursor(Qt::WaitCursor);
+    startConversion(QStringLiteral("Creating image"));
+    ActiveSoundRecorder1->EncodeFormat = 1;
+    app::TempWavFile = nextWorkFile(QStringLiteral("TempPaste"));
+    EditorPasteFile = app::TempWavFile;
+    m_pendingOpen.clear();
+    if (ActiveSoundRecorder1->ConvertFileKeepFormat(-1, app::TempWavFile, path) != 0)
+        onConvertDone(-1);
+}
+
+void frmDialog2::startConversion(const QString& info)
+{
+    lblInfo->setText(info);
+    PanelLoad->show();
+    PanelLoad->raise();
+    LoadSeconds = 0;
+    lblTime->setText(QStringLiteral("00:00"));
+    tmrImgLoad->start();
+}
+
+void frmDialog2::onConvertDone(int result)
+{
+    setCursor(Qt::WaitCursor);
+    PanelLoad->hide();
+    tmrImgLoad->stop();
+    if (EditorPastePending == 1) {
+        EditorPastePending = 0;
+        if (result == 0)
+            NCTWavPlayer1->PasteFile(EditorPasteFile);
+        QFile::remove(EditorPasteFile);
+        UpdateStatusBar();
+        return;
+    }
+    if (EditorSavePending == 1)
+        return; // saving ends here once the editor saves through the recorder
+    if (m_pendingOpen.isEmpty()) {
+        unsetCursor();
+        return; // nothing asked for this conversion
+    }
+    const QString picked = m_pendingOpen;
+    const QString work = m_pendingWork;
+    m_pendingOpen.clear();
+    setBusyCaption(QStringLiteral("Opening File..."));
+    lblProgress->repaint();
+    if (result != 0 || !NCTWavPlayer1->OpenFile(work)) {
+        NCTWavPlayer1->Close();
+        unsetCursor();
+        message(QStringLiteral("Open"), QStringLiteral("File has incorrect header information and cannot be edited"));
+        UpdateStatusBar();
+        return;
+    }
+    if (!WorkingFile.isEmpty() && WorkingFile != work && FolderOf(WorkingFile) == FolderOf(work))
+        QFile::remove(WorkingFile); // the previous working file is superseded
+    WorkingFile = work;
+    UpdateStatusBar();
+    SourceFile = picked;
+    SourceFolder = FolderOf(picked);
+    if (SourceFolder.isEmpty())
+        SourceFolder = picked;
+    setPasteFromFileEnabled(true);
+}
+
+void frmDialog2::SaveWaveAs()
+{
+    if (EditorAskFormat == 1 && NCTWavPlayer1->ConvertFormatDialog() != 0)
+        return;
+    UpdateStatusBar();
+    const QString path = ShowDialog(QStringLiteral("Save As"), 1);
+    if (path.isEmpty())
+        return;
+    update();
+    setBusyCaption(QStringLiteral("Save..."));
+    NCTWavPlayer1->SaveFile(path);
+    SourceFile = WorkingFile = path;
+    UpdateStatusBar();
+}
+
+void frmDialog2::ConvertFormat()
+{
+    if (NCTWavPlayer1->ConvertFormatDialog() == 0)
+        UpdateStatusBar();
+}
+
+void frmDialog2::setPasteFromFileEnabled(bool enabled)
+{
+    mnuPasteFromFile->setEnabled(enabled);
+}
+
+} // namespace editor

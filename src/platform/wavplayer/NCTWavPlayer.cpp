@@ -1,0 +1,556 @@
+#include "wavplayer/NCTWavPlayer.h"
+
+#include "audio/AudioOutput.h"
+#include "media/AudioDecoder.h"
+#include "media/WavWriter.h"
+#include "mixer/BWMixer.h"
+#include "wavplayer/SoundClipboard.h"
+#include "wavplayer/WaveEffects.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wavplayer {
+
+namespace {
+
+constexpr int PollMs = 30;
+
+// PortAudio's devices with at least one channel in the wanted direction.
+int CountDevices(bool output)
+{
+    if (qEnvironmentVariable("KORVANE_AUDIO") == QLatin1String("null") || Pa_Initialize() != paNoError)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info && (output ? info->maxOutputChannels : info->maxInputChannels) > 0)
+            ++count;
+    }
+    Pa_Terminate();
+    return count;
+}
+
+bool ReadWav(const QString& path, int& rate, int& channels, Samples& data)
+{
+    media::AudioDecoder decoder;
+    if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
+        return false;
+    rate = decoder.outputRate();
+    channels = decoder.outputChannels();
+    if (rate <= 0 || channels <= 0)
+        return false;
+    data.clear();
+    std::vector<int16_t> block(static_cast<size_t>(16384) * channels);
+    for (;;) {
+        const qint64 got = decoder.read(block.data(), 16384);
+        if (got <= 0)
+            break;
+        data.insert(data.end(), block.begin(), block.begin() + got * channels);
+    }
+    return true;
+}
+
+bool WriteWav(const QString& path, int rate, int channels, const Samples& data)
+{
+    media::WavWriter writer;
+    return channels > 0 && writer.open(path, rate, channels, 16).ok() &&
+           writer.write(data.data(), static_cast<qint64>(data.size()) / channels).ok() && writer.finish().ok();
+}
+
+} // namespace
+
+NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new WaveformView(this);
+    m_view->setObjectName(QStringLiteral("WaveformView"));
+    m_view->setSound(&m_sound);
+    layout->addWidget(m_view);
+    connect(m_view, &WaveformView::cursorPlaced, this, [this](long long frame) {
+        setCursorPosition(frame);
+        setSelectionActive(false);
+    });
+    connect(m_view, &WaveformView::selectionDragged, this, [this](long long a, long long b) {
+        m_selStart = a;
+        m_selEnd = b;
+        setSelectionActive(b > a);
+    });
+    m_output = std::make_unique<audio::AudioOutput>([this](float* out, int frames) { render(out, frames); });
+    m_poll = new QTimer(this);
+    m_poll->setInterval(PollMs);
+    connect(m_poll, &QTimer::timeout, this, &NCTWavPlayer::pollPlayback);
+}
+
+NCTWavPlayer::~NCTWavPlayer()
+{
+    m_output->stop();
+}
+
+void NCTWavPlayer::setPlaybackVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 65535.0);
+    m_gain.store(static_cast<float>(m_volume / 65535.0));
+}
+
+void NCTWavPlayer::setRecordGain(double gain)
+{
+    m_recordGain = std::clamp(gain, 0.0, 65535.0);
+    emit RecordGainChanged();
+}
+
+// ---- Devices ----
+
+int NCTWavPlayer::OutputDeviceCount() const
+{
+    return CountDevices(true);
+}
+
+bool NCTWavPlayer::OutputDeviceOk() const
+{
+    const int count = OutputDeviceCount();
+    return count > 0 && OutputDeviceIndex >= 0 && OutputDeviceIndex <= count;
+}
+
+int NCTWavPlayer::InputDeviceCount() const
+{
+    return CountDevices(false);
+}
+
+bool NCTWavPlayer::InputDeviceOk() const
+{
+    const int count = InputDeviceCount();
+    return count > 0 && InputDeviceIndex >= 0 && InputDeviceIndex <= count;
+}
+
+int NCTWavPlayer::InputLineCount() const
+{
+    const qsizetype count = mixer::CaptureElements().size();
+    return count > 0 ? static_cast<int>(count) : -1; // no mixer, or one without inputs
+}
+
+QString NCTWavPlayer::InputLineName(int index) const
+{
+    const QStringList lines = mixer::CaptureElements();
+    return index >= 0 && index < lines.size() ? lines.at(index) : QString();
+}
+
+// ---- Files ----
+
+bool NCTWavPlayer::OpenFile(const QString& path)
+{
+    Close();
+    int rate = 0;
+    int channels = 0;
+    Samples data;
+    if (!ReadWav(path, rate, channels, data))
+        return false;
+    m_sound.reset(rate, channels, std::move(data));
+    m_view->setSound(&m_sound);
+    return true;
+}
+
+void NCTWavPlayer::NewFile(int rate, int channels)
+{
+    Close();
+    m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8));
+    m_view->setSound(&m_sound);
+}
+
+void NCTWavPlayer::Close()
+{
+    halt();
+    m_sound.clear();
+    m_cursor = m_selStart = m_selEnd = 0;
+    m_selActive = false;
+    m_view->setSound(&m_sound);
+    m_view->setSelection(0, 0, false);
+    m_view->setCursor(0);
+}
+
+bool NCTWavPlayer::PasteFile(const QString& path)
+{
+    int rate = 0;
+    int channels = 0;
+    Samples data;
+    if (!m_sound.isOpen() || !ReadWav(path, rate, channels, data))
+        return false;
+    replaceSpan(m_cursor, 0, ConvertPcm(data, rate, channels, m_sound.rate(), m_sound.channels()), true);
+    return true;
+}
+
+bool NCTWavPlayer::SaveFile(const QString& path)
+{
+    return m_sound.isOpen() && WriteWav(path, m_sound.rate(), m_sound.channels(), m_sound.data());
+}
+
+bool NCTWavPlayer::SaveSelection(const QString& path)
+{
+    const Range range = target();
+    return m_sound.isOpen() &&
+           WriteWav(path, m_sound.rate(), m_sound.channels(), m_sound.copy(range.start, range.count));
+}
+
+void NCTWavPlayer::ConvertFormat(int rate, int channels)
+{
+    if (!m_sound.isOpen() || rate <= 0 || channels <= 0 || (rate == m_sound.rate() && channels == m_sound.channels()))
+        return;
+    halt();
+    Samples data = ConvertPcm(m_sound.data(), m_sound.rate(), m_sound.channels(), rate, channels);
+    // a change of format is a new sound: its history is of another format
+    m_sound.reset(rate, channels, std::move(data));
+    m_cursor = m_selStart = m_selEnd = 0;
+    m_selActive = false;
+    m_view->setSound(&m_sound);
+    m_view->setSelection(0, 0, false);
+}
+
+// ---- State ----
+
+QString NCTWavPlayer::FormatText() const
+{
+    if (!m_sound.isOpen())
+        return {};
+    const int c = m_sound.channels();
+    const QString layout = c == 1   ? QStringLiteral("Mono")
+                           : c == 2 ? QStringLiteral("Stereo")
+                                    : QStringLiteral("%1 channels").arg(c);
+    return QStringLiteral("%1 Hz, %2, 16 bits").arg(m_sound.rate()).arg(layout);
+}
+
+double NCTWavPlayer::SamplesToSeconds(long long samples) const
+{
+    return m_sound.rate() > 0 ? static_cast<double>(samples) / m_sound.rate() : 0.0;
+}
+
+void NCTWavPlayer::setCursorPosition(long long frame)
+{
+    m_cursor = std::clamp(frame, 0LL, m_sound.frames());
+    m_view->setCursor(m_cursor);
+}
+
+void NCTWavPlayer::setSelectionStart(long long frame)
+{
+    m_selStart = std::clamp(frame, 0LL, m_sound.frames());
+    m_view->setSelection(m_selStart, m_selEnd, m_selActive);
+}
+
+void NCTWavPlayer::setSelectionEnd(long long frame)
+{
+    m_selEnd = std::clamp(frame, 0LL, m_sound.frames());
+    m_view->setSelection(m_selStart, m_selEnd, m_selActive);
+}
+
+void NCTWavPlayer::setSelectionActive(bool active)
+{
+    m_selActive = active;
+    m_view->setSelection(m_selStart, m_selEnd, m_selActive);
+}
+
+void NCTWavPlayer::setRangeStart(long long frame)
+{
+    setSelectionStart(frame <= 1 ? 0 : frame);
+}
+
+void NCTWavPlayer::setRangeEnd(long long frame)
+{
+    setSelectionEnd(frame <= m_selStart ? m_sound.frames() : frame);
+}
+
+NCTWavPlayer::Range NCTWavPlayer::target() const
+{
+    const long long a = std::min(m_selStart, m_selEnd);
+    const long long b = std::max(m_selStart, m_selEnd);
+    if (m_selActive && b > a)
+        return {a, b - a};
+    return {0, m_sound.frames()};
+}
+
+// ---- Playing ----
+
+void NCTWavPlayer::startOutput(long long from, long long end)
+{
+    m_playPos.store(from);
+    m_playEnd.store(end);
+    m_ended.store(false);
+    m_phase = 0;
+    m_playing = true;
+    m_paused = false;
+    m_output->start();
+    m_poll->start();
+    emit PlayStateChanged();
+}
+
+void NCTWavPlayer::Play()
+{
+    if (m_sound.frames() <= 0)
+        return;
+    halt();
+    const Range range = target();
+    const long long from = m_selActive ? range.start : std::min(m_cursor, m_sound.frames() - 1);
+    m_playFrom = from;
+    startOutput(from, range.start + range.count);
+}
+
+void NCTWavPlayer::Resume()
+{
+    if (!m_paused) {
+        Play();
+        return;
+    }
+    startOutput(m_playPos.load(), m_playEnd.load());
+}
+
+void NCTWavPlayer::Pause()
+{
+    if (!m_playing)
+        return;
+    m_output->stop();
+    m_poll->stop();
+    m_playing = false;
+    m_paused = true;
+    emit PlayStateChanged();
+}
+
+void NCTWavPlayer::halt()
+{
+    m_output->stop();
+    m_poll->stop();
+    m_view->setPlayPosition(-1);
+    const bool was = m_playing || m_paused;
+    m_playing = m_paused = false;
+    if (was)
+        emit PlayStateChanged();
+}
+
+void NCTWavPlayer::Stop()
+{
+    // a stop is not an end of play: no PlayDone, so a caller that replays a selection at the end stays stopped
+    halt();
+}
+
+void NCTWavPlayer::render(float* out, int frames)
+{
+    const long long end = m_playEnd.load(std::memory_order_relaxed);
+    long long pos = m_playPos.load(std::memory_order_relaxed);
+    const float gain = m_gain.load(std::memory_order_relaxed);
+    const int channels = m_sound.channels();
+    const int16_t* data = m_sound.data().data();
+    const double step = static_cast<double>(m_sound.rate()) / audio::AudioOutput::SampleRate;
+    for (int f = 0; f < frames; ++f) {
+        if (pos >= end || channels <= 0) {
+            out[2 * f] = out[2 * f + 1] = 0.0f;
+            continue;
+        }
+        const int16_t* frame = data + pos * channels;
+        out[2 * f] = frame[0] * gain / 32768.0f;
+        out[2 * f + 1] = frame[channels > 1 ? 1 : 0] * gain / 32768.0f;
+        m_phase += step;
+        const long long whole = static_cast<long long>(m_phase);
+        pos += whole;
+        m_phase -= static_cast<double>(whole);
+    }
+    m_playPos.store(std::min(pos, end), std::memory_order_relaxed);
+    if (pos >= end)
+        m_ended.store(true, std::memory_order_release);
+}
+
+void NCTWavPlayer::pollPlayback()
+{
+    if (!m_playing)
+        return;
+    const long long pos = m_playPos.load();
+    m_cursor = pos;
+    m_view->setCursor(pos);
+    m_view->setPlayPosition(pos);
+    if (!m_ended.load(std::memory_order_acquire))
+        return;
+    halt();
+    setCursorPosition(m_playFrom);
+    emit PlayDone();
+}
+
+// ---- Editing ----
+
+void NCTWavPlayer::replaceSpan(long long start, long long count, Samples with, bool selectResult)
+{
+    halt();
+    const long long frames = m_sound.channels() > 0 ? static_cast<long long>(with.size()) / m_sound.channels() : 0;
+    m_sound.replace(start, count, std::move(with));
+    if (selectResult) {
+        m_selStart = start;
+        m_selEnd = start + frames;
+    }
+    afterChange(start);
+}
+
+void NCTWavPlayer::afterChange(long long from)
+{
+    const long long total = m_sound.frames();
+    m_selStart = std::clamp(m_selStart, 0LL, total);
+    m_selEnd = std::clamp(m_selEnd, 0LL, total);
+    m_cursor = std::clamp(m_cursor, 0LL, total);
+    m_view->soundChanged(from);
+    m_view->setSelection(m_selStart, m_selEnd, m_selActive);
+    m_view->setCursor(m_cursor);
+}
+
+void NCTWavPlayer::Undo()
+{
+    halt();
+    const WaveSound::Span span = m_sound.undo();
+    afterChange(span.start);
+}
+
+void NCTWavPlayer::Redo()
+{
+    halt();
+    const WaveSound::Span span = m_sound.redo();
+    afterChange(span.start);
+}
+
+void NCTWavPlayer::Copy()
+{
+    if (!m_sound.isOpen() || !m_selActive)
+        return;
+    const Range range = target();
+    SoundClipboard() = {m_sound.rate(), m_sound.channels(), m_sound.copy(range.start, range.count)};
+}
+
+void NCTWavPlayer::Cut()
+{
+    if (!m_sound.isOpen() || !m_selActive)
+        return;
+    Copy();
+    const Range range = target();
+    replaceSpan(range.start, range.count, {}, false);
+    m_selActive = false;
+    setCursorPosition(range.start);
+    afterChange(range.start);
+}
+
+void NCTWavPlayer::Paste()
+{
+    const SoundClip& clip = SoundClipboard();
+    if (!m_sound.isOpen() || clip.empty())
+        return;
+    replaceSpan(m_cursor, 0, ConvertPcm(clip.data, clip.rate, clip.channels, m_sound.rate(), m_sound.channels()), true);
+}
+
+void NCTWavPlayer::MixClipboard(int soundPercent, int clipPercent)
+{
+    const SoundClip& clip = SoundClipboard();
+    if (!m_sound.isOpen() || clip.empty())
+        return;
+    const Samples other = ConvertPcm(clip.data, clip.rate, clip.channels, m_sound.rate(), m_sound.channels());
+    const long long frames = static_cast<long long>(other.size()) / m_sound.channels();
+    const long long count = std::min(frames, m_sound.frames() - m_cursor);
+    replaceSpan(m_cursor, count, Mix(m_sound.copy(m_cursor, count), other, soundPercent, clipPercent), true);
+}
+
+void NCTWavPlayer::ZoomFull()
+{
+    m_view->setView(0, m_sound.frames());
+}
+
+void NCTWavPlayer::ZoomIn()
+{
+    if (m_selActive && m_selEnd > m_selStart) {
+        m_view->setView(m_selStart, m_selEnd - m_selStart);
+        return;
+    }
+    const long long frames = std::max(16LL, m_view->viewFrames() / 2);
+    m_view->setView(std::max(0LL, m_cursor - frames / 2), frames);
+}
+
+void NCTWavPlayer::ZoomOut()
+{
+    const long long frames = m_view->viewFrames() * 2;
+    m_view->setView(std::max(0LL, m_view->viewStart() - m_view->viewFrames() / 2), frames);
+}
+
+// ---- Effects ----
+
+template <class Effect> void NCTWavPlayer::applyToTarget(Effect effect)
+{
+    if (!m_sound.isOpen())
+        return;
+    const Range range = target();
+    if (range.count <= 0)
+        return;
+    emit Progress(0);
+    Samples result = effect(m_sound.copy(range.start, range.count));
+    replaceSpan(range.start, range.count, std::move(result), m_selActive);
+    emit Progress(100);
+}
+
+void NCTWavPlayer::Amplify(int percent)
+{
+    applyToTarget([&](Samples block) { return wavplayer::Amplify(std::move(block), percent); });
+}
+
+void NCTWavPlayer::Silence()
+{
+    applyToTarget([&](Samples block) { return wavplayer::Silence(std::move(block)); });
+}
+
+bool NCTWavPlayer::InsertSilence(int milliseconds)
+{
+    if (!m_sound.isOpen() || milliseconds < 0 || milliseconds > MaxInsertMilliseconds)
+        return false;
+    const long long frames = static_cast<long long>(m_sound.rate()) * milliseconds / 1000;
+    if (frames > 0)
+        replaceSpan(m_cursor, 0, Samples(static_cast<size_t>(frames * m_sound.channels()), 0), false);
+    return true;
+}
+
+void NCTWavPlayer::Fade(int fromPercent, int toPercent)
+{
+    const int channels = m_sound.channels();
+    applyToTarget([&](Samples block) { return wavplayer::Fade(std::move(block), channels, fromPercent, toPercent); });
+}
+
+void NCTWavPlayer::Invert()
+{
+    applyToTarget([&](Samples block) { return wavplayer::Invert(std::move(block)); });
+}
+
+void NCTWavPlayer::Reverse()
+{
+    const int channels = m_sound.channels();
+    applyToTarget([&](Samples block) { return wavplayer::Reverse(std::move(block), channels); });
+}
+
+void NCTWavPlayer::Normalize(int percent)
+{
+    const auto progress = [this](int p) { emit Progress(p); };
+    applyToTarget([&](Samples block) { return wavplayer::Normalize(std::move(block), percent, progress); });
+}
+
+void NCTWavPlayer::Echo(int delayMs, int amplitudePercent)
+{
+    const int channels = m_sound.channels();
+    const int rate = m_sound.rate();
+    const auto progress = [this](int p) { emit Progress(p); };
+    applyToTarget([&](Samples block) {
+        return wavplayer::Echo(std::move(block), channels, rate, delayMs, amplitudePercent, progress);
+    });
+}
+
+void NCTWavPlayer::Stretch(int percent)
+{
+    if (percent <= 0)
+        return;
+    const int channels = m_sound.channels();
+    const int rate = m_sound.rate();
+    const auto progress = [this](int p) { emit Progress(p); };
+    applyToTarget([&](Samples block) { return wavplayer::Stretch(block, channels, rate, percent, progress); });
+}
+
+} // namespace wavplayer

@@ -1,0 +1,182 @@
+#pragma once
+// The wave editor control: holds one sound (int16, any rate and channel count), draws it, plays it
+// through the program's audio output and applies edits and effects with span-only undo. Positions are
+// frames ("samples"); positions set from outside clamp to 0..SampleCount. A second editor (the
+// splitter's) reuses WaveSound, the effects, the process-wide clipboard and WaveformView.
+//
+// Threads: every member and signal on the GUI thread; the audio callback only reads the sound and a few
+// atomics, and every edit stops playback first, so the buffer never changes under it.
+
+#include "wavplayer/WaveSound.h"
+#include "wavplayer/WaveformView.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace audio {
+class AudioOutput;
+}
+
+namespace wavplayer {
+
+class NCTWavPlayer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int MaxInsertMilliseconds = 3600 * 1000; // one hour
+
+    explicit NCTWavPlayer(QWidget* parent = nullptr);
+    ~NCTWavPlayer() override;
+
+    // ---- Set-up (values the settings file carries) ----
+    bool AutoGainControl = true;
+    QString WorkFolder;
+    // 0..65535; nothing records here, the value only travels with the settings
+    void setRecordGain(double gain);
+    double RecordGain() const { return m_recordGain; }
+    void setPlaybackVolume(double volume); // 0..65535
+    double PlaybackVolume() const { return m_volume; }
+    int ViewOption = 0;
+    bool HorizontalScaleEnabled = true;
+    bool VerticalScaleEnabled = true;
+    int HorizontalScaleUnit = 0;
+    int VerticalScaleUnit = 0;
+    bool HorizontalGrid = true;
+    bool VerticalGrid = true;
+    bool SaveExtraInfo = false;
+    bool RedrawEnabled = true;
+    bool SelectDuringPlay = true;
+    QStringList InfoStrings;
+    WaveformColors& Colors() { return m_view->colors; }
+
+    // Devices: output devices are PortAudio's (index 1..count; 0 = the default); input devices likewise;
+    // input lines are the sound card's capture elements. Nothing records here.
+    int OutputDeviceCount() const;
+    int OutputDeviceIndex = 0;
+    bool OutputDeviceOk() const;
+    int InputDeviceCount() const;
+    int InputDeviceIndex = 0;
+    bool InputDeviceOk() const;
+    int InputLineCount() const;
+    QString InputLineName(int index) const;
+    int InputLineIndex = -1;
+
+    // ---- Files ----
+    // Loads a WAV file (any PCM the decoder reads, kept at its rate and channels). False: no sound.
+    bool OpenFile(const QString& path);
+    void NewFile(int rate, int channels);
+    void Close();
+    // Inserts a sound file at the cursor, converted to the sound's format.
+    bool PasteFile(const QString& path);
+    bool SaveFile(const QString& path);
+    bool SaveSelection(const QString& path);
+    // Rate, channels and bits of the sound (a dialog); 0 = changed, nonzero = cancelled.
+    int ConvertFormatDialog();
+    // Converts the sound to another rate and channel count, as a new sound (no undo across formats).
+    void ConvertFormat(int rate, int channels);
+    // Stands in for the dialog when set (tests): picks rate and channels, returns nonzero to cancel.
+    std::function<int(int& rate, int& channels)> FormatDialogAnswer;
+
+    // ---- State ----
+    int SampleCount() const { return static_cast<int>(m_sound.frames()); }
+    int SampleRate() const { return m_sound.rate(); }
+    int Channels() const { return m_sound.channels(); }
+    QString FormatText() const; // "44100 Hz, Stereo, 16 bits"; empty without a sound
+    double SamplesToSeconds(long long samples) const;
+    long long CursorPosition() const { return m_cursor; }
+    void setCursorPosition(long long frame);
+    long long SelectionStart() const { return m_selStart; }
+    void setSelectionStart(long long frame);
+    long long SelectionEnd() const { return m_selEnd; }
+    void setSelectionEnd(long long frame);
+    bool SelectionActive() const { return m_selActive; }
+    void setSelectionActive(bool active);
+    void setRangeStart(long long frame); // selection start; 1 is taken as the sound's start
+    void setRangeEnd(long long frame);   // selection end; the whole sound when it is at or before the start
+    const WaveSound& sound() const { return m_sound; }
+    WaveformView* view() const { return m_view; }
+
+    // ---- Playing ----
+    // Plays the active selection, else from the cursor to the end.
+    void Play();
+    void Resume();
+    void Pause();
+    void Stop();
+    bool isPlaying() const { return m_playing; }
+    bool isPaused() const { return m_paused; }
+
+    // ---- Editing ----
+    bool CanUndo() const { return m_sound.canUndo(); }
+    bool CanRedo() const { return m_sound.canRedo(); }
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void MixClipboard(int soundPercent, int clipPercent);
+    void ZoomFull();
+    void ZoomIn();
+    void ZoomOut();
+
+    // ---- Effects: on the active selection, else on the whole sound ----
+    void Amplify(int percent);
+    void Silence();
+    // False (nothing inserted) past MaxInsertMilliseconds or below 0.
+    bool InsertSilence(int milliseconds);
+    void Fade(int fromPercent, int toPercent);
+    void Invert();
+    void Reverse();
+    void Normalize(int percent);
+    void Echo(int delayMs, int amplitudePercent);
+    void Stretch(int percent);
+
+signals:
+    void PlayDone(); // only when playback reached its end by itself
+    void PlayStateChanged();
+    void RecordGainChanged();
+    void Progress(int percent);
+
+private:
+    struct Range {
+        long long start = 0;
+        long long count = 0;
+    };
+    Range target() const; // the selection, or the whole sound
+    // Replaces the target span by what `effect` makes of it, selects the new span and redraws.
+    template <class Effect> void applyToTarget(Effect effect);
+    void replaceSpan(long long start, long long count, Samples with, bool selectResult);
+    void afterChange(long long from);
+    void render(float* out, int frames); // audio thread
+    void pollPlayback();
+    void startOutput(long long from, long long end);
+    void halt();
+
+    WaveSound m_sound;
+    WaveformView* m_view = nullptr;
+    std::unique_ptr<audio::AudioOutput> m_output;
+    QTimer* m_poll = nullptr;
+    double m_volume = 65535;
+    double m_recordGain = 0;
+    long long m_cursor = 0;
+    long long m_selStart = 0;
+    long long m_selEnd = 0;
+    bool m_selActive = false;
+    bool m_playing = false;
+    bool m_paused = false;
+    long long m_playFrom = 0;
+
+    // shared with the audio thread
+    std::atomic<long long> m_playPos{0};
+    std::atomic<long long> m_playEnd{0};
+    std::atomic<float> m_gain{1.0f};
+    std::atomic<bool> m_ended{false};
+    double m_phase = 0; // audio thread only
+};
+
+} // namespace wavplayer

@@ -1,0 +1,11 @@
+#include "wavplayer/SoundClipboard.h"
+
+namespace wavplayer {
+
+SoundClip& SoundClipboard()
+{
+    static SoundClip clip;
+    return clip;
+}
+
+} // namespace wavplayer

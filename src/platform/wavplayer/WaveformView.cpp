@@ -1,0 +1,204 @@
+#include "wavplayer/WaveformView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wavplayer {
+
+namespace {
+
+QColor FromBgr(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+constexpr int ScaleHeight = 14;
+
+} // namespace
+
+WaveformView::WaveformView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void WaveformView::setSound(const WaveSound* sound)
+{
+    m_sound = sound;
+    soundChanged(0);
+    setView(0, sound ? sound->frames() : 0);
+}
+
+void WaveformView::soundChanged(long long from)
+{
+    rebuildPeaks(std::max(0LL, from));
+    const long long total = m_sound ? m_sound->frames() : 0;
+    if (m_viewStart + m_viewFrames > total || m_viewFrames <= 0)
+        setView(std::min(m_viewStart, total), total - std::min(m_viewStart, total));
+    update();
+}
+
+void WaveformView::rebuildPeaks(long long fromFrame)
+{
+    if (!m_sound || !m_sound->isOpen()) {
+        m_peaks.clear();
+        return;
+    }
+    const int channels = m_sound->channels();
+    const long long frames = m_sound->frames();
+    const long long blocks = (frames + PeakBlock - 1) / PeakBlock;
+    const long long firstBlock = std::min(fromFrame / PeakBlock, blocks);
+    m_peaks.resize(static_cast<size_t>(blocks * channels * 2));
+    const int16_t* data = m_sound->data().data();
+    for (long long b = firstBlock; b < blocks; ++b) {
+        const long long end = std::min(frames, (b + 1) * PeakBlock);
+        for (int c = 0; c < channels; ++c) {
+            int16_t lo = 0;
+            int16_t hi = 0;
+            for (long long f = b * PeakBlock; f < end; ++f) {
+                const int16_t s = data[f * channels + c];
+                lo = std::min(lo, s);
+                hi = std::max(hi, s);
+            }
+            m_peaks[static_cast<size_t>((b * channels + c) * 2)] = lo;
+            m_peaks[static_cast<size_t>((b * channels + c) * 2 + 1)] = hi;
+        }
+    }
+}
+
+void WaveformView::setView(long long start, long long frames)
+{
+    const long long total = m_sound ? m_sound->frames() : 0;
+    m_viewStart = std::clamp(start, 0LL, total);
+    m_viewFrames = std::clamp(frames, std::min(total - m_viewStart, 16LL), total - m_viewStart);
+    update();
+}
+
+void WaveformView::setSelection(long long start, long long end, bool active)
+{
+    m_selStart = std::min(start, end);
+    m_selEnd = std::max(start, end);
+    m_selActive = active;
+    update();
+}
+
+void WaveformView::setCursor(long long frame)
+{
+    m_cursor = frame;
+    update();
+}
+
+void WaveformView::setPlayPosition(long long frame)
+{
+    m_play = frame;
+    update();
+}
+
+long long WaveformView::frameAt(int x) const
+{
+    if (width() <= 0)
+        return m_viewStart;
+    return m_viewStart + std::clamp<long long>(x, 0, width()) * m_viewFrames / width();
+}
+
+int WaveformView::xOf(long long frame) const
+{
+    if (m_viewFrames <= 0)
+        return 0;
+    return static_cast<int>((frame - m_viewStart) * width() / m_viewFrames);
+}
+
+void WaveformView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), FromBgr(colors.Background));
+    const int w = width();
+    const int channels = m_sound && m_sound->isOpen() ? m_sound->channels() : 0;
+    const int top = ScaleHeight;
+    const int laneHeight = channels > 0 ? (height() - top) / channels : height() - top;
+
+    // selection
+    if (m_selActive && m_selEnd > m_selStart && m_viewFrames > 0) {
+        const int a = std::clamp(xOf(m_selStart), 0, w);
+        const int b = std::clamp(xOf(m_selEnd), 0, w);
+        p.fillRect(QRect(a, top, std::max(1, b - a), height() - top), FromBgr(colors.Selection));
+    }
+    // grid: a centre line and half-scale lines in each lane
+    p.setPen(FromBgr(colors.Grid));
+    for (int c = 0; c < std::max(1, channels); ++c) {
+        const int mid = top + c * laneHeight + laneHeight / 2;
+        p.drawLine(0, mid, w, mid);
+        p.drawLine(0, mid - laneHeight / 4, w, mid - laneHeight / 4);
+        p.drawLine(0, mid + laneHeight / 4, w, mid + laneHeight / 4);
+    }
+    // waveform from the peak cache (or the samples where a column holds less than one block)
+    if (channels > 0 && m_viewFrames > 0 && w > 0) {
+        p.setPen(FromBgr(colors.Wave));
+        const int16_t* data = m_sound->data().data();
+        const long long blocks = static_cast<long long>(m_peaks.size()) / (channels * 2);
+        for (int x = 0; x < w; ++x) {
+            const long long f0 = frameAt(x);
+            const long long f1 = std::max(f0 + 1, frameAt(x + 1));
+            for (int c = 0; c < channels; ++c) {
+                int lo = 0;
+                int hi = 0;
+                if (f1 - f0 >= PeakBlock) {
+                    for (long long b = f0 / PeakBlock; b < std::min(blocks, f1 / PeakBlock); ++b) {
+                        lo = std::min<int>(lo, m_peaks[static_cast<size_t>((b * channels + c) * 2)]);
+                        hi = std::max<int>(hi, m_peaks[static_cast<size_t>((b * channels + c) * 2 + 1)]);
+                    }
+                } else {
+                    for (long long f = f0; f < std::min(f1, m_sound->frames()); ++f) {
+                        lo = std::min<int>(lo, data[f * channels + c]);
+                        hi = std::max<int>(hi, data[f * channels + c]);
+                    }
+                }
+                const int mid = top + c * laneHeight + laneHeight / 2;
+                const int half = laneHeight / 2;
+                p.drawLine(x, mid - hi * half / 32768, x, mid - lo * half / 32768);
+            }
+        }
+    }
+    // time scale
+    p.fillRect(QRect(0, 0, w, top), FromBgr(colors.Background).darker(150));
+    p.setPen(FromBgr(colors.Scale));
+    if (channels > 0 && m_viewFrames > 0) {
+        const double seconds = static_cast<double>(m_viewFrames) / m_sound->rate();
+        double step = 0.001;
+        while (seconds / step > std::max(1, w / 80))
+            step *= (QString::number(step).contains(QLatin1Char('2')) ? 2.5 : 2);
+        const double first = std::ceil(static_cast<double>(m_viewStart) / m_sound->rate() / step) * step;
+        for (double t = first; t * m_sound->rate() <= m_viewStart + m_viewFrames; t += step) {
+            const int x = xOf(static_cast<long long>(t * m_sound->rate()));
+            p.drawLine(x, top - 4, x, top);
+            p.drawText(x + 2, top - 3, QString::number(t, 'f', step < 1 ? 2 : 0));
+        }
+    }
+    // cursor and play position
+    p.setPen(FromBgr(colors.Cursor));
+    if (channels > 0) {
+        p.drawLine(xOf(m_cursor), top, xOf(m_cursor), height());
+        if (m_play >= 0) {
+            p.setPen(Qt::yellow);
+            p.drawLine(xOf(m_play), top, xOf(m_play), height());
+        }
+    }
+}
+
+void WaveformView::mousePressEvent(QMouseEvent* event)
+{
+    m_dragFrom = frameAt(static_cast<int>(event->position().x()));
+    emit cursorPlaced(m_dragFrom);
+}
+
+void WaveformView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || m_dragFrom < 0)
+        return;
+    const long long here = frameAt(static_cast<int>(event->position().x()));
+    emit selectionDragged(std::min(m_dragFrom, here), std::max(m_dragFrom, here));
+}
+
+} // namespace wavplayer

@@ -1,0 +1,70 @@
+#pragma once
+// Draws a WaveSound: one lane per channel, min/max peaks per pixel column from a peak cache, the
+// selection, the cursor and the play position, a time scale along the top, a level scale and grid lines.
+// A click puts the cursor, a drag selects. GUI thread.
+
+#include "wavplayer/WaveSound.h"
+
+#include <QWidget>
+
+namespace wavplayer {
+
+// Colours as the control's properties give them: BGR numbers (&HBBGGRR).
+struct WaveformColors {
+    unsigned Background = 0x000000;
+    unsigned Wave = 0x00FF00;
+    unsigned Selection = 0x804000;
+    unsigned Cursor = 0xFFFFFF;
+    unsigned Grid = 0x404040;
+    unsigned Scale = 0xC0C0C0;
+};
+
+class WaveformView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PeakBlock = 256; // frames per cache entry
+
+    explicit WaveformView(QWidget* parent = nullptr);
+
+    void setSound(const WaveSound* sound); // not owned
+    // The sound changed from frame `from` on (everything after it may have moved); -1 = all of it.
+    void soundChanged(long long from = 0);
+
+    // The frames shown, [viewStart, viewStart + viewFrames).
+    long long viewStart() const { return m_viewStart; }
+    long long viewFrames() const { return m_viewFrames; }
+    void setView(long long start, long long frames);
+
+    void setSelection(long long start, long long end, bool active);
+    void setCursor(long long frame);
+    void setPlayPosition(long long frame); // -1 hides it
+
+    WaveformColors colors;
+
+signals:
+    void cursorPlaced(long long frame);
+    void selectionDragged(long long start, long long end);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void rebuildPeaks(long long fromFrame);
+    long long frameAt(int x) const;
+    int xOf(long long frame) const;
+
+    const WaveSound* m_sound = nullptr;
+    std::vector<int16_t> m_peaks; // per block and channel: min, max
+    long long m_viewStart = 0;
+    long long m_viewFrames = 0;
+    long long m_selStart = 0;
+    long long m_selEnd = 0;
+    bool m_selActive = false;
+    long long m_cursor = 0;
+    long long m_play = -1;
+    long long m_dragFrom = -1;
+};
+
+} // namespace wavplayer

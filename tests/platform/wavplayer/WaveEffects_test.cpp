@@ -1,0 +1,211 @@
+// The wave editor's effects and its span-only history, on small int16 fixtures; levels checked by sox.
+#include "common/Fixtures.h"
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/SoundClipboard.h"
+#include "wavplayer/WaveEffects.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace wavplayer;
+
+namespace {
+
+Samples Tone(double hz, double seconds, int rate = 44100, int channels = 2, double amp = 0.5)
+{
+    const size_t frames = static_cast<size_t>(seconds * rate);
+    Samples out(frames * channels);
+    for (size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            out[f * channels + c] = static_cast<int16_t>(std::lround(amp * 32767 * std::sin(2 * M_PI * hz * f / rate)));
+    return out;
+}
+
+// The frequency with the most zero crossings per second, from channel 0.
+double Frequency(const Samples& s, int channels, int rate)
+{
+    int crossings = 0;
+    const size_t frames = s.size() / channels;
+    for (size_t f = 1; f < frames; ++f)
+        if ((s[(f - 1) * channels] < 0) != (s[f * channels] < 0))
+            ++crossings;
+    return crossings / 2.0 / (static_cast<double>(frames) / rate);
+}
+
+double SoxMaximumAmplitude(const QString& path)
+{
+    QByteArray out;
+    // sox prints its statistics on stderr: go through the shell to read them
+    fixtures::Run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sox '%1' -n stat 2>&1").arg(path)},
+                  &out);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Maximum amplitude:\\s*([-0-9.]+)")).match(QString::fromLatin1(out));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+} // namespace
+
+TEST(WaveEffects, LevelEffectsSaturateScaleAndInvert)
+{
+    const Samples block = {10000, -10000, 30000, -30000, 32767, -32768};
+    EXPECT_EQ(Amplify(block, 125), (Samples{12500, -12500, 32767, -32768, 32767, -32768}));
+    EXPECT_EQ(Amplify(block, 75), (Samples{7500, -7500, 22500, -22500, 24575, -24576}));
+    EXPECT_EQ(Invert(block), (Samples{-10000, 10000, -30000, 30000, -32767, 32767}));
+    EXPECT_EQ(Silence(block), Samples(6, 0));
+    EXPECT_EQ(Reverse({1, 2, 3, 4, 5, 6}, 2), (Samples{5, 6, 3, 4, 1, 2}));
+    // a fade runs from its first level on the first frame to its second on the last
+    const Samples faded = Fade(Samples(10, 20000), 2, 0, 100);
+    EXPECT_EQ(faded.front(), 0);
+    EXPECT_EQ(faded[1], 0);
+    EXPECT_EQ(faded[8], 20000);
+    EXPECT_EQ(faded.back(), 20000);
+    EXPECT_EQ(Normalize(Samples(8, 0), 98), Samples(8, 0));
+    // echo: the sound 10 ms later carries the amplitude's share of it
+    Samples impulse(2 * 4410, 0);
+    impulse[0] = 20000;
+    const Samples echoed = Echo(impulse, 2, 44100, 10, 50);
+    EXPECT_EQ(echoed[2 * 441], 10000);
+    EXPECT_EQ(echoed[4 * 441], 5000);
+}
+
+TEST(WaveEffects, NormalizeReachesTheAskedPeakAsSoxMeasuresIt)
+{
+    const Samples normal = Normalize(Tone(440, 0.5, 44100, 2, 0.3), 98);
+    const QString path = fixtures::TempPath(QStringLiteral("normal.wav"));
+    ASSERT_TRUE(fixtures::WriteWav(path, std::vector<int16_t>(normal.begin(), normal.end()), 44100, 2));
+    EXPECT_NEAR(SoxMaximumAmplitude(path), 0.98, 0.0005);
+}
+
+TEST(WaveEffects, StretchKeepsThePitchAndChangesTheLength)
+{
+    const Samples tone = Tone(440, 2.0);
+    const Samples longer = Stretch(tone, 2, 44100, 120);
+    EXPECT_NEAR(static_cast<double>(longer.size()) / tone.size(), 1.2, 0.012);
+    EXPECT_NEAR(Frequency(longer, 2, 44100), 440, 440 * 0.02);
+    EXPECT_EQ(Stretch(tone, 2, 44100, 0), tone);
+}
+
+TEST(WaveEffects, ConvertPcmChangesRateAndChannels)
+{
+    const Samples mono = Tone(1000, 1.0, 22050, 1);
+    const Samples stereo = ConvertPcm(mono, 22050, 1, 44100, 2);
+    EXPECT_NEAR(static_cast<double>(stereo.size()) / 2, 44100, 64);
+    EXPECT_NEAR(Frequency(stereo, 2, 44100), 1000, 20);
+}
+
+class WavPlayerEdits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        player.NewFile(44100, 2);
+        // a ramp, so any moved or changed sample shows
+        Samples ramp(2 * 44100);
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<int16_t>(static_cast<int>(i % 60000) - 30000);
+        const QString path = fixtures::TempPath(QStringLiteral("ramp.wav"));
+        ASSERT_TRUE(fixtures::WriteWav(path, std::vector<int16_t>(ramp.begin(), ramp.end()), 44100, 2));
+        ASSERT_TRUE(player.OpenFile(path));
+        original = player.sound().data();
+    }
+    void select(long long a, long long b)
+    {
+        player.setSelectionStart(a);
+        player.setSelectionEnd(b);
+        player.setSelectionActive(true);
+    }
+    NCTWavPlayer player;
+    Samples original;
+};
+
+TEST_F(WavPlayerEdits, EveryEditUndoesToIdenticalBytesAndRedoes)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"amplify", [&] { player.Amplify(125); }},
+        {"silence", [&] { player.Silence(); }},
+        {"insert",
+         [&] {
+             player.setCursorPosition(100);
+             player.InsertSilence(500);
+         }},
+        {"fade", [&] { player.Fade(0, 100); }},
+        {"invert", [&] { player.Invert(); }},
+        {"reverse", [&] { player.Reverse(); }},
+        {"normalize", [&] { player.Normalize(98); }},
+        {"echo", [&] { player.Echo(150, 30); }},
+        {"stretch", [&] { player.Stretch(120); }},
+        {"cut", [&] { player.Cut(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        select(1000, 30000);
+        edit();
+        const Samples edited = player.sound().data();
+        EXPECT_NE(edited, original);
+        ASSERT_TRUE(player.CanUndo());
+        player.Undo();
+        EXPECT_EQ(player.sound().data(), original);
+        ASSERT_TRUE(player.CanRedo());
+        player.Redo();
+        EXPECT_EQ(player.sound().data(), edited);
+        player.Undo();
+        EXPECT_FALSE(player.CanUndo());
+    }
+}
+
+TEST_F(WavPlayerEdits, InsertSilenceAddsItsFramesAtTheCursorUpToAnHour)
+{
+    player.setCursorPosition(1000);
+    ASSERT_TRUE(player.InsertSilence(500));
+    EXPECT_EQ(player.SampleCount(), 44100 + 22050);
+    EXPECT_EQ(player.sound().copy(1000, 22050), Samples(2 * 22050, 0));
+    EXPECT_EQ(player.sound().copy(1000 + 22050, 1), Samples(original.begin() + 2000, original.begin() + 2002));
+    EXPECT_FALSE(player.InsertSilence(NCTWavPlayer::MaxInsertMilliseconds + 1));
+    EXPECT_FALSE(player.InsertSilence(-5));
+    EXPECT_EQ(player.SampleCount(), 44100 + 22050);
+}
+
+TEST_F(WavPlayerEdits, EffectsActOnTheSelectionElseTheWholeSound)
+{
+    select(100, 200);
+    player.Silence();
+    EXPECT_EQ(player.sound().copy(100, 100), Samples(200, 0));
+    EXPECT_EQ(player.sound().copy(0, 100), Samples(original.begin(), original.begin() + 200));
+    EXPECT_EQ(player.sound().copy(200, 10), Samples(original.begin() + 400, original.begin() + 420));
+    player.setSelectionActive(false);
+    player.Silence();
+    EXPECT_EQ(player.sound().data(), Samples(original.size(), 0));
+}
+
+TEST_F(WavPlayerEdits, TheClipboardIsSharedBetweenEditorsAndPositionsClamp)
+{
+    select(0, 1000);
+    player.Copy();
+    NCTWavPlayer other;
+    other.NewFile(22050, 1);
+    other.Paste(); // converted to the other's format
+    EXPECT_NEAR(other.SampleCount(), 500, 2);
+    player.setCursorPosition(-5);
+    EXPECT_EQ(player.CursorPosition(), 0);
+    player.setSelectionEnd(1LL << 40);
+    EXPECT_EQ(player.SelectionEnd(), player.SampleCount());
+    // mixing at half and half
+    player.setSelectionActive(false);
+    player.setCursorPosition(0);
+    player.MixClipboard(50, 50);
+    EXPECT_EQ(player.sound().copy(0, 1), (Samples{original[0], original[1]}));
+}
+
+TEST_F(WavPlayerEdits, SaveWritesAWavOthersRead)
+{
+    const QString path = fixtures::TempPath(QStringLiteral("saved.wav"));
+    select(0, 4410);
+    ASSERT_TRUE(player.SaveSelection(path));
+    EXPECT_NEAR(fixtures::ProbeDuration(path), 0.1, 0.001);
+    ASSERT_TRUE(player.SaveFile(path));
+    EXPECT_NEAR(fixtures::ProbeDuration(path), 1.0, 0.001);
+    EXPECT_FALSE(player.OpenFile(fixtures::TempPath(QStringLiteral("missing.wav"))));
+    EXPECT_EQ(player.SampleCount(), 0);
+}
