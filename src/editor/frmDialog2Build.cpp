@@ -172,7 +172,9 @@ void frmDialog2::buildToolbar()
 {
     Toolbar1 = Named(new QToolBar(this), "Toolbar1");
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Toolbar1->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; font-size: 8pt; }"));
+    // 24 buttons across a fixed width: short captions in a small font, the full name in the tool tip
+    Toolbar1->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; } QToolButton { padding: 0px 1px; margin: 0px; font-size: 7pt; }"));
     struct Button {
         const char* key;
         const char* tip;

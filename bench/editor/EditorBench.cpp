@@ -1,0 +1,242 @@
+// The audio editor's open and effects on a 10-minute sound, beside the command-line tools doing the same
+// work in the same run: open (recorder conversion to the working WAV, load, first draw) beside
+// `ffmpeg -i … -f wav`, and each effect beside sox's norm, vol, fade, reverse, echo and tempo.
+// A full redraw of the waveform is timed on its own (target under 16 ms).
+#include "recorder/ActiveSoundRecorder.h"
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveformView.h"
+
+#include "common/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_folder;
+QString g_wav;
+QString g_mp3;
+QString g_work; // the WAV the effects and sox work on (44100/2/16)
+
+bool Run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool MakeSources()
+{
+    const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100[a];sine=f=440:d=600:r=44100[b];"
+                                         "[a][b]amerge=inputs=2");
+    return Run(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
+                graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), g_wav}) &&
+           Run(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_wav,
+                QStringLiteral("-b:a"), QStringLiteral("192k"), g_mp3});
+}
+
+void Open(benchmark::State& state, const QString& source)
+{
+    const QString work = g_folder + QStringLiteral("/TempN.wav");
+    for (auto _ : state) {
+        recorder::ActiveSoundRecorder recorder;
+        wavplayer::NCTWavPlayer player;
+        player.resize(633, 179);
+        QEventLoop loop;
+        int result = -1;
+        QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
+            result = r;
+            loop.quit();
+        });
+        recorder.ConvertFile(44100, 2, 16, work, source);
+        loop.exec();
+        if (result != 0 || !player.OpenFile(work)) {
+            state.SkipWithError("the open failed");
+            return;
+        }
+        QImage image(player.size(), QImage::Format_RGB32);
+        player.view()->render(&image);
+    }
+}
+
+void Ffmpeg(benchmark::State& state, const QString& source)
+{
+    const QString out = g_folder + QStringLiteral("/ffmpeg.wav");
+    for (auto _ : state)
+        if (!Run(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), source,
+                  QStringLiteral("-f"), QStringLiteral("wav"), out})) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+}
+
+void Effect(benchmark::State& state, const std::function<void(wavplayer::NCTWavPlayer&)>& effect)
+{
+    wavplayer::NCTWavPlayer player;
+    if (!player.OpenFile(g_work)) {
+        state.SkipWithError("cannot open the sound");
+        return;
+    }
+    for (auto _ : state) {
+        effect(player);
+        state.PauseTiming();
+        player.Undo();
+        state.ResumeTiming();
+    }
+}
+
+void Sox(benchmark::State& state, const QStringList& effect)
+{
+    const QString out = g_folder + QStringLiteral("/sox.wav");
+    for (auto _ : state)
+        if (!Run(QStringLiteral("sox"), QStringList{g_work, out} + effect)) {
+            state.SkipWithError("sox failed");
+            return;
+        }
+}
+
+void BM_OpenWav(benchmark::State& s)
+{
+    Open(s, g_wav);
+}
+void BM_FfmpegWav(benchmark::State& s)
+{
+    Ffmpeg(s, g_wav);
+}
+void BM_OpenMp3(benchmark::State& s)
+{
+    Open(s, g_mp3);
+}
+void BM_FfmpegMp3(benchmark::State& s)
+{
+    Ffmpeg(s, g_mp3);
+}
+void BM_Normalize(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Normalize(98); });
+}
+void BM_SoxNorm(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("norm"), QStringLiteral("-0.18")});
+}
+void BM_Amplify(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Amplify(75); });
+}
+void BM_SoxVol(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("vol"), QStringLiteral("0.75")});
+}
+void BM_Fade(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Fade(0, 100); });
+}
+void BM_SoxFade(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("fade"), QStringLiteral("t"), QStringLiteral("600")});
+}
+void BM_Reverse(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Reverse(); });
+}
+void BM_SoxReverse(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("reverse")});
+}
+void BM_Echo(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Echo(150, 30); });
+}
+void BM_SoxEcho(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("echo"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("150"),
+            QStringLiteral("0.3")});
+}
+void BM_Stretch(benchmark::State& s)
+{
+    Effect(s, [](auto& p) { p.Stretch(120); });
+}
+void BM_SoxTempo(benchmark::State& s)
+{
+    Sox(s, {QStringLiteral("tempo"), QStringLiteral("0.8333")});
+}
+
+void BM_FullRedraw(benchmark::State& state)
+{
+    wavplayer::NCTWavPlayer player;
+    player.resize(633, 179);
+    if (!player.OpenFile(g_work)) {
+        state.SkipWithError("cannot open the sound");
+        return;
+    }
+    QImage image(player.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        player.view()->render(&image);
+}
+
+#define EDITOR_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
+EDITOR_BENCH(BM_OpenWav);
+EDITOR_BENCH(BM_FfmpegWav);
+EDITOR_BENCH(BM_OpenMp3);
+EDITOR_BENCH(BM_FfmpegMp3);
+EDITOR_BENCH(BM_Normalize);
+EDITOR_BENCH(BM_SoxNorm);
+EDITOR_BENCH(BM_Amplify);
+EDITOR_BENCH(BM_SoxVol);
+EDITOR_BENCH(BM_Fade);
+EDITOR_BENCH(BM_SoxFade);
+EDITOR_BENCH(BM_Reverse);
+EDITOR_BENCH(BM_SoxReverse);
+EDITOR_BENCH(BM_Echo);
+EDITOR_BENCH(BM_SoxEcho);
+EDITOR_BENCH(BM_Stretch);
+EDITOR_BENCH(BM_SoxTempo);
+EDITOR_BENCH(BM_FullRedraw);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_folder = dir.path();
+    g_wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
+    g_mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
+    g_work = g_wav;
+    if (!dir.isValid() || !MakeSources()) {
+        std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* ours;
+        const char* theirs;
+        const char* target;
+    } pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},
+                 {"BM_Normalize", "BM_SoxNorm", "1.0"}, {"BM_Amplify", "BM_SoxVol", "1.0"},
+                 {"BM_Fade", "BM_SoxFade", "1.0"},      {"BM_Reverse", "BM_SoxReverse", "1.0"},
+                 {"BM_Echo", "BM_SoxEcho", "1.0"},      {"BM_Stretch", "BM_SoxTempo", "1.0"}};
+    for (const auto& p : pairs) {
+        const double ours = reporter.seconds[p.ours];
+        const double theirs = reporter.seconds[p.theirs];
+        if (ours > 0 && theirs > 0)
+            std::printf("Editor ratio %s / %s: %.2f (target %s or less)\n", p.ours, p.theirs, ours / theirs, p.target);
+    }
+    std::printf("Full redraw: %.2f ms (target under 16 ms)\n", reporter.seconds["BM_FullRedraw"] * 1000);
+    return 0;
+}
