@@ -253,14 +253,14 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
     for (SkinImage* off :
-         {window.btnID3, window.btnLyrics, window.btnEditor, window.btnImageEditor, window.btnDatabase, window.cmdBurnCD})
+         {window.btnID3, window.btnLyrics, window.btnImageEditor, window.btnDatabase, window.cmdBurnCD})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    for (SkinImage* on :
-         {window.btnConvert, window.btnFile, window.btnAlarm, window.btnSetup, window.btnTobrin, window.btnHelp})
+    for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnFile, window.btnAlarm, window.btnSetup,
+                          window.btnTobrin, window.btnHelp})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    for (QAction* off :
-         {window.mnuSplitter, window.mnuEditAudio, window.mnuID3, window.mnuID3More, window.mnuAbout, window.mnuSearch})
+    for (QAction* off : {window.mnuSplitter, window.mnuID3, window.mnuID3More, window.mnuAbout, window.mnuSearch})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(window.mnuEditAudio->isEnabled());
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);
