@@ -13,4 +13,8 @@ namespace modUTF8 {
 // Lead bytes 248-255 and 4-byte values past U+10FFFF give U+FFFD.
 QString UTF8Decode(const QByteArray& bytes);
 
+// Encodes text as UTF-8 bytes: one to three bytes per code unit, a surrogate pair as one 4-byte sequence.
+// A lone surrogate half keeps its 3-byte form, which UTF8Decode reads back unchanged.
+QByteArray UTF8Encode(const QString& text);
+
 } // namespace modUTF8
