@@ -837,6 +837,8 @@ private:
     // The list readers by the song's type (title, album, artist; the tempo in tempo mode), then the file
     // name when they found no title.
     void readListTags(const QString& path);
+    // Reads the song's own row texts and, in tempo mode, its stored tempo (tag or tempo cache); the tempo.
+    double readSongRow(const QString& path);
     void fillRow(int i);
     void fillSlice();
     void endFill();

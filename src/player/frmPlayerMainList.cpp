@@ -251,6 +251,19 @@ void frmPlayerMain::readListTags(const QString& path)
         t.GetOthersTag(path);
 }
 
+double frmPlayerMain::readSongRow(const QString& path)
+{
+    tags::PlayerTags& t = *Tags;
+    readListTags(path);
+    if (BPMMode != 1)
+        return 0;
+    // MP3 and M4A readers take the tempo themselves; the others keep it in the tempo cache.
+    const QString type = tags::PlayerTags::nTag(path);
+    if (type != QLatin1String("MP3") && type != QLatin1String("M4A") && type != QLatin1String("MP4"))
+        t.GetBPMOther(path);
+    return t.SongBPM;
+}
+
 void frmPlayerMain::fillRow(int i)
 {
     tags::PlayerTags& t = *Tags;
@@ -258,20 +271,17 @@ void frmPlayerMain::fillRow(int i)
     double tempo = 0;
     // The side row serves whatever its title; an empty title is filled in below like a song's.
     if (m_fill.fromSide && HasSideRow(m_fill.titles, m_fill.albums, m_fill.artists, m_fill.tempos, i + 1)) {
+        if (BPMMode == 1)
+            tempo = sideTempo(m_fill.tempos.value(i + 1));
+        // A side file written outside tempo mode holds 000 for every song: the song's own stored tempo
+        // (its tag, or the tempo cache) is shown instead.
+        if (BPMMode == 1 && tempo <= 0)
+            tempo = readSongRow(path);
         t.ReadTitle = m_fill.titles.value(i + 1);
         t.ReadAlbum = m_fill.albums.value(i + 1);
         t.ReadArtist = m_fill.artists.value(i + 1);
-        if (BPMMode == 1)
-            tempo = sideTempo(m_fill.tempos.value(i + 1));
     } else {
-        readListTags(path);
-        // MP3 and M4A readers take the tempo themselves; the others keep it in the tempo cache.
-        const QString type = tags::PlayerTags::nTag(path);
-        if (BPMMode == 1) {
-            if (type != QLatin1String("MP3") && type != QLatin1String("M4A") && type != QLatin1String("MP4"))
-                t.GetBPMOther(path);
-            tempo = t.SongBPM;
-        }
+        tempo = readSongRow(path);
     }
 
     if (m_fill.previousTempo > 0 && std::trunc(tempo) > std::trunc(m_fill.previousTempo))

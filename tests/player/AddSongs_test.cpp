@@ -270,3 +270,41 @@ TEST_F(AddSongs, TheMenuAddsWhatThePickerHandsOver)
     EXPECT_EQ(window->imgARR[27]->Picture(), 123);
     EXPECT_EQ(window->imgARR[24]->Picture(), 122);
 }
+
+TEST_F(AddSongs, TemposShowOnAddAndAfterTheListIsReloaded)
+{
+    // An MP3 keeps its tempo in its TBPM frame; a FLAC's analysed tempo is in the tempo cache BPM.NDT.
+    const QString wav = sizedSong("tempo-source", 200000);
+    const QString mp3 = fixtures::TempPath(QStringLiteral("tagged.mp3"));
+    const QString flac = fixtures::TempPath(QStringLiteral("analysed.flac"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(wav, mp3, {"-metadata", "TBPM=128", "-id3v2_version", "3"}));
+    ASSERT_TRUE(fixtures::FfmpegConvert(wav, flac));
+    SkipBeatMatchPrompts = -1;
+    BoxAnswerer answers({});
+    // Added in tempo mode, and added outside it (the list's side file then holds 000 for both).
+    for (const int addedInTempoMode : {1, 0}) {
+        SCOPED_TRACE(addedInTempoMode);
+        tags::BPMCache.Clear();
+        tags::BPMCache.Store(flac, QStringLiteral("140"));
+        window->ClearAllLists(0, window->ListView1);
+        BPMMode = addedInTempoMode;
+        add({mp3, flac});
+        const QString shown = addedInTempoMode ? QStringLiteral("128") : QStringLiteral("000");
+        EXPECT_EQ(window->ListSubItem(1, 5), shown);
+
+        // Quit and start again in tempo mode: the default list comes back with both tempos.
+        window->close();
+        window.reset();
+        tags::BPMCache.Clear();
+        window = std::make_unique<frmPlayerMain>();
+        engine = window->Amp3dj1;
+        window->LoadPlayerConfig();
+        BPMMode = 1;
+        bool loaded = false;
+        window->LoadDefaultPlayList(0, window->ListView1, [&] { loaded = true; });
+        ASSERT_TRUE(app::WaitUntil([&] { return loaded; }, 10000));
+        ASSERT_EQ(window->ListRowCount(), 2);
+        EXPECT_EQ(window->ListSubItem(1, 5), QStringLiteral("128"));
+        EXPECT_EQ(window->ListSubItem(2, 5), QStringLiteral("140"));
+    }
+}
