@@ -39,8 +39,9 @@ inline QString SongPath(const QString& folder, int i)
     return folder + QStringLiteral("/song%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-// Makes `count` songs in the folder unless an earlier run did; false when ffmpeg or a write failed.
-inline bool MakeSongs(const QString& folder, int count)
+// Makes `count` songs of `seconds` each in the folder unless an earlier run did; false when ffmpeg or a
+// write failed.
+inline bool MakeSongs(const QString& folder, int count, double seconds = 0.2)
 {
     const QString complete = folder + QStringLiteral("/complete");
     if (QFile::exists(complete))
@@ -50,7 +51,7 @@ inline bool MakeSongs(const QString& folder, int count)
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=440:d=0.2"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=440:d=%1").arg(seconds),
                   QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-id3v2_version"),
                   QStringLiteral("0"), QStringLiteral("-f"), QStringLiteral("mp3"), base});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)

@@ -19,6 +19,7 @@ namespace engine {
 
 namespace {
 constexpr int PollMs = 10;
+constexpr int IdlePollsBeforeSleep = 50;
 constexpr qint64 MaxFaderMs = 600000;
 constexpr int OfflineChunk = Block * 16; // frames rendered between two looks at the event queue
 constexpr size_t MaxPendingEvents = 4096;
@@ -44,6 +45,11 @@ EngineCore::EngineCore() : m_lists(std::make_unique<PlayLists>())
     connect(&m_poll, &QTimer::timeout, this, [this] {
         drain();
         deliver();
+        // Only a playing deck or a running fade makes events by itself: with neither for a while (the
+        // audio thread has long answered the last command), the poll sleeps until the next command.
+        m_idlePolls = busy() ? 0 : m_idlePolls + 1;
+        if (m_idlePolls >= IdlePollsBeforeSleep)
+            m_poll.stop();
     });
 }
 
@@ -77,8 +83,24 @@ void EngineCore::send(Command command)
     // The audio thread empties the queue every few milliseconds; a full queue only waits for that.
     for (int tries = 0; !m_mixer->send(command) && tries < 1000; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!m_output->isRunning()) // this thread renders: take the command at once
+    if (!m_output->isRunning()) { // this thread renders: take the command at once
         m_mixer->applyCommands();
+        return;
+    }
+    m_idlePolls = 0;
+    if (!m_poll.isActive())
+        m_poll.start();
+}
+
+bool EngineCore::busy()
+{
+    if (m_fadeRunning)
+        return true;
+    for (int player = 0; player < Players; ++player) {
+        if (status(player) == static_cast<int>(DeckStatus::Playing))
+            return true;
+    }
+    return false;
 }
 
 void EngineCore::drain()

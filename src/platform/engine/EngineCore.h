@@ -107,6 +107,8 @@ private:
     };
 
     void send(Command command);
+    // A deck plays or the fader runs: the audio thread may report at any moment.
+    bool busy();
     void rememberState(int player);
     void sendBand(int player, int band);
     void drain();
@@ -131,7 +133,8 @@ private:
     std::unique_ptr<PlayLists> m_lists;
     std::deque<EngineEvent> m_pending;
     bool m_deliveryScheduled = false;
-    QTimer m_poll;
+    QTimer m_poll; // runs while busy() and briefly after each command
+    int m_idlePolls = 0;
     QThreadPool m_workers;
     std::atomic<bool> m_closing{false};
     std::array<std::atomic<int>, Players> m_generation{}; // CD reads and tempo analyses of older loads stop

@@ -160,6 +160,9 @@ void Mixer::renderBlock(float* out, int frames, bool offline)
         }
         VisualTap& tap = m_taps[p];
         float peakL = 0, peakR = 0;
+        // Once the tap holds nothing but silence, a silent deck leaves it alone: the displays see that
+        // nothing new came and draw nothing.
+        const bool feedTap = m_silentFrames[p] <= VisualTap::Size;
         unsigned w = tap.written.load(std::memory_order_relaxed);
         for (int i = 0; i < frames; ++i) {
             const float l = m_deckBuffer[i * 2], rr = m_deckBuffer[i * 2 + 1];
@@ -167,10 +170,13 @@ void Mixer::renderBlock(float* out, int frames, bool offline)
             out[i * 2 + 1] += rr;
             peakL = std::max(peakL, std::abs(l));
             peakR = std::max(peakR, std::abs(rr));
-            tap.mono[w % VisualTap::Size].store((l + rr) * 0.5f, std::memory_order_relaxed);
+            if (feedTap)
+                tap.mono[w % VisualTap::Size].store((l + rr) * 0.5f, std::memory_order_relaxed);
             ++w;
         }
-        tap.written.store(w, std::memory_order_release);
+        m_silentFrames[p] = peakL == 0 && peakR == 0 ? std::min(m_silentFrames[p] + frames, 2 * VisualTap::Size) : 0;
+        if (feedTap)
+            tap.written.store(w, std::memory_order_release);
         tap.peakLeft.store(peakL, std::memory_order_relaxed);
         tap.peakRight.store(peakR, std::memory_order_relaxed);
     }

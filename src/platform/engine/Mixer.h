@@ -63,6 +63,7 @@ private:
     SpscQueue<EngineEvent> m_events{16384};
     std::array<PublishedDeck, Players> m_published;
     std::array<VisualTap, Players> m_taps;
+    std::array<int, Players> m_silentFrames{}; // audio thread: frames of silence in a row, capped
     std::vector<float> m_deckBuffer;
 };
 

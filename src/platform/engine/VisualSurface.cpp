@@ -26,13 +26,16 @@ float ToLevel(float amplitude)
 } // namespace
 
 VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kind)
-    : QWidget(host), m_tap(tap), m_kind(kind), m_samples(FftSize), m_windowed(FftSize), m_bins(FftSize / 2 + 1)
+    : QWidget(host), m_tap(tap), m_kind(kind), m_samples(FftSize), m_windowed(FftSize), m_hann(FftSize), m_bins(FftSize / 2 + 1)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(host->rect());
     host->installEventFilter(this);
     m_fft = kiss_fftr_alloc(FftSize, 0, nullptr, nullptr);
+    for (int i = 0; i < FftSize; ++i)
+        m_hann[static_cast<size_t>(i)] = 0.5f * (1 - std::cos(2 * float(M_PI) * i / (FftSize - 1)));
     m_timer = startTimer(FrameMs);
+    setMode(m_mode);
 }
 
 VisualSurface::~VisualSurface()
@@ -43,6 +46,8 @@ VisualSurface::~VisualSurface()
 void VisualSurface::setMode(int mode)
 {
     m_mode = mode;
+    // A surface that draws fills itself: the host under it need not be drawn again with each frame.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_mode != 0 || m_kind == VisualKind::Vu);
     update();
 }
 
@@ -57,8 +62,23 @@ void VisualSurface::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timer || !isVisible())
         return;
+    // A spectrum switched off draws nothing; otherwise the surface (and the host under it) is drawn
+    // again only when what it shows changed, so that silence costs no drawing.
+    if (m_mode == 0 && m_kind != VisualKind::Vu)
+        return;
+    const unsigned written = m_tap.written.load(std::memory_order_acquire);
+    // No new sound and the picture has settled: nothing to look at.
+    if (written == m_lastWritten && m_settled)
+        return;
+    const auto levels = m_levels;
+    const auto peaks = m_peaks;
+    const float vuLeft = m_vuLeft, vuRight = m_vuRight;
     analyse();
-    update();
+    const bool scopeMoved = m_kind != VisualKind::Vu && m_mode == 1 && written != m_lastWritten;
+    m_lastWritten = written;
+    m_settled = !scopeMoved && levels == m_levels && peaks == m_peaks && vuLeft == m_vuLeft && vuRight == m_vuRight;
+    if (!m_settled)
+        update();
 }
 
 void VisualSurface::analyse()
@@ -72,9 +92,8 @@ void VisualSurface::analyse()
     m_vuRight = std::max(m_vuRight * VuFall, ToLevel(m_tap.peakRight.load(std::memory_order_relaxed)));
     if (m_kind == VisualKind::Vu)
         return;
-    for (int i = 0; i < FftSize; ++i) // Hann window
-        m_windowed[static_cast<size_t>(i)] =
-            m_samples[static_cast<size_t>(i)] * 0.5f * (1 - std::cos(2 * float(M_PI) * i / (FftSize - 1)));
+    for (size_t i = 0; i < m_windowed.size(); ++i)
+        m_windowed[i] = m_samples[i] * m_hann[i];
     kiss_fftr(m_fft, m_windowed.data(), m_bins.data());
     // Bars on a logarithmic frequency scale from about 40 Hz to 16 kHz.
     const double binHz = double(Rate) / FftSize;

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing surface of one engine display: a child widget laid over its host widget that redraws
-// itself about 25 times a second from a player's latest output (spectrum through KissFFT, scope line or
-// VU bars). GUI thread.
+// The drawing surface of one engine display: a child widget laid over its host widget that looks at a
+// player's latest output about 25 times a second (spectrum through KissFFT, scope line or VU bars) and
+// redraws itself when what it shows changed. GUI thread.
 
 #include "engine/Amp3djVisual.h"
 
@@ -41,11 +41,13 @@ private:
     int m_mode = 0;
     int m_timer = 0;
     kiss_fftr_cfg m_fft = nullptr;
-    std::vector<float> m_samples, m_windowed;
+    std::vector<float> m_samples, m_windowed, m_hann;
     std::vector<kiss_fft_cpx> m_bins;
     std::array<float, Bars> m_levels{}; // 0..1
     std::array<float, Bars> m_peaks{};
     float m_vuLeft = 0, m_vuRight = 0;
+    unsigned m_lastWritten = 0;
+    bool m_settled = false; // the last look changed nothing
 };
 
 } // namespace engine
