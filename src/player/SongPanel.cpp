@@ -127,10 +127,11 @@ void SongPanel::setValueColour(const QColor& colour)
     }
 }
 
-void SongPanel::layOut(double panelWidth, double listWidth)
+void SongPanel::layOut(double panelWidth, double listWidth, double height)
 {
-    resize(Px(panelWidth), Px(Height));
-    LineSong->setLine(0, 1605, panelWidth);
+    height = std::max(height, Height);
+    resize(Px(panelWidth), Px(height));
+    LineSong->setLine(0, height - 15, panelWidth);
     // The right-hand column keeps its distance from the panel's right edge (the scroll bar's left edge).
     const std::pair<QWidget*, double> column[] = {
         {Stats, 1605}, {ListBPM, 1560}, {ListRanking, 1560}, {Stars, 1395}, {btnGetBPM, 460}};

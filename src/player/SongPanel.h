@@ -32,8 +32,9 @@ public:
 
     // Title, Album and Artist in the value colour or the selected colour.
     void setValueColour(const QColor& colour);
-    // The horizontal places that follow the panel's width and the list's width (twips).
-    void layOut(double panelWidth, double listWidth);
+    // The horizontal places that follow the panel's width and the list's width, and the panel's height,
+    // at least Height: a panel spread over the list reaches down to the next one (twips).
+    void layOut(double panelWidth, double listWidth, double height = Height);
 
     QWidget* Selected = nullptr; // frame around the cover of the selected panel
     QLabel* AlbumCover = nullptr;

@@ -278,6 +278,8 @@ public:
     int ListSelectedRow() const;
 
     void UpdateList();
+    // Shows the song panels that stand for songs of the list and hides the empty slots below them.
+    void showSongPanels();
     void SelectSong(int Index);
     void RefreshForm();
     void VScroll1_Change();

@@ -154,18 +154,16 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     double t = ListTop;
     for (int i = 0; i <= VisiblePanels; ++i) {
         SongPanel* panel = SongPanels[i];
+        const double next = std::round(t + PanelHeight + gap);
         panel->move(0, Px(t));
-        panel->layOut(listWidth - 240, listWidth);
-        t = std::round(t + PanelHeight + gap);
-        if (!playingShown)
-            panel->show();
+        // Each panel reaches down to the next, so that no dark gap opens between them.
+        panel->layOut(listWidth - 240, listWidth, i < VisiblePanels ? Tw(Px(next) - Px(t)) : PanelHeight);
+        t = next;
     }
 
     if (!playingShown) {
         ListChanged = -1;
         UpdateList();
-        for (int i = 0; i <= VisiblePanels; ++i)
-            SongPanels[i]->show();
     }
     if (SongPlaying == 1 && NowPlayingView == 1)
         PanelPlayingView(1);

@@ -17,6 +17,7 @@
 #include "tags/PlayerTags.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +34,25 @@ namespace player {
 namespace {
 
 constexpr int Yes = -1;
+
+// Hands the mouse wheel over the song panels to the panels' scroll bar, which scrolls the list as its own
+// wheel does.
+class WheelToScrollBar : public QObject {
+public:
+    explicit WheelToScrollBar(QScrollBar* bar) : QObject(bar), m_bar(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        QCoreApplication::sendEvent(m_bar, event);
+        return true;
+    }
+
+private:
+    QScrollBar* m_bar;
+};
 
 // The file name without its extension.
 QString withoutExtension(const QString& fileName)
@@ -94,6 +114,9 @@ void frmPlayerMain::buildListArea()
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setRange(0, 0);
     SetTwips(VScroll1, 9300, 1230, 240, 6615);
+    auto* wheel = new WheelToScrollBar(VScroll1);
+    for (SongPanel* panel : SongPanels)
+        panel->installEventFilter(wheel);
 
     buildNowPlaying();
 

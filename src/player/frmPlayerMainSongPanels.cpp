@@ -152,8 +152,11 @@ void frmPlayerMain::UpdateList()
         SongPanels[i]->imgBack->hide();
     }
 
+    if (graphical && ListView1->isHidden())
+        showSongPanels();
     const int s = SelectedListIndex - VScroll1->value();
-    if (s > VisiblePanels || s < 0)
+    // An empty slot below the last song is never shown as selected.
+    if (s > VisiblePanels || s < 0 || SelectedListIndex >= count)
         return;
     SongPanel* selected = SongPanels[s];
     selected->setValueColour(SongPanel::SelectedColour);
@@ -185,18 +188,26 @@ void frmPlayerMain::SelectSong(int Index)
     t.GetSongTags(path);
     SelectedSongPath = path;
 
-    if (Index >= 0 && Index < static_cast<int>(SongPanels.size())) {
+    const int count = ListRowCount();
+    if (Index >= 0 && Index < static_cast<int>(SongPanels.size()) && SelectedListIndex < count) {
         SongPanel* panel = SongPanels[Index];
         panel->setValueColour(SongPanel::SelectedColour);
         panel->imgBack->show();
         panel->Selected->show();
     }
-    const int count = ListRowCount();
     Thetxt[2]->setText(QString::number(count) + QStringLiteral(" Songs"));
     // In the data style the user's own click already selected the row.
     if (ListView1->isHidden() && SelectedListIndex < count)
         ListView1->selectRow(SelectedListIndex + 1);
     t.ReadingSelected = 0;
+}
+
+void frmPlayerMain::showSongPanels()
+{
+    // A panel stands for a song: the slots below the list's last song stay empty.
+    const int shown = std::min(ListRowCount() - VScroll1->value(), VisiblePanels + 1);
+    for (int i = 0; i < static_cast<int>(SongPanels.size()); ++i)
+        SongPanels[i]->setVisible(i < shown);
 }
 
 void frmPlayerMain::RefreshForm()
@@ -239,11 +250,11 @@ void frmPlayerMain::mnuGraphical_Click()
         ListView1->unsetCursor();
         for (int i = 0; i <= std::min(VisiblePanels, 6); ++i) {
             SongPanel* panel = SongPanels[i];
-            panel->show();
             panel->lblTitle->show();
             panel->lblAlbum->show();
             panel->lblArtist->show();
         }
+        showSongPanels();
         ListView1->hide();
         ListView1_Click();
     }

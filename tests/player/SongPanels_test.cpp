@@ -8,12 +8,14 @@
 #include "player/SongPanel.h"
 #include "tags/PlayerTags.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace player;
 
@@ -117,7 +119,44 @@ TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndEmptyListsKeepTheScrollRange)
         EXPECT_TRUE(window->SongPanels[i]->lblArtist->isHidden());
         EXPECT_EQ(window->SongPanels[i]->cover(), window->imgNoImage);
     }
-    EXPECT_TRUE(highlighted(0)) << "the highlight stays on the empty panel of the selection";
+    EXPECT_EQ(highlightCount(), 0) << "an empty slot is never drawn as selected";
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(window->SongPanels[i]->isHidden()) << "an empty slot shows no blank card";
+}
+
+TEST_F(SongPanels, ThreeSongsShowThreeCardsWithoutGapsAndTheWheelScrollsLongLists)
+{
+    const QString song = WriteTone(QStringLiteral("sp-three.wav"));
+    for (int i = 0; i < 3; ++i)
+        engine->PlayListAdd(0, song, i);
+    fill();
+    arrange(3520 + 5 * 1620 + 400);
+    ASSERT_EQ(window->VisiblePanels, 4);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(window->SongPanels[i]->isHidden(), i >= 3) << i;
+    // Each card reaches down to the next one.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->SongPanels[i]->geometry().bottom() + 1, window->SongPanels[i + 1]->y()) << i;
+
+    for (int i = 3; i < 20; ++i)
+        engine->PlayListAdd(0, song, i);
+    fill();
+    ASSERT_EQ(window->VScroll1->value(), 0);
+    ASSERT_EQ(window->VScroll1->maximum(), 15);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(window->SongPanels[i]->isHidden()) << i;
+    // One notch down over a card moves the first shown row as the scroll bar's own wheel does (a wheel over
+    // a card's labels comes up to the card).
+    SongPanel* card = window->SongPanels[1];
+    QWheelEvent down(QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(card, &down);
+    EXPECT_GT(window->VScroll1->value(), 0);
+    const int afterOne = window->VScroll1->value();
+    QWheelEvent up(QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window->SongPanels[3], &up);
+    EXPECT_LT(window->VScroll1->value(), afterOne);
 }
 
 TEST_F(SongPanels, ASelectionOutOfViewOrNoRoomForAPanelHighlightsNothing)
