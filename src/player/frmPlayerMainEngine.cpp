@@ -1,9 +1,13 @@
 // The playback engine on the player window: its set-up at start-up, with the deck displays hosted in
-// the window's spectrum and VU boxes.
+// the window's spectrum and VU boxes, and the notice when the machine has no sound device.
 #include "player/frmPlayerMain.h"
 
 #include "engine/Amp3dj.h"
 #include "player/SkinPanel.h"
+
+#include <QLabel>
+
+#include <cstdio>
 
 namespace player {
 
@@ -11,6 +15,12 @@ void frmPlayerMain::setupEngine()
 {
     Amp3dj1->InitPlayers(4, this, 0, 0, 0, 0);
     Amp3dj1->StartupQuery();
+    // Without a sound device the decks play into a silent sink: say so once, rather than play unheard.
+    if (Amp3dj1->NoOutputDevice()) {
+        const QString notice = QStringLiteral("No sound output device \u2013 playing silently");
+        lblCurrent->setText(notice);
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
+    }
     for (int deck = 0; deck < 2; ++deck) {
         Amp3dj1->SpectrumView.Create(deck, BtnSpectrum[deck]);
         Amp3dj1->SpectrumView.Mode(deck, 4);

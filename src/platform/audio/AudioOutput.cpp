@@ -64,6 +64,7 @@ struct AudioOutput::Impl {
     PaStream* stream = nullptr;
     bool paInitialized = false;
     bool nullSink = false;
+    bool deviceMissing = false;
     std::atomic<bool> running{false};
     std::thread clock;
     std::vector<float> block; // the null sink's buffer, made before its thread starts
@@ -159,7 +160,8 @@ bool AudioOutput::start()
         return true;
     const bool forceNull =
         qEnvironmentVariable("KORVANE_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
-    d->nullSink = forceNull || !d->openDevice();
+    d->deviceMissing = !forceNull && !d->openDevice();
+    d->nullSink = forceNull || d->deviceMissing;
     d->running.store(true, std::memory_order_release);
     if (d->nullSink) {
         try {
@@ -183,6 +185,7 @@ void AudioOutput::stop()
 
 bool AudioOutput::isRunning() const { return d->running.load(); }
 bool AudioOutput::isNullSink() const { return d->nullSink; }
+bool AudioOutput::deviceMissing() const { return d->deviceMissing; }
 
 void AudioOutput::renderOffline(float* out, int frames)
 {

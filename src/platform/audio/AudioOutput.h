@@ -33,6 +33,8 @@ public:
     void stop();
     bool isRunning() const;
     bool isNullSink() const;
+    // The null sink runs because no sound device could be opened (not because KORVANE_AUDIO asked for it).
+    bool deviceMissing() const;
     int sampleRate() const { return SampleRate; }
 
     // Pulls `frames` frames through the callback on the calling thread, in blocks of at most BlockFrames as

@@ -74,6 +74,11 @@ bool EngineCore::outputRunning() const
     return m_output->isRunning();
 }
 
+bool EngineCore::outputDeviceMissing() const
+{
+    return m_output->isRunning() && m_output->deviceMissing();
+}
+
 // --- commands and events ---
 
 void EngineCore::send(Command command)

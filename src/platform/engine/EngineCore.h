@@ -48,6 +48,7 @@ public:
 
     int start();
     bool outputRunning() const;
+    bool outputDeviceMissing() const;
     void setBpmDetection(bool on) { m_bpmDetection = on; }
 
     // Players (arguments already checked by Amp3dj).

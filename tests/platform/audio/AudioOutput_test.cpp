@@ -109,6 +109,14 @@ TEST(AudioOutputTest, MissingSoundCardFallsBackToNullSink)
     while (output.framesRendered() < AudioOutput::BlockFrames * 4 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(output.framesRendered(), AudioOutput::BlockFrames * 4);
+    // Playing silently because the device is missing is told apart from a null sink asked for.
+    EXPECT_EQ(output.deviceMissing(), output.isNullSink());
     output.stop();
     EXPECT_FALSE(output.isRunning());
+
+    ScopedEnv null("KORVANE_AUDIO", QByteArrayLiteral("null"));
+    AudioOutput asked([](float* out, int frames) { std::fill_n(out, frames * AudioOutput::Channels, 0.0f); });
+    ASSERT_TRUE(asked.start());
+    EXPECT_TRUE(asked.isNullSink());
+    EXPECT_FALSE(asked.deviceMissing());
 }
