@@ -3,6 +3,8 @@
 #include "app/Settings.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrlQuery>
 
 namespace player {
@@ -67,11 +69,30 @@ QUrl BrowserPageAddress(int page, const QString& artist)
     }
 }
 
-void OpenBrowserPage(int page, const QString& artist)
+QString OpenBrowserPage(int page, const QString& artist)
 {
+    const QString key = page == UpdatesPage           ? QStringLiteral("Web/UpdatesPage")
+                        : page == ArtistWebsiteSearch ? QStringLiteral("Web/SearchPage")
+                                                      : QStringLiteral("Web/MakerSite");
+    const QString where = QDir::toNativeSeparators(app::Settings().fileName());
     const QUrl address = BrowserPageAddress(page, artist);
-    if (address.isValid())
-        QDesktopServices::openUrl(address);
+    // The reserved placeholder name never resolves: it means that no address was set.
+    if (!address.isValid() || address.host().endsWith(QLatin1String(".example")))
+        return QStringLiteral("No address is set for this page. Set %1 in %2.").arg(key, where);
+    if (!QDesktopServices::openUrl(address))
+        return QStringLiteral("No web browser could open %1 (setting %2 in %3).")
+            .arg(address.toDisplayString(), key, where);
+    return QString();
+}
+
+QString OpenLocalPage(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("The help pages are missing: %1 was not found.").arg(shown);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return QStringLiteral("No web browser could open %1.").arg(shown);
+    return QString();
 }
 
 } // namespace player

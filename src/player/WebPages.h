@@ -28,6 +28,11 @@ QUrl BrowserPageAddress(int page, const QString& artist = QString());
 
 // Opens the page in the desktop's web browser. The player's own web window takes these pages over when it
 // comes: its issue replaces this one call with setting `BrowserPage` and showing `FRMbROWSER`.
-void OpenBrowserPage(int page, const QString& artist = QString());
+// Returns what went wrong, naming the setting that holds the address: no address set, or no browser
+// opened it; empty when the browser took the page.
+QString OpenBrowserPage(int page, const QString& artist = QString());
+
+// Opens a local page (the help pages) in the desktop's browser; what went wrong, or empty.
+QString OpenLocalPage(const QString& path);
 
 } // namespace player

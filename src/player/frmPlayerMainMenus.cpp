@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -44,6 +43,13 @@ QAction* menuItem(QMenu* menu, const char* name, const char* caption)
     QAction* item = menu->addAction(QLatin1String(caption));
     item->setObjectName(QLatin1String(name));
     return item;
+}
+
+// Tells the user why a web or help page did not open; nothing when it did.
+void TellPageProblem(frmPlayerMain& w, const QString& problem)
+{
+    if (!problem.isEmpty())
+        w.Message(QStringLiteral("Web Page"), problem, 0);
 }
 
 // The artist caption of the selected song panel.
@@ -135,17 +141,17 @@ void frmPlayerMain::buildCommands()
     connect(btnAlarm, &SkinImage::Click, this, &frmPlayerMain::btnAlarm_Click);
 
     connect(mnuHelp, &QAction::triggered, this, &frmPlayerMain::mnuHelp_Click);
-    connect(mnuUpdates, &QAction::triggered, this, [] { OpenBrowserPage(UpdatesPage); });
+    connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
     connect(mnuTips, &QAction::triggered, this, &frmPlayerMain::ShowToolTips);
     connect(mnuSetup, &QAction::triggered, this, &frmPlayerMain::mnuSetup_Click);
     connect(mnuAutoClips, &QAction::triggered, this, &frmPlayerMain::mnuAutoClips_Click);
     connect(mnuOW, &QAction::triggered, this, &frmPlayerMain::mnuOW_Click);
     connect(mnuTobrin, &QAction::triggered, this, [this] {
-        OpenBrowserPage(MakerHomePage);
+        TellPageProblem(*this, OpenBrowserPage(MakerHomePage));
         Wizard();
     });
     connect(mnuSearchWebsite, &QAction::triggered, this,
-            [this] { OpenBrowserPage(ArtistWebsiteSearch, selectedArtist(SongPanels)); });
+            [this] { TellPageProblem(*this, OpenBrowserPage(ArtistWebsiteSearch, selectedArtist(SongPanels))); });
 
     for (int i = 0; i < static_cast<int>(SongPanels.size()); ++i)
         connect(SongPanels[i]->btnGetBPM, &SkinImage::Click, this, [this, i] { btnGetBPM_Click(i); });
@@ -208,10 +214,8 @@ void frmPlayerMain::ShowSongEndAlert()
 
 void frmPlayerMain::mnuHelp_Click()
 {
-    // Our own HTML pages stand for the help file: the "help" folder beside it. Without them nothing happens.
-    const QString page = QFileInfo(HelpFile).absolutePath() + QStringLiteral("/help/index.html");
-    if (QFileInfo::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // Our own HTML pages stand for the help file: the "help" folder beside it.
+    TellPageProblem(*this, OpenLocalPage(QFileInfo(HelpFile).absolutePath() + QStringLiteral("/help/index.html")));
 }
 
 void frmPlayerMain::mnuOW_Click()
@@ -221,7 +225,7 @@ void frmPlayerMain::mnuOW_Click()
         Message(QStringLiteral("Artist Website"), QStringLiteral("No song selected with artist name"), 0);
         return;
     }
-    OpenBrowserPage(ArtistWebsiteSearch, artist);
+    TellPageProblem(*this, OpenBrowserPage(ArtistWebsiteSearch, artist));
 }
 
 void frmPlayerMain::btnGetBPM_Click(int Index)

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include "app/AppFolder.h"
+#include "app/Settings.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
@@ -9,6 +10,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SongPanel.h"
+#include "player/WebPages.h"
 #include "player/frmAlarm.h"
 #include "player/frmBPM.h"
 #include "player/frmPlayerMain.h"
@@ -288,8 +290,20 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     QDir().mkpath(app::AppFolder() + QStringLiteral("/help"));
     const QString helpPage = app::AppFolder() + QStringLiteral("/help/index.html");
     QFile::remove(helpPage);
+    app::Settings().remove(QStringLiteral("Web"));
+    // No help pages and no addresses: nothing opens, and each says what is missing and where to set it.
+    const qsizetype seenBefore = driver.seen.size();
     window.mnuHelp->trigger();
-    EXPECT_TRUE(urls.opened.isEmpty()) << "no help pages, no help";
+    window.mnuUpdates->trigger();
+    window.mnuTobrin->trigger();
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_EQ(driver.seen.mid(seenBefore), QStringList(3, QStringLiteral("frmMessage:Web Page")));
+    EXPECT_TRUE(OpenLocalPage(helpPage).contains(QDir::toNativeSeparators(helpPage)));
+    EXPECT_TRUE(OpenBrowserPage(UpdatesPage).contains(QLatin1String("Web/UpdatesPage")));
+    const QString noSite = OpenBrowserPage(MakerHomePage);
+    EXPECT_TRUE(noSite.contains(QLatin1String("Web/MakerSite")));
+    EXPECT_TRUE(noSite.contains(QDir::toNativeSeparators(app::Settings().fileName()))) << noSite.toStdString();
+    app::Settings().setValue(QStringLiteral("Web/MakerSite"), QStringLiteral("http://korvane.test/"));
     ASSERT_TRUE(fixtures::WriteFile(helpPage, "<html><body>Help</body></html>"));
     window.mnuHelp->trigger();
     window.mnuUpdates->trigger();
@@ -300,6 +314,8 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
         << urls.opened[1].toString().toStdString();
     EXPECT_EQ(urls.opened[2].path(), QStringLiteral("/"));
     EXPECT_EQ(urls.opened[1].host(), urls.opened[2].host());
+    EXPECT_EQ(urls.opened[2].host(), QStringLiteral("korvane.test"));
+    app::Settings().remove(QStringLiteral("Web"));
 }
 
 TEST_F(PlayerCommands, ArtistWebsiteSearchEncodesTheArtistAndNeedsOneFromTheMenuOfTheToolbar)
