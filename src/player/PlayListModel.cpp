@@ -1,5 +1,7 @@
 #include "player/PlayListModel.h"
 
+#include <QColor>
+
 namespace player {
 
 namespace {
@@ -16,6 +18,7 @@ void PlayListModel::resetRows(int rows)
 {
     beginResetModel();
     m_rows.assign(static_cast<size_t>(std::max(0, rows)), Cells{});
+    m_unloadable.assign(m_rows.size(), QString());
     for (size_t i = 0; i < m_rows.size(); ++i)
         m_rows[i][ColIndex] = QString::number(i + 1);
     endResetModel();
@@ -50,6 +53,19 @@ void PlayListModel::setTexts(int row, const QString& title, const QString& album
     emit dataChanged(index(row, ColTitle), index(row, ColTempo), {Qt::DisplayRole});
 }
 
+void PlayListModel::markUnloadable(int row, const QString& reason)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_unloadable[static_cast<size_t>(row)] = reason;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+bool PlayListModel::isUnloadable(int row) const
+{
+    return row >= 0 && row < rowCount() && !m_unloadable[static_cast<size_t>(row)].isEmpty();
+}
+
 int PlayListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -62,9 +78,18 @@ int PlayListModel::columnCount(const QModelIndex& parent) const
 
 QVariant PlayListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return QVariant();
-    return cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(index.row(), index.column());
+    case Qt::ForegroundRole:
+        return isUnloadable(index.row()) ? QVariant(QColor(Qt::gray)) : QVariant();
+    case Qt::ToolTipRole:
+        return isUnloadable(index.row()) ? QVariant(m_unloadable[static_cast<size_t>(index.row())]) : QVariant();
+    default:
+        return QVariant();
+    }
 }
 
 QVariant PlayListModel::headerData(int section, Qt::Orientation orientation, int role) const

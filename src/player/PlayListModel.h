@@ -29,6 +29,9 @@ public:
     void setCell(int row, int column, const QString& text);
     // Columns 2 to 5 of a row at once.
     void setTexts(int row, const QString& title, const QString& album, const QString& artist, const QString& tempo);
+    // Marks a row whose song could not be loaded (drawn greyed, the reason as its tip) until the next reset.
+    void markUnloadable(int row, const QString& reason);
+    bool isUnloadable(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::vector<Cells> m_rows;
+    std::vector<QString> m_unloadable; // the reason per row, empty for a row that loads
 };
 
 } // namespace player

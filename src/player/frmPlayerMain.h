@@ -806,10 +806,16 @@ private:
     void setupAutoMix();
     void setupSwitches();
     struct NextNaming {
-        bool listEnd = false; // the playing song is the last entry: nothing was named
-        bool stop = false;    // the stop-after count is reached: named, but not to be started
+        bool listEnd = false;   // the playing song is the last entry: nothing was named
+        bool stop = false;      // the stop-after count is reached: named, but not to be started
+        bool noneLoads = false; // no song from the named one to the list's end can be loaded
     };
     NextNaming nameNextSong();
+    // Moves the idle deck past the songs that cannot be loaded, marking their rows; false when none from
+    // its song to the list's end loads (the deck is then empty).
+    bool skipUnloadableSongs(const DeckParts& idle);
+    // What the chain skipped last, shown after the now-playing line until the chain moves on.
+    QString m_skippedNote;
     int panelForRow(int k);
     bool neitherDeckPlays();
     void tidyDeck(const DeckParts& d);

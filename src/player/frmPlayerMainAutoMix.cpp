@@ -1,12 +1,14 @@
 // The auto-mix chain and the end of a song: the decks' fading points (85 % for beat-matched fades, 95 %
 // for standard ones), NextSong (crossfade into the next list song) and NextSong2 (start it plainly when
-// the last one has ended), the stop-after count, the list end, the tidying of a deck whose song ended or
-// was stopped, and the fade-to-next button of the now-playing panel.
+// the last one has ended), the songs the chain skips because they cannot be loaded, the stop-after count,
+// the list end, the tidying of a deck whose song ended or was stopped, and the fade-to-next button of the
+// now-playing panel.
 #include "player/frmPlayerMain.h"
 
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
 #include "player/DeckParts.h"
+#include "player/PlayListModel.h"
 #include "player/PlayListView.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
@@ -14,9 +16,12 @@
 #include "player/SkinPanel.h"
 #include "player/Twips.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace player {
 
@@ -88,11 +93,45 @@ frmPlayerMain::NextNaming frmPlayerMain::nameNextSong()
             idle.caption->setText(ListSubItem(k, 2));
         IsOffset(idle.caption->text(), idle.player);
     }
+    m_skippedNote.clear();
+    if (!IsCDCaption(idle.caption->text()) && !skipUnloadableSongs(idle)) {
+        naming.noneLoads = true;
+        return naming;
+    }
     const int k = idle.listIndex + 1;
     ListView1->selectRow(k);
     SelectedListIndex = k;
     SelectSong(panelForRow(k));
     return naming;
+}
+
+bool frmPlayerMain::skipUnloadableSongs(const DeckParts& idle)
+{
+    QStringList skipped;
+    bool loads = false;
+    while (idle.listIndex >= 0 && idle.listIndex < ListRowCount()) {
+        const QString path = Amp3dj1->PlayListItem(0, idle.listIndex, Amp3dj::FieldPath);
+        if (Amp3dj1->CanLoadSong(path)) {
+            loads = true;
+            break;
+        }
+        ListModel->markUnloadable(idle.listIndex, CannotLoadText(path));
+        skipped << QFileInfo(path).fileName();
+        ++idle.listIndex;
+        idle.caption->setText(ListSubItem(idle.listIndex + 1, PlayListModel::ColTitle));
+    }
+    if (!loads) {
+        idle.caption->clear();
+        IsOffset(QString(), idle.player);
+    } else if (!skipped.isEmpty()) {
+        IsOffset(idle.caption->text(), idle.player);
+    }
+    if (!skipped.isEmpty()) {
+        m_skippedNote = QStringLiteral("Skipped, cannot load: ") + skipped.join(QStringLiteral(", "));
+        lblCurrent->setText(m_skippedNote);
+        std::fprintf(stderr, "%s\n", qPrintable(m_skippedNote));
+    }
+    return loads;
 }
 
 int frmPlayerMain::panelForRow(int k)
@@ -113,6 +152,12 @@ void frmPlayerMain::NextSong()
 {
     AdvancingToNext = -1;
     const NextNaming naming = nameNextSong();
+    if (naming.noneLoads) {
+        // The playing song plays on to its end; nothing after it can follow.
+        AdvancingToNext = 0;
+        Message(QStringLiteral("Fade"), QStringLiteral("First song not loaded"), 0);
+        return;
+    }
     if (!naming.listEnd && !naming.stop) {
         NowPlayingChanged = -1;
         btnEffetcPlay_MouseUp(0, 0, 0, 0);
@@ -123,6 +168,10 @@ void frmPlayerMain::NextSong()
 void frmPlayerMain::NextSong2()
 {
     const NextNaming naming = nameNextSong();
+    if (naming.noneLoads) {
+        Message(QStringLiteral("Fade"), QStringLiteral("First song not loaded"), 0);
+        return;
+    }
     if (naming.listEnd) {
         ListEndReached = -1;
         // The other deck's Play: a song named there starts, a playing deck stops, an empty one does nothing.

@@ -71,8 +71,10 @@ void frmPlayerMain::Form_Resize()
     const double W = outerSizeTwips().width();
     const double H = outerSizeTwips().height();
 
-    // Back on the screen when the window went above its top edge.
-    if (frameGeometry().top() < 0) {
+    // Back on the screen when the window went above its top edge. A maximised window is left where the
+    // window system put it: moving it would make it a normal window again, and that state would be saved.
+    if (frameGeometry().top() < 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
+                                                         Qt::WindowFullScreen))) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize area = screen ? screen->size() : QSize();
         if (Tw(area.height()) > H)

@@ -112,6 +112,8 @@ void frmPlayerMain::UpdateNowPlaying()
             if (part.size() > 1)
                 line += QStringLiteral(" / ") + part;
         }
+        if (!m_skippedNote.isEmpty())
+            line += QStringLiteral("   (") + m_skippedNote + QLatin1Char(')');
         lblCurrent->setText(line);
     }
     lblCurAlbum->setText(t.ReadAlbum);

@@ -1,9 +1,11 @@
 // The auto-mix chain end to end on the real engine, rendered offline: three generated six-second songs
 // with click tracks at 120 and 124 BPM mix through by themselves, with standard fades and with beat
-// matching on. A log of the engine's events and the window's deck changes shows each fade.
+// matching on, and past songs that cannot be loaded. A log of the engine's events and the window's deck
+// changes shows each fade.
 #include "DeckTestSupport.h"
 
 #include "app/Wait.h"
+#include "player/PlayListModel.h"
 
 #include <QTimer>
 
@@ -230,4 +232,52 @@ TEST_F(AutoMixEndToEnd, AForcedFadeIsTheNextSongAndACancelledOneLeavesNothingBeh
     EXPECT_EQ(caption(1), QStringLiteral("Click3"));
     EXPECT_EQ(playingDecks(), 1);
     EXPECT_EQ(window->FadeJustEnded, 0);
+}
+
+TEST_F(AutoMixEndToEnd, SongsThatCannotLoadAreSkippedUntilNoneIsLeft)
+{
+    const QString corrupt = fixtures::TempPath(QStringLiteral("corrupt.mp3"));
+    const QString empty = fixtures::TempPath(QStringLiteral("empty.mp3"));
+    ASSERT_TRUE(fixtures::WriteFile(corrupt, QByteArray(20000, '\x5a')));
+    ASSERT_TRUE(fixtures::WriteFile(empty, QByteArray()));
+    const QString good1 = engine->PlayListItem(0, 0, Amp3dj::FieldPath);
+    const QString good2 = engine->PlayListItem(0, 1, Amp3dj::FieldPath);
+    window->BeatMatchOn = 0;
+    // [good, corrupt, 0-byte, good] plays both good songs in order; [good, corrupt, 0-byte] stops after the
+    // first with the message.
+    const struct {
+        bool lastGood;
+        QStringList played;
+        QStringList messages;
+    } cases[] = {{true, {good1, good2}, {}}, {false, {good1}, {QStringLiteral("First song not loaded")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastGood);
+        engine->PlayListRemove(0, -1);
+        for (const QString& path : {good1, corrupt, empty})
+            engine->PlayListAdd(0, path, engine->PlayListCount(0));
+        if (c.lastGood)
+            engine->PlayListAdd(0, good2, 3);
+        window->FillListView(0, window->ListView1);
+        ASSERT_TRUE(app::WaitUntil([&] { return !window->ListFilling(); }, 10000));
+
+        QStringList played, lines;
+        const auto connection = QObject::connect(engine, &Amp3dj::PlayStarted, window.get(), [&](int player) {
+            if (player == 0 || player == 1) {
+                played << window->DeckSongPath;
+                lines << window->lblCurrent->text();
+            }
+        });
+        BoxAnswerer boxes({});
+        mixThrough(30);
+        QObject::disconnect(connection);
+        EXPECT_EQ(played, c.played);
+        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_FALSE(window->ListModel->isUnloadable(0));
+        EXPECT_TRUE(window->ListModel->isUnloadable(1));
+        EXPECT_TRUE(window->ListModel->isUnloadable(2));
+        if (c.lastGood) {
+            EXPECT_TRUE(lines.last().contains(QStringLiteral("Skipped, cannot load: corrupt.mp3, empty.mp3")))
+                << lines.last().toStdString();
+        }
+    }
 }

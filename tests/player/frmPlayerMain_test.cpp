@@ -103,6 +103,35 @@ TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
     window.close();
 }
 
+TEST_F(PlayerWindow, TheWindowStateAtCloseComesBackAtEachStart)
+{
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised);
+        wipeProgramFolder();
+        {
+            frmPlayerMain first;
+            BoxAnswerer answers({});
+            ASSERT_TRUE(startUp(first, QSize(1024, 900)));
+            if (maximised)
+                first.showMaximized();
+            else
+                first.showNormal();
+            first.close();
+        }
+        // Two more starts: the state neither flips nor drifts.
+        for (int start = 0; start < 2; ++start) {
+            frmPlayerMain window;
+            BoxAnswerer answers({});
+            ASSERT_TRUE(startUp(window, QSize(1024, 900)));
+            EXPECT_EQ(window.isMaximized(), maximised) << start;
+            window.Form_Resize();
+            EXPECT_EQ(window.isMaximized(), maximised) << start;
+            window.close();
+            EXPECT_EQ(window.SavedWindowState, maximised ? 2 : 0) << start;
+        }
+    }
+}
+
 TEST_F(PlayerWindow, FirstRunSizesTheWindowByTheScreenHeight)
 {
     const struct {

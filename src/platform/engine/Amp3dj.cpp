@@ -2,6 +2,7 @@
 
 #include "app/RuntimeText.h"
 #include "cd/CdDisc.h"
+#include "engine/DeckSource.h"
 #include "engine/EngineCore.h"
 #include "engine/PlayLists.h"
 
@@ -97,6 +98,10 @@ int Amp3dj::StartupQuery()
 {
     return d->outputRunning() ? Ok : ErrNoOutput;
 }
+bool Amp3dj::NoOutputDevice() const
+{
+    return d->outputDeviceMissing();
+}
 int Amp3dj::LrcNotifEnableSet(int)
 {
     return Ok;
@@ -117,6 +122,11 @@ int Amp3dj::LoadSound(int player, const QString& path)
 int Amp3dj::LoadSong(int player, const QString& path)
 {
     return LoadSound(player, path);
+}
+
+bool Amp3dj::CanLoadSong(const QString& path) const
+{
+    return engine::OpenFileSource(path) != nullptr;
 }
 
 int Amp3dj::LoadCDTrack(int player, int drive, int track)

@@ -135,6 +135,8 @@ public:
                     int reserved4 = 0);
     // Ok when the output runs, ErrNoOutput otherwise.
     int StartupQuery();
+    // True when the output runs into the null sink because the machine has no sound device.
+    bool NoOutputDevice() const;
     int LrcNotifEnableSet(int on);
     // Non-zero switches tempo detection of every later load on; 0 switches it off.
     int EnableBpmDetection(int on);
@@ -142,6 +144,8 @@ public:
     // --- Decks (GUI thread) ---
     int LoadSound(int player, const QString& path);
     int LoadSong(int player, const QString& path);
+    // True when a deck could load the file (it opens and decodes its first block); loads nothing.
+    bool CanLoadSong(const QString& path) const;
     int LoadCDTrack(int player, int drive, int track);
     int Play(int player);
     int Stop(int player);
