@@ -17,6 +17,29 @@ constexpr int KeyPressed = 130;
 
 } // namespace
 
+void ApplySkinPalette(QWidget* window)
+{
+    QPalette palette = window->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, skin::PanelBottom);
+        palette.setColor(group, QPalette::WindowText, skin::Text);
+        palette.setColor(group, QPalette::Base, skin::Background);
+        palette.setColor(group, QPalette::AlternateBase, skin::PanelBottom);
+        palette.setColor(group, QPalette::Text, skin::Text);
+        palette.setColor(group, QPalette::Button, skin::PanelTop);
+        palette.setColor(group, QPalette::ButtonText, skin::Text);
+        palette.setColor(group, QPalette::Highlight, skin::Accent);
+        palette.setColor(group, QPalette::HighlightedText, skin::Background);
+        palette.setColor(group, QPalette::ToolTipBase, skin::PanelTop);
+        palette.setColor(group, QPalette::ToolTipText, skin::Text);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, skin::DimText);
+    palette.setColor(QPalette::Disabled, QPalette::Text, skin::DimText);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, skin::DimText);
+    window->setAutoFillBackground(true);
+    window->setPalette(palette);
+}
+
 PlayerDialog::PlayerDialog(QWidget* parent, const QString& name, const QString& caption, Frame frame, double widthTwips,
                            double heightTwips)
     : QDialog(parent), m_frame(frame)

@@ -10,6 +10,10 @@ namespace player {
 
 class SkinImage;
 
+// Gives a window built from standard widgets (lists, check boxes, buttons) the skin's dark colours, so
+// that it looks like the player and its skinned dialogs.
+void ApplySkinPalette(QWidget* window);
+
 class PlayerDialog : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "player/ClipButtons.h"
+#include "player/PlayerDialog.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/frmPlayerMain.h"
@@ -33,6 +34,7 @@ frmAutoCLip::frmAutoCLip(frmPlayerMain* main) : QDialog(main), m_main(main)
     setObjectName(QStringLiteral("frmAutoCLip"));
     setWindowTitle(QStringLiteral("Auto Clip"));
     setModal(true);
+    ApplySkinPalette(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Automatically play clips when fading between songs"), this), 0, 0, 1, 2);

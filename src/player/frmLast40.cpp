@@ -5,6 +5,7 @@
 #include "player/DefaultList.h"
 #include "player/Favourites.h"
 #include "player/PlayerControls.h"
+#include "player/PlayerDialog.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/Twips.h"
@@ -20,17 +21,15 @@ namespace player {
 
 namespace {
 
-const QColor Window(224, 224, 224);
-const QColor Navy(0, 0, 128);
-const QColor ListBack(255, 255, 232);
-const QColor ListText(0, 0, 192);
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, double left, double top, double width,
                  double height)
 {
     auto* box = new QGroupBox(QLatin1String(caption), parent);
     box->setObjectName(QLatin1String(name));
-    box->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(0, 0, 128); font-weight: bold; }"));
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
     SetTwips(box, left, top, width, height);
     return box;
 }
@@ -53,11 +52,7 @@ frmLast40::frmLast40(frmPlayerMain& player)
     setWindowTitle(QStringLiteral("Favourites"));
     setModal(true);
     setFixedSize(Px(7170), Px(8445 - 405)); // the design's outer size less its caption bar
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Window);
-    palette.setColor(QPalette::WindowText, Navy);
-    setPalette(palette);
+    ApplySkinPalette(this);
 
     lst100 = new QListWidget(this);
     lst100->setObjectName(QStringLiteral("lst100"));
@@ -65,10 +60,6 @@ frmLast40::frmLast40(frmPlayerMain& player)
     QFont font = lst100->font();
     font.setPixelSize(13);
     lst100->setFont(font);
-    QPalette listPalette = lst100->palette();
-    listPalette.setColor(QPalette::Base, ListBack);
-    listPalette.setColor(QPalette::Text, ListText);
-    lst100->setPalette(listPalette);
 
     Frame1 = frame(this, "Frame1", "Play List", 120, 4920, 4080, 2940);
     cmdAdd = command(Frame1, "cmdAdd", "Add Selected", 240, 330, 1710);
@@ -99,7 +90,7 @@ frmLast40::frmLast40(frmPlayerMain& player)
     double top = 900;
     for (const auto& o : options) {
         *o.image = MakeImage(Frame1, QLatin1String(o.imageName), 18, 240, top, 570, 270);
-        *o.label = MakeTextLabel(Frame1, QLatin1String(o.labelName), QLatin1String(o.caption), Navy, 13, false, 930,
+        *o.label = MakeTextLabel(Frame1, QLatin1String(o.labelName), QLatin1String(o.caption), skin::Text, 13, false, 930,
                                  top, 3000, 270);
         connect(*o.image, &SkinImage::Click, this, o.click);
         top += 420;

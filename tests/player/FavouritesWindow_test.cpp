@@ -1,9 +1,10 @@
 // The favourites window: its list, the insert positions of Add and Add All through the player's insert
-// protocol, the option images, removing and clearing.
+// protocol, the option images, removing and clearing, and its dark look.
 #include "PlayListTestSupport.h"
 
 #include "player/Favourites.h"
 #include "player/SkinImage.h"
+#include "player/frmAutoCLip.h"
 #include "player/frmLast40.h"
 
 #include <QFile>
@@ -110,4 +111,16 @@ TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
     EXPECT_EQ(FavouriteCount, 0);
     EXPECT_EQ(favourites.lst100->count(), 0);
     EXPECT_FALSE(QFile::exists(FavsFile()));
+}
+
+TEST_F(FavouritesWindow, TheFavouritesAndAutoClipWindowsAreDarkLikeThePlayer)
+{
+    frmLast40 favourites(*window);
+    frmAutoCLip clips(window.get());
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&favourites, &clips}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 80);
+        EXPECT_GT(dialog->palette().color(QPalette::WindowText).lightness(), 170);
+        EXPECT_LT(dialog->palette().color(QPalette::Base).lightness(), 80);
+    }
 }
