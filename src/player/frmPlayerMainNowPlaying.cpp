@@ -40,7 +40,9 @@ void frmPlayerMain::btnNowPlaying_Click()
         if (SongPlaying == 1)
             PanelPlayingView(1);
     }
-    UpdateNowPlaying();
+    // With nothing playing the line stays empty: it would name a song that does not play.
+    if (SongPlaying == 1)
+        UpdateNowPlaying();
 }
 
 void frmPlayerMain::PanelPlayingView(int on)

@@ -288,13 +288,15 @@ TEST_F(SongPanels, NowPlayingViewTakesThePanelsPlaceAndGivesItBack)
     EXPECT_TRUE(window->PanelPlaying->isHidden());
     EXPECT_EQ(window->NowPlayingChanged, 0);
 
-    // Turning the view on while nothing plays only records the wish.
+    // Turning the view on while nothing plays only records the wish, and names no song in the line.
     window->PanelPlayingView(0);
     SongPlaying = 0;
     NowPlayingView = 0;
+    window->lblCurrent->clear();
     window->btnNowPlaying_Click();
     EXPECT_EQ(NowPlayingView, 1);
     EXPECT_TRUE(window->PanelPlaying->isHidden());
+    EXPECT_TRUE(window->lblCurrent->text().isEmpty()) << window->lblCurrent->text().toStdString();
     NowPlayingView = 0;
 }
 
