@@ -5,6 +5,7 @@
 #include "player/frmPlayerMain.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,10 @@ int main(int argc, char* argv[])
     app::CommandLine = arguments.size() > 1 ? arguments.at(1) : QString();
     app::SeedBundledAssets();
     app::WireProgram();
+    // Qt's own file dialog keeps its history in a user settings file: it goes to the program folder like
+    // every other file Korvane writes, not to ~/.config.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, app::AppFolder());
 
     // The player window shows itself once its start-up has loaded the settings.
     player::frmPlayerMain window;
