@@ -6,6 +6,7 @@
 #include "player/WebPages.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace converter {
@@ -50,7 +51,9 @@ frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
 void frmAdd::cmdHomePage_Click()
 {
     player::BrowserPage = player::CaptureProductPage;
-    player::OpenBrowserPage(player::BrowserPage);
+    const QString problem = player::OpenBrowserPage(player::BrowserPage);
+    if (!problem.isEmpty())
+        QMessageBox::information(this, windowTitle(), problem);
 }
 
 void frmAdd::cmdQuit_Click()

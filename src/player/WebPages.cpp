@@ -72,6 +72,7 @@ QUrl BrowserPageAddress(int page, const QString& artist)
 QString OpenBrowserPage(int page, const QString& artist)
 {
     const QString key = page == UpdatesPage           ? QStringLiteral("Web/UpdatesPage")
+                        : page == CaptureProductPage  ? QStringLiteral("Web/CapturePage")
                         : page == ArtistWebsiteSearch ? QStringLiteral("Web/SearchPage")
                                                       : QStringLiteral("Web/MakerSite");
     const QString where = QDir::toNativeSeparators(app::Settings().fileName());

@@ -4,6 +4,7 @@
 #include "converter/frmAdd.h"
 #include "converter/frmSetDir.h"
 
+#include "app/Settings.h"
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
 #include "filepick/DriveList.h"
@@ -194,6 +195,7 @@ TEST(SetDir, TheCdWindowsAlbumIsProposedAsOneFolderName)
 TEST(ProtectedNotice, MoreInformationOpensTheProductPageEachTimeAndCloseEndsIt)
 {
     UrlCatcher catcher;
+    app::Settings().setValue(QStringLiteral("Web/MakerSite"), QStringLiteral("http://korvane.test/"));
     frmAdd notice;
     notice.show();
     EXPECT_EQ(notice.Label1->text(), "Some files are encrypted and cannot be converted using conventional methods. ");
@@ -206,6 +208,7 @@ TEST(ProtectedNotice, MoreInformationOpensTheProductPageEachTimeAndCloseEndsIt)
     EXPECT_TRUE(notice.isVisible());
     notice.cmdQuit->click();
     EXPECT_FALSE(notice.isVisible());
+    app::Settings().remove(QStringLiteral("Web"));
 }
 
 #include "frmSetDir_test.moc"
