@@ -7,6 +7,7 @@
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
 #include "ripper/Quillon.h"
+#include "tagtools/TagToolsHooks.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -43,6 +44,7 @@ void WireProgram()
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
     editor::InstallEditorHooks();
+    tagtools::InstallTagToolsHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

@@ -4,6 +4,7 @@ namespace player {
 
 app::Hook<void(frmPlayerMain&)> ShowConverterWindow("player::ShowConverterWindow");
 app::Hook<void(frmPlayerMain&)> ShowEditorWindow("player::ShowEditorWindow");
+app::Hook<void(frmPlayerMain&)> ShowID3Editor("player::ShowID3Editor");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
 
 } // namespace player

@@ -18,4 +18,7 @@ extern app::Hook<void(frmPlayerMain& player)> ShowEditorWindow;
 // The folder dialog, modal, in the mode that SetDirForMusicFolder names.
 extern app::Hook<void()> ShowFolderDialog;
 
+// The batch tag editor, modal. `player` is the window whose "ID3 Editor" entry asked.
+extern app::Hook<void(frmPlayerMain& player)> ShowID3Editor;
+
 } // namespace player

@@ -103,7 +103,7 @@ void frmPlayerMain::buildCommands()
     // these two lists.
     for (SkinImage* button : {btnID3, btnLyrics, btnImageEditor, btnDatabase, cmdBurnCD})
         button->setEnabled(false);
-    for (QAction* item : {mnuSplitter, mnuID3, mnuID3More, mnuAbout, mnuSearch})
+    for (QAction* item : {mnuSplitter, mnuID3More, mnuAbout, mnuSearch})
         item->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).
@@ -140,6 +140,10 @@ void frmPlayerMain::buildCommands()
     connect(btnHelp, &SkinImage::Click, this, [this] { mnuHelpAbout->exec(QCursor::pos()); });
     connect(btnAlarm, &SkinImage::Click, this, &frmPlayerMain::btnAlarm_Click);
 
+    connect(mnuID3, &QAction::triggered, this, [this] {
+        if (ShowID3Editor)
+            ShowID3Editor(*this);
+    });
     connect(mnuHelp, &QAction::triggered, this, &frmPlayerMain::mnuHelp_Click);
     connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
     connect(mnuTips, &QAction::triggered, this, &frmPlayerMain::ShowToolTips);

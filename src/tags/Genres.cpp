@@ -92,4 +92,19 @@ int ToGenreID(const QString& Genre)
     return kOther;
 }
 
+QStringList BatchEditorGenres()
+{
+    // Where the batch editor's list spells a genre its own way.
+    static const struct {
+        int id;
+        const char* name;
+    } exceptions[] = {{29, "Jazz Funk"}, {67, "Psychadelic"}, {100, "Humour"}, {123, "A capella"}};
+    QStringList names;
+    for (int id = 0; id <= 125; ++id)
+        names << GenreName(id);
+    for (const auto& exception : exceptions)
+        names[exception.id] = QString::fromLatin1(exception.name);
+    return names;
+}
+
 } // namespace genres

@@ -2,6 +2,7 @@
 // The ID3v1 genre numbering: 0 to 147 named, 255 "Unknown", -1 "Remix", -2 "Cover". Pure; any thread.
 
 #include <QString>
+#include <QStringList>
 
 namespace genres {
 
@@ -14,5 +15,8 @@ int ToGenreID(const QString& Genre);
 
 // Drops "/", then " and ", then "&", "-", "+", then blanks (all case-sensitive), then lower-cases.
 QString NormaliseGenre(const QString& name);
+
+// The batch tag editor's list: genres 0 to 125 in number order, with that list's own spellings.
+QStringList BatchEditorGenres();
 
 } // namespace genres

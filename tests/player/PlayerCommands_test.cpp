@@ -260,9 +260,10 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnFile, window.btnAlarm, window.btnSetup,
                           window.btnTobrin, window.btnHelp})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    for (QAction* off : {window.mnuSplitter, window.mnuID3, window.mnuID3More, window.mnuAbout, window.mnuSearch})
+    for (QAction* off : {window.mnuSplitter, window.mnuID3More, window.mnuAbout, window.mnuSearch})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(window.mnuEditAudio->isEnabled());
+    EXPECT_TRUE(window.mnuID3->isEnabled());
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);

@@ -3,8 +3,10 @@
 #include "app/AppFolder.h"
 #include "tagattr/AsfAttributes.h"
 #include "tagattr/Mp3Attributes.h"
+#include "tags/SafeRewrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -35,7 +37,7 @@ AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
     static Mp3Attributes mp3;
-    if (AsfAttributes::IsAsf(path))
+    if (AsfAttributes::IsAsf(Target(path)))
         return &asf;
     if (Mp3Attributes::IsMp3(path))
         return &mp3;
@@ -47,7 +49,7 @@ int ID3VX::ReadAttributes(const QString& path, int /*stream*/)
     AttributeBackend* backend = BackendFor(path);
     if (!backend)
         return Failed;
-    const QList<TagAttribute> attributes = backend->Read(path);
+    const QList<TagAttribute> attributes = backend->Read(Target(path));
     for (int i = 0; i < attributes.size(); ++i) {
         const TagAttribute& a = attributes[i];
         const bool number = a.type != QLatin1String("STRING") && a.type != QLatin1String("BINARY");
@@ -62,7 +64,7 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
     AttributeBackend* backend = BackendFor(path);
     if (!backend)
         return Failed;
-    const QList<TagAttribute> attributes = backend->Read(path);
+    const QList<TagAttribute> attributes = backend->Read(Target(path));
     QTemporaryDir folder(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
     if (!folder.isValid())
         return Failed;
@@ -93,7 +95,7 @@ int ID3VX::AddAttribute(const QString& path, int /*stream*/, const QString& name
     a.type = QStringLiteral("STRING");
     a.text = value;
     a.language = language;
-    return backend->Add(path, a) ? Done : Failed;
+    return backend->Add(Target(path), a) ? Done : Failed;
 }
 
 int ID3VX::AddBinaryAttribute(const QString& path, int /*stream*/, const QString& name, const QString& picturePath,
@@ -112,7 +114,7 @@ int ID3VX::AddBinaryAttribute(const QString& path, int /*stream*/, const QString
     a.language = language;
     if (a.data.isEmpty())
         return Failed;
-    return backend->Add(path, a) ? Done : Failed;
+    return backend->Add(Target(path), a) ? Done : Failed;
 }
 
 int ID3VX::ModifyAttribute(const QString& path, int /*stream*/, int index, int type, const QString& value,
@@ -121,7 +123,7 @@ int ID3VX::ModifyAttribute(const QString& path, int /*stream*/, int index, int t
     AttributeBackend* backend = BackendFor(path);
     if (!backend || type != TextType || index < 0)
         return Failed;
-    return backend->Modify(path, index, value) ? Done : Failed;
+    return backend->Modify(Target(path), index, value) ? Done : Failed;
 }
 
 int ID3VX::DeleteAttribute(const QString& path, int /*stream*/, int index)
@@ -129,7 +131,51 @@ int ID3VX::DeleteAttribute(const QString& path, int /*stream*/, int index)
     AttributeBackend* backend = BackendFor(path);
     if (!backend || index < 0)
         return Failed;
-    return backend->Delete(path, index) ? Done : Failed;
+    return backend->Delete(Target(path), index) ? Done : Failed;
+}
+
+QString ID3VX::Target(const QString& path) const
+{
+    return !m_ScopePath.isEmpty() && path == m_ScopePath ? m_WorkPath : path;
+}
+
+int ID3VX::BeginUpdate(const QString& path)
+{
+    CancelUpdate();
+    if (!QFileInfo(path).isFile())
+        return Failed;
+    auto folder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/update-XXXXXX"));
+    // The copy keeps the song's extension: the MP3 back-end goes by it.
+    const QString suffix = QFileInfo(path).suffix();
+    const QString work = folder->filePath(suffix.isEmpty() ? QStringLiteral("song") : QStringLiteral("song.") + suffix);
+    if (!folder->isValid() || !QFile::copy(path, work))
+        return Failed;
+    QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_WorkFolder = std::move(folder);
+    m_ScopePath = path;
+    m_WorkPath = work;
+    return Done;
+}
+
+int ID3VX::CommitUpdate()
+{
+    if (m_ScopePath.isEmpty())
+        return Failed;
+    saferewrite::Rewrite rewrite(m_ScopePath);
+    QFile work(m_WorkPath);
+    const bool replaced = work.open(QIODevice::ReadOnly) && rewrite.Replace([&](QFileDevice& out) {
+        return saferewrite::CopyRange(work, 0, work.size(), out);
+    });
+    work.close();
+    CancelUpdate();
+    return replaced ? Done : Failed;
+}
+
+void ID3VX::CancelUpdate()
+{
+    m_ScopePath.clear();
+    m_WorkPath.clear();
+    m_WorkFolder.reset();
 }
 
 } // namespace tagattr

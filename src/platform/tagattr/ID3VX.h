@@ -14,11 +14,18 @@
 // attribute index and an extension by MIME type, never anything from the tag.
 // Every call returns 0 on success and a non-zero number on failure; a failed write leaves the file
 // as it was. Window thread; one object per window.
+// An update scope (BeginUpdate .. CommitUpdate) gathers every call on one file into a private working
+// copy: reads see the changes made so far, and the commit replaces the file with the copy in one safe
+// rewrite. A scope that is cancelled, or whose commit fails, leaves the file byte-identical.
 
 #include "tags/TagAttributeReader.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
 
 namespace tagattr {
 
@@ -41,6 +48,14 @@ public:
     int ModifyAttribute(const QString& path, int stream, int index, int type, const QString& value, int language);
     int DeleteAttribute(const QString& path, int stream, int index);
 
+    // Starts gathering the calls on path (ending any scope still open, uncommitted). 0 when the
+    // working copy was made.
+    int BeginUpdate(const QString& path);
+    // Replaces the file with the working copy and ends the scope; 0 when the file was replaced.
+    int CommitUpdate();
+    // Drops the working copy; the file stays as it was.
+    void CancelUpdate();
+
 signals:
     void ReadTags(int wIndex, const QString& sName, int wStream, int wLangID, const QString& sType,
                   const QString& sValue);
@@ -50,6 +65,12 @@ signals:
 private:
     // The back-end for the file's kind, or none for a file neither WMA nor MP3.
     AttributeBackend* BackendFor(const QString& path);
+    // The file that a call on path works on: the working copy inside a scope on path, else path.
+    QString Target(const QString& path) const;
+
+    QString m_ScopePath;
+    QString m_WorkPath;
+    std::unique_ptr<QTemporaryDir> m_WorkFolder;
 };
 
 } // namespace tagattr

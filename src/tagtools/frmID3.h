@@ -1,0 +1,145 @@
+#pragma once
+// The batch tag editor "MP3, WMA Tag Editor": a queue of MP3 or WMA files, the selected file's current
+// tag on the left (index 0 of each field pair, locked) and the new tag on the right (index 1), written
+// into the selected file or into every file from it on. All tag access goes through one attribute
+// object, made anew at each activation; each file is updated whole or not at all. Modal; GUI thread.
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTemporaryDir;
+class DriveList;
+class FileList;
+class FolderList;
+
+namespace player {
+class CommonDialog;
+}
+namespace tagattr {
+class ID3VX;
+}
+
+namespace tagtools {
+
+class frmID3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmID3(QWidget* parent = nullptr);
+    ~frmID3() override;
+
+    // Browsing and the queue.
+    DriveList* Drive1 = nullptr;
+    FolderList* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    QPushButton* cmdAddSelected = nullptr;
+    QPushButton* cmdAddAll = nullptr;
+    QPushButton* cmdRemoveSelected = nullptr;
+    QPushButton* cmdRemoveAll = nullptr;
+    QListWidget* List1 = nullptr; // the names as shown
+    QListWidget* List2 = nullptr; // hidden: the full paths, in step with List1
+    std::array<QRadioButton*, 3> OptFilter{}; // 1 "MP3", 2 "WMA"
+
+    // The field pairs: 0 current (locked), 1 new.
+    std::array<QGroupBox*, 2> Frame1{};
+    std::array<QLineEdit*, 2> txtTitle{}, txtYear{}, txtAlbum{}, txtArtist{}, txtComment{}, txtOrigArtist{},
+        txtEncodedBy{}, txtCopyright{}, txtComposer{};
+    std::array<QComboBox*, 2> cboGenre{};
+    std::array<QLabel*, 2> imgCover{};
+    std::array<QLabel*, 7> images{};  // 1 to 6: the current side's thumbnails
+    std::array<QLabel*, 7> Images2{}; // 1 to 6: the new side's thumbnails
+    QPushButton* cmdAddImage = nullptr;
+    QPushButton* cmdClearImage = nullptr;
+    QPushButton* cmdSaveImage = nullptr;
+
+    // Copy buttons and the bottom row.
+    QPushButton *cmdCopyTitleYear = nullptr, *cmdCopyAlbum = nullptr, *cmdCopyArtist = nullptr,
+                *cmdCopyComment = nullptr, *cmdCopyOrigArtist = nullptr, *cmdCopyEncodedBy = nullptr,
+                *cmdCopyCopyright = nullptr, *cmdCopyComposer = nullptr, *cmdCopyGenre = nullptr,
+                *cmdCopyCover = nullptr, *cmdCopyAll = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QPushButton* cmdLyrics = nullptr; // stays off until the lyrics editor exists
+    QPushButton* cmdUpdateTitle = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* Command1 = nullptr; // "Update All"
+    QPushButton* cmdClear = nullptr;
+    QLabel* Updating = nullptr;
+
+    player::CommonDialog* dlg = nullptr;     // the add-image dialog
+    player::CommonDialog* cdlSave = nullptr; // the save-cover dialog
+
+    // Window state.
+    tagattr::ID3VX* cTags = nullptr;
+    bool AddAllDone = false;
+    bool HasPictures = false;
+    int PictureCount = 0;
+    std::array<int, 7> PictureIndex{};
+    int SelectedPicture = 0;
+    // Side of the scratch JPEGs, 0 = their own size; the converter's setting once it has one.
+    int CoverSize = 150;
+
+    void InitGenre();
+    void SetFilter();
+    void GetTag2(const QString& path);
+    // Writes every new-side slot's JPEG, or deletes the slot file where the slot is empty.
+    void SavePics();
+    // The scratch JPEG of new-side slot k (1 to 6).
+    QString TemPicPath(int k) const;
+
+    // The buttons' actions.
+    void AddSelected();
+    void AddAll();
+    void RemoveSelected();
+    void RemoveAll();
+    void QueueClick();
+    void FilterClick();
+    void UpdateFile();
+    void UpdateTitle();
+    void UpdateAll();
+    void CopyCover();
+    void CopyAll();
+    void Clear();
+    void AddImage();
+    void ClearImage();
+    void SaveImage();
+
+    // The full path of the selected queue entry, empty when none is selected.
+    QString SelectedPath() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // thumbnail clicks
+
+private:
+    void build();
+    void NewTagObject();
+    // Runs one file's writes in the attribute object's update scope, then reads the file again: all the
+    // writes land, or none. False when nothing was written.
+    bool Update(const QString& path, const std::function<bool()>& steps);
+    void buildFields(int side, QWidget* frame);
+    void connectControls();
+    void ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType);
+    void ReadBinaryTag(int wIndex, const QString& name, const QString& file);
+    // Add (empty Tag) or modify (the Tag's index), then read the file again; false when the write failed.
+    bool FieldRule(QWidget* current, const QString& newText, const QString& name, const QString& path);
+    bool PictureStep(const QString& path);
+    bool NewSideHasPicture() const;
+    void ShowPicture(QLabel* label, const QImage& picture);
+    void Message(const QString& text, const QString& title, int icon);
+
+    std::unique_ptr<QTemporaryDir> m_Scratch;
+    std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
+};
+
+} // namespace tagtools

@@ -1,0 +1,485 @@
+// The batch tag editor on real MP3 and WMA files made by ffmpeg and tagged by mutagen: reading the
+// current tag, Update File, Update Title, pictures, Update All through its dialogs, the queue, the genres.
+#include "TagFiles.h"
+#include "../player/ModalDriver.h"
+
+#include "app/AppFolder.h"
+#include "filepick/FileList.h"
+#include "filepick/FolderList.h"
+#include "player/CommonDialog.h"
+#include "player/PlayerState.h"
+#include "tagattr/ID3VX.h"
+#include "tagtools/TagToolsState.h"
+#include "tagtools/frmID3.h"
+#include "tagtools/frmUpdateAll.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using tagtools::frmID3;
+
+namespace {
+
+QImage PictureOf(const QLabel* label) { return label->property("picture").value<QImage>(); }
+
+// Answers a standard box with the button and records its title and text.
+ModalDriver::Action Answer(QMessageBox::StandardButton button, QStringList* seen = nullptr)
+{
+    return [button, seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        if (seen)
+            *seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        box->button(button)->click();
+    };
+}
+
+class ID3Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fixtures::TempPath(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        tagtools::ClearUpdateAllFlags();
+        tagtools::UpdateAllCancelled = 0;
+    }
+
+    // Makes the songs, opens the folder and queues them all.
+    void Queue(frmID3& window, const QList<QPair<QString, int>>& songs)
+    {
+        for (const auto& song : songs)
+            ASSERT_TRUE(tagfiles::MakeSong(folder + QLatin1Char('/') + song.first, song.second)) << song.first.toStdString();
+        window.Dir1->setPath(folder);
+        window.AddAll();
+    }
+
+    // Selects the first queue entry of that name.
+    void Select(frmID3& window, const char* name)
+    {
+        const auto found = window.List1->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name;
+        Select(window, window.List1->row(found.first()));
+    }
+
+    void Select(frmID3& window, int row)
+    {
+        window.List1->setCurrentRow(row);
+        window.QueueClick();
+    }
+
+    QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    QString folder;
+};
+
+bool Has(const QStringList& dump, const QString& line) { return dump.contains(line); }
+
+QStringList Pictures(const QStringList& dump)
+{
+    QStringList pictures;
+    for (const QString& line : dump) {
+        if (line.startsWith(QStringLiteral("PIC=")))
+            pictures << line.mid(4);
+    }
+    return pictures;
+}
+
+} // namespace
+
+TEST_F(ID3Editor, GenreListsHoldTheEditorsOwnSpellings)
+{
+    frmID3 window;
+    for (QComboBox* box : window.cboGenre) {
+        ASSERT_EQ(box->count(), 126);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("Blues"));
+        EXPECT_EQ(box->itemText(29), QStringLiteral("Jazz Funk"));
+        EXPECT_EQ(box->itemText(40), QStringLiteral("AlternRock"));
+        EXPECT_EQ(box->itemText(67), QStringLiteral("Psychadelic"));
+        EXPECT_EQ(box->itemText(100), QStringLiteral("Humour"));
+        EXPECT_EQ(box->itemText(123), QStringLiteral("A capella"));
+        EXPECT_EQ(box->itemText(125), QStringLiteral("Dance Hall"));
+        EXPECT_TRUE(box->currentText().isEmpty());
+    }
+}
+
+TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("a.mp3"), 0}, {QStringLiteral("b.mp3"), 2}, {QStringLiteral("c.mp3"), 8}});
+    ASSERT_EQ(window.List1->count(), 3);
+    for (const QString& name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")}) {
+        QList<QPair<QString, int>> attributes;
+        tagattr::ID3VX component;
+        QObject::connect(&component, &tagattr::ID3VX::ReadTags,
+                         [&](int index, const QString& attribute, int, int, const QString&, const QString&) {
+                             attributes.append({attribute, index});
+                         });
+        component.ReadAttributes(Path(name), 0);
+        const auto indexOf = [&](const char* attribute) {
+            for (const auto& a : attributes) {
+                if (a.first == QLatin1String(attribute))
+                    return QString::number(a.second);
+            }
+            return QString();
+        };
+        Select(window, name.toLatin1().constData());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(window.txtTitle[0]->text(), QStringLiteral("Old Title"));
+        EXPECT_EQ(window.txtArtist[0]->text(), QStringLiteral("Old Artist"));
+        EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("Old Album"));
+        EXPECT_EQ(window.txtYear[0]->text(), QStringLiteral("1999"));
+        EXPECT_EQ(window.txtComment[0]->text(), QStringLiteral("Old Comment"));
+        EXPECT_EQ(window.txtCopyright[0]->text(), QStringLiteral("Old Copyright"));
+        EXPECT_EQ(window.cboGenre[0]->currentText(), QStringLiteral("Goa"));
+        EXPECT_EQ(window.txtTitle[0]->property("Tag").toString(), indexOf("Title"));
+        EXPECT_EQ(window.cboGenre[0]->property("Tag").toString(), indexOf("WM/Genre"));
+        EXPECT_EQ(window.txtCopyright[0]->property("Tag").toString(), indexOf("Copyright"));
+        EXPECT_TRUE(window.txtComposer[0]->text().isEmpty());
+        EXPECT_TRUE(window.txtComposer[0]->property("Tag").toString().isEmpty());
+    }
+    // The last file read has 8 pictures.
+    EXPECT_EQ(window.PictureCount, 8);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_FALSE(PictureOf(window.images[k]).isNull()) << k;
+    EXPECT_EQ(window.SelectedPicture, 1);
+    EXPECT_FALSE(PictureOf(window.imgCover[0]).isNull());
+    EXPECT_EQ(QDir(app::TempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).filter(
+                  QStringLiteral("attributes")),
+              QStringList());
+
+    // Back to the file without pictures: nothing left from the last one.
+    Select(window, "a.mp3");
+    EXPECT_EQ(window.PictureCount, 0);
+    EXPECT_EQ(window.SelectedPicture, 0);
+    EXPECT_TRUE(PictureOf(window.images[1]).isNull());
+    EXPECT_TRUE(window.imgCover[0]->property("Tag").toString().isEmpty());
+}
+
+TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("donor.mp3"), 2}, {QStringLiteral("song.mp3"), 3}});
+    const QString song = Path(QStringLiteral("song.mp3"));
+    const QByteArray audio = tagfiles::AudioMd5(song);
+    ASSERT_FALSE(audio.isEmpty());
+
+    Select(window, "donor.mp3");
+    window.cmdCopyCover->click(); // the donor's two pictures on the new side, 150x150 files
+    window.txtTitle[1]->setText(QStringLiteral("New Title"));
+    window.txtAlbum[1]->setText(QStringLiteral("New Album"));      // modify
+    window.txtComposer[1]->setText(QStringLiteral("New Composer")); // add
+    window.txtCopyright[1]->setText(QString());                    // empty written empty
+    window.cboGenre[1]->setCurrentIndex(29);
+    Select(window, "song.mp3");
+    window.cmdUpdate->click();
+
+    const QStringList dump = tagfiles::Dump(song);
+    EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title"))) << dump.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Has(dump, QStringLiteral("TALB=New Album")));
+    EXPECT_TRUE(Has(dump, QStringLiteral("TCOM=New Composer")));
+    // The MP3 writer stores a name of the genre table as its number (29).
+    EXPECT_TRUE(Has(dump, QStringLiteral("TCON=Jazz+Funk")));
+    EXPECT_TRUE(dump.filter(QStringLiteral("TCOP=Old")).isEmpty());
+    EXPECT_TRUE(dump.filter(QStringLiteral("TPE1=")).isEmpty()); // the new artist was empty
+    const QStringList pictures = Pictures(dump);
+    ASSERT_EQ(pictures.size(), 2);
+    for (const QString& picture : pictures) {
+        const QStringList parts = picture.split(QLatin1Char('|'));
+        EXPECT_EQ(parts[0], QStringLiteral("image/jpeg"));
+        // ID3v2 keeps picture descriptions apart: the tag writer pads a repeated one with a blank.
+        EXPECT_EQ(parts[1].trimmed(), QStringLiteral("Cover Comment."));
+        EXPECT_EQ(QImage::fromData(QByteArray::fromHex(parts[2].toLatin1())).size(), QSize(150, 150));
+    }
+    EXPECT_EQ(tagfiles::AudioMd5(song), audio);
+    QByteArray probe;
+    EXPECT_EQ(fixtures::Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                                         QStringLiteral("-show_format"), song}, &probe),
+              0);
+    QByteArray listed;
+    if (fixtures::Run(QStringLiteral("id3v2"), {QStringLiteral("-l"), song}, &listed) == 0)
+        EXPECT_TRUE(listed.contains("New Album"));
+    // The current side shows the file as written.
+    EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("New Album"));
+    EXPECT_EQ(window.PictureCount, 2);
+
+    // Update Title: by index, then by adding to a file without one.
+    window.UpdateTitle();
+    EXPECT_TRUE(Has(tagfiles::Dump(song), QStringLiteral("TIT2=New Title")));
+
+    // An empty new side removes every picture; the pictures keep their own size at CoverSize 0.
+    window.cmdClear->click();
+    window.txtAlbum[1]->setText(QStringLiteral("Again"));
+    window.UpdateFile();
+    EXPECT_TRUE(Pictures(tagfiles::Dump(song)).isEmpty());
+    window.CoverSize = 0;
+    Select(window, "donor.mp3");
+    window.cmdCopyCover->click();
+    Select(window, "song.mp3");
+    window.UpdateFile();
+    const QStringList own = Pictures(tagfiles::Dump(song));
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromHex(own[0].section(QLatin1Char('|'), 2).toLatin1())).size(),
+              QSize(40, 30));
+}
+
+TEST_F(ID3Editor, AFileThatCannotBeWrittenWhollyStaysAsItWas)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("locked.mp3"), 3}, {QStringLiteral("kept.mp3"), 3}});
+    window.txtAlbum[1]->setText(QStringLiteral("New Album"));
+
+    // Read-only: byte-identical.
+    const QString locked = Path(QStringLiteral("locked.mp3"));
+    QFile(locked).setPermissions(QFileDevice::ReadOwner);
+    const QByteArray before = fixtures::ReadFile(locked);
+    Select(window, "locked.mp3");
+    window.UpdateFile();
+    EXPECT_EQ(fixtures::ReadFile(locked), before);
+    EXPECT_EQ(window.PictureCount, 3);
+
+    // A new-side picture whose scratch file is gone: the file keeps its pictures, the fields are written.
+    Select(window, "kept.mp3");
+    window.CopyCover();
+    QFile::remove(window.TemPicPath(2));
+    window.UpdateFile();
+    const QStringList dump = tagfiles::Dump(Path(QStringLiteral("kept.mp3")));
+    EXPECT_TRUE(Has(dump, QStringLiteral("TALB=New Album")));
+    EXPECT_EQ(Pictures(dump).size(), 3);
+    for (const QString& picture : Pictures(dump))
+        EXPECT_NE(picture.section(QLatin1Char('|'), 1, 1), QStringLiteral("Cover Comment."));
+}
+
+TEST_F(ID3Editor, WmaFilesAreReadAndWrittenByTheSameNames)
+{
+    frmID3 window;
+    window.OptFilter[2]->click();
+    Queue(window, {{QStringLiteral("song.wma"), 2}});
+    ASSERT_EQ(window.List1->count(), 1);
+    Select(window, 0);
+    EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("Old Album"));
+    EXPECT_EQ(window.PictureCount, 2);
+    window.CopyAll();
+    window.txtAlbum[1]->setText(QStringLiteral("Wma Album"));
+    window.txtComposer[1]->setText(QStringLiteral("Wma Composer"));
+    window.cboGenre[1]->setCurrentIndex(29);
+    window.UpdateFile();
+    const QStringList dump = tagfiles::Dump(Path(QStringLiteral("song.wma")));
+    EXPECT_TRUE(Has(dump, QStringLiteral("WM/AlbumTitle=Wma Album"))) << dump.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Has(dump, QStringLiteral("WM/Composer=Wma Composer")));
+    EXPECT_TRUE(Has(dump, QStringLiteral("WM/Genre=Jazz Funk")));
+    EXPECT_EQ(Pictures(dump).size(), 2);
+    EXPECT_GT(fixtures::ProbeDuration(Path(QStringLiteral("song.wma"))), 1.5);
+}
+
+TEST_F(ID3Editor, UpdateAllWritesFromTheSelectedEntryOn)
+{
+    frmID3 window;
+    QList<QPair<QString, int>> songs;
+    for (int i = 1; i <= 5; ++i)
+        songs.append({QStringLiteral("s%1.mp3").arg(i), 1});
+    Queue(window, songs);
+    QList<QByteArray> before;
+    for (int i = 1; i <= 5; ++i)
+        before << fixtures::ReadFile(Path(QStringLiteral("s%1.mp3").arg(i)));
+    window.txtAlbum[1]->setText(QStringLiteral("All Album"));
+    window.txtArtist[1]->setText(QStringLiteral("All Artist"));
+
+    // Both Cancels touch nothing.
+    Select(window, 2);
+    {
+        ModalDriver driver({[](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); }});
+        window.UpdateAll();
+    }
+    QStringList seen;
+    {
+        ModalDriver driver({[](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click(); },
+                            Answer(QMessageBox::Cancel, &seen)});
+        window.UpdateAll();
+    }
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("s%1.mp3").arg(i))), before[i - 1]);
+    EXPECT_EQ(tagtools::UpdateAllSkipYear, 0);
+
+    // Entry 3, album and artist only.
+    seen.clear();
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QCheckBox*>(QStringLiteral("chkAlbum"))->setChecked(true);
+                                w->findChild<QCheckBox*>(QStringLiteral("chkArtist"))->setChecked(true);
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("starting from file no 3"))) << seen[0].toStdString();
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("s%1.mp3").arg(i))), before[i - 1]);
+    for (int i = 3; i <= 5; ++i) {
+        const QStringList dump = tagfiles::Dump(Path(QStringLiteral("s%1.mp3").arg(i)));
+        EXPECT_TRUE(Has(dump, QStringLiteral("TALB=All Album"))) << i;
+        EXPECT_TRUE(Has(dump, QStringLiteral("TPE1=All Artist")));
+        EXPECT_TRUE(Has(dump, QStringLiteral("TYER=1999")) || Has(dump, QStringLiteral("TDRC=1999"))); // left out
+        EXPECT_EQ(Pictures(dump).size(), 1);                                                             // left out
+    }
+    EXPECT_EQ(window.List1->currentRow(), 2);
+    EXPECT_EQ(tagtools::UpdateAllSkipYear, 0);
+    EXPECT_EQ(tagtools::UpdateAllSkipAny, 0);
+
+    // Nothing selected: " 0", every file written.
+    window.List1->setCurrentRow(-1);
+    window.txtAlbum[1]->setText(QStringLiteral("Every Album"));
+    seen.clear();
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QPushButton*>(QStringLiteral("cmdSelectAll"))->click();
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("file no 0")));
+    for (int i = 1; i <= 5; ++i) {
+        const QStringList dump = tagfiles::Dump(Path(QStringLiteral("s%1.mp3").arg(i)));
+        EXPECT_TRUE(Has(dump, QStringLiteral("TALB=Every Album"))) << i;
+        EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title")));
+        EXPECT_TRUE(Pictures(dump).isEmpty()); // an empty new side, written
+    }
+}
+
+TEST_F(ID3Editor, UpdateAllRefusesAnEmptyQueueOrNothingToWrite)
+{
+    frmID3 window;
+    QStringList seen;
+    window.txtTitle[1]->setText(QStringLiteral("x"));
+    {
+        ModalDriver driver({Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    window.List1->addItem(QStringLiteral("a.mp3"));
+    window.List2->addItem(Path(QStringLiteral("a.mp3")));
+    window.txtTitle[1]->clear();
+    window.txtComposer[1]->setText(QStringLiteral("only composer"));
+    {
+        ModalDriver driver({Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Update All: ID3 Queue Empty"),
+                                 QStringLiteral("Update All: No information to update")}));
+}
+
+TEST_F(ID3Editor, QueueFollowsTheFolderAndTheFilter)
+{
+    frmID3 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Queue(window, {{QStringLiteral("one.mp3"), 0}});
+    EXPECT_EQ(window.List1->count(), 1); // a folder of one file is added
+    EXPECT_TRUE(window.AddAllDone);
+    window.AddAll();
+    EXPECT_EQ(window.List1->count(), 1);
+    QFile::copy(Path(QStringLiteral("one.mp3")), Path(QStringLiteral("a.Mp3")));
+    QFile::copy(Path(QStringLiteral("one.mp3")), Path(QStringLiteral("b.wma")));
+    window.Dir1->setPath(QDir::tempPath());
+    window.Dir1->setPath(folder);
+    window.AddAll();
+    EXPECT_EQ(window.List1->count(), 3);
+    EXPECT_TRUE(window.List2->findItems(QStringLiteral("a.Mp3"), Qt::MatchEndsWith).size() == 1);
+    EXPECT_EQ(window.List2->item(0)->text(), Path(QStringLiteral("one.mp3")));
+    EXPECT_EQ(window.List1->item(0)->text(), QStringLiteral("one.mp3"));
+
+    // Remove Selected keeps the guard; a double click reads, then removes.
+    Select(window, "one.mp3");
+    window.RemoveSelected();
+    window.AddAll();
+    EXPECT_EQ(window.List1->count(), 2);
+    const QPoint first = window.List1->visualItemRect(window.List1->item(0)).center();
+    QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(window.txtTitle[0]->text(), QStringLiteral("Old Title"));
+    QTest::mouseDClick(window.List1->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(window.List1->count(), 1);
+    EXPECT_EQ(window.List1->count(), window.List2->count());
+
+    // An empty folder still blocks a second Add All.
+    const QString empty = folder + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    window.Dir1->setPath(empty);
+    window.AddAll();
+    EXPECT_TRUE(window.AddAllDone);
+
+    // The filter empties the queue and both sides.
+    window.txtAlbum[1]->setText(QStringLiteral("typed"));
+    window.Dir1->setPath(folder);
+    window.OptFilter[2]->click();
+    EXPECT_EQ(window.List1->count(), 0);
+    EXPECT_TRUE(window.txtAlbum[1]->text().isEmpty());
+    EXPECT_EQ(window.File1->names(), QStringList{QStringLiteral("b.wma")});
+}
+
+TEST_F(ID3Editor, PictureButtonsActOnTheSelectedFile)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("six.mp3"), 6}, {QStringLiteral("three.mp3"), 3}, {QStringLiteral("one.mp3"), 1}});
+
+    // Add Image at 6 pictures.
+    Select(window, "six.mp3");
+    const QByteArray six = fixtures::ReadFile(Path(QStringLiteral("six.mp3")));
+    QStringList seen;
+    {
+        ModalDriver driver({Answer(QMessageBox::Ok, &seen)});
+        window.cmdAddImage->click();
+    }
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Add Image: Maximum 6 Images")});
+    EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("six.mp3"))), six);
+
+    // Clear Image on slot 2 after reading 3 pictures, then 1: nothing deleted.
+    Select(window, "three.mp3");
+    Select(window, "one.mp3");
+    QTest::mouseClick(window.images[2], Qt::LeftButton);
+    const QByteArray one = fixtures::ReadFile(Path(QStringLiteral("one.mp3")));
+    window.ClearImage();
+    EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("one.mp3"))), one);
+
+    // Add Image, then Clear Image of the added one.
+    const QString jpeg = Path(QStringLiteral("added.jpg"));
+    fixtures::WriteFile(jpeg, tagfiles::Jpeg(20, 20, 200));
+    window.dlg->Answer = [&](player::CommonDialog& d, bool) { d.FileName = jpeg; };
+    window.AddImage();
+    EXPECT_EQ(window.PictureCount, 2);
+    QTest::mouseClick(window.images[2], Qt::LeftButton);
+    window.ClearImage();
+    EXPECT_EQ(window.PictureCount, 1);
+
+    // Save Image: the name rule.
+    const struct {
+        const char* name;
+        const char* written;
+    } saves[] = {{"cover.jpg", "cover.jpg"}, {"cover2.JPG", "cover2.jpg"}, {"cover3", "cover3.jpg"},
+                 {"cover4.png", "cover4.png.jpg"}};
+    for (const auto& save : saves) {
+        const QString name = Path(QString::fromLatin1(save.name));
+        window.cdlSave->Answer = [&](player::CommonDialog& d, bool) { d.FileName = name; };
+        window.SaveImage();
+        EXPECT_FALSE(QImage(Path(QString::fromLatin1(save.written))).isNull()) << save.written;
+    }
+    // Nothing to save after a file without pictures.
+    window.List1->addItem(QStringLiteral("bare"));
+    window.List2->addItem(Path(QStringLiteral("missing.mp3")));
+    Select(window, "bare");
+    const QString none = Path(QStringLiteral("none.jpg"));
+    window.cdlSave->Answer = [&](player::CommonDialog& d, bool) { d.FileName = none; };
+    window.SaveImage();
+    EXPECT_FALSE(QFile::exists(none));
+}
