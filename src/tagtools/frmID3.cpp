@@ -6,7 +6,7 @@
 #include "filepick/FileList.h"
 #include "filepick/FilePattern.h"
 #include "filepick/FolderList.h"
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/Genres.h"
@@ -172,9 +172,9 @@ void frmID3::build()
         bottom->addWidget(button);
     grid->addLayout(bottom, 2, 0, 1, 3);
 
-    dlg = new player::CommonDialog(this);
+    dlg = new commondialog::CommonDialog(this);
     dlg->setObjectName(QStringLiteral("dlg"));
-    cdlSave = new player::CommonDialog(this);
+    cdlSave = new commondialog::CommonDialog(this);
     cdlSave->setObjectName(QStringLiteral("cdlSave"));
 }
 

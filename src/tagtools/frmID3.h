@@ -24,7 +24,7 @@ class DriveList;
 class FileList;
 class FolderList;
 
-namespace player {
+namespace commondialog {
 class CommonDialog;
 }
 namespace tagattr {
@@ -76,8 +76,8 @@ public:
     QPushButton* cmdClear = nullptr;
     QLabel* Updating = nullptr;
 
-    player::CommonDialog* dlg = nullptr;     // the add-image dialog
-    player::CommonDialog* cdlSave = nullptr; // the save-cover dialog
+    commondialog::CommonDialog* dlg = nullptr;     // the add-image dialog
+    commondialog::CommonDialog* cdlSave = nullptr; // the save-cover dialog
 
     // Window state.
     tagattr::ID3VX* cTags = nullptr;

@@ -1,7 +1,7 @@
 // frmID3: reading the selected file's tag, writing the new one, and the pictures.
 #include "tagtools/frmID3.h"
 
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/TagValues.h"

@@ -6,7 +6,7 @@
 #include "app/AppFolder.h"
 #include "filepick/FileList.h"
 #include "filepick/FolderList.h"
-#include "player/CommonDialog.h"
+#include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tagtools/TagToolsState.h"
@@ -455,7 +455,7 @@ TEST_F(ID3Editor, PictureButtonsActOnTheSelectedFile)
     // Add Image, then Clear Image of the added one.
     const QString jpeg = Path(QStringLiteral("added.jpg"));
     fixtures::WriteFile(jpeg, tagfiles::Jpeg(20, 20, 200));
-    window.dlg->Answer = [&](player::CommonDialog& d, bool) { d.FileName = jpeg; };
+    window.dlg->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = jpeg; };
     window.AddImage();
     EXPECT_EQ(window.PictureCount, 2);
     QTest::mouseClick(window.images[2], Qt::LeftButton);
@@ -470,7 +470,7 @@ TEST_F(ID3Editor, PictureButtonsActOnTheSelectedFile)
                  {"cover4.png", "cover4.png.jpg"}};
     for (const auto& save : saves) {
         const QString name = Path(QString::fromLatin1(save.name));
-        window.cdlSave->Answer = [&](player::CommonDialog& d, bool) { d.FileName = name; };
+        window.cdlSave->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = name; };
         window.SaveImage();
         EXPECT_FALSE(QImage(Path(QString::fromLatin1(save.written))).isNull()) << save.written;
     }
@@ -479,7 +479,7 @@ TEST_F(ID3Editor, PictureButtonsActOnTheSelectedFile)
     window.List2->addItem(Path(QStringLiteral("missing.mp3")));
     Select(window, "bare");
     const QString none = Path(QStringLiteral("none.jpg"));
-    window.cdlSave->Answer = [&](player::CommonDialog& d, bool) { d.FileName = none; };
+    window.cdlSave->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = none; };
     window.SaveImage();
     EXPECT_FALSE(QFile::exists(none));
 }
