@@ -14,5 +14,12 @@ QString ConvertSourceFile;
 QString ConvertTargetFile;
 QString MirrorSourceFile;
 QString ChosenFormatName;
+int ConversionFailed = 0;
+int RestartItem = 0;
+QString TempWavFile;
+QString DecodedItemName;
+QString QueueItemFile;
+int DecodeWaiting = 0;
+int DecodeAbortRequested = 0;
 
 } // namespace converter

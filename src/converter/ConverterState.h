@@ -25,6 +25,16 @@ extern QString CurrentOutputFile;
 extern QString ConvertSourceFile;
 extern QString ConvertTargetFile;
 extern QString MirrorSourceFile;
+// The run: -1 once an entry failed (the run then ends through CompleteError); 1 asks the waits to start
+// the current entry again; the intermediate WAV of an entry decoded first, and its display name; the
+// file taken up last; 1 while the run waits for a decode, and a stop asked during that wait.
+extern int ConversionFailed;
+extern int RestartItem;
+extern QString TempWavFile;
+extern QString DecodedItemName;
+extern QString QueueItemFile;
+extern int DecodeWaiting;
+extern int DecodeAbortRequested;
 // The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
 extern QString ChosenFormatName;
 

@@ -204,14 +204,6 @@ void frmDialog::cmdSetOutputDir_Click()
 
 // ---- Run controls ----
 
-void frmDialog::cmdConvert_Click()
-{
-    if (CheckOK() == 0) {
-        player::Message(QStringLiteral("Output Format"), QStringLiteral("Output format not selected"), 0, this);
-        return;
-    }
-}
-
 void frmDialog::btnHide_Click()
 {
     ConverterHidden = -1;

@@ -9,6 +9,7 @@
 #include <QMap>
 
 class QAction;
+class QTimer;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -120,8 +121,30 @@ public:
     // The back-file name of the routine started last, without a folder; empty when it has none.
     QString BackFile;
 
-    // ---- Run controls ----
+    // ---- The run (frmDialogRun.cpp) ----
+    // The run is a state machine on the window thread: each step starts asynchronous work (a decode by the
+    // recorder, a conversion by the server) and returns; the work's signals, the stall timers and Stop
+    // post the next step, so the stack stays flat whatever the queue's length.
+    void btnStartConversion_Click();
     void cmdConvert_Click();
+    void BeginConversion();
+    void DoConversion();
+    void CompleteError();
+    void btnAbort_Click();
+    void AudioConvert1_Error(int Code);
+    void AudioConvert1_ConvertBlock(int Percent);
+    void tmr99_Timer();
+    void TmrEndConvert_Timer();
+    // One status line: the time "hh:mm:ss", two blanks and the text.
+    void ShowEvent(const QString& text);
+    // Where the run stands.
+    enum class RunState { Idle, Decoding, Converting };
+    RunState State() const { return m_state; }
+    int ConvertPercent = 0;
+    int StallTick = 0;
+    QTimer* tmr99 = nullptr;
+    QTimer* TmrEndConvert = nullptr;
+
     void btnHide_Click();
     void bntQuit_Click();
 
@@ -155,6 +178,8 @@ public:
     QWidget* PanelHide = nullptr;
     SkinButton* btnHide = nullptr;
     QLabel* lblReadingDisk = nullptr;
+    QLabel* lblaac = nullptr;
+    QLabel* viewEvent = nullptr;
     QPushButton* cmdAddFile = nullptr;
     QPushButton* cmdSetOutputDir = nullptr;
     QPushButton* cmdConvert = nullptr;
@@ -174,6 +199,26 @@ private:
     void showSaveType(bool sameFolderTick, bool mirrorTick);
     void showQueueCounts();
     void startRoutine(OutputFormat format);
+
+    // The run's steps (frmDialogRun.cpp).
+    void connectServer();
+    void postRunStep();
+    void runStep();
+    void finishItem();
+    void advance();
+    void startDecode();
+    void decodeDone(int code);
+    void failEntry(int code);
+    void endRun();
+    void restoreIdle();
+    void setBars(double itemPercent, double queuePercent);
+    bool dispatch();
+    int CurrentTrackNumber = 0;
+
+    RunState m_state = RunState::Idle;
+    bool m_started = false;
+    bool m_stepPosted = false;
+    bool m_recorderConnected = false;
 
     player::frmPlayerMain* m_player = nullptr;
     frmSelectFilesConv* m_picker = nullptr;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -118,17 +119,23 @@ void frmDialog::build()
     connect(cmdAddFile, &QAbstractButton::clicked, this, &frmDialog::cmdAddFile_Click);
     connect(cmdSetOutputDir, &QAbstractButton::clicked, this, &frmDialog::cmdSetOutputDir_Click);
     connect(cmdConvert, &QAbstractButton::clicked, this, &frmDialog::cmdConvert_Click);
-    connect(btnStartConversion, &QAbstractButton::clicked, this, &frmDialog::cmdConvert_Click);
+    connect(btnStartConversion, &QAbstractButton::clicked, this, &frmDialog::btnStartConversion_Click);
+    connect(btnAbort, &QAbstractButton::clicked, this, &frmDialog::btnAbort_Click);
     connect(btnChangeFormat, &QAbstractButton::clicked, this, [this] { mnuFormats->exec(QCursor::pos()); });
     connect(btnHide, &QAbstractButton::clicked, this, &frmDialog::btnHide_Click);
     connect(bntQuit, &QAbstractButton::clicked, this, &frmDialog::bntQuit_Click);
     connect(lstQueue, &QListWidget::itemDoubleClicked, this, &frmDialog::lstQueue_DblClick);
 
-    // The CD path, the setup window and Abort belong to the run and the setup dialogs, which are built
-    // later; until then their buttons stay disabled.
-    for (QWidget* later :
-         {static_cast<QWidget*>(btnConvertCD), static_cast<QWidget*>(Image5), static_cast<QWidget*>(btnAbort)})
+    // The CD path and the setup window are built later; until then their buttons stay disabled.
+    for (QWidget* later : {static_cast<QWidget*>(btnConvertCD), static_cast<QWidget*>(Image5)})
         later->setEnabled(false);
+
+    tmr99 = new QTimer(this);
+    tmr99->setInterval(2000);
+    connect(tmr99, &QTimer::timeout, this, &frmDialog::tmr99_Timer);
+    TmrEndConvert = new QTimer(this);
+    TmrEndConvert->setInterval(3000);
+    connect(TmrEndConvert, &QTimer::timeout, this, &frmDialog::TmrEndConvert_Timer);
 }
 
 void frmDialog::buildQueue()
@@ -222,6 +229,10 @@ void frmDialog::buildBottom()
     };
     FileProg = bar(QStringLiteral("FileProg"), QStringLiteral("ProgressConvert"), 6525, &ProgressConvert);
     TotalProg = bar(QStringLiteral("TotalProg"), QStringLiteral("ProgressTotal"), 6675, &ProgressTotal);
+    // The decode's notice, where the item bar stands while it is hidden.
+    lblaac = Label(this, QStringLiteral("lblaac"), QString(), 1695, 6390, 4530, 210);
+    lblaac->hide();
+    viewEvent = Label(this, QStringLiteral("viewEvent"), QString(), 375, 5820, 6285, 210);
 
     btnStartConversion =
         Button(this, QStringLiteral("btnStartConversion"), QStringLiteral("Start"), 2235, 7020, 1110, 330);

@@ -36,6 +36,7 @@ void frmDialog::Form_Load()
 
     delete AudioConvert1; // stops a conversion it still runs
     AudioConvert1 = new audioconvert::NCTAudioConvert3(this);
+    connectServer();
     AudioConvert1->RunActive = true;
     Frequency = 44100;
     Channels = 2;

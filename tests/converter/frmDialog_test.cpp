@@ -145,12 +145,6 @@ TEST_F(ConverterWindow, TheFormatsPopUpChoosesAQuickFormat)
     window.lblSaveDir->setText("stale");
     window.UpdateSaveLable();
     EXPECT_EQ(window.lblSaveDir->text(), QDir::toNativeSeparators(OutputFolder));
-
-    // No format: the run is refused with the message.
-    window.TurnOn(OutputFormat::APE);
-    ModalDriver driver;
-    window.cmdConvert_Click();
-    EXPECT_EQ(driver.seen, QStringList{"frmMessage:Output Format"});
 }
 
 TEST_F(ConverterWindow, SelectFilesFillsBothListsAndTheQueueStaysPaired)

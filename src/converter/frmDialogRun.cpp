@@ -1,0 +1,547 @@
+// The converter window's run: start checks, the decode of inputs the server cannot read, one entry's
+// conversion, its wait, the advance, Stop, the stall timers and the end of a run. Every step returns to
+// the event loop; the server's and the recorder's signals and the timers post the next one.
+#include "converter/ConverterSettings.h"
+#include "converter/ConverterState.h"
+#include "converter/ServerRoutines.h"
+#include "converter/frmDialog.h"
+
+#include "app/AppFolder.h"
+#include "audioconvert/NCTAudioConvert3.h"
+#include "filepick/PickerHooks.h"
+#include "filepick/SkinButton.h"
+#include "player/PlayerState.h"
+#include "player/frmMessage.h"
+#include "player/frmPlayerMain.h"
+#include "recorder/ActiveSoundRecorder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+
+namespace converter {
+
+using filepick::MessageIcon;
+using player::OutputFolder;
+
+namespace {
+
+// The types the server cannot read: decoded to a WAV first. A substring search, as the list has always
+// been read, so "AC" or "S" count too.
+const QString DecodeList = QStringLiteral("MP4 M4A AAC FLAC AC3 WV IT XM S3M MOD MTM MO3 WMV ASF ASX AIF AIFF");
+
+QString ExtensionOf(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1).toUpper();
+}
+
+bool ReadsItself(OutputFormat format)
+{
+    return format == OutputFormat::AAC || format == OutputFormat::M4A || format == OutputFormat::MP4;
+}
+
+// The display name without its extension; a name without one stays whole.
+QString WithoutExtension(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return dot > slash ? name.left(dot) : name;
+}
+
+QString TempWav()
+{
+    return app::ProgramFile(QStringLiteral("Temp.wav"));
+}
+
+void Tell(QWidget* parent, const QString& text, const QString& title, MessageIcon icon)
+{
+    if (filepick::ShowPickerMessage)
+        filepick::ShowPickerMessage(parent, text, title, icon);
+}
+
+QString RowText(const QListWidget* list, int row)
+{
+    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+// ---- Start ----
+
+void frmDialog::btnStartConversion_Click()
+{
+    if (Formats.Chosen() == OutputFormat::APE) {
+        Tell(this, QStringLiteral("APE Monkey Audio format for CD conversion only"), QStringLiteral("APE Format Selected"),
+             MessageIcon::Information);
+        return;
+    }
+    const int row = lstQueue->currentRow();
+    if (row > 0) {
+        player::Message(QStringLiteral("Convert"), QStringLiteral("Begin converting from file no ") + QString::number(row + 1),
+                        1, this);
+        if (player::MessageAnswer == 1)
+            return;
+    }
+    ConversionFailed = 0;
+    // The run goes on from the event loop: the end of the run puts the pointer back.
+    setCursor(Qt::BusyCursor);
+    btnStartConversion->setEnabled(false);
+    cmdConvert_Click();
+    if (m_state == RunState::Idle && !RunWorking())
+        unsetCursor();
+}
+
+void frmDialog::cmdConvert_Click()
+{
+    PanelHide->show();
+    BeginConversion();
+}
+
+void frmDialog::BeginConversion()
+{
+    if (OutputFolder.isEmpty()) {
+        Tell(this, QStringLiteral("Select a folder for the file"), QStringLiteral("Convert"), MessageIcon::Information);
+        PanelHide->hide();
+        btnStartConversion->setEnabled(true);
+        return;
+    }
+    const auto refuse = [this](const QString& text, const QString& title) {
+        Tell(this, text, title, MessageIcon::Exclamation);
+        bntQuit->setEnabled(true);
+        bntQuit->show();
+        btnStartConversion->setEnabled(lstQueue->count() > 0);
+        PanelHide->hide();
+    };
+    bntQuit->setEnabled(false);
+    bntQuit->hide();
+    if (lstQueue->count() == 0) {
+        refuse(QStringLiteral("Conversion Queue Empty"), QStringLiteral("Convert"));
+        lblCurrentFileName->clear();
+        return;
+    }
+    lblFileNo->setText(QStringLiteral("1"));
+    // A start request during a run (a decode included) is the stop request.
+    if (m_state != RunState::Idle) {
+        AbortConversion = 1;
+        if (DecodeWaiting == 1)
+            DecodeAbortRequested = 1;
+        postRunStep();
+        return;
+    }
+    if (CheckOK() == 0) {
+        refuse(QStringLiteral("Output format not selected"), QStringLiteral("Output Format"));
+        return;
+    }
+
+    // What an earlier run may have left behind goes now, so that a failed run cannot spoil this one.
+    ConversionFailed = 0;
+    AbortConversion = 0;
+    RestartItem = 0;
+    DecodeWaiting = 0;
+    DecodeAbortRequested = 0;
+    DecodedItemName.clear();
+    TempWavFile.clear();
+    MirrorSourceFile.clear();
+    lblaac->hide();
+    ProgressConvert->show();
+
+    LstPosn = std::max(0, lstQueue->currentRow());
+    lstQueue->setCurrentRow(LstPosn);
+    lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
+    QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));
+    UpdateID();
+    btnAbort->show();
+    FileName = RowText(lstFullFileName, LstPosn);
+    QueueItemFile = ConvertingCD == 1 ? QString() : FileName;
+    const QString extension = ExtensionOf(FileName);
+    if (!extension.isEmpty() && DecodeList.contains(extension) && !ReadsItself(Formats.Chosen()))
+        startDecode();
+    else
+        DoConversion();
+}
+
+// ---- Decode first ----
+
+void frmDialog::startDecode()
+{
+    const QString extension = ExtensionOf(FileName);
+    lblaac->setText(QStringLiteral("Preparing ") + extension + QStringLiteral(" ....."));
+    lblaac->show();
+    ProgressConvert->hide();
+    flgConvert = -1;
+    TempWavFile = TempWav();
+    DecodedItemName = WithoutExtension(RowText(lstQueue, LstPosn));
+    MirrorSourceFile = FileName;
+    recorder::ActiveSoundRecorder* recorder = m_player ? m_player->ActiveSoundRecorder1 : nullptr;
+    if (!recorder) {
+        failEntry(audioconvert::NCTAudioConvert3::ErrEncoder);
+        return;
+    }
+    if (!m_recorderConnected) {
+        connect(recorder, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog::decodeDone);
+        m_recorderConnected = true;
+    }
+    recorder->EncodeFormat = 1;
+    m_state = RunState::Decoding;
+    DecodeWaiting = 1;
+    ErrorCode = recorder->ConvertFile(44100, 2, 16, TempWavFile, FileName);
+    if (ErrorCode != 0)
+        failEntry(ErrorCode);
+}
+
+void frmDialog::decodeDone(int code)
+{
+    if (m_state != RunState::Decoding)
+        return;
+    DecodeWaiting = 0;
+    lblaac->hide();
+    ProgressConvert->show();
+    setBars(100, 100);
+    if (DecodeAbortRequested == 1) {
+        DecodeAbortRequested = 0;
+        AbortConversion = 1;
+    }
+    // A decode that reports success but wrote nothing fails the entry as well.
+    if (code == 0 && QFileInfo(TempWavFile).size() == 0)
+        code = audioconvert::NCTAudioConvert3::ErrSourceUnreadable;
+    if (code != 0 && AbortConversion != 1) {
+        failEntry(code);
+        return;
+    }
+    m_state = RunState::Idle;
+    DoConversion();
+}
+
+// ---- One entry ----
+
+void frmDialog::DoConversion()
+{
+    FileName = TempWavFile.isEmpty() ? RowText(lstFullFileName, LstPosn) : TempWavFile;
+    if (!FileName.isEmpty())
+        QueueItemFile = FileName;
+    if (ConvertingCD == 1)
+        QueueItemFile.clear();
+    if (AudioConvert1) {
+        AudioConvert1->StartPercent = ConvertStartPos;
+        AudioConvert1->EndPercent = ConvertEndPos;
+    }
+    if (FileName.isEmpty() || LstPosn >= lstQueue->count() || AbortConversion == 1) {
+        endRun();
+        return;
+    }
+    const QString display = RowText(lstQueue, LstPosn);
+    bool numbered = false;
+    const int track = (TempWavFile.isEmpty() ? display : TempWavFile).left(2).toInt(&numbered);
+    if (numbered && AudioConvert1) {
+        AudioConvert1->OutputTags.Track = track;
+        CurrentTrackNumber = track;
+    }
+    const QFileInfo file(FileName);
+    if (!file.exists() || !file.fileName().contains(QLatin1Char('.'))) {
+        // The run ends here: nothing further is converted or converted back.
+        Tell(this, QStringLiteral("Invalid input file name: ") + FileName, QString(), MessageIcon::Exclamation);
+        restoreIdle();
+        return;
+    }
+    FileString = ConvertingCD == 1 ? display : WithoutExtension(display);
+    if (!TempWavFile.isEmpty())
+        lblCurrentFileName->setText(display);
+    if (ConvertingCD != 1) {
+        QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));
+        UpdateID();
+    }
+    ErrorCode = 0;
+    cmdConvert->setText(QStringLiteral("Cancel"));
+    flgConvert = -1;
+    lblFileNo->setText(QString::number(LstPosn + 1));
+    dispatch();
+}
+
+bool frmDialog::dispatch()
+{
+    const ServerRoutine* routine = RoutineOf(Formats.Chosen());
+    if (!routine || !AudioConvert1) {
+        failEntry(audioconvert::NCTAudioConvert3::ErrEncoder);
+        return false;
+    }
+    ConvertPercent = 0;
+    m_started = false;
+    RestartItem = 0;
+    StallTick = 0;
+    TmrEndConvert->start();
+    m_state = RunState::Converting;
+    ShowEvent(QStringLiteral("Start ConvertTo") + QLatin1String(routine->tag));
+    startRoutine(routine->format);
+    return true;
+}
+
+// ---- The wait: one pass per event ----
+
+void frmDialog::postRunStep()
+{
+    if (m_stepPosted)
+        return;
+    m_stepPosted = true;
+    QMetaObject::invokeMethod(this, &frmDialog::runStep, Qt::QueuedConnection);
+}
+
+void frmDialog::runStep()
+{
+    m_stepPosted = false;
+    if (m_state != RunState::Converting)
+        return;
+    if (ErrorCode != 0) {
+        failEntry(ErrorCode);
+        return;
+    }
+    if (ConvertPercent > 0)
+        m_started = true;
+    if ((m_started && ConvertPercent == 0) || ConvertPercent == 100 || AbortConversion == 1) {
+        finishItem();
+        return;
+    }
+    if (RestartItem == 1) {
+        RestartItem = 0;
+        --LstPosn; // the advance brings it back to the same row
+        finishItem();
+        return;
+    }
+    if (flgConvert == 0) {
+        m_state = RunState::Idle;
+        return;
+    }
+    const int rows = lstQueue->count();
+    const int row = lstQueue->currentRow();
+    setBars(ConvertPercent, rows > 0 ? 100.0 / rows * row : 0);
+    if (m_player)
+        if (QLabel* songs = m_player->Thetxt.value(2))
+            songs->setText(QStringLiteral("Convert %1/%2").arg(rows).arg(row));
+}
+
+void frmDialog::failEntry(int code)
+{
+    m_state = RunState::Idle;
+    DecodeWaiting = 0;
+    if (QueueItemFile.toUpper().contains(QLatin1String("WMA"))) {
+        TmrEndConvert->stop();
+        if (filepick::ShowProtectedNotice)
+            filepick::ShowProtectedNotice(this);
+    } else if (ContinueOnError == 0) {
+        Tell(this, QStringLiteral("Error %1 - File cannot be converted").arg(code), QString(), MessageIcon::None);
+    }
+    ErrorCode = 0;
+    AbortConversion = 1;
+    ++LstPosn;
+    ConversionFailed = -1;
+    flgConvert = 0;
+    btnStartConversion->setEnabled(true);
+    bntQuit->setEnabled(true);
+    bntQuit->show();
+    lblCurrentFileName->clear();
+    finishItem();
+}
+
+void frmDialog::finishItem()
+{
+    m_state = RunState::Idle;
+    TmrEndConvert->stop();
+    QFile::remove(TempWav());
+    setBars(100, 100);
+    ++LstPosn;
+    if (LstPosn < lstQueue->count()) {
+        lstQueue->setCurrentRow(LstPosn);
+        lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
+        lblFileNo->setText(QString::number(LstPosn + 1));
+    }
+    if (AudioConvert1)
+        AudioConvert1->RunActive = true;
+    advance();
+}
+
+void frmDialog::advance()
+{
+    ConvertSourceFile.clear();
+    TempWavFile.clear();
+    if (ConversionFailed != 0) {
+        CompleteError();
+        return;
+    }
+    FileName = RowText(lstFullFileName, LstPosn);
+    const QString extension = ExtensionOf(FileName);
+    // After a stop the next entry is not decoded: the run ends at once.
+    if (AbortConversion != 1 && !extension.isEmpty() && DecodeList.contains(extension) &&
+        !ReadsItself(Formats.Chosen()))
+        startDecode();
+    else
+        DoConversion();
+}
+
+// ---- Stop, server events, stall timers ----
+
+void frmDialog::btnAbort_Click()
+{
+    unsetCursor();
+    if (m_state == RunState::Idle)
+        return;
+    btnStartConversion->setEnabled(true);
+    if (DecodeWaiting == 1) {
+        DecodeAbortRequested = 1;
+        lblaac->setText(QStringLiteral("Aborting....."));
+    }
+    cmdConvert_Click();
+}
+
+void frmDialog::AudioConvert1_Error(int Code)
+{
+    ErrorCode = Code;
+    if (AudioConvert1)
+        AudioConvert1->Stop();
+    postRunStep();
+}
+
+void frmDialog::AudioConvert1_ConvertBlock(int Percent)
+{
+    ConvertPercent = Percent;
+    if (Percent > 0)
+        StallTick = 0;
+    if (Percent == 99)
+        tmr99->start();
+    postRunStep();
+}
+
+void frmDialog::tmr99_Timer()
+{
+    tmr99->stop();
+    if (ConvertPercent != 99 || !AudioConvert1)
+        return;
+    // A server stuck at 99 % is replaced by one with the same settings; the entry counts as done.
+    audioconvert::NCTAudioConvert3* stalled = AudioConvert1;
+    stalled->disconnect(this);
+    stalled->Stop();
+    AudioConvert1 = new audioconvert::NCTAudioConvert3(this);
+    AudioConvert1->CopySettingsFrom(*stalled);
+    connectServer();
+    stalled->deleteLater();
+    ConvertPercent = 100;
+    postRunStep();
+}
+
+void frmDialog::TmrEndConvert_Timer()
+{
+    if (ConvertPercent == 0) {
+        if (StallTick == 1) {
+            RestartItem = 1;
+            StallTick = 0;
+        } else {
+            StallTick = 1;
+        }
+    }
+    postRunStep();
+}
+
+void frmDialog::connectServer()
+{
+    connect(AudioConvert1, &audioconvert::NCTAudioConvert3::Error, this, &frmDialog::AudioConvert1_Error);
+    connect(AudioConvert1, &audioconvert::NCTAudioConvert3::ConvertBlock, this,
+            &frmDialog::AudioConvert1_ConvertBlock);
+}
+
+// ---- End of a run ----
+
+void frmDialog::setBars(double itemPercent, double queuePercent)
+{
+    const auto width = [](QWidget* bar, double percent) {
+        const int full = bar->parentWidget()->width();
+        bar->resize(static_cast<int>(full * std::clamp(percent, 0.0, 100.0) / 100.0), bar->height());
+    };
+    width(ProgressConvert, itemPercent);
+    width(ProgressTotal, queuePercent);
+}
+
+void frmDialog::restoreIdle()
+{
+    m_state = RunState::Idle;
+    flgConvert = 0;
+    TmrEndConvert->stop();
+    tmr99->stop();
+    if (AudioConvert1)
+        AudioConvert1->Stop();
+    QFile::remove(TempWav());
+    setBars(100, 100);
+    cmdConvert->setText(QStringLiteral("Convert Now!"));
+    AbortConversion = 0;
+    DecodeWaiting = 0;
+    DecodeAbortRequested = 0;
+    lblaac->hide();
+    ProgressConvert->show();
+    unsetCursor();
+    btnStartConversion->setEnabled(lstQueue->count() > 0);
+    btnAbort->hide();
+    bntQuit->setEnabled(true);
+    bntQuit->show();
+    PanelHide->hide();
+    if (ConverterHidden != 0) {
+        ConverterHidden = 0;
+        show();
+    }
+    if (m_player)
+        if (QLabel* songs = m_player->Thetxt.value(2)) {
+            QPalette colours = songs->palette();
+            colours.setColor(QPalette::WindowText, Qt::black);
+            songs->setPalette(colours);
+            songs->setText(QStringLiteral("Convert %1/%2").arg(lstQueue->count()).arg(lstQueue->currentRow()));
+        }
+}
+
+void frmDialog::endRun()
+{
+    restoreIdle();
+    QString text;
+    if (ConvertingCD == 1) {
+        text = QStringLiteral("Conversion complete, files saved in ") + OutputFolder + QStringLiteral("\r\n");
+        ConvertingCD = 0;
+        QueueItemFile.clear();
+        if (AudioConvert1)
+            AudioConvert1->RunActive = false;
+    } else if (SameFolderAsSource == 1) {
+        text = QStringLiteral("Conversion complete. Files saved in same folders as original files");
+    } else {
+        text = QStringLiteral("Conversion complete. Files saved in ") + OutputFolder;
+    }
+    lblCurrentFileName->clear();
+    lblTotFiles->clear();
+    lblFileNo->clear();
+    Tell(this, text, QStringLiteral("Audio Converter"), MessageIcon::Information);
+}
+
+void frmDialog::CompleteError()
+{
+    restoreIdle();
+    DecodedItemName.clear();
+    TempWavFile.clear();
+    MirrorSourceFile.clear();
+    QString text = QStringLiteral("Conversion aborted, files saved in ") + OutputFolder;
+    if (ConvertingCD == 1) {
+        text += QStringLiteral("\r\n");
+        ConvertingCD = 0;
+        QueueItemFile.clear();
+        if (AudioConvert1)
+            AudioConvert1->RunActive = false;
+    }
+    Tell(this, text, QStringLiteral("Velbrook"), MessageIcon::Information);
+    SaveConfig();
+    Form_Load();
+}
+
+void frmDialog::ShowEvent(const QString& text)
+{
+    viewEvent->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + text);
+}
+
+} // namespace converter
