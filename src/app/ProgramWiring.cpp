@@ -8,6 +8,7 @@
 #include "player/WebPages.h"
 #include "ripper/Quillon.h"
 #include "tagtools/TagToolsHooks.h"
+#include "tageditor/TagEditorHooks.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -45,6 +46,7 @@ void WireProgram()
     converter::InstallConverterHooks();
     editor::InstallEditorHooks();
     tagtools::InstallTagToolsHooks();
+    tageditor::InstallTagEditorHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

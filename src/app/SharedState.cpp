@@ -15,6 +15,7 @@ QString CurrentOutputFile;
 QString TempWavFile;
 QString AlbumTitle;
 QString AlbumArtist;
+QStringList AlbumTrackTitles;
 QString CommandLine;
 int RipMP3BitRate = 0;
 int RipMP3MaxVBR = 0;

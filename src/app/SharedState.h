@@ -3,6 +3,7 @@
 // GUI thread only.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -25,6 +26,9 @@ extern QString StartFolder;
 // The album of the CD being ripped or converted, as the CD window's database answer gives it.
 extern QString AlbumTitle;
 extern QString AlbumArtist;
+// The album's track titles that the tag editor lists in its cover-search modes; the title of track n is
+// entry n - 1. The opener fills it before it opens the editor.
+extern QStringList AlbumTrackTitles;
 
 // Settings of the CD windows, the lyrics editor and the tag editor that the converter's settings file
 // keeps for them (their windows read and change them).

@@ -2,7 +2,7 @@
 
 #include "converter/ConverterPictures.h"
 
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/WebPages.h"
 
 #include <QLabel>
@@ -11,13 +11,13 @@
 
 namespace converter {
 
-using player::SetTwips;
+using app::SetTwips;
 
 frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAdd"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(player::TwipsRect(0, 0, 5730, 4440).size());
+    setFixedSize(app::TwipsRect(0, 0, 5730, 4440).size());
     setStyleSheet(QStringLiteral("#frmAdd { background: rgb(224, 224, 224); border: 2px outset rgb(160, 160, 160); }"));
 
     const auto label = [this](const char* name, const char* text, double left, double top, double width,

@@ -5,7 +5,7 @@
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
 #include "player/EventHook.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QAction>
 #include <QEvent>
@@ -18,9 +18,9 @@
 
 namespace converter {
 
-using player::Px;
-using player::SetTwips;
-using player::TwipsRect;
+using app::Px;
+using app::SetTwips;
+using app::TwipsRect;
 
 namespace {
 

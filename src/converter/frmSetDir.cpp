@@ -6,7 +6,7 @@
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
 #include "player/PlayerState.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmMessage.h"
 
 #include <QApplication>
@@ -17,14 +17,14 @@
 
 namespace converter {
 
-using player::SetTwips;
+using app::SetTwips;
 
 frmSetDir::frmSetDir(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetDir"));
     setWindowTitle(QStringLiteral("Select folder for converted files"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(player::TwipsRect(0, 0, 6630, 5025).size());
+    setFixedSize(app::TwipsRect(0, 0, 6630, 5025).size());
 
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));

@@ -1,6 +1,6 @@
 #include "player/PlayListView.h"
 
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QMouseEvent>
 
@@ -47,8 +47,8 @@ void PlayListView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;
     const QPoint at = event->position().toPoint();
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), static_cast<int>(Tw(at.x())),
-                   static_cast<int>(Tw(at.y())));
+    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), static_cast<int>(app::Tw(at.x())),
+                   static_cast<int>(app::Tw(at.y())));
     QTreeView::mousePressEvent(event);
 }
 

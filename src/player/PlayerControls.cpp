@@ -2,7 +2,7 @@
 
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -33,14 +33,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, Lab
         break;
     case LabelRole::Display:
         font.setFamily(QStringLiteral("DejaVu Sans Mono"));
-        font.setPixelSize(std::max(10, static_cast<int>(height / TwipsPerPixel) - 4));
+        font.setPixelSize(std::max(10, static_cast<int>(height / app::TwipsPerPixel) - 4));
         font.setBold(true);
         palette.setColor(QPalette::WindowText, skin::Accent);
         break;
     }
     label->setFont(font);
     label->setPalette(palette);
-    SetTwips(label, left, top, width, height);
+    app::SetTwips(label, left, top, width, height);
     return label;
 }
 
@@ -57,7 +57,7 @@ QLabel* MakeTextLabel(QWidget* parent, const QString& name, const QString& text,
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    SetTwips(label, left, top, width, height);
+    app::SetTwips(label, left, top, width, height);
     return label;
 }
 
@@ -65,7 +65,7 @@ SkinImage* MakeImage(QWidget* parent, const QString& name, int picture, double l
                      double height, const QString& toolTip)
 {
     auto* image = new SkinImage(parent, name, picture);
-    SetTwips(image, left, top, width, height);
+    app::SetTwips(image, left, top, width, height);
     if (!toolTip.isEmpty())
         image->setToolTip(toolTip);
     return image;
@@ -75,7 +75,7 @@ SkinPanel* MakePanel(QWidget* parent, const QString& name, PanelLook look, doubl
                      double height)
 {
     auto* panel = new SkinPanel(parent, name, look);
-    SetTwips(panel, left, top, width, height);
+    app::SetTwips(panel, left, top, width, height);
     return panel;
 }
 

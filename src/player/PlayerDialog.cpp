@@ -3,7 +3,7 @@
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPainter.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -58,7 +58,7 @@ PlayerDialog::PlayerDialog(QWidget* parent, const QString& name, const QString& 
         break;
     }
     setModal(true);
-    setFixedSize(Px(widthTwips), Px(heightTwips));
+    setFixedSize(app::Px(widthTwips), app::Px(heightTwips));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, skin::PanelBottom);
     palette.setColor(QPalette::WindowText, skin::Text);

@@ -1,7 +1,7 @@
 #include "player/SkinImage.h"
 
 #include "player/SkinPainter.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +81,7 @@ void SkinImage::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (m_grabsMouse)
         grabMouse();
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), int(Tw(at.x())), int(Tw(at.y())));
+    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), int(app::Tw(at.x())), int(app::Tw(at.y())));
 }
 
 void SkinImage::mouseReleaseEvent(QMouseEvent* event)
@@ -89,7 +89,7 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (m_grabsMouse && QWidget::mouseGrabber() == this)
         releaseMouse();
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), int(Tw(at.x())), int(Tw(at.y())));
+    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), int(app::Tw(at.x())), int(app::Tw(at.y())));
     // A click is a press and release over the control, as the design's image controls report it.
     if (rect().contains(at))
         emit Click();
@@ -98,7 +98,7 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* event)
 void SkinImage::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), int(Tw(at.x())), int(Tw(at.y())));
+    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), int(app::Tw(at.x())), int(app::Tw(at.y())));
 }
 
 void SkinImage::mouseDoubleClickEvent(QMouseEvent*)

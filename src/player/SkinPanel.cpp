@@ -1,6 +1,6 @@
 #include "player/SkinPanel.h"
 
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QPainter>
 
@@ -30,9 +30,9 @@ void SkinLine::setLine(double x1, double y, double x2)
 {
     m_x1 = x1;
     m_x2 = x2;
-    const int left = Px(std::min(x1, x2));
-    const int width = std::max(1, Px(std::max(x1, x2)) - left);
-    setGeometry(left, Px(y), width, 1);
+    const int left = app::Px(std::min(x1, x2));
+    const int width = std::max(1, app::Px(std::max(x1, x2)) - left);
+    setGeometry(left, app::Px(y), width, 1);
 }
 
 void SkinLine::paintEvent(QPaintEvent*)

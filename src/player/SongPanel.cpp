@@ -3,7 +3,7 @@
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -69,23 +69,23 @@ QLabel* panelLabel(QWidget* parent, const char* name, int index, const QString& 
 SongPanel::SongPanel(QWidget* parent, int index) : QWidget(parent), m_index(index)
 {
     setObjectName(Element("PanelSong", index));
-    resize(Px(9270), Px(Height));
+    resize(app::Px(9270), app::Px(Height));
 
     Selected = new CoverFrame(this);
     Selected->setObjectName(Element("Selected", index));
-    SetTwips(Selected, 15, 30, 1605, 1560);
+    app::SetTwips(Selected, 15, 30, 1605, 1560);
     Selected->hide();
     AlbumCover = new QLabel(this);
     AlbumCover->setObjectName(Element("AlbumCover", index));
     AlbumCover->setScaledContents(true);
-    SetTwips(AlbumCover, 60, 60, 1500, 1500);
+    app::SetTwips(AlbumCover, 60, 60, 1500, 1500);
     btnCoverSearch = MakeImage(this, Element("btnCoverSearch", index), 129, 405, 690, 750, 240,
                                QStringLiteral(" Get Lyrics / Album Cover "));
     btnCoverSearch->setCaption(QStringLiteral("Search"));
     btnCoverSearch->hide();
     imgBack = new BackBar(this);
     imgBack->setObjectName(Element("imgBack", index));
-    SetTwips(imgBack, 1635, 0, 6015, Height);
+    app::SetTwips(imgBack, 1635, 0, 6015, Height);
     imgBack->hide();
     Stats = panelLabel(this, "Stats", index, QString(), Qt::black, 10, false, 7695, 75, 1530, 1455);
     Stats->setScaledContents(true);
@@ -130,17 +130,17 @@ void SongPanel::setValueColour(const QColor& colour)
 void SongPanel::layOut(double panelWidth, double listWidth, double height)
 {
     height = std::max(height, Height);
-    resize(Px(panelWidth), Px(height));
+    resize(app::Px(panelWidth), app::Px(height));
     LineSong->setLine(0, height - 15, panelWidth);
     // The right-hand column keeps its distance from the panel's right edge (the scroll bar's left edge).
     const std::pair<QWidget*, double> column[] = {
         {Stats, 1605}, {ListBPM, 1560}, {ListRanking, 1560}, {Stars, 1395}, {btnGetBPM, 460}};
     for (const auto& [control, fromRight] : column)
-        SetLeftTwips(control, panelWidth - fromRight);
+        app::SetLeftTwips(control, panelWidth - fromRight);
     const double barWidth = listWidth - 3485;
     for (QWidget* control :
          std::initializer_list<QWidget*>{imgBack, Title, Album, Artist, lblTitle, lblAlbum, lblArtist})
-        control->resize(std::max(0, Px(barWidth)), control->height());
+        control->resize(std::max(0, app::Px(barWidth)), control->height());
 }
 
 bool SongPanel::eventFilter(QObject* watched, QEvent* event)

@@ -20,5 +20,7 @@ extern app::Hook<void()> ShowFolderDialog;
 
 // The batch tag editor, modal. `player` is the window whose "ID3 Editor" entry asked.
 extern app::Hook<void(frmPlayerMain& player)> ShowID3Editor;
+// The advanced tag editor on the last folder it listed, modal; `player` is the window that asked.
+extern app::Hook<void(frmPlayerMain& player)> ShowTagEditorWindow;
 
 } // namespace player

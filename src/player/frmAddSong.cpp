@@ -2,7 +2,7 @@
 
 #include "player/SkinImage.h"
 #include "player/SkinPainter.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -55,7 +55,7 @@ frmAddSong::frmAddSong(QWidget* parent)
 {
     imgHint = new QLabel(this);
     imgHint->setObjectName(QStringLiteral("imgHint"));
-    SetTwips(imgHint, 120, 120, 4560, 1860);
+    app::SetTwips(imgHint, 120, 120, 4560, 1860);
     imgHint->setPixmap(hintPicture(imgHint->size()));
     omgOK = wordButton(QStringLiteral("omgOK"), QStringLiteral("OK"), 1650, 2100, 1500, 480);
     connect(omgOK, &SkinImage::Click, this, &QDialog::accept);

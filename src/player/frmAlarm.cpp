@@ -4,7 +4,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,7 +23,7 @@ QComboBox* timeList(QWidget* parent, const QString& name, int count, double left
     list->setInsertPolicy(QComboBox::NoInsert);
     for (int value = 0; value < count; ++value)
         list->addItem(app::FormatDigits(value, 2));
-    SetTwips(list, left, 540, 1200, 345);
+    app::SetTwips(list, left, 540, 1200, 345);
     return list;
 }
 
@@ -54,7 +54,7 @@ frmAlarm::frmAlarm(QWidget* parent)
     MakeLabel(this, QString(), QStringLiteral("Message"), LabelRole::Caption, 300, 1080, 1500, 255);
     txtMessage = new QLineEdit(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    SetTwips(txtMessage, 300, 1350, 4200, 345);
+    app::SetTwips(txtMessage, 300, 1350, 4200, 345);
     imgAlarmOn = MakeImage(this, QStringLiteral("imgAlarmOn"), 17, 0, 0, 570, 270);
     imgAlarmOn->hide();
     imgAlarmOff = MakeImage(this, QStringLiteral("imgAlarmOff"), 18, 0, 0, 570, 270);

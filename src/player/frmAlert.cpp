@@ -1,7 +1,7 @@
 #include "player/frmAlert.h"
 
 #include "player/SkinPainter.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -56,8 +56,8 @@ frmAlert::frmAlert(QWidget* player)
 
     // Load.
     const int width = player ? player->frameGeometry().width() : 0;
-    resize(width, Px(StripHeight));
-    Image1->setGeometry(0, 0, width, Px(StripHeight));
+    resize(width, app::Px(StripHeight));
+    Image1->setGeometry(0, 0, width, app::Px(StripHeight));
     Image1->setPixmap(stripPicture(Image1->size()));
     Timer1->start();
 }
@@ -76,9 +76,9 @@ void frmAlert::Timer1_Timer()
 {
     const QRect screen = m_player && m_player->screen() ? m_player->screen()->geometry() : QRect();
     const int left = m_player ? m_player->frameGeometry().left() : screen.left();
-    move(left, screen.top() + Px(AlertTop));
+    move(left, screen.top() + app::Px(AlertTop));
     AlertTop += Step;
-    const double playerHeight = m_player ? Tw(m_player->frameGeometry().height()) : 0;
+    const double playerHeight = m_player ? app::Tw(m_player->frameGeometry().height()) : 0;
     if (AlertTop >= playerHeight) {
         Timer1->stop();
         AlertTop = 0;

@@ -3,7 +3,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +42,7 @@ frmBPM::frmBPM(QWidget* parent)
         auto* square = new QLabel(this);
         square->setObjectName(Element("Rec", i));
         square->setAutoFillBackground(true);
-        SetTwips(square, 390 + i * 600, 660, 420, 420);
+        app::SetTwips(square, 390 + i * 600, 660, 420, 420);
         Rec[i] = square;
         setTapped(i, false);
     }

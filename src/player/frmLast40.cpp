@@ -8,7 +8,7 @@
 #include "player/PlayerDialog.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmPlayerMain.h"
 
 #include <QGroupBox>
@@ -30,7 +30,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const char* caption, double 
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
-    SetTwips(box, left, top, width, height);
+    app::SetTwips(box, left, top, width, height);
     return box;
 }
 
@@ -51,12 +51,12 @@ frmLast40::frmLast40(frmPlayerMain& player)
     setObjectName(QStringLiteral("frmLast40"));
     setWindowTitle(QStringLiteral("Favourites"));
     setModal(true);
-    setFixedSize(Px(7170), Px(8445 - 405)); // the design's outer size less its caption bar
+    setFixedSize(app::Px(7170), app::Px(8445 - 405)); // the design's outer size less its caption bar
     ApplySkinPalette(this);
 
     lst100 = new QListWidget(this);
     lst100->setObjectName(QStringLiteral("lst100"));
-    SetTwips(lst100, 120, 120, 6900, 4680);
+    app::SetTwips(lst100, 120, 120, 6900, 4680);
     QFont font = lst100->font();
     font.setPixelSize(13);
     lst100->setFont(font);

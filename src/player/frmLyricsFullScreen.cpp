@@ -4,7 +4,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmPlayerMain.h"
 
 #include <QEvent>
@@ -23,13 +23,13 @@ frmLyricsFullScreen::frmLyricsFullScreen(frmPlayerMain* owner)
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    resize(Px(8355), Px(6390));
+    resize(app::Px(8355), app::Px(6390));
     setWindowState(Qt::WindowMaximized);
 
     Shape1 = new QWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setAutoFillBackground(true);
-    SetTwips(Shape1, 0, 0, 8355, 390);
+    app::SetTwips(Shape1, 0, 0, 8355, 390);
     lblSongInfo = MakeTextLabel(this, QStringLiteral("lblSongInfo"), QString(), QColor(0xC4, 0xD6, 0xDE), 13, true, 75,
                                 60, 8250, 240);
     lblSongInfo->setAlignment(Qt::AlignCenter);
@@ -42,7 +42,7 @@ frmLyricsFullScreen::frmLyricsFullScreen(frmPlayerMain* owner)
     text.setColor(QPalette::Base, QColor(232, 236, 242));
     text.setColor(QPalette::Text, TextColour);
     txtLyrics->setPalette(text);
-    SetTwips(txtLyrics, 0, 405, 8295, 6300);
+    app::SetTwips(txtLyrics, 0, 405, 8295, 6300);
 
     cmdTextUp = MakeImage(this, QStringLiteral("cmdTextUp"), 129, 120, 45, 270, 270, QStringLiteral(" Back "));
     cmdTextUp->setCaption(QStringLiteral("A+"));
@@ -135,11 +135,11 @@ void frmLyricsFullScreen::showEvent(QShowEvent* event)
 void frmLyricsFullScreen::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const double w = Tw(width());
-    SetTwips(Shape1, 0, 0, w, 390);
-    SetTwips(lblSongInfo, 0, 60, w, 240);
-    SetTwips(txtLyrics, 0, 405, w, Tw(height()) - 400);
-    SetLeftTwips(Image1, w - 300 - 315);
+    const double w = app::Tw(width());
+    app::SetTwips(Shape1, 0, 0, w, 390);
+    app::SetTwips(lblSongInfo, 0, 60, w, 240);
+    app::SetTwips(txtLyrics, 0, 405, w, app::Tw(height()) - 400);
+    app::SetLeftTwips(Image1, w - 300 - 315);
 }
 
 } // namespace player

@@ -3,7 +3,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPainter.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,34 +74,34 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 {
     setObjectName(QStringLiteral("frmMessage"));
     setModal(true);
-    setFixedSize(Px(4230), Px(2025));
+    setFixedSize(app::Px(4230), app::Px(2025));
     m_answer = MessageAnswer;
 
     // Built bottom of the stack first, so that later controls lie over earlier ones.
     lblMessage = whiteLabel(this, QStringLiteral("lblMessage"), QString());
-    SetTwips(lblMessage, 60, 615, 4140, 735);
+    app::SetTwips(lblMessage, 60, 615, 4140, 735);
     imgOK = wordButton(this, QStringLiteral("imgOK"), QStringLiteral("OK"), KeyNormal);
-    SetTwips(imgOK, 345, 1440, 1650, 510);
+    app::SetTwips(imgOK, 345, 1440, 1650, 510);
     lblCaption = whiteLabel(this, QStringLiteral("lblCaption"), QStringLiteral("Play Button"));
-    SetTwips(lblCaption, 150, 240, 3930, 225);
+    app::SetTwips(lblCaption, 150, 240, 3930, 225);
     QFont bold = lblCaption->font();
     bold.setBold(true);
     lblCaption->setFont(bold);
     imgOKDown = wordButton(this, QStringLiteral("imgOKDown"), QStringLiteral("OK"), KeyPressed);
-    SetTwips(imgOKDown, 330, 2400, 1650, 510);
+    app::SetTwips(imgOKDown, 330, 2400, 1650, 510);
     btnCancel = wordButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), KeyNormal);
-    SetTwips(btnCancel, 2250, 1440, 1650, 510);
+    app::SetTwips(btnCancel, 2250, 1440, 1650, 510);
     imgCancelDown = wordButton(this, QStringLiteral("imgCancelDown"), QStringLiteral("Cancel"), KeyPressed);
-    SetTwips(imgCancelDown, 2280, 2400, 1650, 510);
+    app::SetTwips(imgCancelDown, 2280, 2400, 1650, 510);
     cmdAddSel = wordButton(this, QStringLiteral("cmdAddSel"), QStringLiteral("Add Selected"), KeyNormal);
-    SetTwips(cmdAddSel, 345, 1440, 1650, 510);
+    app::SetTwips(cmdAddSel, 345, 1440, 1650, 510);
     cmdAddSel->hide();
     cmdToEnd = wordButton(this, QStringLiteral("cmdToEnd"), QStringLiteral("Add To End"), KeyNormal);
-    SetTwips(cmdToEnd, 2250, 1440, 1650, 510);
+    app::SetTwips(cmdToEnd, 2250, 1440, 1650, 510);
     cmdToEnd->hide();
     imgDeckHelp = new QLabel(this);
     imgDeckHelp->setObjectName(QStringLiteral("imgDeckHelp"));
-    SetTwips(imgDeckHelp, 90, 630, 4050, 795);
+    app::SetTwips(imgDeckHelp, 90, 630, 4050, 795);
     imgDeckHelp->setPixmap(deckHelpPicture(imgDeckHelp->size()));
     imgDeckHelp->hide();
 
@@ -123,11 +123,11 @@ void frmMessage::ShowMessage(const QString& caption, const QString& message, int
     imgDeckHelp->hide();
     switch (style) {
     case 0:
-        SetLeftTwips(imgOK, 1395);
+        app::SetLeftTwips(imgOK, 1395);
         btnCancel->hide();
         break;
     case 1:
-        SetLeftTwips(imgOK, 345);
+        app::SetLeftTwips(imgOK, 345);
         btnCancel->show();
         break;
     case 2:
@@ -135,7 +135,7 @@ void frmMessage::ShowMessage(const QString& caption, const QString& message, int
         cmdToEnd->show();
         break;
     case 3:
-        SetLeftTwips(imgOK, 1395);
+        app::SetLeftTwips(imgOK, 1395);
         imgDeckHelp->show();
         btnCancel->hide();
         break;
@@ -183,7 +183,7 @@ void frmMessage::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect());
     PaintDialogBackground(p, r);
     // Caption strip.
-    PaintSkinPanel(p, QRectF(r.left() + 6, Px(180), r.width() - 12, Px(345)), PanelLook::Screen);
+    PaintSkinPanel(p, QRectF(r.left() + 6, app::Px(180), r.width() - 12, app::Px(345)), PanelLook::Screen);
 }
 
 void Message(const QString& caption, const QString& message, int style, QWidget* over)

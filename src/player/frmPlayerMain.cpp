@@ -5,7 +5,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmMessage.h"
 #include "recorder/ActiveSoundRecorder.h"
 
@@ -43,7 +43,7 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     palette.setColor(QPalette::Highlight, skin::Accent.darker(160));
     central->setPalette(palette);
     setCentralWidget(central);
-    resize(Px(DesignWidth), Px(DesignHeight));
+    resize(app::Px(DesignWidth), app::Px(DesignHeight));
 
     buildTimers();
     buildTopBar();

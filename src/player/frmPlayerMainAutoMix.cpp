@@ -14,7 +14,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -220,7 +220,7 @@ void frmPlayerMain::resetDisplayWhenIdle()
     SongPlaying = 0;
     for (int deck = 0; deck < 2; ++deck) {
         lblTime[deck]->clear();
-        SetLeftTwips(btnSliderPos[deck], 0);
+        app::SetLeftTwips(btnSliderPos[deck], 0);
     }
 }
 
@@ -279,7 +279,7 @@ void frmPlayerMain::Amp3dj1_SongEnded(int player)
     // When NextSong2 has just started this very deck with the next song, these act on that song: it
     // plays at deck A's volume and normal tempo (its start event marks the deck as playing again).
     d.time->clear();
-    SetLeftTwips(d.positionKnob, 0);
+    app::SetLeftTwips(d.positionKnob, 0);
     d.playing = 0;
     Amp3dj1->SetVolume(player, DeckAVolume);
     Amp3dj1->SetTempo(player, 0);
@@ -309,7 +309,7 @@ void frmPlayerMain::Amp3dj1_SongStopped(int player)
     if (StartingUp == 0)
         tmrPlay[2]->start();
     d.time->clear();
-    SetLeftTwips(d.positionKnob, 0);
+    app::SetLeftTwips(d.positionKnob, 0);
     d.playing = 0;
     d.caption->clear();
     IsOffset(QString(), player);

@@ -6,7 +6,7 @@
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QAction>
 #include <QLabel>
@@ -104,14 +104,14 @@ void frmPlayerMain::buildNowPlaying()
     imgStarsY = MakeLabel(PanelPlaying, QStringLiteral("imgStarsY"), QString(), LabelRole::Value, 4192, 360, 1155, 270);
     PanelImg = MakePanel(PanelPlaying, QStringLiteral("PanelImg"), PanelLook::Sunken, 3495, 690, 2550, 2550);
     PicNow = new pictureviewer::PictureViewer(PanelImg, QStringLiteral("PicNow"));
-    SetTwips(PicNow, 0, 0, 2550, 2550);
+    app::SetTwips(PicNow, 0, 0, 2550, 2550);
     PicNow->setPicture(noCoverPixmap(PicNow->size()).toImage());
     btnFadeNext = MakeImage(PanelPlaying, QStringLiteral("btnFadeNext"), 69, 6195, 1710, 720, 480,
                             QStringLiteral(" Fade to next song "));
     btnFadePrev = MakeImage(PanelPlaying, QStringLiteral("btnFadePrev"), 69, 2625, 1710, 720, 480);
     PanelShadow = MakePanel(PanelPlaying, QStringLiteral("PanelShadow"), PanelLook::Screen, 3495, 3285, 2550, 495);
     PicNowShadow = new pictureviewer::PictureViewer(PanelShadow, QStringLiteral("PicNowShadow"));
-    SetTwips(PicNowShadow, 0, 0, 2550, 495);
+    app::SetTwips(PicNowShadow, 0, 0, 2550, 495);
     const struct {
         QLabel** slot;
         const char* name;
@@ -235,7 +235,7 @@ void frmPlayerMain::buildLyricsPanel()
     txtLyrics = new QTextEdit(PanelLyrics);
     txtLyrics->setObjectName(QStringLiteral("txtLyrics"));
     txtLyrics->setReadOnly(true);
-    SetTwips(txtLyrics, 0, 330, 5205, 6285);
+    app::SetTwips(txtLyrics, 0, 330, 5205, 6285);
     PanelLyrics->hide();
 }
 

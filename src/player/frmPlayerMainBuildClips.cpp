@@ -6,7 +6,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -81,7 +81,7 @@ void frmPlayerMain::buildClips()
     btnSelectClip->setCaption(QStringLiteral("..."));
     cboClipList = new QComboBox(PanelClips);
     cboClipList->setObjectName(QStringLiteral("cboClipList"));
-    SetTwips(cboClipList, 90, QuickLoadTop + 420, 5070, 330);
+    app::SetTwips(cboClipList, 90, QuickLoadTop + 420, 5070, 330);
     lstAutoClip = new QListWidget(PanelClips);
     lstAutoClip->setObjectName(QStringLiteral("lstAutoClip"));
     lstAutoClip->hide();

@@ -5,7 +5,7 @@
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 

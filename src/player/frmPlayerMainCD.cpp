@@ -10,7 +10,7 @@
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QFile>
@@ -47,7 +47,7 @@ void frmPlayerMain::buildCDPanel()
         MakeImage(PanelCD, QStringLiteral("HideCDPanel"), 18, 4980, 45, 225, 225, QStringLiteral(" Hide CD "));
     lstCD = new QListWidget(PanelCD);
     lstCD->setObjectName(QStringLiteral("lstCD"));
-    SetTwips(lstCD, 15, 330, 5250, 1455);
+    app::SetTwips(lstCD, 15, 330, 5250, 1455);
     PanelCD->hide();
     btnCD = MakeImage(PanelTools, QStringLiteral("btnCD"), 18, 5040, 2040, 225, 225, QStringLiteral(" Show CD "));
     btnCD->hide();

@@ -9,7 +9,7 @@
 #include "player/EngineCalls.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmAutoCLip.h"
 
 #include <QFileInfo>
@@ -122,8 +122,8 @@ void frmPlayerMain::SetVolumeClip()
     for (int deck = 0; deck < 2; ++deck) {
         if (playing[deck] != -1)
             continue;
-        SetLeftTwips(btnVolume[deck], DuckedVolume * TwipsPerPixel);
-        SetLeftTwips(btnVolumeClip, ClipVolume * TwipsPerPixel);
+        app::SetLeftTwips(btnVolume[deck], DuckedVolume * app::TwipsPerPixel);
+        app::SetLeftTwips(btnVolumeClip, ClipVolume * app::TwipsPerPixel);
         EQClipEngine->SetVolume(deck, DuckedVolume);
         EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(ClipVolume));
     }
@@ -135,9 +135,9 @@ void frmPlayerMain::SetVolumeCurrent()
     for (int deck = 0; deck < 2; ++deck) {
         if (playing[deck] != -1)
             continue;
-        SetLeftTwips(btnVolume[deck], AutoFadeVolume * TwipsPerPixel);
-        SetLeftTwips(btnHideLyrics.value(15 + deck), AutoFadeVolume * TwipsPerPixel + 105);
-        SetLeftTwips(btnVolumeClip, ClipVolume * TwipsPerPixel);
+        app::SetLeftTwips(btnVolume[deck], AutoFadeVolume * app::TwipsPerPixel);
+        app::SetLeftTwips(btnHideLyrics.value(15 + deck), AutoFadeVolume * app::TwipsPerPixel + 105);
+        app::SetLeftTwips(btnVolumeClip, ClipVolume * app::TwipsPerPixel);
         EQClipEngine->SetVolume(deck, AutoFadeVolume);
         EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(ClipVolume));
     }
@@ -166,7 +166,7 @@ void frmPlayerMain::btnClipPlay_Click()
 void frmPlayerMain::ClipKnob_MouseDown(ClipKnob knob, int, int, int X, int)
 {
     SkinImage* image = clipKnob(knob);
-    const int cursorX = image->mapToGlobal(QPoint(Px(X), 0)).x();
+    const int cursorX = image->mapToGlobal(QPoint(app::Px(X), 0)).x();
     KnobGrabOffset = cursorX - image->x();
     image->setPicture(PictureKnobPressed);
     KnobDragging = -1;
@@ -177,9 +177,9 @@ void frmPlayerMain::ClipKnob_MouseMove(ClipKnob knob, int, int, int X, int)
     if (KnobDragging != -1)
         return;
     SkinImage* image = clipKnob(knob);
-    const int cursorX = image->mapToGlobal(QPoint(Px(X), 0)).x();
+    const int cursorX = image->mapToGlobal(QPoint(app::Px(X), 0)).x();
     const int v = std::clamp(cursorX - KnobGrabOffset, 0, knobMaximum(knob));
-    SetLeftTwips(image, v * TwipsPerPixel);
+    app::SetLeftTwips(image, v * app::TwipsPerPixel);
     switch (knob) {
     case ClipKnobVolume:
         EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(v));

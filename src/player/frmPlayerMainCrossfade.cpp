@@ -13,7 +13,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -273,7 +273,7 @@ void frmPlayerMain::Amp3dj1_FadeFinished(int player)
         return;
     const int other = 1 - player;
     SongPlaying = 1;
-    SetLeftTwips(btnVolume[player], Tw(AutoFadeVolume));
+    app::SetLeftTwips(btnVolume[player], app::Tw(AutoFadeVolume));
     tmrPlay[2]->start();
     btnFadeNext->setEnabled(true);
     btnFadeNext->show();

@@ -11,7 +11,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -187,8 +187,8 @@ void frmPlayerMain::MixerButton_Click(int Index)
     case 13:
     case 14:
         AutoFadeVolume = Index == 13 ? DeckAVolume : DeckBVolume;
-        SetLeftTwips(btnHideLyrics[15], Tw(AutoFadeVolume) + MarkOffset);
-        SetLeftTwips(btnHideLyrics[16], Tw(AutoFadeVolume) + MarkOffset);
+        app::SetLeftTwips(btnHideLyrics[15], app::Tw(AutoFadeVolume) + MarkOffset);
+        app::SetLeftTwips(btnHideLyrics[16], app::Tw(AutoFadeVolume) + MarkOffset);
         break;
     case 21:
     case 22:

@@ -11,7 +11,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPainter.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QEvent>
 #include <QLabel>

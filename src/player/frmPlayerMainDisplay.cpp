@@ -11,7 +11,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QTextCursor>
@@ -30,7 +30,7 @@ const QColor NearEndColour(255, 0, 0);
 // Off centre a knob alternates between its two pictures on each tick; at the centre it stands still.
 void BlinkKnob(SkinImage* knob, int& phase)
 {
-    if (Tw(knob->x()) == KnobCentreTwips) {
+    if (app::Tw(knob->x()) == KnobCentreTwips) {
         knob->setPicture(84);
         return;
     }
@@ -82,8 +82,8 @@ void frmPlayerMain::ShowPlayingCover(int deck)
     PicNow->InnerBevel(3, 15);
 
     Image20->update();
-    SetTopTwips(PicNow, 0);
-    SetTopTwips(PicNowShadow, 0);
+    app::SetTopTwips(PicNow, 0);
+    app::SetTopTwips(PicNowShadow, 0);
     imgStarsY->show();
     PicNow->show();
     PicNowShadow->show();
@@ -109,7 +109,7 @@ void frmPlayerMain::tmrDuration_Timer()
         d.time->setText(
             DeckTimeText(Amp3dj1->DurationText(deck), Amp3dj1->PositionMinutes(deck), Amp3dj1->PositionSeconds(deck)));
         if (percent > 0)
-            SetLeftTwips(d.positionKnob, percent * 4.7 * TwipsPerPixel);
+            app::SetLeftTwips(d.positionKnob, percent * 4.7 * app::TwipsPerPixel);
         if (percent < 90) {
             d.alertShown = 0;
             SetTextColour(d.time, TimeColour);

@@ -7,7 +7,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QAction>
 #include <QCursor>
@@ -161,7 +161,7 @@ void frmPlayerMain::SetSliders()
     for (int band = 0; band < EQBandCount; ++band) {
         // A Custom gain from an edited file may lie beyond the panel: the knob stops at its edge.
         const int top = std::clamp(KnobCentre + 2 * EQSliderLevels[band], 0, KnobTravel);
-        SetTopTwips(EQSlider[band], top * TwipsPerPixel);
+        app::SetTopTwips(EQSlider[band], top * app::TwipsPerPixel);
     }
 }
 
@@ -252,7 +252,7 @@ void frmPlayerMain::EQSlider_MouseDown(int Index, int, int, int, int Y)
     if (!validBand(Index))
         return;
     SkinImage* knob = EQSlider[Index];
-    const int cursorY = knob->mapToGlobal(QPoint(0, Px(Y))).y();
+    const int cursorY = knob->mapToGlobal(QPoint(0, app::Px(Y))).y();
     KnobGrabOffset = cursorY - knob->y();
     KnobDragging = -1;
     m_draggedEQKnob = Index;
@@ -265,9 +265,9 @@ void frmPlayerMain::EQSlider_MouseMove(int Index, int, int, int, int Y)
     if (KnobDragging != -1 || !validBand(Index))
         return;
     SkinImage* knob = EQSlider[Index];
-    const int cursorY = knob->mapToGlobal(QPoint(0, Px(Y))).y();
+    const int cursorY = knob->mapToGlobal(QPoint(0, app::Px(Y))).y();
     const int top = std::clamp(cursorY - KnobGrabOffset, 0, KnobTravel);
-    SetTopTwips(knob, top * TwipsPerPixel);
+    app::SetTopTwips(knob, top * app::TwipsPerPixel);
     // Integer division truncates toward zero: 29, 30 and 31 all give level 0.
     EQSliderLevels[Index] = (top - KnobCentre) / 2;
     SetEQ();

@@ -7,7 +7,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include "player/PlayListView.h"
 #include <QComboBox>
@@ -40,18 +40,18 @@ constexpr double StarsWidth = 1155;
 
 void setWidthTwips(QWidget* w, double width)
 {
-    w->resize(std::max(0, Px(width)), w->height());
+    w->resize(std::max(0, app::Px(width)), w->height());
 }
 void setHeightTwips(QWidget* w, double height)
 {
-    w->resize(w->width(), std::max(0, Px(height)));
+    w->resize(w->width(), std::max(0, app::Px(height)));
 }
 
 } // namespace
 
 QSize frmPlayerMain::outerSizeTwips() const
 {
-    return QSize(static_cast<int>(Tw(width())) + FrameWidthTwips, static_cast<int>(Tw(height())) + FrameHeightTwips);
+    return QSize(static_cast<int>(app::Tw(width())) + FrameWidthTwips, static_cast<int>(app::Tw(height())) + FrameHeightTwips);
 }
 
 void frmPlayerMain::resizeEvent(QResizeEvent* event)
@@ -77,8 +77,8 @@ void frmPlayerMain::Form_Resize()
                                                          Qt::WindowFullScreen))) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize area = screen ? screen->size() : QSize();
-        if (Tw(area.height()) > H)
-            move((area.width() - Px(W)) / 2, (area.height() - Px(H)) / 2);
+        if (app::Tw(area.height()) > H)
+            move((area.width() - app::Px(W)) / 2, (area.height() - app::Px(H)) / 2);
         else
             move(x(), 0);
     }
@@ -94,60 +94,60 @@ void frmPlayerMain::ArrangeControls(double W, double H)
 
     // Bottom strip.
     const double bottomTop = H - BottomHeight - 755 + 270;
-    SetTwips(PanelBottom, 0, bottomTop, W, BottomHeight);
+    app::SetTwips(PanelBottom, 0, bottomTop, W, BottomHeight);
     setWidthTwips(PanelControls[0], W);
     const double blockLeft = (W - ControlsBlockWidth) / 2 - 60;
-    SetLeftTwips(PanelControls[1], blockLeft);
-    SetLeftTwips(PanelPosition[0], blockLeft - 15);
-    SetLeftTwips(PanelPosition[1], blockLeft + 7540);
+    app::SetLeftTwips(PanelControls[1], blockLeft);
+    app::SetLeftTwips(PanelPosition[0], blockLeft - 15);
+    app::SetLeftTwips(PanelPosition[1], blockLeft + 7540);
 
     // Tool column and list.
     const double toolsLeft = W - ToolsWidth;
     const double listWidth = W - ToolsWidth;
     const double listHeight = H - 3520;
-    SetLeftTwips(PanelTools, toolsLeft);
-    SetTwips(ListView1, 0, ListTop, listWidth, listHeight);
+    app::SetLeftTwips(PanelTools, toolsLeft);
+    app::SetTwips(ListView1, 0, ListTop, listWidth, listHeight);
     setHeightTwips(txtLyrics, listHeight - 330);
     setHeightTwips(PanelLyrics, listHeight);
-    SetLeftTwips(PanelLyrics, toolsLeft);
+    app::SetLeftTwips(PanelLyrics, toolsLeft);
     setHeightTwips(PanelTools, listHeight);
-    SetTopTwips(PanleSpeedPitch, listHeight - 2505);
+    app::SetTopTwips(PanleSpeedPitch, listHeight - 2505);
 
     // Clip panel: tall with the quick-load list when the window is high enough.
     const bool tall = H >= 11400;
     setHeightTwips(PanelClips, tall ? 3000 : 1455);
-    SetTopTwips(PanelClips, (listHeight - 6510) / 2 + (tall ? 1800 : 2550));
+    app::SetTopTwips(PanelClips, (listHeight - 6510) / 2 + (tall ? 1800 : 2550));
     lblAny[1]->setVisible(tall);
     cboClipList->setVisible(tall);
     btnSelectClip->setVisible(tall);
     // The manual-beat panel, when shown, covers the clip panel's buttons.
     PanelManualBeat->move(PanelManualBeat->x(), PanelClips->y());
 
-    SetTopTwips(PanelLoading, ListTop + (listHeight - 1575) / 2);
+    app::SetTopTwips(PanelLoading, ListTop + (listHeight - 1575) / 2);
 
     // Now-playing panel: its contents stay centred.
     PanelPlaying->resize(ListView1->size());
-    SetTwips(btnHideLyrics[19], listWidth - 305, 90, 225, 225);
+    app::SetTwips(btnHideLyrics[19], listWidth - 305, 90, 225, 225);
     const double o = std::round((listHeight - PlayingDesignHeight) / 2);
     const double centred = (listWidth - CoverSide) / 2;
-    SetTwips(imgStarsY, (listWidth - StarsWidth) / 2, o + 360, StarsWidth, 270);
-    SetTwips(PanelImg, centred, o + 690, CoverSide, CoverSide);
-    SetTwips(btnFadeNext, centred + CoverSide + 150, o + 1710, 720, 480);
-    SetTwips(PanelShadow, centred, o + 3285, CoverSide, 495);
+    app::SetTwips(imgStarsY, (listWidth - StarsWidth) / 2, o + 360, StarsWidth, 270);
+    app::SetTwips(PanelImg, centred, o + 690, CoverSide, CoverSide);
+    app::SetTwips(btnFadeNext, centred + CoverSide + 150, o + 1710, 720, 480);
+    app::SetTwips(PanelShadow, centred, o + 3285, CoverSide, 495);
     const std::pair<QLabel*, double> labels[] = {{lblCurTitle, 3795}, {lblCurAlbum, 4320}, {lblCurArtist, 4680},
                                                  {lblCurYear, 5205},  {lblCurGenre, 5475}, {lblCurComment, 5760}};
     for (const auto& [label, top] : labels)
-        SetTwips(label, 0, o + top, listWidth, 300);
+        app::SetTwips(label, 0, o + top, listWidth, 300);
     Image20->resize(ListView1->size());
 
-    PanelTop->resize(Px(W), PanelTop->height());
-    SetLeftTwips(Image17, W - 2670);
+    PanelTop->resize(app::Px(W), PanelTop->height());
+    app::SetLeftTwips(Image17, W - 2670);
     setWidthTwips(lblCurrent, W - 6860);
 
     // Song panels: as many as fit, spread so that the last one ends at the list's bottom.
     const int n = std::clamp(static_cast<int>(std::floor(listHeight / PanelHeight)), 0, 7);
     const double scrollLeft = W - ToolsWidth - 240;
-    SetTwips(VScroll1, scrollLeft, ListTop, 240, listHeight);
+    app::SetTwips(VScroll1, scrollLeft, ListTop, 240, listHeight);
     VScroll1->setPageStep(n);
     const double gap = n >= 2 ? (listHeight - n * PanelHeight) / (n - 1) : 0;
     for (SongPanel* panel : SongPanels)
@@ -157,9 +157,9 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     for (int i = 0; i <= VisiblePanels; ++i) {
         SongPanel* panel = SongPanels[i];
         const double next = std::round(t + PanelHeight + gap);
-        panel->move(0, Px(t));
+        panel->move(0, app::Px(t));
         // Each panel reaches down to the next, so that no dark gap opens between them.
-        panel->layOut(listWidth - 240, listWidth, i < VisiblePanels ? Tw(Px(next) - Px(t)) : PanelHeight);
+        panel->layOut(listWidth - 240, listWidth, i < VisiblePanels ? app::Tw(app::Px(next) - app::Px(t)) : PanelHeight);
         t = next;
     }
 

@@ -11,7 +11,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/WindowTagHost.h"
 #include "tagattr/ID3VX.h"
 #include "tags/PlayerTags.h"
@@ -102,18 +102,18 @@ void frmPlayerMain::buildListArea()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     ListView1->setFont(font);
-    SetTwips(ListView1, 0, 1230, 9540, 6615);
+    app::SetTwips(ListView1, 0, 1230, 9540, 6615);
     ListView1->hide();
 
     for (int i = 0; i < 7; ++i) {
         SongPanels[i] = new SongPanel(c, i);
-        SongPanels[i]->move(0, Px(1230 + i * SongPanel::Height));
+        SongPanels[i]->move(0, app::Px(1230 + i * SongPanel::Height));
     }
 
     VScroll1 = new QScrollBar(Qt::Vertical, c);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setRange(0, 0);
-    SetTwips(VScroll1, 9300, 1230, 240, 6615);
+    app::SetTwips(VScroll1, 9300, 1230, 240, 6615);
     auto* wheel = new WheelToScrollBar(VScroll1);
     for (SongPanel* panel : SongPanels)
         panel->installEventFilter(wheel);
@@ -126,7 +126,7 @@ void frmPlayerMain::buildListArea()
     PB = new QProgressBar(PanelLoading);
     PB->setObjectName(QStringLiteral("PB"));
     PB->setTextVisible(false);
-    SetTwips(PB, 240, 900, 4485, 300);
+    app::SetTwips(PB, 240, 900, 4485, 300);
     cmdUpdateCancel = MakeImage(PanelLoading, QStringLiteral("cmdUpdateCancel"), 129, 3405, 1425, 1320, 390,
                                 QStringLiteral(" Cancel "));
     cmdUpdateCancel->setCaption(QStringLiteral("Cancel"));

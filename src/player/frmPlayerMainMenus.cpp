@@ -101,9 +101,9 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnID3, btnLyrics, btnImageEditor, btnDatabase, cmdBurnCD})
+    for (SkinImage* button : {btnLyrics, btnImageEditor, btnDatabase, cmdBurnCD})
         button->setEnabled(false);
-    for (QAction* item : {mnuSplitter, mnuID3More, mnuAbout, mnuSearch})
+    for (QAction* item : {mnuSplitter, mnuAbout, mnuSearch})
         item->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).
@@ -145,7 +145,11 @@ void frmPlayerMain::buildCommands()
             ShowID3Editor(*this);
     });
     connect(mnuHelp, &QAction::triggered, this, &frmPlayerMain::mnuHelp_Click);
-    connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
+    connect(mnuID3More, &QAction::triggered, this, [this] {
+        if (ShowTagEditorWindow)
+            ShowTagEditorWindow(*this);
+    });
+        connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
     connect(mnuTips, &QAction::triggered, this, &frmPlayerMain::ShowToolTips);
     connect(mnuSetup, &QAction::triggered, this, &frmPlayerMain::mnuSetup_Click);
     connect(mnuAutoClips, &QAction::triggered, this, &frmPlayerMain::mnuAutoClips_Click);

@@ -10,7 +10,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -62,7 +62,7 @@ void frmPlayerMain::btnSliderPos_MouseMove(int Index, int, int, int, int)
     tmrDuration->stop();
     CursorPos = QCursor::pos();
     const int x = std::clamp(CursorPos.x() - KnobGrabOffset, 0, KnobTravel);
-    SetLeftTwips(PartsOf(*this, Index).positionKnob, Tw(x));
+    app::SetLeftTwips(PartsOf(*this, Index).positionKnob, app::Tw(x));
 }
 
 void frmPlayerMain::btnSliderPos_MouseUp(int Index, int Button, int, int, int)
@@ -98,7 +98,7 @@ void frmPlayerMain::Amp3dj1_PositionReset(int player)
     if (player != 0 && player != 1)
         return;
     const DeckParts d = PartsOf(*this, player);
-    SetLeftTwips(d.positionKnob, 0);
+    app::SetLeftTwips(d.positionKnob, 0);
     QPalette palette = d.time->palette();
     palette.setColor(QPalette::WindowText, QColor(219, 219, 219));
     d.time->setPalette(palette);

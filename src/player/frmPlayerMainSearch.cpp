@@ -12,7 +12,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +58,7 @@ void frmPlayerMain::setupListTools()
 {
     txtSearch = new QLineEdit(PanelTop);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    SetTwips(txtSearch, 10875, 645, 1530, 240);
+    app::SetTwips(txtSearch, 10875, 645, 1530, 240);
     new EventHook(txtSearch, [this](QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

@@ -9,7 +9,7 @@
 #include "player/PlayerSettingsFiles.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QCursor>
 #include <QFile>
@@ -38,7 +38,7 @@ QString SpeedText(double speed)
 // Knob place in twips for a tempo or pitch of -20 to +20; values beyond stand at the ends.
 double KnobLeftFor(double value)
 {
-    return std::clamp((value + 20) * 75, 0.0, double(KnobTravel * TwipsPerPixel));
+    return std::clamp((value + 20) * 75, 0.0, double(KnobTravel * app::TwipsPerPixel));
 }
 
 // Takes hold of the knob; returns the pixels between the cursor and the knob's left edge.
@@ -54,7 +54,7 @@ int DragKnob(SkinImage* knob, int grabOffset)
 {
     CursorPos = QCursor::pos();
     const int x = std::clamp(CursorPos.x() - grabOffset, 0, KnobTravel);
-    SetLeftTwips(knob, Tw(x));
+    app::SetLeftTwips(knob, app::Tw(x));
     return x;
 }
 
@@ -120,14 +120,14 @@ void frmPlayerMain::btnBposn_MouseUp(int, int, int, int)
 void frmPlayerMain::ClearSpeedA_Click()
 {
     Amp3dj1->SetTempo(CurrentDeck, 0);
-    SetLeftTwips(btnSpeed, KnobCentre * TwipsPerPixel);
+    app::SetLeftTwips(btnSpeed, KnobCentre * app::TwipsPerPixel);
     lblSPeed->setText(QStringLiteral("0"));
 }
 
 void frmPlayerMain::btnPitch_Click()
 {
     Amp3dj1->SetPitch(CurrentDeck, 0);
-    SetLeftTwips(btnBposn, KnobCentre * TwipsPerPixel);
+    app::SetLeftTwips(btnBposn, KnobCentre * app::TwipsPerPixel);
     lblPitch->setText(QStringLiteral("0"));
 }
 
@@ -207,8 +207,8 @@ void frmPlayerMain::ShowSpeedPitch(int player)
     const int pitch = Amp3dj1->GetPitch(player);
     lblSPeed->setText(SpeedText(tempo));
     lblPitch->setText(QString::number(pitch));
-    SetLeftTwips(btnSpeed, KnobLeftFor(tempo));
-    SetLeftTwips(btnBposn, KnobLeftFor(pitch));
+    app::SetLeftTwips(btnSpeed, KnobLeftFor(tempo));
+    app::SetLeftTwips(btnBposn, KnobLeftFor(pitch));
 }
 
 } // namespace player

@@ -10,7 +10,7 @@
 #include "player/PlayListView.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QComboBox>
@@ -193,8 +193,8 @@ void frmPlayerMain::GetDefaults()
     BeatMatchStartOffset = 35;
     FadeButtonStartOffset = 4;
     DeckAVolume = static_cast<int>(std::lround(Amp3dj1->GetVolume(0)));
-    SetLeftTwips(btnVolume[0], DeckAVolume * 15.0);
-    SetLeftTwips(btnVolume[1], DeckAVolume * 15.0);
+    app::SetLeftTwips(btnVolume[0], DeckAVolume * 15.0);
+    app::SetLeftTwips(btnVolume[1], DeckAVolume * 15.0);
     AutoPlay = 1;
     AutoFade = 1;
     BeatMatchOn = 0;
@@ -219,20 +219,20 @@ QSize frmPlayerMain::screenSizePixels() const
     if (m_screenSize.isValid())
         return m_screenSize;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(Px(14850), Px(11520));
+    return screen ? screen->size() : QSize(app::Px(14850), app::Px(11520));
 }
 
 void frmPlayerMain::sizeFirstRun()
 {
     const QSize screen = screenSizePixels();
-    const double screenHeight = Tw(screen.height());
+    const double screenHeight = app::Tw(screen.height());
     if (screenHeight == FirstRunScreenHeight) {
         SavedWindowState = 2;
     } else if (screenHeight > FirstRunScreenHeight) {
         // The window's outer size; the frame takes what the layout rules count for it.
-        const QSize outer(Px(FirstRunWindowWidth), Px(FirstRunScreenHeight));
-        const QSize frame = outerSizeTwips() - QSize(Tw(width()), Tw(height()));
-        resize(outer - QSize(Px(frame.width()), Px(frame.height())));
+        const QSize outer(app::Px(FirstRunWindowWidth), app::Px(FirstRunScreenHeight));
+        const QSize frame = outerSizeTwips() - QSize(app::Tw(width()), app::Tw(height()));
+        resize(outer - QSize(app::Px(frame.width()), app::Px(frame.height())));
         move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
     }
 }

@@ -11,7 +11,7 @@
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
 #include "player/StatsPictures.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QAction>
 #include <QCursor>
@@ -32,8 +32,8 @@ void frmPlayerMain::setupStats()
 {
     // The star strips stand as high as the foot of the panel allows, so that the stars can be seen.
     for (SongPanel* panel : SongPanels)
-        panel->Stars->resize(panel->Stars->width(), Px(StarStripHeight));
-    imgStarsY->setPixmap(YellowStarsPixmap(Px(StarTwips), imgStarsY->height()));
+        panel->Stars->resize(panel->Stars->width(), app::Px(StarStripHeight));
+    imgStarsY->setPixmap(YellowStarsPixmap(app::Px(StarTwips), imgStarsY->height()));
     imgStarsY->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     btnStats = MakeImage(PanelTop, QStringLiteral("btnStats"), 129, 13785, 45, 570, 225,
@@ -93,7 +93,7 @@ void frmPlayerMain::ShowStats()
         if (!nowPlayingUp)
             panel->Stars->setPixmap(StarStripPixmap(stars, panel->Stars->size()));
         if (!path.isEmpty() && path == selectedPath)
-            imgStarsY->resize(Px(StarTwips * stars), imgStarsY->height());
+            imgStarsY->resize(app::Px(StarTwips * stars), imgStarsY->height());
     }
     imgStarsY->move((PanelPlaying->width() - imgStarsY->width()) / 2, imgStarsY->y());
 }

@@ -8,7 +8,7 @@
 #include "player/DeckParts.h"
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QCursor>
 #include <QTimer>
@@ -72,9 +72,9 @@ void frmPlayerMain::btnVolume_MouseMove(int Index, int, int, int, int)
     CursorPos = QCursor::pos();
     const int p = std::clamp(CursorPos.x() - KnobGrabOffset, 0, 100);
     const int q = std::max(AutoFadeVolume - p, 0);
-    SetLeftTwips(d.volumeKnob, Tw(p));
+    app::SetLeftTwips(d.volumeKnob, app::Tw(p));
     if (LinkedVolume == 1)
-        SetLeftTwips(other.volumeKnob, Tw(q));
+        app::SetLeftTwips(other.volumeKnob, app::Tw(q));
     Amp3dj1->SetVolume(Index, p);
     if (LinkedVolume == 1)
         Amp3dj1->SetVolume(other.player, q);
@@ -106,14 +106,14 @@ void frmPlayerMain::tmrFadeIn_Timer(int Index)
     level = static_cast<float>(std::min(level + span / RampSteps(), static_cast<double>(span)));
     const int whole = static_cast<int>(level);
     Amp3dj1->SetVolume(Index, whole);
-    SetLeftTwips(d.volumeKnob, Tw(whole));
+    app::SetLeftTwips(d.volumeKnob, app::Tw(whole));
     if (level > 0 && level < span)
         return;
     d.fadeIn->stop();
     btnFadeNext->show();
     d.volumeKnob->setPicture(KnobReleased);
     d.offsetPlay->setPicture(OffsetPlayRampEnded);
-    SetLeftTwips(d.volumeKnob, Tw(AutoFadeVolume));
+    app::SetLeftTwips(d.volumeKnob, app::Tw(AutoFadeVolume));
     level = 0;
     span = 0;
 }
@@ -134,7 +134,7 @@ void frmPlayerMain::tmrFadeOut_Timer(int Index)
     const int whole = static_cast<int>(level);
     Amp3dj1->SetVolume(Index, whole);
     d.volume = static_cast<int>(app::RoundHalfEven(level));
-    SetLeftTwips(d.volumeKnob, Tw(whole));
+    app::SetLeftTwips(d.volumeKnob, app::Tw(whole));
     if (level > 0)
         return;
     d.fadeOut->stop();
@@ -156,17 +156,17 @@ void frmPlayerMain::Amp3dj1_VolumeChanged(int player, float volume)
     if (player != 0 && player != 1)
         return;
     const DeckParts d = PartsOf(*this, player);
-    SetLeftTwips(d.volumeKnob, Tw(static_cast<int>(volume)));
+    app::SetLeftTwips(d.volumeKnob, app::Tw(static_cast<int>(volume)));
     d.volume = static_cast<int>(app::RoundHalfEven(volume));
 }
 
 void frmPlayerMain::SetVolume()
 {
     for (int deck = 0; deck < 2; ++deck) {
-        SetLeftTwips(btnVolume[deck], Tw(AutoFadeVolume));
-        SetLeftTwips(btnHideLyrics.value(15 + deck), Tw(AutoFadeVolume) + MarkOffset);
+        app::SetLeftTwips(btnVolume[deck], app::Tw(AutoFadeVolume));
+        app::SetLeftTwips(btnHideLyrics.value(15 + deck), app::Tw(AutoFadeVolume) + MarkOffset);
     }
-    SetLeftTwips(btnVolumeClip, Tw(ClipVolume));
+    app::SetLeftTwips(btnVolumeClip, app::Tw(ClipVolume));
     Amp3dj1->SetVolume(0, AutoFadeVolume);
     Amp3dj1->SetVolume(1, AutoFadeVolume);
     Amp3dj1->SetVolume(3, static_cast<double>(app::RoundHalfEven(ClipVolume * 1.666)));
@@ -176,7 +176,7 @@ void frmPlayerMain::SetLRVolume(int lr, double vol)
 {
     if (lr != 0 && lr != 1)
         return;
-    SetLeftTwips(btnVolume[lr], vol * TwipsPerPixel);
+    app::SetLeftTwips(btnVolume[lr], vol * app::TwipsPerPixel);
     Amp3dj1->SetVolume(lr, vol);
 }
 

@@ -5,7 +5,7 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/ToolHooks.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"
 
@@ -44,7 +44,7 @@ QComboBox* offsetList(QWidget* parent, const QString& name, const char* const (&
     list->setObjectName(name);
     for (const char* item : items)
         list->addItem(QLatin1String(item));
-    SetTwips(list, left, top, 1050, 330);
+    app::SetTwips(list, left, top, 1050, 330);
     return list;
 }
 
@@ -64,7 +64,7 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, double left, double t
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    SetTwips(box, left, top, width, 330);
+    app::SetTwips(box, left, top, width, 330);
     return box;
 }
 
@@ -72,7 +72,7 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, d
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
-    SetTwips(box, left, top, width, 330);
+    app::SetTwips(box, left, top, width, 330);
     return box;
 }
 
@@ -160,7 +160,7 @@ void frmPlayerSetup::buildOptionColumn()
     for (int i = 0; i < 2; ++i) {
         optBPMOrder[i] = new QRadioButton(QLatin1String(orders[i]), this);
         optBPMOrder[i]->setObjectName(Element("optBPMOrder", i));
-        SetTwips(optBPMOrder[i], left + 300 + i * 1320, 3330, 1260, 330);
+        app::SetTwips(optBPMOrder[i], left + 300 + i * 1320, 3330, 1260, 330);
         order->addButton(optBPMOrder[i], i);
     }
 }

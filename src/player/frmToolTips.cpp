@@ -4,7 +4,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPainter.h"
 #include "player/SkinPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -121,7 +121,7 @@ frmToolTips::frmToolTips(QWidget* parent)
     lblTips->setFont(font);
     imgCur = new QLabel(this);
     imgCur->setObjectName(QStringLiteral("imgCur"));
-    SetTwips(imgCur, 0, 2430, Tw(IllustrationSize.width()), Tw(IllustrationSize.height()));
+    app::SetTwips(imgCur, 0, 2430, app::Tw(IllustrationSize.width()), app::Tw(IllustrationSize.height()));
     lblPos = MakeLabel(this, QStringLiteral("lblPos"), QString(), LabelRole::Display, 240, 3630, 1500, 360);
     btnBack =
         wordButton(QStringLiteral("btnBack"), QStringLiteral("<"), 2640, 3570, 900, 480, QStringLiteral(" Back "));

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-template <typename T>
-class Collection {
+template <typename T> class Collection {
 public:
     int Count() const { return static_cast<int>(m_Entries.size()); }
 
@@ -95,8 +94,7 @@ namespace modCollection {
 // Replaces item n by a value without a key. When n is below Count and the list holds more than one item
 // the value takes the place of the removed item; otherwise it is appended (so the last item is replaced in
 // place, a number past the end appends, and a number below 1 on a list of two or more changes nothing).
-template <typename T>
-void ReplaceItem(Collection<T>& list, int n, T value)
+template <typename T> void ReplaceItem(Collection<T>& list, int n, T value)
 {
     const bool putBack = n < list.Count() && list.Count() > 1;
     list.Remove(n);

@@ -30,7 +30,13 @@ int ToPixels(int himetric, bool across)
 
 } // namespace
 
-int HimetricToPixelsX(int himetric) { return ToPixels(himetric, true); }
-int HimetricToPixelsY(int himetric) { return ToPixels(himetric, false); }
+int HimetricToPixelsX(int himetric)
+{
+    return ToPixels(himetric, true);
+}
+int HimetricToPixelsY(int himetric)
+{
+    return ToPixels(himetric, false);
+}
 
 } // namespace modHimetrics

@@ -5,7 +5,7 @@
 #include "pictureviewer/PictureViewer.h"
 #include "player/DeckParts.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -64,7 +64,7 @@ TEST_F(DeckDisplay, TickShowsTimeKnobAndNearEndOfEachDeck)
     seekPercent(0, 50);
     window->tmrDuration_Timer();
     EXPECT_EQ(window->lblTime[0]->text(), QStringLiteral("00:10 / 00:05"));
-    EXPECT_NEAR(Tw(knobX(0)), 50 * 4.7 * 15, 15);
+    EXPECT_NEAR(app::Tw(knobX(0)), 50 * 4.7 * 15, 15);
 
     seekPercent(0, 90);
     window->tmrDuration_Timer();
@@ -121,7 +121,7 @@ TEST_F(DeckDisplay, KnobAtTheEndStandsAt7050Twips)
     engine->PositionUnit = Amp3dj::UnitPercent;
     engine->Seek(0, 100);
     window->tmrDuration_Timer();
-    EXPECT_EQ(Tw(knobX(0)), 7050);
+    EXPECT_EQ(app::Tw(knobX(0)), 7050);
 }
 
 TEST_F(DeckDisplay, KnobsBlinkOffCentreAndPlayingDecksAnimateTheirButtons)

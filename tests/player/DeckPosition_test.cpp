@@ -4,7 +4,7 @@
 
 #include "app/AppFolder.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QCursor>
 #include <QTimer>
@@ -62,7 +62,7 @@ TEST_F(DeckPosition, DraggingHoldsTheDisplayAndReleasingSeeksToTheKnobsPercent)
     EXPECT_EQ(window->SeekRestart, -1) << "deck A's knob marks the restart";
     QCursor::setPos(start + QPoint(900, 0));
     window->btnSliderPos_MouseMove(0, 1, 0, 0, 0);
-    EXPECT_EQ(Tw(knob(0)->x()), 7050) << "the groove ends at 470 pixels";
+    EXPECT_EQ(app::Tw(knob(0)->x()), 7050) << "the groove ends at 470 pixels";
     EXPECT_FALSE(window->tmrDuration->isActive());
     QCursor::setPos(start + QPoint(-50, 0));
     window->btnSliderPos_MouseMove(0, 1, 0, 0, 0);

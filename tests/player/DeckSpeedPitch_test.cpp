@@ -5,7 +5,7 @@
 #include "app/Wait.h"
 #include "player/PlayerSettingsFiles.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -98,8 +98,8 @@ TEST_F(DeckSpeedPitch, KnobPlacesGiveSpeedAndPitch)
 
     window->ClearSpeedA_Click();
     window->btnPitch_Click();
-    EXPECT_EQ(Tw(window->btnSpeed->x()), 1500);
-    EXPECT_EQ(Tw(window->btnBposn->x()), 1500);
+    EXPECT_EQ(app::Tw(window->btnSpeed->x()), 1500);
+    EXPECT_EQ(app::Tw(window->btnBposn->x()), 1500);
     EXPECT_EQ(window->lblSPeed->text(), QStringLiteral("0"));
     EXPECT_EQ(window->lblPitch->text(), QStringLiteral("0"));
     EXPECT_EQ(engine->GetTempo(0), 0.0f);
@@ -161,8 +161,8 @@ TEST_F(DeckSpeedPitch, MemoriseKeepsOneRowPerSongAndTheStartAppliesIt)
     EXPECT_EQ(engine->GetPitch(0), -3);
     EXPECT_EQ(window->lblSPeed->text(), QStringLiteral("-2.0"));
     EXPECT_EQ(window->lblPitch->text(), QStringLiteral("-3"));
-    EXPECT_EQ(Tw(window->btnSpeed->x()), 1350);
-    EXPECT_EQ(Tw(window->btnBposn->x()), 1275);
+    EXPECT_EQ(app::Tw(window->btnSpeed->x()), 1350);
+    EXPECT_EQ(app::Tw(window->btnBposn->x()), 1275);
 }
 
 TEST_F(DeckSpeedPitch, ResetAsksAndForgetsOnlyOnYes)

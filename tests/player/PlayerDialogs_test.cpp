@@ -2,7 +2,7 @@
 
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmAddSong.h"
 #include "player/frmAlarm.h"
 #include "player/frmAlert.h"
@@ -310,7 +310,7 @@ TEST(AlertStrip, SlidesDownInStepsOf150TwipsUntilItHasTravelledThePlayersHeightT
     ASSERT_TRUE(strip);
     strip->Timer1->stop(); // ticks are driven here
     EXPECT_EQ(strip->width(), player.frameGeometry().width());
-    EXPECT_EQ(strip->height(), Px(285));
+    EXPECT_EQ(strip->height(), app::Px(285));
     EXPECT_EQ(frmAlert::ShowAlert(&player), strip.data()) << "a second request brings the same strip forward";
     const int screenTop = player.screen()->geometry().top();
     QList<int> tops;
@@ -318,12 +318,12 @@ TEST(AlertStrip, SlidesDownInStepsOf150TwipsUntilItHasTravelledThePlayersHeightT
         strip->Timer1_Timer();
         tops << strip->y() - screenTop;
     }
-    const double playerHeight = Tw(player.frameGeometry().height());
+    const double playerHeight = app::Tw(player.frameGeometry().height());
     const int lastTop = static_cast<int>(std::ceil(playerHeight / 150.0) - 1) * 150;
     ASSERT_FALSE(tops.isEmpty());
     EXPECT_EQ(tops.first(), 0);
-    EXPECT_EQ(tops.at(1), Px(150));
-    EXPECT_EQ(tops.last(), Px(lastTop));
+    EXPECT_EQ(tops.at(1), app::Px(150));
+    EXPECT_EQ(tops.last(), app::Px(lastTop));
     EXPECT_EQ(tops.size(), lastTop / 150 + 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(strip) << "the strip unloads itself";

@@ -7,7 +7,7 @@
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
 #include "player/StatsPictures.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -63,7 +63,7 @@ TEST_F(StatsView, PanelsShowPositionPlaysAndTheStarsOfTheirBand)
     EXPECT_TRUE(showsStars(1, 4));
     EXPECT_TRUE(showsStars(4, 4));
     EXPECT_TRUE(showsStars(3, 0));
-    EXPECT_EQ(window->imgStarsY->width(), Px(231 * 4)) << "the selected song's strip";
+    EXPECT_EQ(window->imgStarsY->width(), app::Px(231 * 4)) << "the selected song's strip";
     EXPECT_EQ(window->imgStarsY->x(), (window->PanelPlaying->width() - window->imgStarsY->width()) / 2);
 
     // Top 100 draws its legend on all seven panels and the stars at once.
@@ -96,7 +96,7 @@ TEST_F(StatsView, WithTheNowPlayingViewUpTheStarsStayAndTheLabelsRenew)
     EXPECT_TRUE(rank(0).isEmpty());
     EXPECT_EQ(rank(1), QStringLiteral("1 - 1"));
     EXPECT_TRUE(showsStars(0, 5)) << "the panels' stars keep what they showed";
-    EXPECT_EQ(window->imgStarsY->width(), Px(231 * 5));
+    EXPECT_EQ(window->imgStarsY->width(), app::Px(231 * 5));
 }
 
 TEST_F(StatsView, ResetAsksAndTheShutdownSaveWritesWhatIsLeft)

@@ -2,7 +2,7 @@
 
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,9 +65,9 @@ TEST(frmMessage, StylesShowTheirButtons)
         EXPECT_EQ(!box.cmdAddSel->isHidden(), c.addSel);
         EXPECT_EQ(!box.cmdToEnd->isHidden(), c.toEnd);
         EXPECT_EQ(!box.imgDeckHelp->isHidden(), c.help);
-        EXPECT_EQ(box.imgOK->x(), Px(c.okLeft));
+        EXPECT_EQ(box.imgOK->x(), app::Px(c.okLeft));
         EXPECT_EQ(box.lblCaption->text(), QStringLiteral("Caption %1").arg(c.style));
-        EXPECT_EQ(box.size(), QSize(Px(4230), Px(2025)));
+        EXPECT_EQ(box.size(), QSize(app::Px(4230), app::Px(2025)));
     }
 }
 
@@ -138,7 +138,7 @@ TEST(frmMessage, TwoBoxesInARowStartFromTheDesignState)
     Message(QStringLiteral("Notice"), QStringLiteral("First"), 0);
     whenBoxOpens([](frmMessage* box) {
         EXPECT_FALSE(box->btnCancel->isHidden());
-        EXPECT_EQ(box->imgOK->x(), Px(345));
+        EXPECT_EQ(box->imgOK->x(), app::Px(345));
         EXPECT_EQ(box->lblMessage->text(), QStringLiteral("Second"));
         click(box->btnCancel);
     });

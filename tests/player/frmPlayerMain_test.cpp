@@ -11,7 +11,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmMessage.h"
 #include "player/PlayerTestSupport.h"
 
@@ -278,21 +278,21 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
         window.ArrangeControls(14865, c.height);
         EXPECT_EQ(window.VisiblePanels, c.visiblePanels);
         for (size_t i = 0; i < c.tops.size(); ++i)
-            EXPECT_EQ(window.SongPanels[i]->y(), Px(c.tops[i])) << i;
+            EXPECT_EQ(window.SongPanels[i]->y(), app::Px(c.tops[i])) << i;
         for (int i = 0; i < 7; ++i)
             EXPECT_TRUE(window.SongPanels[i]->isHidden()) << i << ": the list is empty, so no card shows";
         EXPECT_EQ(!window.cboClipList->isHidden(), c.tallClips);
-        EXPECT_EQ(window.PanelClips->height(), Px(c.tallClips ? 3000 : 1455));
-        EXPECT_EQ(window.PanelBottom->y(), Px(c.height - 2270));
-        EXPECT_EQ(window.ListView1->height(), Px(c.height - 3520));
+        EXPECT_EQ(window.PanelClips->height(), app::Px(c.tallClips ? 3000 : 1455));
+        EXPECT_EQ(window.PanelBottom->y(), app::Px(c.height - 2270));
+        EXPECT_EQ(window.ListView1->height(), app::Px(c.height - 3520));
         EXPECT_TRUE(window.ListView1->isHidden());
     }
     window.ArrangeControls(20000, 10135);
-    EXPECT_EQ(window.PanelTools->x(), Px(20000 - 5325));
-    EXPECT_EQ(window.Image17->x(), Px(20000 - 2670));
-    EXPECT_EQ(window.VScroll1->x(), Px(20000 - 5325 - 240));
-    EXPECT_EQ(window.SongPanels[0]->btnGetBPM->x(), Px(20000 - 5325 - 240 - 460));
-    EXPECT_EQ(window.PanelControls[1]->x(), Px((20000 - 14805) / 2.0 - 60));
+    EXPECT_EQ(window.PanelTools->x(), app::Px(20000 - 5325));
+    EXPECT_EQ(window.Image17->x(), app::Px(20000 - 2670));
+    EXPECT_EQ(window.VScroll1->x(), app::Px(20000 - 5325 - 240));
+    EXPECT_EQ(window.SongPanels[0]->btnGetBPM->x(), app::Px(20000 - 5325 - 240 - 460));
+    EXPECT_EQ(window.PanelControls[1]->x(), app::Px((20000 - 14805) / 2.0 - 60));
 
     // With the now-playing panel shown, the panels are laid out but stay hidden.
     window.PanelPlaying->show();
@@ -300,7 +300,7 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
     EXPECT_EQ(window.VisiblePanels, 3);
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(window.SongPanels[i]->isHidden());
-    EXPECT_EQ(window.PanelImg->y(), Px(std::round((6615 - 6540) / 2.0) + 690));
+    EXPECT_EQ(window.PanelImg->y(), app::Px(std::round((6615 - 6540) / 2.0) + 690));
 }
 
 TEST_F(PlayerWindow, WindowAboveTheScreenComesBackCentredWhenItFits)
@@ -311,8 +311,8 @@ TEST_F(PlayerWindow, WindowAboveTheScreenComesBackCentredWhenItFits)
     window.Form_Resize();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const QSize outer = window.outerSizeTwips();
-    EXPECT_EQ(window.y(), (screen.height() - Px(outer.height())) / 2);
-    EXPECT_EQ(window.x(), (screen.width() - Px(outer.width())) / 2);
+    EXPECT_EQ(window.y(), (screen.height() - app::Px(outer.height())) / 2);
+    EXPECT_EQ(window.x(), (screen.width() - app::Px(outer.width())) / 2);
 }
 
 TEST_F(PlayerWindow, LogoAnimationRunsSevenTicksAndEndsOnTheStillLogo)

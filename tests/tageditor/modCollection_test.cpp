@@ -34,9 +34,15 @@ TEST(ReplaceItem, ReplacesInPlaceAppendsPastTheEndAndIgnoresBadPositions)
         int n;
         const char* expected;
     } cases[] = {
-        {{"a", "b", "c"}, 2, "a,X,c"}, {{"a", "b", "c"}, 3, "a,b,X"}, {{"a"}, 1, "X"},
-        {{"a", "b", "c"}, 4, "a,b,c,X"}, {{"a", "b", "c"}, 0, "a,b,c"}, {{"a", "b", "c"}, -5, "a,b,c"},
-        {{"a"}, 0, "a,X"}, {{}, 1, "X"}, {{"a", "b", "c"}, 1, "X,b,c"},
+        {{"a", "b", "c"}, 2, "a,X,c"},
+        {{"a", "b", "c"}, 3, "a,b,X"},
+        {{"a"}, 1, "X"},
+        {{"a", "b", "c"}, 4, "a,b,c,X"},
+        {{"a", "b", "c"}, 0, "a,b,c"},
+        {{"a", "b", "c"}, -5, "a,b,c"},
+        {{"a"}, 0, "a,X"},
+        {{}, 1, "X"},
+        {{"a", "b", "c"}, 1, "X,b,c"},
     };
     for (const auto& c : cases) {
         Collection<QString> list = Make(c.items);

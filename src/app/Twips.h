@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace player {
+namespace app {
 
 inline constexpr int TwipsPerPixel = 15;
 
@@ -42,4 +42,4 @@ inline void SetTopTwips(QWidget* widget, double top)
         widget->move(widget->x(), Px(top));
 }
 
-} // namespace player
+} // namespace app

@@ -1,0 +1,214 @@
+// The folder list: filling it from a folder or the cover search's titles, the fields it resets, and
+// sorting by a column with the arrow on the sorted header.
+#include "tageditor/frmMain.h"
+
+#include "app/SharedState.h"
+#include "tageditor/FolderCells.h"
+#include "tageditor/TagEditorState.h"
+#include "tageditor/mLVSort.h"
+
+#include "tags/clsID3.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace tageditor {
+
+namespace {
+
+// The 39 tag entry fields in their fixed order after the three of "Basic" that are no line edits.
+const char* const AdvancedFields[] = {"txtComposer",
+                                      "txtBand",
+                                      "txtConductor",
+                                      "txtInterpretedBy",
+                                      "txtLyricist",
+                                      "txtOriginalArtist",
+                                      "txtOriginalAlbum",
+                                      "txtOriginalFileName",
+                                      "txtOriginalLyricist",
+                                      "txtOriginalReleaseYear",
+                                      "txtCopyright",
+                                      "txtFileOwner",
+                                      "txtPublisher",
+                                      "txtInternetRadioStationName",
+                                      "txtInternetRadioStationOwner",
+                                      "txtISRC",
+                                      "txtLanguages",
+                                      "txtCommercialInfo",
+                                      "txtCopyrightInfo",
+                                      "txtAudioURL",
+                                      "txtArtistURL",
+                                      "txtAudioSourceURL",
+                                      "txtInternetRadioStationURL",
+                                      "txtPaymentURL",
+                                      "txtPublisherURL",
+                                      "txtEncodedBy",
+                                      "txtBPM",
+                                      "cmbKey",
+                                      "txtDiscNumber",
+                                      "txtDiscsTotal"};
+
+void SetEnabled(QWidget* widget, bool enable)
+{
+    if (widget && widget->isEnabled() != enable)
+        widget->setEnabled(enable); // the style paints the window or button-face background
+}
+
+} // namespace
+
+std::vector<QWidget*> frmMain::tagFields() const
+{
+    std::vector<QWidget*> fields = {txtTitle,       txtArtist, txtAlbum,    cmbGenre, txtTrackNumber,
+                                    txtTracksTotal, txtYear,   txtComments, txtLyrics};
+    for (const char* name : AdvancedFields)
+        fields.push_back(Frame3->findChild<QWidget*>(QLatin1String(name)));
+    return fields;
+}
+
+void frmMain::EnableTagFields(bool enable)
+{
+    for (QWidget* field : tagFields())
+        SetEnabled(field, enable);
+}
+
+void frmMain::emptyTagFields()
+{
+    for (QWidget* field : tagFields()) {
+        if (auto* box = qobject_cast<QLineEdit*>(field))
+            box->clear();
+        else if (auto* text = qobject_cast<QTextEdit*>(field))
+            text->clear();
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->setEditText(QString());
+    }
+    // The repeatable-frame navigators start empty.
+    countCommercialInfo->setText(QStringLiteral("0/0"));
+    countArtistURL->setText(QStringLiteral("0/0"));
+}
+
+void frmMain::FillFolderList(const QString& folder)
+{
+    m_ListedFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QStringList names = QDir(m_ListedFolder).entryList(QDir::Files, QDir::Name);
+    ListView1->clear();
+    TagVersion = 3;
+    ShowVersionFields();
+    emptyTagFields();
+    EnableTagFields(false);
+    for (QPushButton* button : {Command1, Command2, Command3, Command6})
+        SetEnabled(button, false);
+
+    QList<QTreeWidgetItem*> rows;
+    auto addRow = [&](const QStringList& cells) {
+        auto* row = new QTreeWidgetItem(cells);
+        for (int c : {5, 6, 7, 8, 9})
+            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        rows << row;
+    };
+    bool waiting = false;
+    if (TagEditorMode != 0) {
+        const QString none;
+        for (int i = 0; i < TagEditorItemCount && i < app::AlbumTrackTitles.size(); ++i) {
+            const QString& title = app::AlbumTrackTitles[i];
+            addRow({title, title, app::AlbumArtist, app::AlbumTitle, none, QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0"), none, none, none});
+        }
+    } else {
+        std::unique_ptr<clsID3> tag;
+        for (const QString& name : names) {
+            if (name.right(4).toLower() != TagEditorExtension)
+                continue;
+            if (!tag) {
+                // The one pause of a fill; the action buttons are off and user input waits.
+                setCursor(Qt::WaitCursor);
+                waiting = true;
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                tag = std::make_unique<clsID3>();
+            }
+            tag->setFileName(m_ListedFolder + name);
+            addRow({name, tag->Title(), tag->Artist(), tag->Album(), GenreText(tag->GenreID(), tag->Genre()),
+                    tag->TrackNumber(), tag->TracksTotal(), tag->Year(), DurationText(tag->Length(), false),
+                    BitRateText(tag->BitRate(), tag->Encoding(), false), tag->Comments()});
+        }
+    }
+    ListView1->addTopLevelItems(rows);
+
+    KeepSortOrder = true;
+    SortListView(SortKey + 1);
+    KeepSortOrder = false;
+    if (waiting)
+        unsetCursor();
+    SetEnabled(Command1, true);
+    const bool any = ListView1->topLevelItemCount() > 0;
+    EnableTagFields(any);
+    for (QPushButton* button : {Command2, Command3, Command6})
+        SetEnabled(button, any);
+    if (any) {
+        QTreeWidgetItem* first = ListView1->topLevelItem(0);
+        ListView1->setCurrentItem(first);
+        ListView1_ItemClick(first);
+    }
+}
+
+void frmMain::ListView1_ItemClick(QTreeWidgetItem* row)
+{
+    if (ReadSelectedTag && row)
+        ReadSelectedTag(*this, row);
+}
+
+void frmMain::ListView1_ColumnClick(int column)
+{
+    if (TagEditorMode != 0)
+        return;
+    SortListView(column + 1);
+    ShowSortIcons();
+    if (QTreeWidgetItem* focused = ListView1->currentItem())
+        ListView1->scrollToItem(focused);
+}
+
+void frmMain::SortListView(int column)
+{
+    if (column - 1 == SortKey && !KeepSortOrder) {
+        SortOrder = SortOrder == 0 ? 1 : 0;
+    } else if (!KeepSortOrder) {
+        SortKey = column - 1;
+        SortOrder = 0;
+    }
+    const int count = ListView1->topLevelItemCount();
+    std::vector<std::vector<QString>> cells(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        const QTreeWidgetItem* row = ListView1->topLevelItem(r);
+        auto& texts = cells[static_cast<size_t>(r)];
+        for (int c = 0; c < row->columnCount(); ++c)
+            texts.push_back(row->text(c));
+    }
+    const std::vector<int> order = mLVSort::SortRows(cells, column - 1, SortOrder == 0);
+    QTreeWidgetItem* current = ListView1->currentItem();
+    QList<QTreeWidgetItem*> rows;
+    for (int r = count - 1; r >= 0; --r)
+        rows.prepend(ListView1->takeTopLevelItem(r));
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(count);
+    for (int index : order)
+        sorted << rows[index];
+    ListView1->addTopLevelItems(sorted);
+    if (current)
+        ListView1->setCurrentItem(current);
+}
+
+void frmMain::ShowSortIcons()
+{
+    // The arrow sits right of the sorted column's caption: up ascending, down descending.
+    ListView1->header()->setSortIndicator(SortKey, SortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+} // namespace tageditor
