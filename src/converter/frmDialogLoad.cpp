@@ -10,7 +10,7 @@
 #include "audioconvert/NCTAudioConvert3.h"
 #include "filepick/PickerState.h"
 #include "player/PlayerState.h"
-#include "player/Twips.h"
+#include "app/Twips.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "tagattr/ID3VX.h"
@@ -58,7 +58,7 @@ void frmDialog::Form_Load()
     filepick::LastPickerFolder = app::StartFolder;
     SetType();
     if (ConverterFormHeight == 0)
-        ConverterFormHeight = static_cast<int>(player::Tw(height()));
+        ConverterFormHeight = static_cast<int>(app::Tw(height()));
     // Tracks a CD extraction left behind.
     QDir temp(app::TempFolder());
     for (const QString& wav : temp.entryList({QStringLiteral("*.WAV")}, QDir::Files))
