@@ -1,5 +1,6 @@
 #include "tageditor/TagEditorHooks.h"
 
+#include "app/SharedState.h"
 #include "tageditor/TagEditorState.h"
 #include "tageditor/frmMain.h"
 
@@ -11,7 +12,7 @@ namespace tageditor {
 void ShowTagEditor(QWidget* parent, const char* extension)
 {
     TagEditorMode = 0;
-    TagEditorExtension = QString::fromLatin1(extension);
+    app::TagEditorExtension = QString::fromLatin1(extension);
     frmMain editor(parent);
     editor.exec();
 }

@@ -3,7 +3,6 @@
 namespace tageditor {
 
 int TagEditorMode = 0;
-QString TagEditorExtension = QStringLiteral(".mp3");
 int TagEditorItemCount = 0;
 int TagVersion = 3;
 

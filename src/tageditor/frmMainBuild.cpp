@@ -3,6 +3,7 @@
 
 #include "app/Twips.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -45,6 +46,10 @@ void frmMain::buildWindow()
     setWindowTitle(QStringLiteral("MP3 Advanced Tag Editor"));
     setObjectName(QStringLiteral("frmMain"));
     resize(app::TwipsRect(0, 0, 9945, 9120).size());
+    // The design's small dialog font, so that the captions fit their places.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     // Created back to front: the cover-search panel, the tag panel, then the cover panel above both.
     Pcover = new QFrame(this);
@@ -64,6 +69,7 @@ void frmMain::buildWindow()
     Frame1 = new QGroupBox(QStringLiteral("MP3 ID Panel"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     SetTwips(Frame1, 105, 4905, 9735, 4095);
+    Frame1->setAutoFillBackground(true); // covers the cover-search panel behind it
     TabStrip1 = new QTabBar(Frame1);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     TabStrip1->setDrawBase(false);

@@ -125,7 +125,7 @@ void frmMain::FillFolderList(const QString& folder)
     } else {
         std::unique_ptr<clsID3> tag;
         for (const QString& name : names) {
-            if (name.right(4).toLower() != TagEditorExtension)
+            if (name.right(4).toLower() != app::TagEditorExtension)
                 continue;
             if (!tag) {
                 // The one pause of a fill; the action buttons are off and user input waits.
@@ -207,8 +207,9 @@ void frmMain::SortListView(int column)
 
 void frmMain::ShowSortIcons()
 {
-    // The arrow sits right of the sorted column's caption: up ascending, down descending.
-    ListView1->header()->setSortIndicator(SortKey, SortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The arrow sits right of the sorted column's caption: up ascending, down descending. Qt draws a
+    // downward arrow for its AscendingOrder, so the order handed over is the other one.
+    ListView1->header()->setSortIndicator(SortKey, SortOrder == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 } // namespace tageditor

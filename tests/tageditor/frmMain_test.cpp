@@ -83,7 +83,7 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         app::Settings().remove(QStringLiteral("MP3 Advanced Tag Editor"));
         tageditor::TagEditorMode = 0;
-        tageditor::TagEditorExtension = QStringLiteral(".mp3");
+        app::TagEditorExtension = QStringLiteral(".mp3");
         tageditor::TagVersion = 3;
     }
     void TearDown() override { tageditor::TagEditorMode = 0; }
@@ -117,6 +117,7 @@ TEST_F(frmMainTest, FirstOpeningWithNothingStored)
     EXPECT_EQ(window.SortKey, 0);
     EXPECT_EQ(window.SortOrder, 0);
     EXPECT_EQ(window.ListView1->header()->sortIndicatorSection(), 0);
+    EXPECT_EQ(window.ListView1->header()->sortIndicatorOrder(), Qt::DescendingOrder); // Qt's upward arrow
     EXPECT_TRUE(window.ListView1->header()->isSortIndicatorShown());
     EXPECT_EQ(window.ListView1->columnWidth(0), app::Px(2500));
     EXPECT_EQ(window.ListView1->columnWidth(5), app::Px(900));
@@ -151,7 +152,7 @@ TEST_F(frmMainTest, StoredLayoutIsLimitedAndRead)
     EXPECT_EQ(header->logicalIndex(1), 2);
     EXPECT_EQ(header->logicalIndex(2), 1);
     EXPECT_EQ(header->sortIndicatorSection(), 7);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder); // Qt's upward arrow
     EXPECT_EQ(window.Text1->text(), QDir::toNativeSeparators(SongFolder()));
 
     Store(QStringLiteral("Window/XSize"), 100000 * 15);
@@ -273,7 +274,7 @@ TEST_F(frmMainTest, ListsTheFolderFiles)
     EXPECT_TRUE(window.Command2->isEnabled());
     EXPECT_EQ(window.ListView1->currentItem(), window.ListView1->topLevelItem(0));
 
-    tageditor::TagEditorExtension = QStringLiteral(".mp2");
+    app::TagEditorExtension = QStringLiteral(".mp2");
     window.FillFolderList(SongFolder() + QLatin1Char('/'));
     EXPECT_EQ(Column(window, 0), QStringList({QStringLiteral("other.mp2")}));
 
