@@ -31,6 +31,13 @@ constexpr std::array<std::array<int, ColumnCount>, ColumnCount> TieBreakTable = 
     {10, 3, 5, 6, 2, 1, 4, 7, 0, 8, 9},
 }};
 
+// The user's regional settings, read once: building them is dear and every cell of a sort asks.
+const QLocale& Regional()
+{
+    static const QLocale locale = QLocale::system();
+    return locale;
+}
+
 // A number in the user's regional form (blanks around, sign, separators, exponent) or, failing that,
 // in the plain form with a point.
 std::optional<double> ReadNumber(const QString& text)
@@ -39,7 +46,7 @@ std::optional<double> ReadNumber(const QString& text)
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
-    double value = QLocale::system().toDouble(t, &ok);
+    double value = Regional().toDouble(t, &ok);
     if (!ok)
         value = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(value))
@@ -68,7 +75,7 @@ std::optional<double> ReadDate(const QString& text)
     const QString t = text.trimmed();
     if (DigitRuns(t) < 2)
         return std::nullopt;
-    const QLocale locale = QLocale::system();
+    const QLocale& locale = Regional();
     for (QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         const QDateTime both = locale.toDateTime(t, format);
         if (both.isValid())

@@ -11,6 +11,7 @@
 #include "player/SkinImage.h"
 #include "player/SongPanel.h"
 #include "player/WebPages.h"
+#include "player/ToolHooks.h"
 #include "player/frmAlarm.h"
 #include "player/frmBPM.h"
 #include "player/frmPlayerMain.h"
@@ -255,15 +256,25 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
     for (SkinImage* off :
-         {window.btnID3, window.btnLyrics, window.btnImageEditor, window.btnDatabase, window.cmdBurnCD})
+         {window.btnLyrics, window.btnImageEditor, window.btnDatabase, window.cmdBurnCD})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnFile, window.btnAlarm, window.btnSetup,
-                          window.btnTobrin, window.btnHelp})
+    for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
+                          window.btnSetup, window.btnTobrin, window.btnHelp})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    for (QAction* off : {window.mnuSplitter, window.mnuID3More, window.mnuAbout, window.mnuSearch})
+    for (QAction* off : {window.mnuSplitter, window.mnuAbout, window.mnuSearch})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(window.mnuEditAudio->isEnabled());
     EXPECT_TRUE(window.mnuID3->isEnabled());
+    // The tag editor's entry reaches the editor through its hook.
+    EXPECT_TRUE(window.mnuID3More->isEnabled());
+    int editorOpened = 0;
+    ShowTagEditorWindow = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, &window);
+        ++editorOpened;
+    };
+    window.mnuID3More->trigger();
+    ShowTagEditorWindow = nullptr;
+    EXPECT_EQ(editorOpened, 1);
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);
