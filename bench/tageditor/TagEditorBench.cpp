@@ -1,5 +1,6 @@
 // The tag editor's folder list on 5,000 tagged MP3 files: a fill against bare clsID3 reads of the same
 // files, then header sorts of the 5,000 rows by Title, Duration and Comments.
+#include "app/SharedState.h"
 #include "common/RatioReporter.h"
 #include "common/TaggedSongs.h"
 #include "tageditor/frmMain.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make the songs (ffmpeg)\n");
         return 1;
     }
+    app::TagEditorExtension = QStringLiteral(".mp3");
     g_window = std::make_unique<tageditor::frmMain>();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
