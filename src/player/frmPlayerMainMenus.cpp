@@ -149,7 +149,7 @@ void frmPlayerMain::buildCommands()
         if (ShowTagEditorWindow)
             ShowTagEditorWindow(*this);
     });
-        connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
+    connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
     connect(mnuTips, &QAction::triggered, this, &frmPlayerMain::ShowToolTips);
     connect(mnuSetup, &QAction::triggered, this, &frmPlayerMain::mnuSetup_Click);
     connect(mnuAutoClips, &QAction::triggered, this, &frmPlayerMain::mnuAutoClips_Click);
