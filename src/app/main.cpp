@@ -1,6 +1,6 @@
 // Korvane's entry point: builds the program's services in dependency order and opens the player.
 #include "app/AppFolder.h"
-#include "app/ProgramWiring.h"
+#include "wiring/ProgramWiring.h"
 #include "app/SharedState.h"
 #include "player/frmPlayerMain.h"
 

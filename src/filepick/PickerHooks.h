@@ -1,6 +1,6 @@
 #pragma once
 // How the pickers reach the user through windows that other subsystems own: the program's message box
-// and the protected-file notice. The program's wiring installs both at start (app/ProgramWiring.h); until
+// and the protected-file notice. The program's wiring installs both at start (wiring/ProgramWiring.h); until
 // then both do nothing, so the pickers never stop on a box nobody can answer (tests, early start-up).
 // GUI thread only.
 

@@ -1,6 +1,6 @@
 #pragma once
 // The tool windows the player opens without including their folders: the program's wiring
-// (app/ProgramWiring.h) installs each once at start. GUI thread only.
+// (wiring/ProgramWiring.h) installs each once at start. GUI thread only.
 
 #include "app/Hook.h"
 

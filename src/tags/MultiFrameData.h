@@ -2,7 +2,7 @@
 // The ordered bodies of one repeatable ID3v2 frame kind (pictures, artist URLs, commercial URLs),
 // numbered from 1. Items are byte strings. Window thread; not thread-safe.
 
-#include "tageditor/modCollection.h"
+#include "tags/modCollection.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "tageditor/modCollection.h"
+#include "tags/modCollection.h"
 #include "tageditor/modHimetrics.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "engine/Amp3dj.h"
 
 #include "app/RuntimeText.h"
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 #include "engine/DeckSource.h"
 #include "engine/EngineCore.h"
 #include "engine/PlayLists.h"

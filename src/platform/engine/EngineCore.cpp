@@ -1,7 +1,7 @@
 #include "engine/EngineCore.h"
 
 #include "audio/AudioOutput.h"
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 #include "engine/Amp3dj.h"
 #include "engine/DeckSource.h"
 #include "engine/Equalizer.h"

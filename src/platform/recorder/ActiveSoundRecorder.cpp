@@ -1,7 +1,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 
 #include "app/Settings.h"
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // disc fields and track titles; a server that stalls, closes early or answers out of the protocol gives a
 // failed lookup. GUI thread (the socket runs on the event loop).
 
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // The program's wiring, run as main() runs it: every hook that exists once the player window stands is
 // installed, and the pickers' messages reach the user in standard boxes.
 #include "app/Hook.h"
-#include "app/ProgramWiring.h"
+#include "wiring/ProgramWiring.h"
 #include "app/Settings.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"

@@ -1,7 +1,7 @@
-#include "app/ProgramWiring.h"
+#include "wiring/ProgramWiring.h"
 
 #include "app/Settings.h"
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "editor/EditorHooks.h"
 #include "filepick/PickerHooks.h"

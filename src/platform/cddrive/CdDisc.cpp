@@ -1,4 +1,4 @@
-#include "cd/CdDisc.h"
+#include "cddrive/CdDisc.h"
 
 #include "app/Settings.h"
 
