@@ -61,10 +61,12 @@ TEST_F(BeatMatchEndToEnd, TheDetectorStartsTheFadeOnAPlayingBeat)
         frames += Amp3dj::BlockFrames;
         engine->RenderOffline(Amp3dj::BlockFrames);
         QCoreApplication::processEvents(); // the tempo reports come from the engine's worker
-        // Rendering runs far faster than real time: the incoming song's tempo analysis, done long before
-        // its third beat when the decks play in real time, is waited for.
+        // Rendering runs far faster than real time: the tempo analyses of both songs, done long before the
+        // incoming song's third beat when the decks play in real time, are waited for (on a loaded machine
+        // the playing song's may still run at the fading point).
         if (triggerFrame >= 0 && engine->PlayerStatus(1) == Amp3dj::StatusPlaying)
-            app::WaitUntil([&] { return window->Detector.DetectedBPM[1] > 0; }, 10000);
+            app::WaitUntil(
+                [&] { return window->Detector.DetectedBPM[0] > 0 && window->Detector.DetectedBPM[1] > 0; }, 10000);
     }
     ASSERT_GE(triggerFrame, 0);
     ASSERT_GE(fadeFrame, 0) << "no fade";

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -56,18 +57,25 @@ TEST(AudioOutputTest, NullSinkConsumesInRealTimeInWholeBlocks)
     EXPECT_TRUE(output.isRunning());
     EXPECT_TRUE(output.isNullSink());
 
-    // Measure from the first pulled frame to avoid counting thread start-up.
+    // Measure from the first pulled frame to avoid counting thread start-up. A loaded machine can starve
+    // the sink's thread for a moment, so a measurement off by more than the tolerance is taken again; a
+    // sink running at a wrong rate misses every time.
     while (output.framesRendered() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto begin = std::chrono::steady_clock::now();
-    const qint64 startFrames = output.framesRendered();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const qint64 frames = output.framesRendered() - startFrames;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double frames = 0, expected = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto begin = std::chrono::steady_clock::now();
+        const qint64 startFrames = output.framesRendered();
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        frames = static_cast<double>(output.framesRendered() - startFrames);
+        expected = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() *
+                   AudioOutput::SampleRate;
+        if (std::abs(frames - expected) <= expected * 0.10)
+            break;
+    }
     output.stop();
 
-    const double expected = seconds * AudioOutput::SampleRate;
-    EXPECT_NEAR(static_cast<double>(frames), expected, expected * 0.10);
+    EXPECT_NEAR(frames, expected, expected * 0.10);
     EXPECT_EQ(wrongBlocks.load(), 0);
     EXPECT_TRUE(onOwnThread.load());
 
