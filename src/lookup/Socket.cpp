@@ -422,6 +422,8 @@ SocketError Socket::CloseSck()
     remoteHostIP_.clear();
     recvBuffer_.clear();
     sendBuffer_.clear();
+    sendOffset_ = 0;
+    sendPending_ = 0;
     sendChunkSize_ = recvChunkSize_ = 0;
     state_ = sckClosed;
     return error;
@@ -451,7 +453,7 @@ void Socket::PostSocket(int event, int error)
             ReadNotification();
         break;
     case winsock::FD_WRITE:
-        if (state_ == sckConnected && !sendBuffer_.isEmpty())
+        if (state_ == sckConnected && sendPending_ > 0)
             SendBufferedData();
         break;
     case winsock::FD_ACCEPT:

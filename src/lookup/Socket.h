@@ -6,6 +6,7 @@
 // GUI thread only. A handler may delete the object: nothing touches it after the event that did so.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -127,7 +128,9 @@ private:
     int protocol_ = sckTCPProtocol;
     int sendChunkSize_ = 0;
     int recvChunkSize_ = 0;
-    QByteArray sendBuffer_;
+    QList<QByteArray> sendBuffer_; // the SendData pieces not yet sent, in order
+    qsizetype sendOffset_ = 0;     // bytes of the first piece already sent
+    qsizetype sendPending_ = 0;    // bytes not yet sent
     QByteArray recvBuffer_;
     bool acceptedByModule_ = false;
     QSet<int> pendingLookups_;

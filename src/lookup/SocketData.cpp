@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cmath>
@@ -191,8 +192,9 @@ SocketError Socket::SendData(const QVariant& data)
     }
     if (bytes.isEmpty())
         return {};
-    const bool idle = sendBuffer_.isEmpty();
-    sendBuffer_ += bytes;
+    const bool idle = sendPending_ == 0;
+    sendBuffer_.append(bytes);
+    sendPending_ += bytes.size();
     if (idle)
         SendBuffered();
     return {};
@@ -211,25 +213,30 @@ void Socket::SendBufferedData()
     QPointer<Socket> alive(this);
     qint64 sent = 0;
     const qsizetype chunk = sendChunkSize_ > 0 ? sendChunkSize_ : 65536;
-    while (!sendBuffer_.isEmpty()) {
-        const qsizetype n = std::min(chunk, sendBuffer_.size());
-        const ssize_t r = ::send(handle_, sendBuffer_.constData(), static_cast<size_t>(n), MSG_NOSIGNAL);
+    // Each SendData piece is sent from where it lies: no piece is copied or moved while it waits.
+    while (sendPending_ > 0) {
+        const QByteArray& front = sendBuffer_.first();
+        const qsizetype n = std::min(chunk, front.size() - sendOffset_);
+        const ssize_t r = ::send(handle_, front.constData() + sendOffset_, static_cast<size_t>(n), MSG_NOSIGNAL);
         if (r < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 modSocket::WantWrite(handle_);
                 if (sent >= 1)
-                    emit SendProgress(static_cast<int>(sent), static_cast<int>(sendBuffer_.size()));
+                    emit SendProgress(static_cast<int>(sent), static_cast<int>(sendPending_));
                 return;
             }
             Report(winsock::LastError(), QStringLiteral("SendBufferedData"));
             return;
         }
         sent += r;
-        if (r < sendBuffer_.size()) {
-            sendBuffer_.remove(0, r);
-            continue;
+        sendOffset_ += r;
+        sendPending_ -= r;
+        if (sendOffset_ == front.size()) {
+            sendBuffer_.removeFirst();
+            sendOffset_ = 0;
         }
-        sendBuffer_.clear();
+        if (sendPending_ > 0)
+            continue;
         emit SendProgress(static_cast<int>(sent), 0);
         if (!alive)
             return;
@@ -246,14 +253,16 @@ void Socket::SendBufferedDataUDP()
     int error = 0;
     if (!winsock::ResolveBlocking(remoteHost_, address, error)) {
         sendBuffer_.clear();
+        sendPending_ = 0;
         Report(
             error == winsock::WSAEAFNOSUPPORT
                 ? SocketError{error, modSocket::WinsockErrorText(error), QStringLiteral("Socket.SendBufferedDataUDP")}
                 : SocketError{40014, QStringLiteral("Invalid argument"), QStringLiteral("Socket.SendBufferedDataUDP")});
         return;
     }
-    const QByteArray datagram = sendBuffer_;
+    const QByteArray datagram = sendBuffer_.join();
     sendBuffer_.clear();
+    sendPending_ = 0;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<quint16>(remotePort_));
@@ -268,7 +277,12 @@ void Socket::ReadNotification()
     QPointer<Socket> alive(this);
     const int handle = handle_;
     if (protocol_ == sckTCPProtocol) {
-        const qsizetype chunk = recvChunkSize_ > 0 ? recvChunkSize_ : 65536;
+        // Everything waiting is taken in one receive (up to 16 MB), so a fast sender costs one notification
+        // per burst rather than one per receive-buffer size.
+        int waiting = 0;
+        if (ioctl(handle_, FIONREAD, &waiting) != 0)
+            waiting = 0;
+        const qsizetype chunk = std::clamp<qsizetype>(waiting, recvChunkSize_ > 0 ? recvChunkSize_ : 65536, 16 << 20);
         const qsizetype old = recvBuffer_.size();
         recvBuffer_.resize(old + chunk);
         const ssize_t r = ::recv(handle_, recvBuffer_.data() + old, static_cast<size_t>(chunk), 0);
@@ -380,6 +394,12 @@ SocketError Socket::RecvData(QVariant& data, bool peek, int* varType, std::optio
 QByteArray Socket::TakeBytes(qsizetype n, bool peek, int& udpError)
 {
     if (protocol_ == sckTCPProtocol) {
+        if (!peek && n >= recvBuffer_.size()) {
+            // Everything is taken: hand the buffer over rather than copy it.
+            QByteArray all;
+            all.swap(recvBuffer_);
+            return all;
+        }
         const QByteArray bytes = recvBuffer_.left(n);
         if (!peek)
             recvBuffer_.remove(0, n);

@@ -1,11 +1,15 @@
 #pragma once
 // The metadata service's side of the online lookup: the word lists and the XML body of its query, the
 // request headers, the cover GET, and reading values out of its XML reply. Requests and replies are byte
-// strings (one byte per character). Pure functions; any thread.
+// strings (one byte per character). The builders are pure (any thread); the routines that take a Socket
+// run on the GUI thread.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class Socket;
+struct SocketError;
 
 namespace modWMRetrieval {
 
@@ -50,5 +54,18 @@ bool ParseHostSetting(const QString& setting, QString& host, quint16& port);
 // The query and cover hosts of the metadata service: settings "Lookup/QueryHost" and "Lookup/CoverHost".
 QString QueryHostSetting();
 QString CoverHostSetting();
+
+// Points `socket` at the query host (or the cover host) of the settings and starts its connect. A host
+// setting that is empty or refused by ParseHostSetting gives error 11001 naming the setting, and the socket
+// is not touched; any other failure is the socket's own.
+SocketError ConnectToMetadataService(Socket& socket);
+SocketError ConnectToCoverService(Socket& socket);
+
+// Sends the metadata POST for `query` (header block, then body, two SendData calls), the Host line being
+// the query host setting as it stands.
+SocketError SendMetadataQuery(Socket& socket, const MetadataQuery& query);
+
+// Sends BuildGetRequest(host, path, query) in one SendData call.
+SocketError SendGetRequest(Socket& socket, const QString& host, const QString& path, const QString& query);
 
 } // namespace modWMRetrieval
