@@ -11,6 +11,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -66,14 +67,20 @@ frmDialog2::frmDialog2(QWidget* parent) : QDialog(parent)
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
             [this] { VUGain->setValue(static_cast<int>((65535 - NCTWavPlayer1->RecordGain()) / 655.35)); });
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::Progress, this, &frmDialog2::OnProgress);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OutputLevel, VUVolume, &QProgressBar::setValue);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::InputLevel, VUGain, &QProgressBar::setValue);
+    // raised by the user and by code that changes the box alike
+    connect(Check6, &QCheckBox::toggled, this, [this](bool on) { NCTWavPlayer1->AutoGainControl = on; });
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog2::onConvertDone);
     connect(Mixer, &mixer::BWMixer::ControlChanged, this,
             [](int, int, const QString& name, int line, int control, int, int value) {
                 if (name.contains(QLatin1String("MasterVolume")))
                     MasterVolumeIds = {line, control, value};
             });
-    connect(Volume, &QSlider::valueChanged, this,
-            [this] { Mixer->SetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0, Volume->Value()); });
+    connect(Volume, &QSlider::valueChanged, this, [this] {
+        Mixer->SetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0, Volume->Value());
+        VUVolume->setValue(Volume->value());
+    });
     StatusPanels[3]->installEventFilter(this);
     runLoad();
 }
@@ -119,6 +126,7 @@ void frmDialog2::runLoad()
     if (Mixer->isOpen()) {
         const QSignalBlocker quiet(Volume);
         Volume->setValue(Mixer->GetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0));
+        VUVolume->setValue(Volume->value());
     }
 }
 
@@ -170,6 +178,7 @@ void frmDialog2::setBusyCaption(const QString& caption)
 
 void frmDialog2::ResetStatus()
 {
+    Check6->setChecked(NCTWavPlayer1->AutoGainControl);
     Paused = false;
     ClearInfo();
     for (QLabel* panel : StatusPanels)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QColor;
 class QLabel;
 class QMenu;
@@ -74,6 +75,8 @@ public:
     slider::Slider* Volume = nullptr;
     slider::Slider* Gain = nullptr;
     QProgressBar* VUGain = nullptr;
+    QProgressBar* VUVolume = nullptr;
+    QCheckBox* Check6 = nullptr;
     QWidget* PanelLoad = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* imgLoadAni = nullptr;

@@ -8,6 +8,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,8 @@ namespace editor {
 namespace {
 
 constexpr int Twips = 15;
+// 24 of these and five separators fit the window's 633 pixels
+constexpr int ToolbarButtonWidth = 25;
 
 template <class W> W* Named(W* widget, const char* name)
 {
@@ -172,9 +175,12 @@ void frmDialog2::buildToolbar()
 {
     Toolbar1 = Named(new QToolBar(this), "Toolbar1");
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // 24 buttons across a fixed width: short captions in a small font, the full name in the tool tip
-    Toolbar1->setStyleSheet(
-        QStringLiteral("QToolBar { spacing: 0px; } QToolButton { padding: 0px 1px; margin: 0px; font-size: 7pt; }"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setContentsMargins(0, 0, 0, 0);
+    // 24 buttons and five separators across the window's fixed width: short captions in a small font on
+    // buttons of one fixed width, the full name in the tool tip, so none falls into the overflow menu
+    Toolbar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } "
+                                           "QToolButton { padding: 0px; margin: 0px; font-size: 7pt; }"));
     struct Button {
         const char* key;
         const char* tip;
@@ -184,7 +190,7 @@ void frmDialog2::buildToolbar()
         {{"New", "New", "New"}, {"Open", "Open", "Open"}, {"Save", "Save", "Save"}, {"Convert", "Convert", "Conv"}},
         {{"Cut", "Cut (select an area first)", "Cut"},
          {"Copy", "Copy (select an area first)", "Copy"},
-         {"Paste", "Paste (select an position first)", "Paste"},
+         {"Paste", "Paste (select an position first)", "Pst"},
          {"Mix", "Mix", "Mix"}},
         {{"Undo", "Undo", "Undo"}, {"Redo", "Redo", "Redo"}},
         {{"ZoomIn", "ZoomIn (select an area first)", "Z+"}, {"ZoomOut", "ZoomOut", "Z-"}, {"Full", "Full", "1:1"}},
@@ -211,6 +217,8 @@ void frmDialog2::buildToolbar()
             action->setObjectName(QStringLiteral("Toolbar1:") + key);
             action->setData(key);
             action->setToolTip(QString::fromLatin1(b.tip));
+            if (QWidget* button = Toolbar1->widgetForAction(action))
+                button->setFixedWidth(ToolbarButtonWidth);
             connect(action, &QAction::triggered, this, [this, key] {
                 setCursor(Qt::WaitCursor);
                 RunToolbarKey(key);
@@ -270,6 +278,16 @@ void frmDialog2::buildTransport(QWidget* area)
     VUGain = Named(new QProgressBar(this), "VUGain");
     VUGain->setRange(0, 100);
     VUGain->setGeometry(width() + 40, 0, 10, 90);
+    Check6 = Named(new QCheckBox(QStringLiteral("AGC"), this), "Check6");
+    Check6->setChecked(true);
+    Check6->setGeometry(width() + 60, 0, 60, 20);
+    auto* autoGain = new QLabel(QStringLiteral("Auto Gain"), this);
+    autoGain->setGeometry(width() + 60, 20, 80, 20);
+    // follows the volume and the output level, hidden as designed
+    VUVolume = Named(new QProgressBar(area), "VUVolume");
+    VUVolume->setRange(0, 100);
+    VUVolume->setOrientation(Qt::Vertical);
+    VUVolume->hide();
 
     connect(cmdPlay, &QPushButton::clicked, this, [this] { PlayClicked(); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { PauseClicked(); });

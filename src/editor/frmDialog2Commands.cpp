@@ -6,6 +6,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
@@ -246,6 +247,7 @@ void frmDialog2::PlayClicked()
         return;
     tmrPlayTime->start();
     PlaySound();
+    VUVolume->setValue(Volume->value());
 }
 
 void frmDialog2::PauseClicked()

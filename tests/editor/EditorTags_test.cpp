@@ -133,3 +133,37 @@ TEST(EditorTags, WmaThroughTheAttributeReaderAndTheCoverPrefersGif)
     editor::GetCover();
     EXPECT_EQ(editor::EditorCoverFile, folder + QStringLiteral("z.gif"));
 }
+
+TEST(EditorTags, WavInfoListThroughTheAttributeReader)
+{
+    const QString tagged = Made(QStringLiteral("info.wav"),
+                                {QStringLiteral("-metadata"), QStringLiteral("title=Wav Title"),
+                                 QStringLiteral("-metadata"), QStringLiteral("artist=Wav Artist"),
+                                 QStringLiteral("-metadata"), QStringLiteral("album=Wav Album"),
+                                 QStringLiteral("-metadata"), QStringLiteral("date=2011"),
+                                 QStringLiteral("-metadata"), QStringLiteral("genre=Jazz"),
+                                 QStringLiteral("-metadata"), QStringLiteral("comment=Note"),
+                                 QStringLiteral("-metadata"), QStringLiteral("track=7")});
+    ASSERT_FALSE(tagged.isEmpty());
+    ClearEntry();
+    editor::ClearID();
+    editor::LoadTagsIntoEntry(tagged);
+    EXPECT_EQ(app::EditTagTitle, QStringLiteral("Wav Title"));
+    EXPECT_EQ(app::EditTagArtist, QStringLiteral("Wav Artist"));
+    EXPECT_EQ(app::EditTagAlbum, QStringLiteral("Wav Album"));
+    EXPECT_EQ(app::EditTagYear, QStringLiteral("2011"));
+    EXPECT_EQ(app::EditTagGenre, QStringLiteral("Jazz"));
+    EXPECT_EQ(app::EditTagComment, QStringLiteral("Note"));
+    EXPECT_EQ(app::EditTagTrack, QStringLiteral("7"));
+
+    // a bare WAV and a truncated one read as untagged, without a crash
+    const QString bare = Made(QStringLiteral("bare.wav"), {});
+    ASSERT_FALSE(bare.isEmpty());
+    ASSERT_TRUE(fixtures::WriteFile(fixtures::TempPath(QStringLiteral("cut.wav")), QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16)));
+    for (const QString& path : {bare, fixtures::TempPath(QStringLiteral("cut.wav"))}) {
+        editor::ClearID();
+        editor::LoadTagsIntoEntry(path);
+        EXPECT_TRUE(app::EditTagTitle.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(app::EditTagArtist.isEmpty()) << path.toStdString();
+    }
+}

@@ -7,11 +7,14 @@
 #include "slider/Slider.h"
 #include "wavplayer/NCTWavPlayer.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,43 @@ TEST(frmDialog2, ProgressLoadClockAndGainDisplays)
     EXPECT_EQ(e.window.LoadFrame, startFrame);
     e.wave().setRecordGain(32768);
     EXPECT_EQ(e.window.VUGain->value(), 49);
+}
+
+TEST(frmDialog2, ToolbarFitsTheWindowAndTheLevelsFollowTheControl)
+{
+    Editor e;
+    e.window.show();
+    QCoreApplication::processEvents();
+    int buttons = 0;
+    for (QAction* action : e.window.Toolbar1->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const QWidget* button = e.window.Toolbar1->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->data().toString().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->data().toString().toStdString();
+        EXPECT_LE(button->geometry().right(), e.window.Toolbar1->width()) << action->data().toString().toStdString();
+    }
+    EXPECT_EQ(buttons, 24);
+
+    // the AGC box mirrors the control both ways
+    e.wave().AutoGainControl = false;
+    e.window.ResetStatus();
+    EXPECT_FALSE(e.window.Check6->isChecked());
+    e.window.Check6->setChecked(true);
+    EXPECT_TRUE(e.wave().AutoGainControl);
+
+    // the volume bar follows the slider, then the output's level while playing, and drops at the stop
+    e.window.Volume->setValue(70);
+    EXPECT_EQ(e.window.VUVolume->value(), 70);
+    const QString tone = fixtures::TempPath(QStringLiteral("level.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 3.0));
+    ASSERT_TRUE(e.wave().OpenFile(tone));
+    e.wave().setPlaybackVolume(65535);
+    e.window.PlayClicked();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e.window.VUVolume->value() != 70 && e.window.VUVolume->value() > 0; }, 10000));
+    e.window.StopClicked();
+    EXPECT_EQ(e.window.VUVolume->value(), 0);
 }
 
 TEST(frmDialog2, TransportPunchAndReplayOfTheSelection)

@@ -3,6 +3,7 @@
 #include "app/AppFolder.h"
 #include "tagattr/AsfAttributes.h"
 #include "tagattr/Mp3Attributes.h"
+#include "tagattr/WavAttributes.h"
 #include "tags/SafeRewrite.h"
 
 #include <QFile>
@@ -37,10 +38,13 @@ AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
     static Mp3Attributes mp3;
+    static WavAttributes wav;
     if (AsfAttributes::IsAsf(Target(path)))
         return &asf;
     if (Mp3Attributes::IsMp3(path))
         return &mp3;
+    if (WavAttributes::IsWav(Target(path)))
+        return &wav;
     return nullptr;
 }
 

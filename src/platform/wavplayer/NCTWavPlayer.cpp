@@ -325,8 +325,11 @@ void NCTWavPlayer::halt()
     m_view->setPlayPosition(-1);
     const bool was = m_playing || m_paused;
     m_playing = m_paused = false;
-    if (was)
+    m_peak.store(0.0f, std::memory_order_relaxed);
+    if (was) {
+        emit OutputLevel(0);
         emit PlayStateChanged();
+    }
 }
 
 void NCTWavPlayer::Stop()
@@ -343,6 +346,7 @@ void NCTWavPlayer::render(float* out, int frames)
     const int channels = m_sound.channels();
     const int16_t* data = m_sound.data().data();
     const double step = static_cast<double>(m_sound.rate()) / audio::AudioOutput::SampleRate;
+    float peak = 0.0f;
     for (int f = 0; f < frames; ++f) {
         if (pos >= end || channels <= 0) {
             out[2 * f] = out[2 * f + 1] = 0.0f;
@@ -351,12 +355,16 @@ void NCTWavPlayer::render(float* out, int frames)
         const int16_t* frame = data + pos * channels;
         out[2 * f] = frame[0] * gain / 32768.0f;
         out[2 * f + 1] = frame[channels > 1 ? 1 : 0] * gain / 32768.0f;
+        peak = std::max({peak, std::abs(out[2 * f]), std::abs(out[2 * f + 1])});
         m_phase += step;
         const long long whole = static_cast<long long>(m_phase);
         pos += whole;
         m_phase -= static_cast<double>(whole);
     }
     m_playPos.store(std::min(pos, end), std::memory_order_relaxed);
+    float held = m_peak.load(std::memory_order_relaxed);
+    while (peak > held && !m_peak.compare_exchange_weak(held, peak, std::memory_order_relaxed)) {
+    }
     if (pos >= end)
         m_ended.store(true, std::memory_order_release);
 }
@@ -369,6 +377,8 @@ void NCTWavPlayer::pollPlayback()
     m_cursor = pos;
     m_view->setCursor(pos);
     m_view->setPlayPosition(pos);
+    const float peak = m_peak.exchange(0.0f, std::memory_order_relaxed);
+    emit OutputLevel(std::clamp(static_cast<int>(peak * 100.0f + 0.5f), 0, 100));
     if (!m_ended.load(std::memory_order_acquire))
         return;
     halt();

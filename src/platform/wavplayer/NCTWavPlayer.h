@@ -141,6 +141,10 @@ signals:
     void PlayStateChanged();
     void RecordGainChanged();
     void Progress(int percent);
+    // The output's peak while playing, 0..100 % of full scale, at every position update; 0 when it stops.
+    void OutputLevel(int level);
+    // The capture level; nothing records here, so it is never raised.
+    void InputLevel(int level);
 
 private:
     struct Range {
@@ -176,6 +180,7 @@ private:
     std::atomic<long long> m_playEnd{0};
     std::atomic<float> m_gain{1.0f};
     std::atomic<bool> m_ended{false};
+    std::atomic<float> m_peak{0.0f}; // the loudest output since the GUI last took it
     double m_phase = 0; // audio thread only
 };
 
