@@ -29,6 +29,16 @@ extern QString AlbumArtist;
 // The album's track titles that the tag editor lists in its cover-search modes; the title of track n is
 // entry n - 1. The opener fills it before it opens the editor.
 extern QStringList AlbumTrackTitles;
+// The album's other values as the CD windows fill them: the comment, the year (as text), the genre
+// number, and each track's own artist (entry n - 1 for track n, empty when the track has none).
+extern QString AlbumComment;
+extern QString AlbumYear;
+extern int AlbumGenreIndex;
+extern QStringList AlbumTrackArtists;
+// The file name (without folder and extension) each ripped track takes once converted, by track number
+// 0 to 100; empty keeps the converter's own name.
+inline constexpr int RippedTrackSlots = 101;
+extern std::array<QString, RippedTrackSlots> RippedTrackFiles;
 
 // Settings of the CD windows, the lyrics editor and the tag editor that the converter's settings file
 // keeps for them (their windows read and change them).

@@ -1,4 +1,5 @@
 #include "converter/frmDialog.h"
+#include "converter/TagCarryOver.h"
 
 #include "converter/ConverterPictures.h"
 #include "converter/ConverterState.h"
@@ -36,6 +37,7 @@ QPointer<frmDialog> g_converter;
 frmDialog::frmDialog(player::frmPlayerMain* player, QWidget* parent) : QDialog(parent), m_player(player)
 {
     build();
+    Tags = new TagCarryOver(this);
 }
 
 frmDialog::~frmDialog() = default;
@@ -181,6 +183,8 @@ void frmDialog::UpdateID()
 {
     const int row = lstQueue->currentRow();
     const QListWidgetItem* path = row >= 0 ? lstFullFileName->item(row) : nullptr;
+    if (path)
+        Tags->ReadEntry(path->text());
     ApplySameFolderRule(path ? path->text() : QString());
 }
 

@@ -33,6 +33,8 @@ class ID3VX;
 
 namespace converter {
 
+class TagCarryOver;
+
 class frmDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ public:
     audioconvert::NCTAudioConvert3* AudioConvert1 = nullptr;
     // The attribute reader of the run, new at every load.
     tagattr::ID3VX* cTags = nullptr;
+    // The tag readers, the picture slots and the carry-over into converted files.
+    TagCarryOver* Tags = nullptr;
     // The AIFC type the setup window's list chooses: 1 PCM ... 6 MS_ADPCM.
     int AifcType = 1;
 
@@ -94,7 +98,7 @@ public:
     // ---- Output folder ----
     void DoSaveType(int Index);
     void GetFolders(const QString& Source, const QString& NameSource);
-    // The per-entry reading of the selected entry: today the same-folder rule.
+    // Reads the selected entry's tags into the tag component and applies the same-folder rule.
     void UpdateID();
     void btnSelectFolder_Click(); // also cmdChangeDir
     void cmdSetOutputDir_Click();
@@ -214,6 +218,8 @@ private:
     void setBars(double itemPercent, double queuePercent);
     bool dispatch();
     int CurrentTrackNumber = 0;
+    // Set for an attempt abandoned after a stall: its carry-over takes the album fields, once.
+    bool m_skipSourceTags = false;
 
     RunState m_state = RunState::Idle;
     bool m_started = false;

@@ -4,6 +4,7 @@
 #include "converter/ConverterState.h"
 #include "converter/OutputFolders.h"
 #include "converter/frmDialog.h"
+#include "converter/TagCarryOver.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
@@ -13,7 +14,9 @@
 #include "app/Twips.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "id3component/ID3TagComponent.h"
 #include "tagattr/ID3VX.h"
+#include "tags/GenreTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,9 @@ void frmDialog::Form_Load()
 {
     delete cTags;
     cTags = new tagattr::ID3VX(this);
+    Tags->Attach(cTags);
+    genres::InitGenre();
+    id3component::TagComponent().StartupSwitch = true;
     UpdateFormatCaptions();
     SetConverterDefaults();
     flgBack = 1;

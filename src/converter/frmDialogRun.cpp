@@ -5,6 +5,7 @@
 #include "converter/ConverterState.h"
 #include "converter/ServerRoutines.h"
 #include "converter/frmDialog.h"
+#include "converter/TagCarryOver.h"
 
 #include "app/AppFolder.h"
 #include "audioconvert/NCTAudioConvert3.h"
@@ -308,6 +309,7 @@ void frmDialog::runStep()
     }
     if (RestartItem == 1) {
         RestartItem = 0;
+        m_skipSourceTags = true;
         --LstPosn; // the advance brings it back to the same row
         finishItem();
         return;
@@ -351,6 +353,9 @@ void frmDialog::finishItem()
 {
     m_state = RunState::Idle;
     TmrEndConvert->stop();
+    if (AbortConversion != 1)
+        Tags->CarryOver(m_skipSourceTags, CurrentTrackNumber, AudioConvert1 ? AudioConvert1->OutputTags.Title : QString());
+    m_skipSourceTags = false;
     QFile::remove(TempWav());
     setBars(100, 100);
     ++LstPosn;

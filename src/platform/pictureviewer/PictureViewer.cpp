@@ -2,7 +2,9 @@
 
 #include "pictureviewer/PictureEffects.h"
 
+#include <QImageReader>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace pictureviewer {
 
@@ -16,6 +18,28 @@ void PictureViewer::setPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
+}
+
+bool PictureViewer::LoadImage(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    setPicture(reader.read());
+    return !m_picture.isNull();
+}
+
+bool PictureViewer::SaveAsJpg(const QString& pathWithoutExtension) const
+{
+    if (m_picture.isNull())
+        return false;
+    QSaveFile file(pathWithoutExtension + QStringLiteral(".jpg"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // JPEG has no alpha: transparent parts go on white, not black.
+    QImage flat(m_picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, m_picture);
+    return flat.save(&file, "JPEG", 90) && file.commit();
 }
 
 void PictureViewer::apply(const QImage& changed)

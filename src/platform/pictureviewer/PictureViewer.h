@@ -16,6 +16,12 @@ public:
     const QImage& Picture() const { return m_picture; }
     void setPicture(const QImage& picture);
 
+    // Loads a picture file (any format Qt reads, by its bytes); false, and nothing held, when it cannot.
+    bool LoadImage(const QString& path);
+    // Writes the held picture as a JPEG file at path + ".jpg", replacing it whole; false without a picture
+    // or when the file cannot be written.
+    bool SaveAsJpg(const QString& pathWithoutExtension) const;
+
     // Each acts on the held picture (nothing happens while it is empty); see PictureEffects.h.
     void Resize(int width, int height);
     void Crop(int left, int top, int width, int height);

@@ -1,0 +1,248 @@
+#include "id3component/ID3TagComponent.h"
+
+#include "tags/GenreTable.h"
+#include "tags/Genres.h"
+#include "tags/SafeRewrite.h"
+#include "tags/clsID3.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/tag.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+
+#include <memory>
+#include <vector>
+
+namespace id3component {
+
+namespace {
+
+enum class Kind { None, Id3, TagLib };
+
+QString Extension(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+Kind KindOf(const QString& path)
+{
+    static const QStringList id3 = {QStringLiteral("mp3"), QStringLiteral("mp2"), QStringLiteral("mp1")};
+    static const QStringList tagLib = {QStringLiteral("wma"), QStringLiteral("asf"),  QStringLiteral("ogg"),
+                                       QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac"),
+                                       QStringLiteral("m4a"), QStringLiteral("mp4"),  QStringLiteral("ape"),
+                                       QStringLiteral("wv"),  QStringLiteral("mpc"),  QStringLiteral("wav"),
+                                       QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("aifc")};
+    const QString extension = Extension(path);
+    if (id3.contains(extension))
+        return Kind::Id3;
+    if (tagLib.contains(extension))
+        return Kind::TagLib;
+    return Kind::None;
+}
+
+// RIFF INFO texts as UTF-8, which other programs read as they stand, instead of Latin-1 with every
+// other letter lost.
+class Utf8InfoText : public TagLib::RIFF::Info::StringHandler {
+public:
+    TagLib::String parse(const TagLib::ByteVector& data) const override
+    {
+        return TagLib::String(data, TagLib::String::UTF8);
+    }
+    TagLib::ByteVector render(const TagLib::String& text) const override { return text.data(TagLib::String::UTF8); }
+};
+
+void UseUtf8InfoText()
+{
+    static const Utf8InfoText handler;
+    static const bool set = (TagLib::RIFF::Info::Tag::setStringHandler(&handler), true);
+    (void)set;
+}
+
+// The tags a write goes into: a WAV file's ID3v2 and INFO tags both (readers pick either), else the file's tag.
+std::vector<TagLib::Tag*> WritableTags(TagLib::File& file)
+{
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file))
+        return {wav->ID3v2Tag(), wav->InfoTag()};
+    return {file.tag()};
+}
+
+// The TagLib file of the kind `extension` names, opened on `path` (which may be a working copy with a
+// name of its own). Null for a kind TagLib does not handle here.
+std::unique_ptr<TagLib::File> OpenTagLib(const QString& extension, const QString& path)
+{
+    UseUtf8InfoText();
+    const QByteArray name = QFile::encodeName(path);
+    const char* file = name.constData();
+    if (extension == QLatin1String("wma") || extension == QLatin1String("asf"))
+        return std::make_unique<TagLib::ASF::File>(file, false);
+    if (extension == QLatin1String("ogg") || extension == QLatin1String("oga"))
+        return std::make_unique<TagLib::Ogg::Vorbis::File>(file, false);
+    if (extension == QLatin1String("opus"))
+        return std::make_unique<TagLib::Ogg::Opus::File>(file, false);
+    if (extension == QLatin1String("flac"))
+        return std::make_unique<TagLib::FLAC::File>(file, false);
+    if (extension == QLatin1String("m4a") || extension == QLatin1String("mp4"))
+        return std::make_unique<TagLib::MP4::File>(file, false);
+    if (extension == QLatin1String("ape"))
+        return std::make_unique<TagLib::APE::File>(file, false);
+    if (extension == QLatin1String("wv"))
+        return std::make_unique<TagLib::WavPack::File>(file, false);
+    if (extension == QLatin1String("mpc"))
+        return std::make_unique<TagLib::MPC::File>(file, false);
+    if (extension == QLatin1String("wav"))
+        return std::make_unique<TagLib::RIFF::WAV::File>(file, false);
+    if (extension.startsWith(QLatin1String("aif")))
+        return std::make_unique<TagLib::RIFF::AIFF::File>(file, false);
+    return nullptr;
+}
+
+QString Text(const TagLib::String& text)
+{
+    return QString::fromStdString(text.to8Bit(true));
+}
+
+TagLib::String Text(const QString& text)
+{
+    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+qint16 GenreNumberOf(const QString& genre)
+{
+    if (genre.isEmpty())
+        return ID3TagComponent::NoGenre;
+    return static_cast<qint16>(genres::GetGenreNumber(genre));
+}
+
+} // namespace
+
+bool ID3TagComponent::CarriesTags(const QString& path)
+{
+    return KindOf(path) != Kind::None;
+}
+
+void ID3TagComponent::Reset()
+{
+    Title.clear();
+    Artist.clear();
+    Album.clear();
+    Comment.clear();
+    Genre.clear();
+    Year = 0;
+    Track = 0;
+    GenreIndex = NoGenre;
+}
+
+bool ID3TagComponent::LoadTags(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    switch (KindOf(path)) {
+    case Kind::None:
+        return false;
+    case Kind::Id3: {
+        clsID3 tag;
+        tag.setFileName(path);
+        if (!tag.ID3v1Exists() && !tag.ID3v2Exists() && !tag.Lyrics3v1Exists() && !tag.Lyrics3v2Exists())
+            return false;
+        Title = tag.Title();
+        Artist = tag.Artist();
+        Album = tag.Album();
+        Comment = tag.Comments();
+        Genre = tag.Genre();
+        if (Genre.isEmpty() && tag.GenreID() >= 0 && tag.GenreID() != NoGenre)
+            Genre = genres::GenreName(tag.GenreID());
+        GenreIndex = static_cast<qint16>(tag.GenreID());
+        Year = tag.Year().toInt();
+        Track = static_cast<qint16>(tag.TrackNumber().section(QLatin1Char('/'), 0, 0).toInt());
+        return true;
+    }
+    case Kind::TagLib:
+        break;
+    }
+    const std::unique_ptr<TagLib::File> file = OpenTagLib(Extension(path), path);
+    // Only the fields count: a vendor or encoder note alone is no tag.
+    if (!file || !file->isValid() || !file->tag() || file->tag()->TagLib::Tag::isEmpty())
+        return false;
+    const TagLib::Tag& tag = *file->tag();
+    Title = Text(tag.title());
+    Artist = Text(tag.artist());
+    Album = Text(tag.album());
+    Comment = Text(tag.comment());
+    Genre = Text(tag.genre());
+    GenreIndex = GenreNumberOf(Genre);
+    Year = static_cast<qint32>(tag.year());
+    Track = static_cast<qint16>(tag.track());
+    return true;
+}
+
+bool ID3TagComponent::SaveTags(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString year = Year > 0 ? QString::number(Year) : QString();
+    const QString track = Track > 0 ? QString::number(Track) : QString();
+    switch (KindOf(path)) {
+    case Kind::None:
+        return false;
+    case Kind::Id3: {
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(Title);
+        tag.setArtist(Artist);
+        tag.setAlbum(Album);
+        tag.setComments(Comment);
+        tag.setGenre(Genre);
+        tag.setGenreID(clsID3::ToGenreID(Genre));
+        tag.setYear(year);
+        tag.setTrackNumber(track);
+        return tag.UpdateID3Tags();
+    }
+    case Kind::TagLib:
+        break;
+    }
+    // TagLib writes in place: it edits a copy, which then takes the file's place whole.
+    const QString extension = Extension(path);
+    saferewrite::Rewrite rewrite(path);
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    return rewrite.Replace([&](QFileDevice& copy) {
+        if (!saferewrite::CopyRange(original, 0, original.size(), copy) || !copy.flush())
+            return false;
+        const std::unique_ptr<TagLib::File> file = OpenTagLib(extension, copy.fileName());
+        if (!file || !file->isValid() || !file->tag())
+            return false;
+        for (TagLib::Tag* tag : WritableTags(*file)) {
+            if (!tag)
+                return false;
+            tag->setTitle(Text(Title));
+            tag->setArtist(Text(Artist));
+            tag->setAlbum(Text(Album));
+            tag->setComment(Text(Comment));
+            tag->setGenre(Text(Genre));
+            tag->setYear(static_cast<unsigned>(std::max<qint32>(Year, 0)));
+            tag->setTrack(static_cast<unsigned>(std::max<qint16>(Track, 0)));
+        }
+        return file->save();
+    });
+}
+
+ID3TagComponent& TagComponent()
+{
+    static ID3TagComponent component;
+    return component;
+}
+
+} // namespace id3component
