@@ -23,4 +23,7 @@ extern app::Hook<void(frmPlayerMain& player)> ShowID3Editor;
 // The advanced tag editor on the last folder it listed, modal; `player` is the window that asked.
 extern app::Hook<void(frmPlayerMain& player)> ShowTagEditorWindow;
 
+// The song database, modal over `player`.
+extern app::Hook<void(frmPlayerMain& player)> ShowDatabaseWindow;
+
 } // namespace player

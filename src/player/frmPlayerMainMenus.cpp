@@ -101,7 +101,7 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnLyrics, btnImageEditor, btnDatabase, cmdBurnCD})
+    for (SkinImage* button : {btnLyrics, btnImageEditor, cmdBurnCD})
         button->setEnabled(false);
     for (QAction* item : {mnuSplitter, mnuAbout, mnuSearch})
         item->setEnabled(false);
@@ -139,6 +139,13 @@ void frmPlayerMain::buildCommands()
     connect(btnTobrin, &SkinImage::Click, this, [this] { mnuBrowser->exec(QCursor::pos()); });
     connect(btnHelp, &SkinImage::Click, this, [this] { mnuHelpAbout->exec(QCursor::pos()); });
     connect(btnAlarm, &SkinImage::Click, this, &frmPlayerMain::btnAlarm_Click);
+    connect(btnDatabase, &SkinImage::Click, this, [this] {
+        setCursor(Qt::WaitCursor);
+        if (ShowDatabaseWindow)
+            ShowDatabaseWindow(*this);
+        unsetCursor();
+        Wizard();
+    });
 
     connect(mnuID3, &QAction::triggered, this, [this] {
         if (ShowID3Editor)

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
+#include "database/DatabaseHooks.h"
 #include "editor/EditorHooks.h"
 #include "filepick/PickerHooks.h"
 #include "player/WebPages.h"
@@ -44,6 +45,7 @@ void WireProgram()
 {
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
+    database::InstallDatabaseHooks();
     editor::InstallEditorHooks();
     tagtools::InstallTagToolsHooks();
     tageditor::InstallTagEditorHooks();

@@ -255,8 +255,7 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
-    for (SkinImage* off :
-         {window.btnLyrics, window.btnImageEditor, window.btnDatabase, window.cmdBurnCD})
+    for (SkinImage* off : {window.btnLyrics, window.btnImageEditor, window.cmdBurnCD})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
                           window.btnSetup, window.btnTobrin, window.btnHelp})
@@ -275,6 +274,14 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     window.mnuID3More->trigger();
     ShowTagEditorWindow = nullptr;
     EXPECT_EQ(editorOpened, 1);
+    int databaseOpened = 0;
+    ShowDatabaseWindow = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, &window);
+        ++databaseOpened;
+    };
+    QTest::mouseClick(window.btnDatabase, Qt::LeftButton);
+    ShowDatabaseWindow = nullptr;
+    EXPECT_EQ(databaseOpened, 1);
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);

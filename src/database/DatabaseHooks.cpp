@@ -1,0 +1,19 @@
+#include "database/DatabaseHooks.h"
+
+#include "database/DatabaseState.h"
+#include "database/frmDatabase.h"
+#include "player/ToolHooks.h"
+#include "player/frmPlayerMain.h"
+
+namespace database {
+
+void InstallDatabaseHooks()
+{
+    player::ShowDatabaseWindow = [](player::frmPlayerMain& player) {
+        FilesAddedCount = 0;
+        frmDatabase window(player);
+        window.exec();
+    };
+}
+
+} // namespace database
