@@ -1,7 +1,9 @@
 // The readers of a metadata service reply over arbitrary bytes: status line, XML values with UTF-8 and
-// entity decoding, and the inflate of a compressed body.
+// entity decoding, the reply as it arrives in pieces, its candidates, and the inflate of a compressed body.
 #include "FuzzTarget.h"
 
+#include "lookup/CandidateList.h"
+#include "lookup/HttpReply.h"
 #include "lookup/cZLIB.h"
 #include "lookup/modITunesRetrieval.h"
 #include "lookup/modWMRetrieval.h"
@@ -17,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sink = sink + modWMRetrieval::GetXMLChildValue(reply, QStringLiteral("track"), QStringLiteral("trackTitle"), n,
                                                        noMore, true)
                           .size();
+    lookup::HttpReply pieces(4096);
+    for (qsizetype at = 0; at < reply.size(); at += 7)
+        if (pieces.Append(reply.mid(at, 7)) != lookup::HttpReply::Waiting)
+            break;
+    sink = sink + pieces.Body().size() + pieces.ContentEncoding().size() + pieces.Status(reason);
+    sink = sink + lookup::ReadCandidates(reply).Candidates.size();
     QByteArray body = reply;
     sink = sink + cZLIB().UncompressString(body, 47) + body.size();
     (void)sink;
