@@ -69,6 +69,9 @@ void frmDatabase::build()
     lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     lblAdded = Label(this, {}, 285, 1950, 1500, 240);
     lblAdded->setObjectName(QStringLiteral("lblAdded"));
+    QFont small = lblAdded->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblAdded->setFont(small);
 
     m_model = new QSqlQueryModel(this);
     DBGrid1 = new QTableView(this);
@@ -142,13 +145,13 @@ void frmDatabase::buildButtons()
     const QString captions[] = {QStringLiteral("Add to end of play list"), QStringLiteral("Insert after selected song"),
                                 QStringLiteral("Insert after song playing")};
     for (int i = 0; i < 3; ++i) {
-        const double left = 3600 + i * 2700;
+        const double left = 3480 + i * 2750;
         auto* lamp = new SkinButton(QString(), QSize(app::Px(345), app::Px(240)), SkinButton::Kind::Lamp, this);
         lamp->setObjectName(QLatin1String(names[i]));
         lamp->move(app::Px(left), app::Px(1950));
         connect(lamp, &QAbstractButton::clicked, this, [this, i] { ShowInsertChoice(i); });
         insertButtons[i] = lamp;
-        Label(this, captions[i], left + 405, 1950, 2250, 240);
+        Label(this, captions[i], left + 405, 1950, 2300, 240)->setFont(lblAdded->font());
     }
 }
 
