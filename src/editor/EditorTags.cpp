@@ -141,4 +141,45 @@ void GetCover()
     }
 }
 
+void SaveIDV2(const QString& path)
+{
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setTitle(app::EditTagTitle);
+    tag.setArtist(app::EditTagArtist);
+    tag.setAlbum(app::EditTagAlbum);
+    tag.setGenre(app::EditTagGenre);
+    tag.setYear(app::EditTagYear);
+    tag.setComments(app::EditTagComment);
+    tag.UpdateID3Tags();
+}
+
+void SaveWMATag(const QString& path)
+{
+    TagComponentFields& c = TagComponent();
+    c.Album = app::EditTagAlbum;
+    c.Artist = app::EditTagArtist;
+    c.Title = app::EditTagTitle;
+    const struct {
+        const char* name;
+        QString value;
+    } fields[] = {
+        {"Title", c.Title},
+        {"Author", c.Artist},
+        {"WM/AlbumTitle", c.Album},
+        {"Description", c.Comment},
+        {"WM/Genre", c.Genre},
+        {"WM/TrackNumber", c.Track > 0 ? QString::number(c.Track) : QString()},
+        {"WM/Year", app::EditTagYear},
+    };
+    tagattr::ID3VX tags;
+    if (tags.BeginUpdate(path) != 0)
+        return;
+    for (const auto& f : fields) {
+        if (!f.value.isEmpty())
+            tags.AddAttribute(path, 0, QString::fromLatin1(f.name), 1, f.value, 0);
+    }
+    tags.CommitUpdate();
+}
+
 } // namespace editor

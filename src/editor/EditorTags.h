@@ -34,5 +34,10 @@ void GetM4AID3(const QString& path);
 void LoadTagsIntoEntry(const QString& path);
 // The first GIF, else the first JPG, in EditorSourceFolder.
 void GetCover();
+// A saved MP3: title, artist, album, genre, year and comment from the tag-entry values (no track).
+void SaveIDV2(const QString& path);
+// A saved WMA: the component's fields with album, artist and title from the tag-entry values, and
+// "WM/Year"; fields left empty are not written. One safe rewrite of the file.
+void SaveWMATag(const QString& path);
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include "app/SharedState.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
+#include "editor/EncoderSettings.h"
 #include "mixer/BWMixer.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "slider/Slider.h"
@@ -48,7 +49,8 @@ QString CutTime(double seconds)
 
 } // namespace
 
-frmDialog2::frmDialog2(QWidget* parent) : QDialog(parent)
+frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRecorder)
+    : QDialog(parent), m_playerRecorder(playerRecorder)
 {
     buildWindow();
     setLamp(Qt::darkGray);
@@ -91,9 +93,17 @@ void frmDialog2::runLoad()
 {
     EditorStartFolder = app::StartFolder;
     ActiveSoundRecorder1->Init(this, 0, -1);
-    // the recorder's format list settles before the encoder lists read it: a timer, not a nested loop
+    // The wait the recorder's format list once needed is a timer that opens the "Encoding Options" menu;
+    // this recorder answers at once, so the lists, the defaults and the settings file come now.
     FormatsReady = false;
     tmrFormatsDelay->start();
+    InitMP3EncoderOptions();
+    SetMP3Defaults();
+    InitWMAEncoder();
+    SetWMADefaults();
+    SetAACDefaults();
+    SetWAVDefaults();
+    LoadConfig();
 
     NCTWavPlayer1->WorkFolder = app::AppFolder();
     if (!NCTWavPlayer1->OutputDeviceOk()) {
@@ -144,10 +154,26 @@ void frmDialog2::showEvent(QShowEvent* event)
 
 void frmDialog2::closeEvent(QCloseEvent* event)
 {
+    tearDown();
+    event->accept();
+}
+
+void frmDialog2::done(int result)
+{
+    // Escape ends the dialog without a close event: it tears down the same way
+    tearDown();
+    QDialog::done(result);
+}
+
+void frmDialog2::tearDown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    SaveConfig();
     ActiveSoundRecorder1->ConvertStop();
     unsetCursor();
     NCTWavPlayer1->Close();
-    event->accept();
 }
 
 // ---- Status ----
@@ -260,11 +286,11 @@ void frmDialog2::message(const QString& title, const QString& text)
     box.exec();
 }
 
-void ShowEditor(QWidget* owner)
+void ShowEditor(QWidget* owner, recorder::ActiveSoundRecorder* playerRecorder)
 {
     if (owner)
         owner->setCursor(Qt::WaitCursor);
-    frmDialog2 window(owner);
+    frmDialog2 window(owner, playerRecorder);
     if (owner)
         owner->unsetCursor();
     window.exec();

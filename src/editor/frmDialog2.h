@@ -37,10 +37,16 @@ class NCTWavPlayer;
 
 namespace editor {
 
+class frmAACSetup;
+class frmMP3Setup;
+class frmWAVSetup;
+class frmWMASetup;
+
 class frmDialog2 : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDialog2(QWidget* parent = nullptr);
+    // `playerRecorder` answers the WMA dialog's questions; the window's own recorder when null.
+    explicit frmDialog2(QWidget* parent = nullptr, recorder::ActiveSoundRecorder* playerRecorder = nullptr);
     ~frmDialog2() override;
 
     // ---- Controls (objectName = design name) ----
@@ -85,7 +91,13 @@ public:
     QTimer* tmrImgLoad = nullptr;
     QTimer* tmrPlayTime = nullptr;
     QAction* mnuPasteFromFile = nullptr;
+    QAction* mnuIDInfo = nullptr;
     QMenu* mnuEncoding = nullptr;
+    // The encoder dialogs: hidden between showings, deleted with the window.
+    frmMP3Setup* MP3Setup = nullptr;
+    frmWAVSetup* WAVSetup = nullptr;
+    frmWMASetup* WMASetup = nullptr;
+    frmAACSetup* AACSetup = nullptr;
 
     // ---- Window state ----
     QString WorkingFile;
@@ -111,6 +123,25 @@ public:
     // Starts converting `path` into a fresh working file; the end of the conversion loads it.
     void OpenPicked(const QString& path);
     void PastePicked(const QString& path);
+
+    // ---- Settings and saving ----
+    // The input-format lists of the MP3, WAV and WMA dialogs from the recorder's formats.
+    void InitMP3EncoderOptions();
+    void InitWMAEncoder();
+    // AEConfig.dat in the program folder: read at load, written first at close.
+    void LoadConfig();
+    void SaveConfig();
+    static QString ConfigPath();
+    // The whole sound (selection false) or the selected area as format (EditorSaveFormat's values).
+    void SaveSound(int format, bool selection);
+    void SaveSelectedAsWAV() { SaveSound(0, true); }
+    void SaveSelectedAsMP3() { SaveSound(1, true); }
+    void SaveSelectedasWMA() { SaveSound(2, true); }
+    void SaveSelectedasAAC() { SaveSound(3, true); }
+    void SaveSelectedasM4A() { SaveSound(4, true); }
+    void SaveSelectedasMP4() { SaveSound(5, true); }
+    // The save's output file is taken as the dialog's answer when set (tests); "" = cancelled.
+    std::function<QString(const QString& title)> AskSavePath;
 
     // ---- Transport ----
     void PlaySound();
@@ -165,6 +196,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -183,18 +215,29 @@ private:
     void startConversion(const QString& info);
     void onConvertDone(int result);
     QString nextWorkFile(const QString& stem);
+    // The private folder of the editor's working files.
+    static QString workFolder();
     QString inputBox(const QString& prompt, const QString& title, const QString& def);
     void message(const QString& title, const QString& text);
     void setPasteFromFileEnabled(bool enabled);
     void setLamp(const QColor& colour);
+    void showEncoderDialog(QDialog* dialog);
+    // A message and true while a save encodes: no open, paste or second save then.
+    bool refusedWhileSaving();
+    void finishSave(int result);
+    void showTagEntry();
+
+    void tearDown();
 
     bool m_busy = false;
+    bool m_tornDown = false;
     int m_workCounter = 0;
     QString m_pendingOpen; // the picked path of the open the pending conversion serves
     QString m_pendingWork; // its working file
+    recorder::ActiveSoundRecorder* m_playerRecorder = nullptr;
 };
 
-// Opens the editor modally over `owner` (the player's "Edit Audio").
-void ShowEditor(QWidget* owner);
+// Opens the editor modally over `owner` (the player's "Edit Audio"); `playerRecorder` as the window's.
+void ShowEditor(QWidget* owner, recorder::ActiveSoundRecorder* playerRecorder);
 
 } // namespace editor

@@ -2,6 +2,11 @@
 #include "editor/frmDialog2.h"
 
 #include "commondialog/CommonDialog.h"
+#include "editor/EditorState.h"
+#include "editor/frmAACSetup.h"
+#include "editor/frmMP3Setup.h"
+#include "editor/frmWAVSetup.h"
+#include "editor/frmWMASetup.h"
 #include "mixer/BWMixer.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "slider/Slider.h"
@@ -136,11 +141,31 @@ void frmDialog2::buildMenus(QWidget* barWidget)
     item(file, "mnuOpen", "Open ...", [this] { OpenSourceFile(); });
     item(file, "mnuClose", "Close", [this] { CloseSound(); });
     file->addSeparator();
-    // Saving comes with the next step of the editor; the entries stand, off, where the user expects them.
-    for (const char* text : {"Save as MP3", "Save Selected Area as MP3", "Save as WAV", "Save Selected Area as WAV",
-                             "Save as WMA", "Save Selected Area as WMA", "Save as AAC", "Save Selected Area as AAC",
-                             "Save as M4A", "Save Selected Area as M4A", "Save as MP4", "Save Selected Area as MP4"})
-        file->addAction(QString::fromLatin1(text))->setEnabled(false);
+    struct SaveItem {
+        const char* name;
+        const char* text;
+        int format;
+        bool selection;
+    };
+    const SaveItem saves[] = {
+        {"mnuSaveAsMP3", "Save as MP3", 1, false},
+        {"mnuSaveSelectedMP3", "Save Selected Area as MP3", 1, true},
+        {"mnuSave", "Save as WAV", 0, false},
+        {"mnuSaveSelectedWAV", "Save Selected Area as WAV", 0, true},
+        {"mnuSaveAsWMA", "Save as WMA", 2, false},
+        {"mnuSaveSelectedWMA", "Save Selected Area as WMA", 2, true},
+        {"mnuSaveasAAC", "Save as AAC", 3, false},
+        {"mnuSaveSelectedasAAC", "Save Selected Area as AAC", 3, true},
+        {"mnuSaveasM4A", "Save as M4A", 4, false},
+        {"mnuSaveSelectedasM4A", "Save Selected Area as M4A", 4, true},
+        {"mnuSaveasMP4", "Save as MP4", 5, false},
+        {"mnuSaveSelectedasMP4", "Save Selected Area as MP4", 5, true},
+    };
+    for (const SaveItem& s : saves) {
+        const int format = s.format;
+        const bool selection = s.selection;
+        item(file, s.name, s.text, [this, format, selection] { SaveSound(format, selection); });
+    }
     file->addSeparator();
     item(file, "mnuConvert", "Convert from Menu ...", [this] { ConvertFormat(); });
     file->addSeparator();
@@ -162,12 +187,19 @@ void frmDialog2::buildMenus(QWidget* barWidget)
     item(view, "mnuZoomIn", "Zoom In", [this] { ViewZoomIn(); });
     item(view, "mnuZoomOut", "Zoom Out", [this] { ViewZoomOut(); });
     item(view, "mnuFull", "Full", [this] { ViewZoomFull(); });
-    // the tag-entry dialog belongs to the converter, which this window cannot reach yet
-    view->addAction(QStringLiteral("ID Info"))->setEnabled(false);
+    // the tag-entry dialog is the converter's, reached through the program's wiring where it exists
+    mnuIDInfo = item(view, "mnuIDInfo", "ID Info", [this] { showTagEntry(); });
+    mnuIDInfo->setEnabled(static_cast<bool>(ShowTagEntry));
 
     mnuEncoding = Named(bar->addMenu(QStringLiteral("Encoding Options")), "mnuEncoding");
-    for (const char* text : {"MP3 Encoding", "WMA Encoding", "AAC / M4A / MP4 Encoding", "WAV Format"})
-        mnuEncoding->addAction(QString::fromLatin1(text))->setEnabled(false);
+    item(mnuEncoding, "mnuMP3Encoder", "MP3 Encoding", [this] { showEncoderDialog(MP3Setup); });
+    item(mnuEncoding, "mnuWMAEncoder", "WMA Encoding", [this] { showEncoderDialog(WMASetup); });
+    item(mnuEncoding, "mnuAACEncoder", "AAC / M4A / MP4 Encoding", [this] {
+        if (!AACSetup)
+            AACSetup = new frmAACSetup(this);
+        showEncoderDialog(AACSetup);
+    });
+    item(mnuEncoding, "mnuWAVSettings", "WAV Format", [this] { showEncoderDialog(WAVSetup); });
     mnuEncoding->setEnabled(false);
 }
 

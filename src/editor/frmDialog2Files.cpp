@@ -44,15 +44,19 @@ const char* const OpenFilter = "All sound formats (*.mp3;*.mp2;*.wav;*.ogg;*.aif
 const char* const SaveFilters[] = {"Wav Files (*.wav)|*.wav", "MP3 Files (*.mp3)|*.mp3", "WMA Files (*.wma)|*.wma",
                                    "AAC Files (*.aac)|*.aac", "M4A Files (*.m4a)|*.m4a", "MP4 Files (*.mp4)|*.mp4"};
 
+} // namespace
+
 // The editor's working files live in one private folder of the program's Temp folder, never beside the
 // user's music; it goes when the program ends.
-QString WorkFolder()
+QString frmDialog2::workFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder || !folder->isValid())
         folder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/editor-XXXXXX"));
     return folder->isValid() ? folder->path() : app::TempFolder();
 }
+
+namespace {
 
 // The folder part of a path with its trailing separator; empty when the path has none.
 QString FolderOf(const QString& path)
@@ -66,7 +70,7 @@ QString FolderOf(const QString& path)
 QString frmDialog2::nextWorkFile(const QString& stem)
 {
     // a fresh name per conversion: a late or failed one never hands over another's file
-    return QDir(WorkFolder()).filePath(QStringLiteral("%1%2.wav").arg(stem).arg(++m_workCounter));
+    return QDir(workFolder()).filePath(QStringLiteral("%1%2.wav").arg(stem).arg(++m_workCounter));
 }
 
 QString frmDialog2::ShowDialog(const QString& title, int mode)
@@ -91,6 +95,8 @@ QString frmDialog2::ShowDialog(const QString& title, int mode)
 
 void frmDialog2::OpenSourceFile()
 {
+    if (refusedWhileSaving())
+        return;
     ClearID();
     const QString path = ShowDialog(QStringLiteral("Open"), 0);
     if (path.isEmpty()) {
@@ -102,6 +108,8 @@ void frmDialog2::OpenSourceFile()
 
 void frmDialog2::OpenPicked(const QString& path)
 {
+    if (refusedWhileSaving())
+        return;
     NCTWavPlayer1->Close();
     setCursor(Qt::WaitCursor);
     ResetStatus();
@@ -145,6 +153,8 @@ void frmDialog2::CloseSound()
 void frmDialog2::PasteFromFile()
 {
     unsetCursor();
+    if (refusedWhileSaving())
+        return;
     const QString path = ShowDialog(QStringLiteral("Paste From File"), 0);
     if (path.isEmpty())
         return;
@@ -153,6 +163,8 @@ void frmDialog2::PasteFromFile()
 
 void frmDialog2::PastePicked(const QString& path)
 {
+    if (refusedWhileSaving())
+        return;
     update();
     EditorPastePending = 1;
     setCursor(Qt::WaitCursor);
@@ -188,8 +200,10 @@ void frmDialog2::onConvertDone(int result)
         UpdateStatusBar();
         return;
     }
-    if (EditorSavePending == 1)
-        return; // saving ends here once the editor saves through the recorder
+    if (EditorSavePending == 1) {
+        finishSave(result);
+        return;
+    }
     if (m_pendingOpen.isEmpty()) {
         unsetCursor();
         return; // nothing asked for this conversion

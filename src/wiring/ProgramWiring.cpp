@@ -4,9 +4,11 @@
 #include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "database/DatabaseHooks.h"
-#include "editor/EditorHooks.h"
+#include "editor/frmDialog2.h"
 #include "filepick/PickerHooks.h"
+#include "player/ToolHooks.h"
 #include "player/WebPages.h"
+#include "player/frmPlayerMain.h"
 #include "ripper/Quillon.h"
 #include "tagtools/TagToolsHooks.h"
 #include "tageditor/TagEditorHooks.h"
@@ -46,7 +48,10 @@ void WireProgram()
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
     database::InstallDatabaseHooks();
-    editor::InstallEditorHooks();
+    // the editor asks the player's recorder what its WMA dialog offers
+    player::ShowEditorWindow = [](player::frmPlayerMain& player) {
+        editor::ShowEditor(&player, player.ActiveSoundRecorder1);
+    };
     tagtools::InstallTagToolsHooks();
     tageditor::InstallTagEditorHooks();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.

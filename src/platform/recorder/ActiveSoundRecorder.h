@@ -17,7 +17,8 @@
 // - MP3: Mp3Mode 1 is constant Mp3Bitrate (bit/s); Mp3Mode 0 is Mp3Preset 0 standard (VBR quality 2),
 //   1 extreme (VBR quality 0), 2 insane (320 kbit/s constant), 3 medium (VBR quality 4).
 // - WMA: WmaMode 1 is constant WmaBitrate (bit/s). WMA v2 has no variable mode: WmaMode 0 maps
-//   WmaQuality 0..100 onto a bit rate, 48 kbit/s at 0 rising by steps to 192 kbit/s at 100.
+//   WmaQuality 0..100 onto a bit rate, 48 kbit/s at 0 rising by steps to 192 kbit/s at 100, so a
+//   "quality" is that constant bit rate.
 // - The call returns 0 when the job has started, ConvertInputMissing when the input is not a file. A
 //   started job ends in exactly one ConvertDone, queued, never inside the call: its code is 0 when the
 //   output is complete (written through a temporary file and renamed) and a ConvertCode otherwise, and
@@ -110,6 +111,13 @@ public:
     // ones; "44100 Hz, Stereo, 16 bits". The device number is not used.
     int FormatCount(int device) const;
     QString FormatText(int device, int index) const;
+    // WMA v2 at the capture format `index`: the constant bit rates (bit/s) the encoder opens with there,
+    // up to the format's own PCM rate; and the qualities offered, those whose bit rate (WmaMode 0's map)
+    // is among them. 0 past a count or for an index outside the formats. The device number is not used.
+    int WmaBitrateCount(int device, int index) const;
+    int WmaBitrateAt(int device, int index, int i) const;
+    int WmaQualityCount(int device, int index) const;
+    int WmaQualityAt(int device, int index, int i) const;
 
     // ---- CD database ----
     // The server the check connects to, as "host" or "host:port"; empty means none configured.

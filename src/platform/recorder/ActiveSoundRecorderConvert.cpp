@@ -4,8 +4,11 @@
 #include "recorder/EncoderParams.h"
 
 #include "media/AudioDecoder.h"
+#include "media/AudioEncoder.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +37,40 @@ int WmaKbpsForQuality(int quality)
     constexpr std::array<int, 7> steps{48, 64, 80, 96, 128, 160, 192};
     const int q = std::clamp(quality, 0, 100);
     return steps[size_t(q * int(steps.size() - 1) / 100)];
+}
+
+// The qualities the WMA list offers, one per step of WmaKbpsForQuality.
+constexpr std::array<int, 7> WmaQualities{10, 25, 40, 50, 75, 90, 100};
+constexpr std::array<int, 10> WmaCandidateKbps{32, 48, 64, 80, 96, 128, 160, 192, 256, 320};
+
+// The bit rates (kbit/s) the WMA v2 encoder opens with at a format, capped at the format's PCM rate;
+// probed once per format.
+const QList<int>& WmaKbpsFor(int rate, int channels, int bits)
+{
+    static QHash<int, QList<int>> probed;
+    const int key = (rate * 4 + channels) * 64 + bits;
+    const auto found = probed.constFind(key);
+    if (found != probed.constEnd())
+        return *found;
+    QList<int> accepted;
+    for (int kbps : WmaCandidateKbps) {
+        if (kbps * 1000 > rate * channels * bits)
+            break;
+        media::EncodeTarget t;
+        t.container = Container::Asf;
+        t.codec = Codec::Wmav2;
+        t.sampleRate = rate;
+        t.channels = channels;
+        t.bitRateKbps = kbps;
+        t = media::Normalise(t);
+        if (t.sampleRate != rate || t.channels != channels || t.bitRateKbps != kbps)
+            continue;
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        if (media::AudioEncoder::Create(t)->open(&sink, t, nullptr).ok())
+            accepted.append(kbps);
+    }
+    return *probed.insert(key, accepted);
 }
 
 int CodeFor(const media::Status& s)
@@ -164,6 +201,52 @@ QString ActiveSoundRecorder::FormatText(int, int index) const
         .arg(rate)
         .arg(variant < 2 ? QStringLiteral("Mono") : QStringLiteral("Stereo"))
         .arg(variant % 2 == 0 ? 8 : 16);
+}
+
+namespace {
+
+// The WMA bit rates of the capture format at `index`; empty outside the formats.
+QList<int> WmaKbpsAt(int index)
+{
+    if (index < 0 || index >= int(CaptureRates.size()) * CaptureVariants)
+        return {};
+    const int variant = index % CaptureVariants;
+    return WmaKbpsFor(CaptureRates[size_t(index / CaptureVariants)], variant < 2 ? 1 : 2, variant % 2 == 0 ? 8 : 16);
+}
+
+QList<int> WmaQualitiesAt(int index)
+{
+    const QList<int> kbps = WmaKbpsAt(index);
+    QList<int> qualities;
+    for (int q : WmaQualities) {
+        if (kbps.contains(WmaKbpsForQuality(q)))
+            qualities.append(q);
+    }
+    return qualities;
+}
+
+} // namespace
+
+int ActiveSoundRecorder::WmaBitrateCount(int, int index) const
+{
+    return int(WmaKbpsAt(index).size());
+}
+
+int ActiveSoundRecorder::WmaBitrateAt(int, int index, int i) const
+{
+    const QList<int> kbps = WmaKbpsAt(index);
+    return i >= 0 && i < kbps.size() ? kbps[i] * 1000 : 0;
+}
+
+int ActiveSoundRecorder::WmaQualityCount(int, int index) const
+{
+    return int(WmaQualitiesAt(index).size());
+}
+
+int ActiveSoundRecorder::WmaQualityAt(int, int index, int i) const
+{
+    const QList<int> qualities = WmaQualitiesAt(index);
+    return i >= 0 && i < qualities.size() ? qualities[i] : 0;
 }
 
 } // namespace recorder

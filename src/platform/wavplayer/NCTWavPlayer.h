@@ -42,17 +42,18 @@ public:
     double RecordGain() const { return m_recordGain; }
     void setPlaybackVolume(double volume); // 0..65535
     double PlaybackVolume() const { return m_volume; }
-    int ViewOption = 0;
+    bool ViewOption = false;
     bool HorizontalScaleEnabled = true;
     bool VerticalScaleEnabled = true;
-    int HorizontalScaleUnit = 0;
-    int VerticalScaleUnit = 0;
+    int HorizontalScaleUnit = 1; // 1 samples, 2 milliseconds
+    int VerticalScaleUnit = 1;   // 1 samples, 2 decibels
     bool HorizontalGrid = true;
     bool VerticalGrid = true;
     bool SaveExtraInfo = false;
     bool RedrawEnabled = true;
     bool SelectDuringPlay = true;
     QStringList InfoStrings;
+    // The twelve colours (WaveformColor order); a change shows at the next paint.
     WaveformColors& Colors() { return m_view->colors; }
 
     // Devices: output devices are PortAudio's (index 1..count; 0 = the default); input devices likewise;

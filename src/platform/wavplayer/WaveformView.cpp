@@ -113,32 +113,42 @@ int WaveformView::xOf(long long frame) const
 void WaveformView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), FromBgr(colors.Background));
+    p.fillRect(rect(), FromBgr(colors[ColorBackground]));
     const int w = width();
     const int channels = m_sound && m_sound->isOpen() ? m_sound->channels() : 0;
     const int top = ScaleHeight;
     const int laneHeight = channels > 0 ? (height() - top) / channels : height() - top;
 
     // selection
+    int selA = -1;
+    int selB = -1;
     if (m_selActive && m_selEnd > m_selStart && m_viewFrames > 0) {
-        const int a = std::clamp(xOf(m_selStart), 0, w);
-        const int b = std::clamp(xOf(m_selEnd), 0, w);
-        p.fillRect(QRect(a, top, std::max(1, b - a), height() - top), FromBgr(colors.Selection));
+        selA = std::clamp(xOf(m_selStart), 0, w);
+        selB = std::max(selA + 1, std::clamp(xOf(m_selEnd), 0, w));
+        p.fillRect(QRect(selA, top, selB - selA, height() - top), FromBgr(colors[ColorSelectedBackground]));
     }
-    // grid: a centre line and half-scale lines in each lane
-    p.setPen(FromBgr(colors.Grid));
+    const auto inSelection = [selA, selB](int x) { return x >= selA && x < selB; };
+    // grid: half-scale lines in each lane, then the centre line (in its selected colour over the selection)
     for (int c = 0; c < std::max(1, channels); ++c) {
         const int mid = top + c * laneHeight + laneHeight / 2;
-        p.drawLine(0, mid, w, mid);
+        p.setPen(FromBgr(colors[ColorGrid]));
         p.drawLine(0, mid - laneHeight / 4, w, mid - laneHeight / 4);
         p.drawLine(0, mid + laneHeight / 4, w, mid + laneHeight / 4);
+        p.setPen(FromBgr(colors[ColorCentreLine]));
+        p.drawLine(0, mid, w, mid);
+        if (selA >= 0) {
+            p.setPen(FromBgr(colors[ColorSelectedCentreLine]));
+            p.drawLine(selA, mid, selB - 1, mid);
+        }
     }
     // waveform from the peak cache (or the samples where a column holds less than one block)
     if (channels > 0 && m_viewFrames > 0 && w > 0) {
-        p.setPen(FromBgr(colors.Wave));
+        const QColor wave = FromBgr(colors[ColorWave]);
+        const QColor selectedWave = FromBgr(colors[ColorSelectedWave]);
         const int16_t* data = m_sound->data().data();
         const long long blocks = static_cast<long long>(m_peaks.size()) / (channels * 2);
         for (int x = 0; x < w; ++x) {
+            p.setPen(inSelection(x) ? selectedWave : wave);
             const long long f0 = frameAt(x);
             const long long f1 = std::max(f0 + 1, frameAt(x + 1));
             for (int c = 0; c < channels; ++c) {
@@ -162,8 +172,8 @@ void WaveformView::paintEvent(QPaintEvent*)
         }
     }
     // time scale
-    p.fillRect(QRect(0, 0, w, top), FromBgr(colors.Background).darker(150));
-    p.setPen(FromBgr(colors.Scale));
+    p.fillRect(QRect(0, 0, w, top), FromBgr(colors[ColorBackground]).darker(150));
+    p.setPen(FromBgr(colors[ColorScale]));
     if (channels > 0 && m_viewFrames > 0) {
         const double seconds = static_cast<double>(m_viewFrames) / m_sound->rate();
         double step = 0.001;
@@ -177,11 +187,11 @@ void WaveformView::paintEvent(QPaintEvent*)
         }
     }
     // cursor and play position
-    p.setPen(FromBgr(colors.Cursor));
+    p.setPen(FromBgr(colors[ColorCursor]));
     if (channels > 0) {
         p.drawLine(xOf(m_cursor), top, xOf(m_cursor), height());
         if (m_play >= 0) {
-            p.setPen(Qt::yellow);
+            p.setPen(FromBgr(colors[ColorPlayCursor]));
             p.drawLine(xOf(m_play), top, xOf(m_play), height());
         }
     }

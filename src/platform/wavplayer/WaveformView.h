@@ -7,17 +7,21 @@
 
 #include <QWidget>
 
+#include <array>
+
 namespace wavplayer {
 
 // Colours as the control's properties give them: BGR numbers (&HBBGGRR).
-struct WaveformColors {
-    unsigned Background = 0x000000;
-    unsigned Wave = 0x00FF00;
-    unsigned Selection = 0x804000;
-    unsigned Cursor = 0xFFFFFF;
-    unsigned Grid = 0x404040;
-    unsigned Scale = 0xC0C0C0;
+// The view's twelve colours in the control's order, each red + 256 green + 65536 blue. The analog pair
+// is kept for the analog view, which this control does not draw.
+enum WaveformColor {
+    ColorWave, ColorAnalogWave, ColorBackground, ColorCentreLine, ColorSelectedWave, ColorSelectedAnalogWave,
+    ColorSelectedBackground, ColorSelectedCentreLine, ColorGrid, ColorCursor, ColorPlayCursor, ColorScale,
+    WaveformColorCount
 };
+using WaveformColors = std::array<unsigned, WaveformColorCount>;
+constexpr WaveformColors DefaultWaveformColors{0x00FF00, 0x00FF00, 0x000000, 0x808080, 0x00FFFF, 0x00FFFF,
+                                               0x804000, 0x808080, 0x404040, 0xFFFFFF, 0x00FFFF, 0xC0C0C0};
 
 class WaveformView : public QWidget {
     Q_OBJECT
@@ -39,7 +43,7 @@ public:
     void setCursor(long long frame);
     void setPlayPosition(long long frame); // -1 hides it
 
-    WaveformColors colors;
+    WaveformColors colors = DefaultWaveformColors;
 
 signals:
     void cursorPlaced(long long frame);

@@ -259,4 +259,36 @@ TEST(RecorderFormats, CaptureFormatsListHigherRatesLast)
     }
 }
 
+TEST(RecorderFormats, WmaBitRatesAndQualitiesPerFormat)
+{
+    ActiveSoundRecorder r;
+    const struct {
+        int index; // FormatText's order
+        int lowestKbps;
+        int highestKbps;
+    } cases[] = {
+        {0, 32, 64},   // 8000 Hz mono 8 bits: no more than its own PCM rate
+        {23, 32, 320}, // 44100 Hz stereo 16 bits
+        {27, 32, 320}, // 48000 Hz stereo 16 bits
+    };
+    for (const auto& c : cases) {
+        const int n = r.WmaBitrateCount(0, c.index);
+        ASSERT_GT(n, 0) << c.index;
+        EXPECT_EQ(r.WmaBitrateAt(0, c.index, 0), c.lowestKbps * 1000) << c.index;
+        EXPECT_EQ(r.WmaBitrateAt(0, c.index, n - 1), c.highestKbps * 1000) << c.index;
+        EXPECT_EQ(r.WmaBitrateAt(0, c.index, n), 0) << c.index;
+        const int q = r.WmaQualityCount(0, c.index);
+        EXPECT_EQ(r.WmaQualityAt(0, c.index, q), 0) << c.index;
+        for (int i = 1; i < q; ++i)
+            EXPECT_GT(r.WmaQualityAt(0, c.index, i), r.WmaQualityAt(0, c.index, i - 1)) << c.index;
+    }
+    EXPECT_EQ(r.WmaQualityCount(0, 23), 7);
+    EXPECT_EQ(r.WmaQualityCount(0, 0), 2); // qualities of 48 and 64 kbit/s only
+    for (int outside : {-1, 36, 1000}) {
+        EXPECT_EQ(r.WmaBitrateCount(0, outside), 0);
+        EXPECT_EQ(r.WmaQualityCount(0, outside), 0);
+        EXPECT_EQ(r.WmaBitrateAt(0, outside, 0), 0);
+    }
+}
+
 } // namespace
