@@ -21,6 +21,8 @@ QString AlbumYear;
 int AlbumGenreIndex = 0;
 QStringList AlbumTrackArtists;
 std::array<QString, RippedTrackSlots> RippedTrackFiles;
+int RecorderDone = 0;
+int AACWaitTicks = 0;
 QString CommandLine;
 int RipMP3BitRate = 0;
 int RipMP3MaxVBR = 0;

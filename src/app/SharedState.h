@@ -40,6 +40,11 @@ extern QStringList AlbumTrackArtists;
 inline constexpr int RippedTrackSlots = 101;
 extern std::array<QString, RippedTrackSlots> RippedTrackFiles;
 
+// Set to 100 by the player's recorder handlers when a recorder job ends; the waits clear it before they
+// start the job. AACWaitTicks is only ever reset.
+extern int RecorderDone;
+extern int AACWaitTicks;
+
 // Settings of the CD windows, the lyrics editor and the tag editor that the converter's settings file
 // keeps for them (their windows read and change them).
 extern int RipMP3BitRate;   // kbit/s

@@ -52,13 +52,17 @@ RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileN
     if (routine.format == OutputFormat::MP3 && fileString.endsWith(QLatin1Char('.')))
         extension.remove(0, 1);
     result.output = OutputFilePath(player::OutputFolder, fileString, extension, fileName);
-    if (routine.mirror && MirrorFolders == 1 && ConvertingCD == 0) {
-        const QString mirrorSource = MirrorSourceFile.isEmpty() ? fileName : MirrorSourceFile;
-        GetFolders(mirrorSource, mirrorSource);
-        MirrorSourceFile.clear();
-        result.output = OutputFilePath(CurrentOutputFolder, fileString, QLatin1String(routine.extension), fileName);
-    }
+    if (routine.mirror && MirrorFolders == 1 && ConvertingCD == 0)
+        result.output = MirrorOutputPath(fileName, fileString, QLatin1String(routine.extension));
     return result;
+}
+
+QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension)
+{
+    const QString mirrorSource = MirrorSourceFile.isEmpty() ? fileName : MirrorSourceFile;
+    GetFolders(mirrorSource, mirrorSource);
+    MirrorSourceFile.clear();
+    return OutputFilePath(CurrentOutputFolder, fileString, extension, fileName);
 }
 
 } // namespace converter

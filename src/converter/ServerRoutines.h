@@ -36,4 +36,8 @@ struct RoutineOutput {
 // which is then cleared). A base name ending in "." keeps its dot except for MP3.
 RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString);
 
+// The output in the mirror folder of the entry: of MirrorSourceFile when set (then cleared), else of
+// `fileName`. Makes the folder (GetFolders).
+QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension);
+
 } // namespace converter

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QMap>
 
+#include <vector>
+
 class QAction;
 class QTimer;
 class QLabel;
@@ -27,12 +29,16 @@ class CommonDialog;
 namespace player {
 class frmPlayerMain;
 } // namespace player
+namespace recorder {
+class ActiveSoundRecorder;
+}
 namespace tagattr {
 class ID3VX;
 }
 
 namespace converter {
 
+class CompletionSound;
 class TagCarryOver;
 
 class frmDialog : public QDialog {
@@ -125,6 +131,15 @@ public:
     // The back-file name of the routine started last, without a folder; empty when it has none.
     QString BackFile;
 
+    // ---- AAC, M4A and MP4 through the player's recorder (frmDialogAac.cpp) ----
+    // Each encodes FileName into OutputFolder (M4A and MP4: or the mirror folder) with the tag component's
+    // fields, asking for missing ones in the tag entry dialog, and waits for the recorder.
+    void ConvertToAAC();
+    void ConvertToM4A();
+    void ConvertToMP4();
+    // Replaces the conversion server by a new one with the same settings.
+    void Reset();
+
     // ---- The run (frmDialogRun.cpp) ----
     // The run is a state machine on the window thread: each step starts asynchronous work (a decode by the
     // recorder, a conversion by the server) and returns; the work's signals, the stall timers and Stop
@@ -141,8 +156,16 @@ public:
     void TmrEndConvert_Timer();
     // One status line: the time "hh:mm:ss", two blanks and the text.
     void ShowEvent(const QString& text);
-    // Where the run stands.
-    enum class RunState { Idle, Decoding, Converting };
+    // The completion sound, Complete.wav in the program folder.
+    void PlaySound();
+    CompletionSound* MMControl = nullptr;
+    // The busy image's step: Scroller 240 twips to the right, back to -1590 past 4000.
+    void tmrGraphic_Timer();
+    QTimer* tmrGraphic = nullptr;
+    QWidget* Scroller = nullptr;
+    // Where the run stands: decoding an entry first (recorder), converting it (server), or encoding it to
+    // AAC, M4A or MP4 (recorder).
+    enum class RunState { Idle, Decoding, Converting, Encoding };
     RunState State() const { return m_state; }
     int ConvertPercent = 0;
     int StallTick = 0;
@@ -209,13 +232,30 @@ private:
     void postRunStep();
     void runStep();
     void finishItem();
+    // The next entry: decoded first, or converted.
     void advance();
     void startDecode();
+    // The player's recorder, its end event connected to the run; null without a player.
+    recorder::ActiveSoundRecorder* runRecorder();
+    void recorderDone(int code);
     void decodeDone(int code);
     void failEntry(int code);
+    // The failed entry's marks: the run stops, the position moves on, Start and Quit come back.
+    void markEntryFailed();
     void endRun();
+    // The routines' "Stop" status lines, newest first, once the run has ended.
+    void unwindRoutines();
+    // The recorder routines (frmDialogAac.cpp).
+    void startEncode(OutputFormat format);
+    void WaitForEndConvert3();
+    void encodeStep();
+    void failEncode(int code);
+    void finishEncode();
+    void showBusy(bool busy);
     void restoreIdle();
     void setBars(double itemPercent, double queuePercent);
+    // The bars and the player's "Convert rows/row" line while an entry works.
+    void showRunProgress(double itemPercent);
     bool dispatch();
     int CurrentTrackNumber = 0;
     // Set for an attempt abandoned after a stall: its carry-over takes the album fields, once.
@@ -225,6 +265,7 @@ private:
     bool m_started = false;
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
+    std::vector<const char*> m_stopLines; // one per routine started in this run
 
     player::frmPlayerMain* m_player = nullptr;
     frmSelectFilesConv* m_picker = nullptr;

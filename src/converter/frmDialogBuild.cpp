@@ -1,4 +1,5 @@
 // The converter window's controls, placed as the design lays them out (twips, 15 to a pixel).
+#include "converter/CompletionSound.h"
 #include "converter/ConverterPictures.h"
 #include "converter/frmDialog.h"
 
@@ -136,6 +137,10 @@ void frmDialog::build()
     TmrEndConvert = new QTimer(this);
     TmrEndConvert->setInterval(3000);
     connect(TmrEndConvert, &QTimer::timeout, this, &frmDialog::TmrEndConvert_Timer);
+    tmrGraphic = new QTimer(this);
+    tmrGraphic->setInterval(100);
+    connect(tmrGraphic, &QTimer::timeout, this, &frmDialog::tmrGraphic_Timer);
+    MMControl = new CompletionSound(this);
 }
 
 void frmDialog::buildQueue()
@@ -229,6 +234,14 @@ void frmDialog::buildBottom()
     };
     FileProg = bar(QStringLiteral("FileProg"), QStringLiteral("ProgressConvert"), 6525, &ProgressConvert);
     TotalProg = bar(QStringLiteral("TotalProg"), QStringLiteral("ProgressTotal"), 6675, &ProgressTotal);
+    // The busy image that runs through the item bar's panel while the recorder works.
+    auto* scroller = new QFrame(FileProg);
+    scroller->setObjectName(QStringLiteral("Scroller"));
+    scroller->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(255, 255, "
+                                           "255), stop:0.5 rgb(40, 90, 180), stop:1 rgb(255, 255, 255));"));
+    SetTwips(scroller, -1590, 0, 1590, 90);
+    scroller->hide();
+    Scroller = scroller;
     // The decode's notice, where the item bar stands while it is hidden.
     lblaac = Label(this, QStringLiteral("lblaac"), QString(), 1695, 6390, 4530, 210);
     lblaac->hide();

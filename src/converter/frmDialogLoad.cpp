@@ -183,8 +183,14 @@ void frmDialog::Form_QueryUnload()
     if (const FormatOption* option = OptionOf(Formats.Chosen()); option && option->number != 0)
         ChosenFormatIndex = option->number;
     SaveConfig();
-    if (RunWorking())
+    if (RunWorking() || m_state != RunState::Idle)
         AbortConversion = 1;
+    // A decode or an encode the recorder runs for this window ends with it.
+    if (m_state == RunState::Decoding || m_state == RunState::Encoding) {
+        if (m_player && m_player->ActiveSoundRecorder1)
+            m_player->ActiveSoundRecorder1->ConvertStop();
+        m_state = RunState::Idle;
+    }
     // Stopped before it goes, so that the run's wait finds an idle server and no event follows.
     if (AudioConvert1) {
         AudioConvert1->Stop();

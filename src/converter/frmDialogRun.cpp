@@ -1,6 +1,7 @@
 // The converter window's run: start checks, the decode of inputs the server cannot read, one entry's
 // conversion, its wait, the advance, Stop, the stall timers and the end of a run. Every step returns to
 // the event loop; the server's and the recorder's signals and the timers post the next one.
+#include "converter/CompletionSound.h"
 #include "converter/ConverterSettings.h"
 #include "converter/ConverterState.h"
 #include "converter/ServerRoutines.h"
@@ -8,6 +9,8 @@
 #include "converter/TagCarryOver.h"
 
 #include "app/AppFolder.h"
+#include "app/SharedState.h"
+#include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
@@ -149,6 +152,7 @@ void frmDialog::BeginConversion()
     DecodedItemName.clear();
     TempWavFile.clear();
     MirrorSourceFile.clear();
+    m_stopLines.clear();
     lblaac->hide();
     ProgressConvert->show();
 
@@ -174,35 +178,62 @@ void frmDialog::startDecode()
     const QString extension = ExtensionOf(FileName);
     lblaac->setText(QStringLiteral("Preparing ") + extension + QStringLiteral(" ....."));
     lblaac->show();
-    ProgressConvert->hide();
+    showBusy(true);
     flgConvert = -1;
     TempWavFile = TempWav();
     DecodedItemName = WithoutExtension(RowText(lstQueue, LstPosn));
     MirrorSourceFile = FileName;
-    recorder::ActiveSoundRecorder* recorder = m_player ? m_player->ActiveSoundRecorder1 : nullptr;
+    recorder::ActiveSoundRecorder* recorder = runRecorder();
     if (!recorder) {
         failEntry(audioconvert::NCTAudioConvert3::ErrEncoder);
         return;
     }
-    if (!m_recorderConnected) {
-        connect(recorder, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog::decodeDone);
-        m_recorderConnected = true;
-    }
     recorder->EncodeFormat = 1;
     m_state = RunState::Decoding;
     DecodeWaiting = 1;
+    RestartItem = 0;
+    // Cleared before the start, so that a completion however quick is never lost.
+    app::RecorderDone = 0;
     ErrorCode = recorder->ConvertFile(44100, 2, 16, TempWavFile, FileName);
     if (ErrorCode != 0)
         failEntry(ErrorCode);
 }
 
+recorder::ActiveSoundRecorder* frmDialog::runRecorder()
+{
+    recorder::ActiveSoundRecorder* recorder = m_player ? m_player->ActiveSoundRecorder1 : nullptr;
+    if (recorder && !m_recorderConnected) {
+        // The recorder raises its end event from the event loop, never inside the call that started the
+        // job; the player's handler, connected first, has set RecorderDone by the time this one runs.
+        connect(recorder, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog::recorderDone);
+        m_recorderConnected = true;
+    }
+    return recorder;
+}
+
+void frmDialog::recorderDone(int code)
+{
+    if (m_state == RunState::Decoding)
+        decodeDone(code);
+    else if (m_state == RunState::Encoding) {
+        // A failed job reports its code with its end: the entry fails rather than counting as done.
+        if (code != 0)
+            ErrorCode = code;
+        postRunStep();
+    }
+}
+
 void frmDialog::decodeDone(int code)
 {
-    if (m_state != RunState::Decoding)
+    if (RestartItem == 1) {
+        // A stalled decode is done again for the same entry, never handed on as another entry's file.
+        RestartItem = 0;
+        startDecode();
         return;
+    }
     DecodeWaiting = 0;
     lblaac->hide();
-    ProgressConvert->show();
+    showBusy(false);
     setBars(100, 100);
     if (DecodeAbortRequested == 1) {
         DecodeAbortRequested = 0;
@@ -248,6 +279,7 @@ void frmDialog::DoConversion()
         // The run ends here: nothing further is converted or converted back.
         Tell(this, QStringLiteral("Invalid input file name: ") + FileName, QString(), MessageIcon::Exclamation);
         restoreIdle();
+        unwindRoutines();
         return;
     }
     FileString = ConvertingCD == 1 ? display : WithoutExtension(display);
@@ -266,7 +298,12 @@ void frmDialog::DoConversion()
 
 bool frmDialog::dispatch()
 {
-    const ServerRoutine* routine = RoutineOf(Formats.Chosen());
+    const OutputFormat format = Formats.Chosen();
+    if (ReadsItself(format)) {
+        startEncode(format);
+        return true;
+    }
+    const ServerRoutine* routine = RoutineOf(format);
     if (!routine || !AudioConvert1) {
         failEntry(audioconvert::NCTAudioConvert3::ErrEncoder);
         return false;
@@ -278,6 +315,7 @@ bool frmDialog::dispatch()
     TmrEndConvert->start();
     m_state = RunState::Converting;
     ShowEvent(QStringLiteral("Start ConvertTo") + QLatin1String(routine->tag));
+    m_stopLines.push_back(routine->tag);
     startRoutine(routine->format);
     return true;
 }
@@ -295,6 +333,10 @@ void frmDialog::postRunStep()
 void frmDialog::runStep()
 {
     m_stepPosted = false;
+    if (m_state == RunState::Encoding) {
+        encodeStep();
+        return;
+    }
     if (m_state != RunState::Converting)
         return;
     if (ErrorCode != 0) {
@@ -318,9 +360,14 @@ void frmDialog::runStep()
         m_state = RunState::Idle;
         return;
     }
+    showRunProgress(ConvertPercent);
+}
+
+void frmDialog::showRunProgress(double itemPercent)
+{
     const int rows = lstQueue->count();
     const int row = lstQueue->currentRow();
-    setBars(ConvertPercent, rows > 0 ? 100.0 / rows * row : 0);
+    setBars(itemPercent, rows > 0 ? 100.0 / rows * row : 0);
     if (m_player)
         if (QLabel* songs = m_player->Thetxt.value(2))
             songs->setText(QStringLiteral("Convert %1/%2").arg(rows).arg(row));
@@ -337,6 +384,12 @@ void frmDialog::failEntry(int code)
     } else if (ContinueOnError == 0) {
         Tell(this, QStringLiteral("Error %1 - File cannot be converted").arg(code), QString(), MessageIcon::None);
     }
+    markEntryFailed();
+    finishItem();
+}
+
+void frmDialog::markEntryFailed()
+{
     ErrorCode = 0;
     AbortConversion = 1;
     ++LstPosn;
@@ -346,7 +399,6 @@ void frmDialog::failEntry(int code)
     bntQuit->setEnabled(true);
     bntQuit->show();
     lblCurrentFileName->clear();
-    finishItem();
 }
 
 void frmDialog::finishItem()
@@ -379,9 +431,9 @@ void frmDialog::advance()
     }
     FileName = RowText(lstFullFileName, LstPosn);
     const QString extension = ExtensionOf(FileName);
-    // After a stop the next entry is not decoded: the run ends at once.
-    if (AbortConversion != 1 && !extension.isEmpty() && DecodeList.contains(extension) &&
-        !ReadsItself(Formats.Chosen()))
+    // After a stop the next entry is not decoded: the run ends at once. Only the first entry of an AAC,
+    // M4A or MP4 run goes to the encoder undecoded.
+    if (AbortConversion != 1 && !extension.isEmpty() && DecodeList.contains(extension))
         startDecode();
     else
         DoConversion();
@@ -425,14 +477,8 @@ void frmDialog::tmr99_Timer()
     tmr99->stop();
     if (ConvertPercent != 99 || !AudioConvert1)
         return;
-    // A server stuck at 99 % is replaced by one with the same settings; the entry counts as done.
-    audioconvert::NCTAudioConvert3* stalled = AudioConvert1;
-    stalled->disconnect(this);
-    stalled->Stop();
-    AudioConvert1 = new audioconvert::NCTAudioConvert3(this);
-    AudioConvert1->CopySettingsFrom(*stalled);
-    connectServer();
-    stalled->deleteLater();
+    // A server stuck at 99 % is replaced; the entry counts as done.
+    Reset();
     ConvertPercent = 100;
     postRunStep();
 }
@@ -448,6 +494,20 @@ void frmDialog::TmrEndConvert_Timer()
         }
     }
     postRunStep();
+}
+
+void frmDialog::Reset()
+{
+    if (!AudioConvert1)
+        return;
+    // The new server takes the old one's settings: a server without them would write other formats.
+    audioconvert::NCTAudioConvert3* stalled = AudioConvert1;
+    stalled->disconnect(this);
+    stalled->Stop();
+    AudioConvert1 = new audioconvert::NCTAudioConvert3(this);
+    AudioConvert1->CopySettingsFrom(*stalled);
+    connectServer();
+    stalled->deleteLater();
 }
 
 void frmDialog::connectServer()
@@ -484,7 +544,7 @@ void frmDialog::restoreIdle()
     DecodeWaiting = 0;
     DecodeAbortRequested = 0;
     lblaac->hide();
-    ProgressConvert->show();
+    showBusy(false);
     unsetCursor();
     btnStartConversion->setEnabled(lstQueue->count() > 0);
     btnAbort->hide();
@@ -507,6 +567,8 @@ void frmDialog::restoreIdle()
 void frmDialog::endRun()
 {
     restoreIdle();
+    if (PlayDoneSound == 1)
+        PlaySound();
     QString text;
     if (ConvertingCD == 1) {
         text = QStringLiteral("Conversion complete, files saved in ") + OutputFolder + QStringLiteral("\r\n");
@@ -523,11 +585,14 @@ void frmDialog::endRun()
     lblTotFiles->clear();
     lblFileNo->clear();
     Tell(this, text, QStringLiteral("Audio Converter"), MessageIcon::Information);
+    unwindRoutines();
 }
 
 void frmDialog::CompleteError()
 {
     restoreIdle();
+    if (PlayDoneSound == 1)
+        PlaySound();
     DecodedItemName.clear();
     TempWavFile.clear();
     MirrorSourceFile.clear();
@@ -542,6 +607,39 @@ void frmDialog::CompleteError()
     Tell(this, text, QStringLiteral("Velbrook"), MessageIcon::Information);
     SaveConfig();
     Form_Load();
+    unwindRoutines();
+}
+
+void frmDialog::unwindRoutines()
+{
+    // Each routine announced its start; their stops come after the run's end, the first entry's last.
+    std::vector<const char*> lines;
+    lines.swap(m_stopLines);
+    for (auto tag = lines.rbegin(); tag != lines.rend(); ++tag)
+        ShowEvent(QStringLiteral("Stop ConvertTo") + QLatin1String(*tag));
+}
+
+void frmDialog::PlaySound()
+{
+    MMControl->Play(app::ProgramFile(QStringLiteral("Complete.wav")));
+}
+
+void frmDialog::showBusy(bool busy)
+{
+    ProgressConvert->setVisible(!busy);
+    Scroller->setVisible(busy);
+    if (busy)
+        tmrGraphic->start();
+    else
+        tmrGraphic->stop();
+}
+
+void frmDialog::tmrGraphic_Timer()
+{
+    double left = app::Tw(Scroller->x()) + 240;
+    if (left > 4000)
+        left = -1590;
+    app::SetLeftTwips(Scroller, left);
 }
 
 void frmDialog::ShowEvent(const QString& text)

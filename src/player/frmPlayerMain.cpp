@@ -7,6 +7,7 @@
 #include "player/SkinPanel.h"
 #include "app/Twips.h"
 #include "player/frmMessage.h"
+#include "app/SharedState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QAction>
@@ -66,6 +67,11 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
         if (ok)
             CDDBAvailable = -1;
     });
+    // Connected before any waiter, so that a wait woken by the same signal finds RecorderDone set.
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::ConvertDone, this,
+            &frmPlayerMain::ActiveSoundRecorder1_ConvertDone);
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::RecordingStopped, this,
+            &frmPlayerMain::ActiveSoundRecorder1_RecordingStopped);
     setupCDPanel();
 
     connect(tmrInitDelay, &QTimer::timeout, this, [this] {
@@ -91,6 +97,17 @@ frmPlayerMain::~frmPlayerMain() = default;
 void frmPlayerMain::Message(const QString& caption, const QString& message, int style)
 {
     player::Message(caption, message, style, this);
+}
+
+void frmPlayerMain::ActiveSoundRecorder1_ConvertDone(int)
+{
+    app::RecorderDone = 100;
+    app::AACWaitTicks = 0;
+}
+
+void frmPlayerMain::ActiveSoundRecorder1_RecordingStopped()
+{
+    app::RecorderDone = 100;
 }
 
 } // namespace player

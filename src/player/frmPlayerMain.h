@@ -612,6 +612,9 @@ public:
     // ---- Outside controls ----
     Amp3dj* Amp3dj1 = nullptr;
     recorder::ActiveSoundRecorder* ActiveSoundRecorder1 = nullptr;
+    // The recorder's end events: a finished job or recording sets RecorderDone to 100.
+    void ActiveSoundRecorder1_ConvertDone(int Code);
+    void ActiveSoundRecorder1_RecordingStopped();
     tagattr::ID3VX* cTags = nullptr;
     QString HelpFile;
 

@@ -1,6 +1,7 @@
 #include "tags/Genres.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace genres {
@@ -92,19 +93,34 @@ int ToGenreID(const QString& Genre)
     return kOther;
 }
 
+namespace {
+
+struct Spelling {
+    int id;
+    const char* name;
+};
+
+// Genres 0 to `last` in number order, with a list's own spellings.
+QStringList GenreList(int last, std::initializer_list<Spelling> spellings)
+{
+    QStringList names;
+    for (int id = 0; id <= last; ++id)
+        names << GenreName(id);
+    for (const Spelling& spelling : spellings)
+        names[spelling.id] = QString::fromLatin1(spelling.name);
+    return names;
+}
+
+} // namespace
+
 QStringList BatchEditorGenres()
 {
-    // Where the batch editor's list spells a genre its own way.
-    static const struct {
-        int id;
-        const char* name;
-    } exceptions[] = {{29, "Jazz Funk"}, {67, "Psychadelic"}, {100, "Humour"}, {123, "A capella"}};
-    QStringList names;
-    for (int id = 0; id <= 125; ++id)
-        names << GenreName(id);
-    for (const auto& exception : exceptions)
-        names[exception.id] = QString::fromLatin1(exception.name);
-    return names;
+    return GenreList(125, {{29, "Jazz Funk"}, {67, "Psychadelic"}, {100, "Humour"}, {123, "A capella"}});
+}
+
+QStringList TagEntryGenres()
+{
+    return GenreList(79, {{29, "Jazz Funk"}});
 }
 
 } // namespace genres

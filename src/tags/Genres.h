@@ -19,4 +19,7 @@ QString NormaliseGenre(const QString& name);
 // The batch tag editor's list: genres 0 to 125 in number order, with that list's own spellings.
 QStringList BatchEditorGenres();
 
+// The tag entry dialog's list: genres 0 to 79, so that a position is the genre number.
+QStringList TagEntryGenres();
+
 } // namespace genres

@@ -1,83 +1,14 @@
-#include "player/ModalDriver.h"
+#include "RunFixture.h"
 
-#include "converter/ConverterSettings.h"
-#include "converter/ConverterState.h"
-#include "converter/frmDialog.h"
+#include "converter/CompletionSound.h"
 
-#include "app/AppFolder.h"
-#include "app/Wait.h"
+#include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
-#include "common/Fixtures.h"
-#include "filepick/PickerHooks.h"
-#include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "recorder/ActiveSoundRecorder.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-
-#include <gtest/gtest.h>
-
-using namespace converter;
-using player::OutputFolder;
+#include <QSignalSpy>
 
 namespace {
-
-class ConversionRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (bool* flag : QuickFormatFlags())
-            *flag = false;
-        SameFolderAsSource = 0;
-        MirrorFolders = 0;
-        ConvertingCD = 0;
-        ConverterHidden = 0;
-        ContinueOnError = 0;
-        PlayDoneSound = 0;
-        ConvertStartPos = 0;
-        ConvertEndPos = 100;
-        filepick::ShowPickerMessage = [this](QWidget*, const QString& text, const QString& title,
-                                             filepick::MessageIcon) { messages << title + ": " + text; };
-        folder = QDir::cleanPath(fixtures::TempPath(QString::fromLatin1(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name())));
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder + "/in");
-        QDir().mkpath(folder + "/out");
-        OutputFolder = folder + "/out";
-        {
-            ModalDriver driver; // the folder dialog when the stored folder is missing
-            window.Form_Load();
-        }
-        OutputFolder = folder + "/out";
-        player::ChosenOutputFolder = OutputFolder; // what the run's same-folder rule falls back to
-    }
-    void TearDown() override { filepick::ShowPickerMessage = nullptr; }
-
-    QString input(const QString& name) const { return folder + "/in/" + name; }
-    void queue(const QStringList& names)
-    {
-        for (const QString& name : names) {
-            window.lstQueue->addItem(name);
-            window.lstFullFileName->addItem(input(name));
-        }
-        window.btnStartConversion->setEnabled(true);
-    }
-    bool waitForMessage()
-    {
-        return app::WaitUntil([this] { return !messages.isEmpty() && window.State() == frmDialog::RunState::Idle; },
-                              60000);
-    }
-    QStringList outputs() const { return QDir(folder + "/out").entryList(QDir::Files, QDir::Name); }
-
-    player::frmPlayerMain player;
-    frmDialog window{&player};
-    QString folder;
-    QStringList messages;
-};
 
 TEST_F(ConversionRun, AQueueOfOddFilesBecomesMp3sWithTheFlacDecodedFirst)
 {
@@ -109,7 +40,9 @@ TEST_F(ConversionRun, AQueueOfOddFilesBecomesMp3sWithTheFlacDecodedFirst)
     EXPECT_EQ(AbortConversion, 0);
     EXPECT_TRUE(window.bntQuit->isVisibleTo(&window));
     EXPECT_FALSE(window.PanelHide->isVisibleTo(&window));
-    EXPECT_TRUE(window.viewEvent->text().endsWith("  Start ConvertToMP3"));
+    // The status line at the end message still shows the last start; the routines' stops follow it.
+    EXPECT_TRUE(lineAtMessage.endsWith("  Start ConvertToMP3")) << lineAtMessage.toStdString();
+    EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToMP3"));
     EXPECT_EQ(player.Thetxt[2]->text(), "Convert 3/2");
 }
 
@@ -248,6 +181,113 @@ TEST_F(ConversionRun, TwoSilentTicksRestartTheEntryAndProgressClearsTheTick)
     EXPECT_EQ(RestartItem, 1);
     EXPECT_EQ(window.StallTick, 0);
     RestartItem = 0;
+}
+
+TEST_F(ConversionRun, AnErrorOnRow3Of6EndsTheRunAndTheNextRunStartsClean)
+{
+    ModalDriver driver; // the reload's folder dialog, should one open, and the later-row question
+    const QStringList names{"r1.wav", "r2.wav", "r3.wav", "r4.wav", "r5.wav", "r6.wav"};
+    for (const QString& name : names)
+        ASSERT_TRUE(fixtures::WriteToneWav(input(name), 440, 0.3));
+    ASSERT_TRUE(fixtures::WriteFile(input("r3.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24)));
+    queue(names);
+    window.TurnOn(OutputFormat::MP3);
+    window.AudioConvert1->InitValue = 777; // the reload's new server has its own
+    ContinueOnError = 0;                   // the error box too
+    window.btnStartConversion_Click();
+    ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2; }, 20000)) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
+                                  .arg(audioconvert::NCTAudioConvert3::ErrSourceUnreadable));
+    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder + "/out");
+    EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3"}));
+    EXPECT_EQ(window.lstQueue->currentRow(), 4);
+    // The failed run saved the settings and loaded the window again: a new server, nothing left busy.
+    ASSERT_NE(window.AudioConvert1, nullptr);
+    EXPECT_EQ(window.AudioConvert1->InitValue, 500);
+    EXPECT_TRUE(QFileInfo::exists(app::ProgramFile("ConverterConfig.dat")));
+    EXPECT_EQ(window.State(), frmDialog::RunState::Idle);
+    EXPECT_EQ(ConversionFailed, -1);
+    EXPECT_TRUE(DecodedItemName.isEmpty() && TempWavFile.isEmpty() && MirrorSourceFile.isEmpty());
+    EXPECT_TRUE(window.btnStartConversion->isEnabled());
+    EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToMP3"));
+
+    // The next run, from row 5 after the question, is not ended by the earlier failure.
+    messages.clear();
+    OutputFolder = folder + "/out";
+    player::ChosenOutputFolder = OutputFolder;
+    window.TurnOn(OutputFormat::MP3);
+    window.btnStartConversion_Click();
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3", "r5.mp3", "r6.mp3"}));
+    EXPECT_EQ(ConversionFailed, 0);
+}
+
+TEST_F(ConversionRun, AStallFlaggedDuringADecodeDecodesThatEntryAgain)
+{
+    ASSERT_TRUE(fixtures::WriteToneWav(input("t.wav"), 440, 1.0));
+    ASSERT_TRUE(fixtures::FfmpegConvert(input("t.wav"), input("only.flac")));
+    QFile::remove(input("t.wav"));
+    queue({"only.flac"});
+    window.TurnOn(OutputFormat::MP3);
+    QSignalSpy decodes(player.ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::ConvertDone);
+    window.btnStartConversion->click();
+    ASSERT_EQ(window.State(), frmDialog::RunState::Decoding);
+    RestartItem = 1;
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(decodes.count(), 2);
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(outputs(), QStringList{"only.mp3"});
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/only.mp3"), 1.0, 0.1);
+}
+
+TEST_F(ConversionRun, TheCompletionSoundUsesOneDeviceAndTheProgramFolder)
+{
+    ASSERT_TRUE(fixtures::WriteToneWav(app::ProgramFile("Complete.wav"), 880, 0.2));
+    ASSERT_TRUE(fixtures::WriteToneWav(input("a.wav"), 440, 0.2));
+    queue({"a.wav"});
+    window.TurnOn(OutputFormat::MP3);
+    PlayDoneSound = 1;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder + "/in"); // a Complete.wav beside the current folder would not be the one
+    const audio::AudioOutput* device = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        messages.clear();
+        window.lstQueue->setCurrentRow(0);
+        window.btnStartConversion_Click();
+        ASSERT_TRUE(waitForMessage());
+        ASSERT_NE(window.MMControl->Device(), nullptr);
+        if (run == 0)
+            device = window.MMControl->Device();
+        EXPECT_EQ(window.MMControl->Device(), device);
+    }
+    QDir::setCurrent(before);
+    // A missing sound plays nothing and breaks nothing.
+    QFile::remove(app::ProgramFile("Complete.wav"));
+    EXPECT_FALSE(window.MMControl->Play(app::ProgramFile("Complete.wav")));
+    EXPECT_FALSE(window.MMControl->Playing());
+}
+
+TEST_F(ConversionRun, TheBusyImageRunsThroughTheBarDuringADecode)
+{
+    ASSERT_TRUE(fixtures::WriteToneWav(input("t.wav"), 440, 1.0));
+    ASSERT_TRUE(fixtures::FfmpegConvert(input("t.wav"), input("song.wv")));
+    queue({"song.wv"});
+    window.TurnOn(OutputFormat::OGG);
+    window.btnStartConversion->click();
+    ASSERT_EQ(window.State(), frmDialog::RunState::Decoding);
+    EXPECT_TRUE(window.Scroller->isVisibleTo(&window));
+    EXPECT_TRUE(window.tmrGraphic->isActive());
+    EXPECT_FALSE(window.ProgressConvert->isVisibleTo(&window));
+    app::SetLeftTwips(window.Scroller, 3600);
+    window.tmrGraphic_Timer();
+    EXPECT_EQ(app::Tw(window.Scroller->x()), 3840);
+    window.tmrGraphic_Timer(); // past 4000: back to the start
+    EXPECT_EQ(app::Tw(window.Scroller->x()), -1590);
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_FALSE(window.tmrGraphic->isActive());
+    EXPECT_FALSE(window.Scroller->isVisibleTo(&window));
+    EXPECT_EQ(outputs(), QStringList{"song.ogg"}); // the real extension goes, whatever its length
 }
 
 } // namespace

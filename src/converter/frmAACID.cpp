@@ -1,0 +1,116 @@
+#include "converter/frmAACID.h"
+
+#include "app/SharedState.h"
+#include "app/Twips.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/Genres.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace converter {
+
+using app::SetTwips;
+
+frmAACID::frmAACID(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAACID"));
+    setWindowTitle(QStringLiteral("ID3 TAG Info"));
+    // Closed through OK or Cancel only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(app::TwipsRect(0, 0, 4905, 4395).size());
+
+    auto* heading = new QLabel(QStringLiteral("Add Tag Info to File"), this);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    SetTwips(heading, 240, 120, 4400, 255);
+
+    double top = 480;
+    const auto field = [this, &top](const char* name, const char* label) {
+        auto* caption = new QLabel(QLatin1String(label), this);
+        SetTwips(caption, 240, top + 45, 1335, 225);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(name));
+        SetTwips(box, 1620, top, 3045, 315);
+        top += 420;
+        return box;
+    };
+    txtTitle = field("txtTitle", "Track Title");
+    txtAlbum = field("txtAlbum", "Album");
+    txtArtist = field("txtArtist", "Artist");
+    txtComment = field("txtComment", "Comment");
+    txtYear = field("txtYear", "Year");
+    txtTrack = field("txtTrack", "Track number");
+    auto* genreCaption = new QLabel(QStringLiteral("Genre"), this);
+    SetTwips(genreCaption, 240, top + 45, 1335, 225);
+    cboGenre = new QComboBox(this);
+    cboGenre->setObjectName(QStringLiteral("cboGenre"));
+    SetTwips(cboGenre, 1620, top, 3045, 315);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    SetTwips(cmdOK, 1620, 3600, 1335, 420);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    SetTwips(cmdCancel, 3330, 3600, 1335, 420);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAACID::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAACID::cmdCancel_Click);
+    Form_Load();
+}
+
+void frmAACID::Form_Load()
+{
+    txtTitle->setText(app::EditTagTitle);
+    txtAlbum->setText(app::EditTagAlbum);
+    txtArtist->setText(app::EditTagArtist);
+    txtComment->setText(app::EditTagComment);
+    txtYear->setText(app::EditTagYear);
+    txtTrack->setText(app::EditTagTrack);
+    cboGenre->clear();
+    cboGenre->addItems(genres::TagEntryGenres());
+    cboGenre->setCurrentIndex(cboGenre->findText(app::EditTagGenre, Qt::MatchFixedString));
+}
+
+void frmAACID::cmdOK_Click()
+{
+    id3component::ID3TagComponent& tag = id3component::TagComponent();
+    tag.Album = txtAlbum->text();
+    tag.Artist = txtArtist->text();
+    tag.Comment = txtComment->text();
+    tag.GenreIndex = cboGenre->currentIndex();
+    // The genre text goes with its number, so that a reader preferring the text sees the choice too.
+    tag.Genre = cboGenre->currentText();
+    tag.Title = txtTitle->text();
+    bool ok = false;
+    const int track = txtTrack->text().trimmed().toInt(&ok);
+    if (ok && track >= -32768 && track <= 32767)
+        tag.Track = track;
+    const long year = txtYear->text().trimmed().toLong(&ok);
+    if (ok)
+        tag.Year = year;
+    app::EditTagAlbum = txtAlbum->text();
+    app::EditTagArtist = txtArtist->text();
+    app::EditTagComment = txtComment->text();
+    app::EditTagGenre = cboGenre->currentText();
+    app::EditTagTitle = txtTitle->text();
+    app::EditTagTrack = txtTrack->text();
+    app::EditTagYear = txtYear->text();
+    accept();
+}
+
+void frmAACID::cmdCancel_Click()
+{
+    reject();
+}
+
+void ShowTagEntry(QWidget* over)
+{
+    frmAACID dialog(over);
+    dialog.exec();
+}
+
+} // namespace converter

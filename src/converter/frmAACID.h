@@ -1,0 +1,37 @@
+#pragma once
+// "ID3 TAG Info": asks for the tag fields of a file about to be encoded. Each showing fills the boxes
+// from the edit-tag values (app/SharedState.h); OK writes them into the tag component and back into the
+// values, Cancel writes nothing. GUI thread only.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace converter {
+
+class frmAACID : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAACID(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QLineEdit* txtTitle = nullptr;
+    QLineEdit* txtAlbum = nullptr;
+    QLineEdit* txtArtist = nullptr;
+    QLineEdit* txtComment = nullptr;
+    QLineEdit* txtYear = nullptr;
+    QLineEdit* txtTrack = nullptr;
+    QComboBox* cboGenre = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+// Shows the dialog modally over `over` and returns when it has closed.
+void ShowTagEntry(QWidget* over);
+
+} // namespace converter

@@ -1,0 +1,241 @@
+// The converter window's AAC, M4A and MP4 output: the recorder encodes each entry with the tag
+// component's fields, and the run waits for its end event (WaitForEndConvert3) before the next entry.
+#include "converter/AacEncoderOptions.h"
+#include "converter/ConverterSettings.h"
+#include "converter/ConverterState.h"
+#include "converter/OutputFolders.h"
+#include "converter/ServerRoutines.h"
+#include "converter/TagCarryOver.h"
+#include "converter/frmAACID.h"
+#include "converter/frmDialog.h"
+
+#include "app/AppFolder.h"
+#include "app/SharedState.h"
+#include "audioconvert/NCTAudioConvert3.h"
+#include "filepick/PickerHooks.h"
+#include "filepick/SkinButton.h"
+#include "id3component/ID3TagComponent.h"
+#include "player/PlayerState.h"
+#include "player/frmPlayerMain.h"
+#include "recorder/ActiveSoundRecorder.h"
+#include "tags/GenreTable.h"
+#include "tags/TagValues.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+
+namespace converter {
+
+using player::OutputFolder;
+
+namespace {
+
+QString ProgramFile(const char* name)
+{
+    return app::ProgramFile(QLatin1String(name));
+}
+
+// Entry n of a list of album values for track n (the lists start at track 1); empty outside.
+QString TrackValue(const QStringList& values, int track)
+{
+    return track >= 1 && track <= values.size() ? values.at(track - 1) : QString();
+}
+
+// The CD window's album answer as the tags of ripped track n.
+void TakeAlbumTags(id3component::ID3TagComponent& tag, int n, const QString& serverTitle)
+{
+    tag.Album = app::AlbumTitle;
+    const QString artist = TrackValue(app::AlbumTrackArtists, n);
+    tag.Artist = artist.isEmpty() ? app::AlbumArtist : artist;
+    tag.Comment = app::AlbumComment;
+    tag.GenreIndex = app::AlbumGenreIndex;
+    const QString title = TrackValue(app::AlbumTrackTitles, n);
+    tag.Title = title.isEmpty() ? serverTitle : title;
+    tag.Track = n;
+    bool ok = false;
+    const long year = app::AlbumYear.trimmed().toLong(&ok);
+    if (ok)
+        tag.Year = year;
+}
+
+// The cover for the encoder: the source's own (AAC.jpg), else in a CD run the CD window's exchange
+// pictures; none when covers are off.
+QString CoverPath()
+{
+    if (AACAddCover == 0)
+        return {};
+    for (const char* name : {"AAC.jpg", "NewPhoto.jpg", "CoverPhoto.jpg"}) {
+        const QString path = ProgramFile(name);
+        if (QFileInfo::exists(path))
+            return path;
+        if (ConvertingCD != 1)
+            break;
+    }
+    return {};
+}
+
+QString GenreText(const id3component::ID3TagComponent& tag)
+{
+    if (!tag.Genre.isEmpty())
+        return tag.Genre;
+    return genres::GenreTableName(tag.GenreIndex);
+}
+
+} // namespace
+
+void frmDialog::ConvertToAAC()
+{
+    startEncode(OutputFormat::AAC);
+}
+
+void frmDialog::ConvertToM4A()
+{
+    startEncode(OutputFormat::M4A);
+}
+
+void frmDialog::ConvertToMP4()
+{
+    startEncode(OutputFormat::MP4);
+}
+
+void frmDialog::startEncode(OutputFormat format)
+{
+    const bool mpeg4 = format != OutputFormat::AAC;
+    id3component::ID3TagComponent& tag = id3component::TagComponent();
+    if (mpeg4 && ConvertingCD == 1)
+        TakeAlbumTags(tag, CurrentTrackNumber, AudioConvert1 ? AudioConvert1->OutputTags.Title : QString());
+    if (flgConvert == 0)
+        return;
+    const QString extension = format == OutputFormat::AAC   ? QStringLiteral(".aac")
+                              : format == OutputFormat::M4A ? QStringLiteral(".m4a")
+                                                            : QStringLiteral(".mp4");
+    QString output = OutputFilePath(OutputFolder, FileString, extension, FileName);
+    CurrentOutputFile = output;
+    // The same status text for all three, as the line has always read.
+    ShowEvent(QStringLiteral("Start ConvertToMP3"));
+    ConvertSourceFile = FileName;
+    ConvertTargetFile = output;
+    if (mpeg4 && MirrorFolders == 1 && ConvertingCD == 0) {
+        output = MirrorOutputPath(FileName, FileString, extension);
+        CurrentOutputFile = output;
+        ConvertTargetFile = output;
+    }
+
+    AacEncoderOptions options;
+    options.quality = AACQuality;
+    options.bitRate = AACBitRate;
+    options.frequency = AACFrequency;
+    options.mpeg4 = mpeg4;
+    if (mpeg4) {
+        if (tag.Album.isEmpty())
+            tag.LoadTags(FileName);
+        if ((tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty()) && NoAACTagForm == 0)
+            ShowTagEntry(this);
+        options.coverPath = CoverPath();
+        options.artist = tag.Artist;
+        options.title = tag.Title;
+        options.album = tag.Album;
+        options.track = tag.Track;
+        options.year = tag.Year;
+        options.comment = tag.Comment;
+        options.genre = GenreText(tag);
+    }
+
+    recorder::ActiveSoundRecorder* recorder = runRecorder();
+    if (!recorder) {
+        ErrorCode = recorder::ActiveSoundRecorder::ConvertEncoderFailed;
+        WaitForEndConvert3();
+        return;
+    }
+    recorder->EncodeFormat = 6;
+    recorder->ExternalEncoderMode = 1;
+    recorder->ExternalEncoderParams = AacParameterText(options);
+    recorder->ExternalEncoderMp4 = format == OutputFormat::MP4;
+    // Cleared before the start, so that a completion however quick is never lost.
+    app::RecorderDone = 0;
+    ErrorCode = mpeg4 ? recorder->ConvertFile(AACFrequency, AACChannels, AACBits, output, FileName)
+                      : recorder->ConvertFileKeepFormat(-1, output, FileName);
+    WaitForEndConvert3();
+}
+
+void frmDialog::WaitForEndConvert3()
+{
+    RestartItem = 0;
+    ProgressConvert->resize(0, ProgressConvert->height());
+    showBusy(true);
+    m_state = RunState::Encoding;
+    postRunStep();
+}
+
+// One pass of the encode's wait, run on every event that may end it.
+void frmDialog::encodeStep()
+{
+    if (ErrorCode != 0) {
+        failEncode(ErrorCode);
+        return;
+    }
+    if (app::RecorderDone == 100 || AbortConversion == 1) {
+        // An encode that reported its end with a failure, or left no audio behind, failed.
+        if (AbortConversion != 1) {
+            recorder::ActiveSoundRecorder* recorder = runRecorder();
+            const int result = recorder ? recorder->ConvertResult() : 0;
+            if (result != 0 || QFileInfo(ConvertTargetFile).size() <= 0) {
+                failEncode(result != 0 ? result : recorder::ActiveSoundRecorder::ConvertEncoderFailed);
+                return;
+            }
+        }
+        showBusy(false);
+        if (recorder::ActiveSoundRecorder* recorder = runRecorder())
+            recorder->ConvertStop();
+        finishEncode();
+        return;
+    }
+    if (RestartItem == 1) {
+        RestartItem = 0;
+        --LstPosn; // the closing steps bring it back to the same entry
+        finishEncode();
+        return;
+    }
+    if (flgConvert == 0) {
+        m_state = RunState::Idle;
+        return;
+    }
+    showRunProgress(0);
+}
+
+void frmDialog::failEncode(int code)
+{
+    if (recorder::ActiveSoundRecorder* recorder = runRecorder())
+        recorder->ConvertStop();
+    if (filepick::ShowPickerMessage)
+        filepick::ShowPickerMessage(this,
+                                    QStringLiteral("Error ") + (code >= 0 ? QStringLiteral(" ") : QString()) +
+                                        QString::number(code) + QStringLiteral(" - File cannot be converted"),
+                                    QString(), filepick::MessageIcon::None);
+    showBusy(false);
+    markEntryFailed();
+    finishEncode();
+}
+
+void frmDialog::finishEncode()
+{
+    m_state = RunState::Idle;
+    QFile::remove(ProgramFile("Temp.wav"));
+    if (ConvertingCD == 0 && !tags::TagLyrics.isEmpty())
+        TagCarryOver::AddLyricsM4A(ConvertTargetFile);
+    setBars(100, 100);
+    ++LstPosn;
+    if (LstPosn < lstQueue->count()) {
+        lstQueue->setCurrentRow(LstPosn);
+        lblCurrentFileName->setText(lstQueue->item(LstPosn)->text());
+        QFile::remove(ProgramFile("AAC.jpg"));
+        UpdateID();
+    }
+    if (AudioConvert1)
+        AudioConvert1->RunActive = true;
+    advance();
+}
+
+} // namespace converter
