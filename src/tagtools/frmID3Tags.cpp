@@ -40,6 +40,7 @@ void frmID3::NewTagObject()
 {
     delete cTags;
     cTags = new tagattr::ID3VX(this);
+    cTags->SetGenreAsText(true); // the genre box's text is written as it stands
     connect(cTags, &tagattr::ID3VX::ReadTags, this,
             [this](int wIndex, const QString& sName, int, int, const QString& sType, const QString& sValue) {
                 ReadTag(wIndex, sName, sValue, sType);

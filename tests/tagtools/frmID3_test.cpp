@@ -188,8 +188,8 @@ TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
     EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title"))) << dump.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Has(dump, QStringLiteral("TALB=New Album")));
     EXPECT_TRUE(Has(dump, QStringLiteral("TCOM=New Composer")));
-    // The MP3 writer stores a name of the genre table as its number (29).
-    EXPECT_TRUE(Has(dump, QStringLiteral("TCON=Jazz+Funk")));
+    // The genre is the box's text as it stands, not the number of a table name.
+    EXPECT_TRUE(Has(dump, QStringLiteral("TCON=Jazz Funk")));
     EXPECT_TRUE(dump.filter(QStringLiteral("TCOP=Old")).isEmpty());
     EXPECT_TRUE(dump.filter(QStringLiteral("TPE1=")).isEmpty()); // the new artist was empty
     const QStringList pictures = Pictures(dump);

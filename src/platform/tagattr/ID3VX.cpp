@@ -30,22 +30,26 @@ QString SafeBaseName(const QString& prefix)
 
 } // namespace
 
-ID3VX::ID3VX(QObject* parent) : QObject(parent) {}
+ID3VX::ID3VX(QObject* parent) : QObject(parent), m_Mp3(std::make_unique<Mp3Attributes>()) {}
 
 ID3VX::~ID3VX() = default;
 
 AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
-    static Mp3Attributes mp3;
     static WavAttributes wav;
     if (AsfAttributes::IsAsf(Target(path)))
         return &asf;
     if (Mp3Attributes::IsMp3(path))
-        return &mp3;
+        return m_Mp3.get();
     if (WavAttributes::IsWav(Target(path)))
         return &wav;
     return nullptr;
+}
+
+void ID3VX::SetGenreAsText(bool asText)
+{
+    m_Mp3->GenreAsText = asText;
 }
 
 int ID3VX::ReadAttributes(const QString& path, int /*stream*/)

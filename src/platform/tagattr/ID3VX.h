@@ -31,6 +31,7 @@ class QTemporaryDir;
 namespace tagattr {
 
 class AttributeBackend;
+class Mp3Attributes;
 
 class ID3VX : public QObject, public tags::TagAttributeReader {
     Q_OBJECT
@@ -48,6 +49,10 @@ public:
                            const QString& mime, const QString& description, int language);
     int ModifyAttribute(const QString& path, int stream, int index, int type, const QString& value, int language);
     int DeleteAttribute(const QString& path, int stream, int index);
+
+    // MP3 files: write "WM/Genre" as its text, never as a genre number (off by default, where a name of
+    // the genre table is stored as its number).
+    void SetGenreAsText(bool asText);
 
     // Starts gathering the calls on path (ending any scope still open, uncommitted). 0 when the
     // working copy was made.
@@ -72,6 +77,7 @@ private:
     QString m_ScopePath;
     QString m_WorkPath;
     std::unique_ptr<QTemporaryDir> m_WorkFolder;
+    std::unique_ptr<Mp3Attributes> m_Mp3;
 };
 
 } // namespace tagattr

@@ -159,6 +159,16 @@ bool FindPlace(const clsID3& tag, int index, Place& place)
     return true;
 }
 
+void SetField(const TextField& field, clsID3& tag, const QString& text, bool genreAsText)
+{
+    if (genreAsText && field.set == &tags::SetGenreText) {
+        tag.setGenreID(255); // no number: the frame holds the text as it stands
+        tag.setGenre(text);
+        return;
+    }
+    field.set(tag, text);
+}
+
 } // namespace
 
 bool Mp3Attributes::IsMp3(const QString& path)
@@ -193,7 +203,7 @@ bool Mp3Attributes::Add(const QString& path, const TagAttribute& attribute)
     }
     for (const TextField& field : Fields) {
         if (attribute.name == QLatin1String(field.name)) {
-            field.set(*tag, attribute.text);
+            SetField(field, *tag, attribute.text, GenreAsText);
             return tag->UpdateID3Tags();
         }
     }
@@ -206,7 +216,7 @@ bool Mp3Attributes::Modify(const QString& path, int index, const QString& text)
     Place place;
     if (!FindPlace(*tag, index, place) || !place.field)
         return false;
-    place.field->set(*tag, text);
+    SetField(*place.field, *tag, text, GenreAsText);
     return tag->UpdateID3Tags();
 }
 

@@ -15,6 +15,10 @@ public:
     // True for a name ending in .mp3 or .mp2, whatever its case.
     static bool IsMp3(const QString& path);
 
+    // A "WM/Genre" written as the text itself, never as a genre number (the batch editor's rule); off,
+    // a name of the genre table is stored as its number.
+    bool GenreAsText = false;
+
     QList<TagAttribute> Read(const QString& path) override;
     bool Add(const QString& path, const TagAttribute& attribute) override;
     bool Modify(const QString& path, int index, const QString& text) override;

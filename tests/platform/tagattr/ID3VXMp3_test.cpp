@@ -167,3 +167,29 @@ TEST_F(ID3VXMp3, TempoOfAnMp3GoesIntoItsTag)
     reader.SaveBPM(path, tempo);
     EXPECT_TRUE(Dump().contains(QStringLiteral("TBPM 127.6")));
 }
+
+TEST_F(ID3VXMp3, GenreIsStoredAsNumberOrAsTextByTheCallersChoice)
+{
+    if (!WritingWorks(path))
+        GTEST_SKIP() << "the tag object does not write MP3 tags yet";
+    const struct {
+        bool asText;
+        const char* genre;
+        const char* frame;
+    } cases[] = {
+        {false, "Hard Rock", "(79)"},      {false, "Made Up Style", "Made Up Style"},
+        {true, "Hard Rock", "Hard Rock"},  {true, "Jazz Funk", "Jazz Funk"},
+        {true, "Made Up Style", "Made Up Style"},
+    };
+    // The frame as stored, without mutagen's translation of "(79)" into a name.
+    const QString raw = QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                       "print(ID3(sys.argv[1], translate=False)['TCON'].text[0])\n");
+    for (const auto& c : cases) {
+        ID3VX writer;
+        writer.SetGenreAsText(c.asText);
+        EXPECT_EQ(writer.AddAttribute(path, 0, QStringLiteral("WM/Genre"), 1, QString::fromUtf8(c.genre), 0), 0);
+        QByteArray frame;
+        EXPECT_EQ(fixtures::RunPython(raw, {path}, &frame), 0);
+        EXPECT_EQ(QString::fromUtf8(frame).trimmed(), QString::fromUtf8(c.frame)) << c.asText << " " << c.genre;
+    }
+}
