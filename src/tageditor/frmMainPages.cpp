@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QCollator>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -36,6 +37,13 @@ QLabel* Label(QWidget* parent, const char* text, int left, int top, int width = 
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     SetTwips(label, left, top, width, 255);
+    // This system's fonts run wider than the design's: a caption that would be clipped is drawn a
+    // little smaller instead.
+    QFont font = label->font();
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
     return label;
 }
 

@@ -353,6 +353,14 @@ TEST_F(frmMainTest, AdvancedPageFollowsTheTagVersion)
     EXPECT_EQ(TopTwips(window.Frame3), -6840);
     window.VScroll1->setValue(20);
     EXPECT_EQ(TopTwips(window.Frame3), -7170);
+
+    // No caption of the pages is clipped by its designed width.
+    for (QWidget* page : window.Frame2) {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(frmMainTest, WheelMovesThePanelOneRow)
