@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     QTemporaryDir home; // the editor's saved layout stays out of the user's settings
     qputenv("KORVANE_HOME", home.path().toUtf8());
     QApplication application(argc, argv);
-    if (!benchsongs::MakeSongs(g_folder, kFiles, true)) {
+    if (!benchsongs::MakeSongs(g_folder, kFiles, 0.2, true)) {
         std::fprintf(stderr, "could not make the songs (ffmpeg)\n");
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "app/RuntimeText.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -38,12 +39,24 @@ const QLocale& Regional()
     return locale;
 }
 
+// Whether the text can start a number at all: a digit, a sign or a separator. Spares the dear
+// regional parse for the many cells that are words.
+bool MayBeNumber(QStringView t)
+{
+    const QChar c = t.front();
+    if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+        c == QLatin1Char(','))
+        return true;
+    static const QString signs = Regional().decimalPoint() + Regional().negativeSign() + Regional().positiveSign();
+    return signs.contains(c);
+}
+
 // A number in the user's regional form (blanks around, sign, separators, exponent) or, failing that,
 // in the plain form with a point.
 std::optional<double> ReadNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (t.isEmpty() || !MayBeNumber(t))
         return std::nullopt;
     bool ok = false;
     double value = Regional().toDouble(t, &ok);
@@ -75,15 +88,26 @@ std::optional<double> ReadDate(const QString& text)
     const QString t = text.trimmed();
     if (DigitRuns(t) < 2)
         return std::nullopt;
+    // The regional formats, asked once: each question to the system locale is dear.
+    struct Formats {
+        QString dateTime, date, time;
+    };
+    static const std::array<Formats, 2> formats = [] {
+        std::array<Formats, 2> f;
+        const QLocale::FormatType types[] = {QLocale::ShortFormat, QLocale::LongFormat};
+        for (size_t i = 0; i < f.size(); ++i)
+            f[i] = {Regional().dateTimeFormat(types[i]), Regional().dateFormat(types[i]), Regional().timeFormat(types[i])};
+        return f;
+    }();
     const QLocale& locale = Regional();
-    for (QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime both = locale.toDateTime(t, format);
+    for (const Formats& format : formats) {
+        const QDateTime both = locale.toDateTime(t, format.dateTime);
         if (both.isValid())
             return static_cast<double>(both.toMSecsSinceEpoch());
-        const QDate date = locale.toDate(t, format);
+        const QDate date = locale.toDate(t, format.date);
         if (date.isValid())
             return static_cast<double>(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
-        const QTime time = locale.toTime(t, format);
+        const QTime time = locale.toTime(t, format.time);
         if (time.isValid())
             return static_cast<double>(time.msecsSinceStartOfDay());
     }
@@ -95,7 +119,7 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-qsizetype NextDigit(const QString& s, qsizetype from)
+qsizetype NextDigit(QStringView s, qsizetype from)
 {
     for (qsizetype i = from; i < s.size(); ++i) {
         if (IsDigit(s[i]))
@@ -104,7 +128,7 @@ qsizetype NextDigit(const QString& s, qsizetype from)
     return -1;
 }
 
-qsizetype RunEnd(const QString& s, qsizetype from)
+qsizetype RunEnd(QStringView s, qsizetype from)
 {
     while (from < s.size() && IsDigit(s[from]))
         ++from;
@@ -136,6 +160,11 @@ Cell MakeCell(const QString& text)
     return cell;
 }
 
+int Sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 // <0 when a goes first in ascending order, >0 when b does, 0 when equal.
 int CompareCells(const Cell& a, const Cell& b)
 {
@@ -146,11 +175,7 @@ int CompareCells(const Cell& a, const Cell& b)
         return sign(*a.number, *b.number);
     if (a.date && b.date)
         return sign(*a.date, *b.date);
-    QString x = a.lower;
-    QString y = b.lower;
-    PadDigitRuns(x, y);
-    const int c = QString::compare(x, y, Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return ComparePadded(a.lower, b.lower);
 }
 
 } // namespace
@@ -224,6 +249,32 @@ void PadDigitRuns(QString& x, QString& y)
     }
 }
 
+int ComparePadded(QStringView x, QStringView y)
+{
+    // The walk of PadDigitRuns without building the padded texts: while both texts have the same text
+    // before a digit run, the runs compare as numbers written to the same width.
+    qsizetype p = 0, q = 0;
+    for (;;) {
+        const qsizetype dx = NextDigit(x, p);
+        const qsizetype dy = NextDigit(y, q);
+        if (dx < 0 || dy < 0 || dx - p != dy - q || x.sliced(p, dx - p) != y.sliced(q, dy - q))
+            return Sign(x.sliced(p).compare(y.sliced(q), Qt::CaseSensitive));
+        const qsizetype ex = RunEnd(x, dx);
+        const qsizetype ey = RunEnd(y, dy);
+        const qsizetype width = std::max(ex - dx, ey - dy);
+        for (qsizetype i = 0; i < width; ++i) {
+            const qsizetype ix = dx + i - (width - (ex - dx));
+            const qsizetype iy = dy + i - (width - (ey - dy));
+            const QChar cx = ix < dx ? QLatin1Char('0') : x[ix];
+            const QChar cy = iy < dy ? QLatin1Char('0') : y[iy];
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
+        }
+        p = ex;
+        q = ey;
+    }
+}
+
 int TieBreakColumn(int sortColumn, int depth)
 {
     if (sortColumn < 0 || sortColumn >= ColumnCount || depth < 0 || depth >= ColumnCount)
@@ -245,19 +296,45 @@ std::vector<int> SortRows(const std::vector<std::vector<QString>>& rows, int sor
     std::iota(order.begin(), order.end(), 0);
     if (TieBreakColumn(sortColumn, 0) < 0)
         return order; // no tie-break order: every row equals every other
-    static const QString empty;
-    std::vector<std::array<Cell, ColumnCount>> cells(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < ColumnCount; ++c)
-            cells[r][static_cast<size_t>(c)] =
-                MakeCell(static_cast<size_t>(c) < rows[r].size() ? rows[r][static_cast<size_t>(c)] : empty);
-    }
+    // A column's cells are read when a comparison first reaches it, each distinct text once: most
+    // sorts are decided by their first column, and the others repeat few values.
+    std::array<std::vector<Cell>, ColumnCount> distinct;
+    std::array<std::vector<int>, ColumnCount> cellOf;
+    auto column = [&](size_t c) -> const std::vector<int>& {
+        std::vector<int>& of = cellOf[c];
+        if (of.empty() && !rows.empty()) {
+            static const QString empty;
+            QHash<QString, int> seen;
+            std::vector<const QString*> texts;
+            of.resize(rows.size());
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const QString& text = c < rows[r].size() ? rows[r][c] : empty;
+                const auto found = seen.constFind(text);
+                if (found != seen.cend()) {
+                    of[r] = *found;
+                } else {
+                    of[r] = static_cast<int>(texts.size());
+                    seen.insert(text, of[r]);
+                    texts.push_back(&text);
+                }
+            }
+            distinct[c].reserve(texts.size());
+            for (const QString* text : texts)
+                distinct[c].push_back(MakeCell(*text));
+        }
+        return of;
+    };
     // Each pair is read by its own cells, so this is no strict weak order: a merge sort stays within the
     // range whatever the answers.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int depth = 0; depth < ColumnCount; ++depth) {
             const auto k = static_cast<size_t>(TieBreakColumn(sortColumn, depth));
-            const int c = CompareCells(cells[static_cast<size_t>(a)][k], cells[static_cast<size_t>(b)][k]);
+            const std::vector<int>& of = column(k);
+            const int x = of[static_cast<size_t>(a)];
+            const int y = of[static_cast<size_t>(b)];
+            if (x == y)
+                continue; // the same text
+            const int c = CompareCells(distinct[k][static_cast<size_t>(x)], distinct[k][static_cast<size_t>(y)]);
             if (c != 0)
                 return ascending ? c < 0 : c > 0;
         }

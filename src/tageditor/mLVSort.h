@@ -23,6 +23,9 @@ bool BitRateValue(const QString& text, qint64& value);
 // run gets leading zeros: "track 9" / "track 10" -> "track 09" / "track 10".
 void PadDigitRuns(QString& x, QString& y);
 
+// The order of the two texts once PadDigitRuns has padded them: <0, 0 or >0, without building them.
+int ComparePadded(QStringView x, QStringView y);
+
 // The column compared at `depth` (0..10) when sorting by `sortColumn`; -1 outside the table.
 int TieBreakColumn(int sortColumn, int depth);
 

@@ -94,6 +94,26 @@ TEST(mLVSort, BitRateValueAndPaddedDigitRuns)
     EXPECT_EQ(mLVSort::TieBreakColumn(11, 0), -1);
 }
 
+TEST(mLVSort, PaddedCompareAgreesWithComparingThePaddedTexts)
+{
+    QRandomGenerator random(1217);
+    const QString alphabet = QStringLiteral("a0 19b.");
+    auto text = [&] {
+        QString s;
+        for (int n = random.bounded(7); n > 0; --n)
+            s += alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+        return s;
+    };
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (int i = 0; i < 20000; ++i) {
+        const QString x = text(), y = text();
+        QString px = x, py = y;
+        mLVSort::PadDigitRuns(px, py);
+        ASSERT_EQ(sign(mLVSort::ComparePadded(x, y)), sign(QString::compare(px, py))) << x.toStdString() << " / "
+                                                                                       << y.toStdString();
+    }
+}
+
 TEST(mLVSort, ListOrders)
 {
     // Filename|Title|Artist|Album|Genre|Track|Total|Year|Duration|Bit Rate|Comments
