@@ -143,10 +143,13 @@ QList<QPair<Place, TagAttribute>> List(const clsID3& tag)
     return list;
 }
 
-std::unique_ptr<clsID3> Load(const QString& path)
+std::unique_ptr<clsID3> Load(const QString& path, bool genreAsText = false)
 {
     auto tag = std::make_unique<clsID3>();
     tag->setFileName(path);
+    // A genre text keeps no number on a write, not even the one its ID3v1 block lends it when read.
+    if (genreAsText && !tag->Genre().isEmpty())
+        tag->setGenreID(255);
     return tag;
 }
 
@@ -189,7 +192,7 @@ bool Mp3Attributes::Add(const QString& path, const TagAttribute& attribute)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const auto tag = Load(path);
+    const auto tag = Load(path, GenreAsText);
     if (attribute.type == QLatin1String("BINARY")) {
         if (attribute.name != PictureName)
             return false;
@@ -212,7 +215,7 @@ bool Mp3Attributes::Add(const QString& path, const TagAttribute& attribute)
 
 bool Mp3Attributes::Modify(const QString& path, int index, const QString& text)
 {
-    const auto tag = Load(path);
+    const auto tag = Load(path, GenreAsText);
     Place place;
     if (!FindPlace(*tag, index, place) || !place.field)
         return false;
@@ -222,7 +225,7 @@ bool Mp3Attributes::Modify(const QString& path, int index, const QString& text)
 
 bool Mp3Attributes::Delete(const QString& path, int index)
 {
-    const auto tag = Load(path);
+    const auto tag = Load(path, GenreAsText);
     Place place;
     if (!FindPlace(*tag, index, place))
         return false;

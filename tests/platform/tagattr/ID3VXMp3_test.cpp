@@ -188,6 +188,8 @@ TEST_F(ID3VXMp3, GenreIsStoredAsNumberOrAsTextByTheCallersChoice)
         ID3VX writer;
         writer.SetGenreAsText(c.asText);
         EXPECT_EQ(writer.AddAttribute(path, 0, QStringLiteral("WM/Genre"), 1, QString::fromUtf8(c.genre), 0), 0);
+        // A later write of another field keeps the genre as it was stored.
+        EXPECT_EQ(writer.AddAttribute(path, 0, QStringLiteral("WM/Composer"), 1, QStringLiteral("Someone"), 0), 0);
         QByteArray frame;
         EXPECT_EQ(fixtures::RunPython(raw, {path}, &frame), 0);
         EXPECT_EQ(QString::fromUtf8(frame).trimmed(), QString::fromUtf8(c.frame)) << c.asText << " " << c.genre;
