@@ -8,5 +8,6 @@ app::Hook<void(frmPlayerMain&)> ShowID3Editor("player::ShowID3Editor");
 app::Hook<void(frmPlayerMain&)> ShowTagEditorWindow("player::ShowTagEditorWindow");
 app::Hook<void(frmPlayerMain&)> ShowDatabaseWindow("player::ShowDatabaseWindow");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
+app::Hook<QImage(frmPlayerMain&, const CoverSearchRequest&)> ShowCoverSearch("player::ShowCoverSearch");
 
 } // namespace player

@@ -4,6 +4,9 @@
 
 #include "app/Hook.h"
 
+#include <QImage>
+#include <QString>
+
 namespace player {
 
 class frmPlayerMain;
@@ -22,6 +25,16 @@ extern app::Hook<void()> ShowFolderDialog;
 extern app::Hook<void(frmPlayerMain& player)> ShowID3Editor;
 // The advanced tag editor on the last folder it listed, modal; `player` is the window that asked.
 extern app::Hook<void(frmPlayerMain& player)> ShowTagEditorWindow;
+
+// The advanced tag editor's cover search for one song panel, modal over `player`: the cover the user
+// selected, or a null image when the editor closed without one.
+struct CoverSearchRequest {
+    QString Title;
+    QString Album;
+    QString Artist;
+    QString Placeholder; // the song's placeholder file in TmpFiles
+};
+extern app::Hook<QImage(frmPlayerMain& player, const CoverSearchRequest& request)> ShowCoverSearch;
 
 // The song database, modal over `player`.
 extern app::Hook<void(frmPlayerMain& player)> ShowDatabaseWindow;

@@ -11,6 +11,7 @@
 #include "player/BeatDetector.h"
 #include "player/BeatLeds.h"
 #include "player/PlayerSettingsFiles.h"
+#include "player/ToolHooks.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -449,16 +450,10 @@ public:
 
     // Windows of other subsystems that these commands open. The lyrics editor reads LyricsSearchText and
     // LyricsSongFile; until it is connected here, imgARR(22) and mnuSearch stay disabled. The advanced tag
-    // editor's cover search gets one song and returns the cover the user selected, or a null image when
-    // closed without one; "Search for Album Cover" is offered once it is connected.
-    struct CoverSearchRequest {
-        QString Title;
-        QString Album;
-        QString Artist;
-        QString Placeholder; // the song's placeholder file in TmpFiles
-    };
+    // editor's cover search is player::ShowCoverSearch (ToolHooks.h); "Search for Album Cover" is offered
+    // once it is installed.
+    using CoverSearchRequest = player::CoverSearchRequest;
     std::function<void()> ShowLyricsEditor;
-    std::function<QImage(const CoverSearchRequest&)> CoverSearchEditor;
 
     QLineEdit* txtSearch = nullptr;
     ControlArray<SkinImage> imgARR;

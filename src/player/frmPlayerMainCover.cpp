@@ -87,7 +87,7 @@ void frmPlayerMain::showCoverMenu(int Index, bool fromSearchButton)
     mnuCopy->setEnabled(!withoutCover);
     mnuSearchCover->setVisible(fromSearchButton);
     // The cover search needs the advanced tag editor; it is offered once that window is connected.
-    mnuSearchCover->setEnabled(static_cast<bool>(CoverSearchEditor));
+    mnuSearchCover->setEnabled(static_cast<bool>(ShowCoverSearch));
     mnuCopyPaste->popup(QCursor::pos());
 }
 
@@ -121,7 +121,7 @@ void frmPlayerMain::pasteCover(int panel)
 
 void frmPlayerMain::mnuSearchCover_Click()
 {
-    if (!CoverSearchEditor)
+    if (!ShowCoverSearch)
         return;
     const int panel = std::clamp(SelectedPanel, 0, 6);
     const SongPanel* p = SongPanels[panel];
@@ -134,7 +134,7 @@ void frmPlayerMain::mnuSearchCover_Click()
         Message(QStringLiteral("Tag Search"), QStringLiteral("Need Artist and Album to search."), 0);
         return;
     }
-    const QImage cover = CoverSearchEditor(request);
+    const QImage cover = ShowCoverSearch(*this, request);
     if (!cover.isNull()) {
         imgAlbumCover = cover;
         imgCopy = cover;

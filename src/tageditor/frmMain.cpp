@@ -74,6 +74,9 @@ frmMain::frmMain(QWidget* parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
     connect(cmdDone, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
+    connect(cmdGetit, &QPushButton::clicked, this, &frmMain::cmdGetit_Click);
+    connect(cmdSaveImage, &QPushButton::clicked, this, &frmMain::cmdSaveImage_Click);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmMain::ListView1_ColumnClick);
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ListView1_ItemClick(row); });
     Form_Load();

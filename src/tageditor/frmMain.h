@@ -6,8 +6,14 @@
 // frmMain.cpp: start-up, saved layout, folder choice, closing, size limit and normal geometry.
 // frmMainBuild.cpp: the controls. frmMainPages.cpp: tab pages, extended panel, wheel.
 // frmMainFolder.cpp: folder list, field enabling, sorting.
+// frmMainLookup.cpp: the cover search's lookup chain, the cover panel, Save Cover and the hand-backs.
+
+#include "lookup/CandidateList.h"
+#include "lookup/modWMRetrieval.h"
+#include "tags/MultiFrameData.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -25,6 +31,10 @@ class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+
+namespace commondialog {
+class CommonDialog;
+}
 
 namespace tageditor {
 
@@ -56,6 +66,16 @@ public:
     void ShowVersionFields();
     void UpdateScrollBar();
 
+    // Cover search: the lookup chain from either button, and the cover panel's Save Cover (mode 0) or
+    // Select (modes 1 and 2, which hand the cover back through CoverHandedBack and close the window).
+    void Command6_Click();
+    void cmdGetit_Click();
+    void cmdSaveImage_Click();
+    // The cover the lookup brought: the Album Art frames (its one front-cover frame) and its picture.
+    MultiFrameData AlbumArtFrames;
+    QImage imgArt;
+    QImage CoverHandedBack;
+
     // Window placement in the normal state, twips.
     long NormalXSize = 0;
     long NormalYSize = 0;
@@ -82,6 +102,8 @@ public:
     QPushButton* cmdSaveImage = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdGetit = nullptr;
+    QLabel* picArt = nullptr;                    // the cover panel's picture
+    commondialog::CommonDialog* dlg = nullptr;   // the save box
 
     // Page "Basic".
     QLineEdit* txtTitle = nullptr;
@@ -136,6 +158,12 @@ private:
     void keepNormalGeometry(bool position, bool size);
     void applyMinimumSize();
     std::vector<QWidget*> tagFields() const;
+    modWMRetrieval::MetadataQuery LookupQuery() const;
+    void LookupChain();
+    void WriteCandidate(const lookup::Candidate& c);
+    void LoadAlbumArt(const QByteArray& picture);
+    void ShowArt();
+    bool SaveCover(const QString& path) const;
 
     QString m_ListedFolder;
     int m_WindowStateSetting = 0;

@@ -2,6 +2,7 @@
 #include "tageditor/frmMain.h"
 
 #include "app/Twips.h"
+#include "commondialog/CommonDialog.h"
 
 #include <QFont>
 #include <QFrame>
@@ -153,11 +154,20 @@ void frmMain::buildPanels()
     auto* title = new QLabel(QStringLiteral("Album Cover"), PanelCover);
     title->setAlignment(Qt::AlignCenter);
     SetTwips(title, 120, 90, 4410, 255);
+    picArt = new QLabel(PanelCover);
+    picArt->setObjectName(QStringLiteral("picArt"));
+    picArt->setAlignment(Qt::AlignCenter);
+    picArt->setAutoFillBackground(true);
+    QPalette black = picArt->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picArt->setPalette(black);
+    SetTwips(picArt, 990, 390, 2670, 2670);
     cmdSaveImage = Button(PanelCover, "cmdSaveImage", "Save Cover");
     SetTwips(cmdSaveImage, 600, 3330, 1455, 390);
     cmdClose = Button(PanelCover, "cmdClose", "Close");
     SetTwips(cmdClose, 2595, 3330, 1455, 390);
     PanelCover->setVisible(false);
+    dlg = new commondialog::CommonDialog(this);
 }
 
 } // namespace tageditor

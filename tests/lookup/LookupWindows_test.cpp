@@ -1,6 +1,6 @@
 // The lookup windows against a service on 127.0.0.1: the connection window's reply handling, the
 // candidate list, and the album-art download with its progress.
-#include "LookupServer.h"
+#include "common/LookupServer.h"
 
 #include "lookup/LookupState.h"
 #include "lookup/frmAlbumArtDL.h"

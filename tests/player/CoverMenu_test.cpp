@@ -121,11 +121,12 @@ TEST_F(CoverMenu, TheCoverSearchPastesTheChosenCoverAndWritesOnlyRealTexts)
     QImage chosen(16, 16, QImage::Format_RGB32);
     chosen.fill(Qt::red);
     QImage answer = chosen;
-    window->CoverSearchEditor = [&](const frmPlayerMain::CoverSearchRequest& request) {
+    player::ShowCoverSearch = [&](frmPlayerMain&, const frmPlayerMain::CoverSearchRequest& request) {
         asked = request;
         placeholderThere = fixtures::ReadFile(request.Placeholder) == "WER\r\n";
         return answer;
     };
+    const auto uninstall = qScopeGuard([] { player::ShowCoverSearch = nullptr; });
     open(1, true);
     EXPECT_TRUE(searchEnabled);
     window->mnuSearchCover_Click();

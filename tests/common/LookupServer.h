@@ -16,8 +16,10 @@ constexpr int kWait = 10000; // a bound for loops on a loaded machine, never a s
 struct LookupServer {
     QTcpServer server;
     QTcpSocket* peer = nullptr;
-    QByteArray request;
-    QList<QByteArray> pieces; // sent once the request is complete
+    QByteArray request;             // the current connection's
+    QList<QByteArray> requests;     // every complete request, in order
+    QList<QByteArray> pieces;       // sent once the request is complete
+    QList<QList<QByteArray>> replies; // when set, each connection takes the next one as its pieces
     bool stepwise = false;    // pieces go out one per Step()
     bool closeAfter = true;   // close once every piece went
 
@@ -26,9 +28,17 @@ struct LookupServer {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] {
+            request.clear();
+            if (!replies.isEmpty())
+                pieces = replies.takeFirst();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this, socket = peer] {
+                if (socket != peer)
+                    return;
                 request += peer->readAll();
-                if (RequestComplete() && !stepwise)
+                if (!RequestComplete())
+                    return;
+                requests << request;
+                if (!stepwise)
                     while (Step()) {
                     }
             });
