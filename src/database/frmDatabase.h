@@ -46,6 +46,8 @@ public:
     // Sends the current record to the player's list at the chosen place; false when there was none to
     // send or the player did not take it. `pressing` shows the hourglass.
     bool AddCurrentSong(QWidget* pressing);
+    // The listed rows whose field (1 File ... 4 Album) contains the text, case ignored, in list order.
+    QList<int> SearchRows(int field, const QString& text);
     // The current record's field (empty without one).
     QString CurrentField(int position) const;
     int currentRow() const;

@@ -12,6 +12,22 @@
 
 namespace database {
 
+QList<int> frmDatabase::SearchRows(int field, const QString& text)
+{
+    const QStringList matches = m_table.Search(DataFilterFlags, DatabaseOrderColumn, field, text);
+    UpdateRecordCount();
+    QHash<QString, int> rowOfPath;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        rowOfPath.insert(m_model->index(row, PathFile).data().toString(), row);
+    QList<int> rows;
+    for (const QString& path : matches) {
+        if (const auto found = rowOfPath.constFind(path); found != rowOfPath.constEnd())
+            rows << found.value();
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void frmDatabase::btnSearch_Click()
 {
     {
@@ -23,18 +39,7 @@ void frmDatabase::btnSearch_Click()
     const int field = DatabaseSearchField;
     if (field < 1 || field > 4)
         return;
-    const QStringList matches = m_table.Search(DataFilterFlags, DatabaseOrderColumn, field, DatabaseSearchText);
-    UpdateRecordCount();
-    // The listed rows of the matches, in the list's order.
-    QHash<QString, int> rowOfPath;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        rowOfPath.insert(m_model->index(row, PathFile).data().toString(), row);
-    QList<int> rows;
-    for (const QString& path : matches) {
-        if (const auto found = rowOfPath.constFind(path); found != rowOfPath.constEnd())
-            rows << found.value();
-    }
-    std::sort(rows.begin(), rows.end());
+    const QList<int> rows = SearchRows(field, DatabaseSearchText);
     for (const int row : rows) {
         setCurrentRow(row);
         frmFound result(*this, true);

@@ -235,6 +235,16 @@ TEST_F(DatabaseWindow, AddsTheCurrentSongWhereTheChoiceSaysAndCounts)
     }
     player::SongPlaying = 0;
 
+    // Repeated presses after one selected entry land in reverse order of pressing.
+    loadList({"A", "B"});
+    filepick::AddSongsMode = 1;
+    selectRow(1);
+    db->setCurrentRow(0);
+    db->BtnAddToList_Click();
+    db->BtnAddToList_Click();
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(engineNames(), (QStringList{"A", "Y", "X", "B"}));
+
     // Into an empty list, then repeated presses: the grid steps on and the count follows.
     window->ClearAllLists(0, window->ListView1);
     FilesAddedCount = 0;
