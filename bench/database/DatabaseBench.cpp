@@ -48,7 +48,7 @@ void AnswerModals()
 void RunUpdate()
 {
     g_window->cmdUpdate_Click();
-    while (!g_window->cmdUpdate->isVisible())
+    while (g_window->cmdUpdate->isHidden())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
