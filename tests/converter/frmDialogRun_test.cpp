@@ -7,6 +7,11 @@
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -288,6 +293,38 @@ TEST_F(ConversionRun, TheBusyImageRunsThroughTheBarDuringADecode)
     EXPECT_FALSE(window.tmrGraphic->isActive());
     EXPECT_FALSE(window.Scroller->isVisibleTo(&window));
     EXPECT_EQ(outputs(), QStringList{"song.ogg"}); // the real extension goes, whatever its length
+}
+
+TEST_F(ConversionRun, ALongQueueRunsOnASmallStack)
+{
+    // A run that nested one call per entry (hundreds of bytes each) would overflow this stack long before
+    // its end; the run's stack stays flat, so any length runs.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256u << 10);
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &small), 0);
+    ASSERT_TRUE(fixtures::WriteToneWav(input("tick.wav"), 440, 0.01, 8000, 1));
+    constexpr int Entries = 2000;
+    window.lstQueue->addItems(QStringList(Entries, QStringLiteral("tick.wav")));
+    window.lstFullFileName->addItems(QStringList(Entries, input("tick.wav")));
+    window.btnStartConversion->setEnabled(true);
+    window.TurnOn(OutputFormat::PCM);
+    // Each output is synced to disk when it is renamed into place: on a memory file system, where that
+    // costs nothing, the queue runs in seconds.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/korvane-queue-XXXXXX"));
+    if (memory.isValid()) {
+        OutputFolder = memory.path();
+        player::ChosenOutputFolder = OutputFolder;
+    }
+    window.btnStartConversion_Click();
+    const bool ended = app::WaitUntil([this] { return !messages.isEmpty() && window.State() == frmDialog::RunState::Idle; }, 280000);
+    setrlimit(RLIMIT_STACK, &saved);
+    ASSERT_TRUE(ended) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(QDir(OutputFolder).entryList(QDir::Files), QStringList{"tick.raw"});
+    EXPECT_EQ(window.lstQueue->currentRow(), Entries - 1);
+    EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToRAW"));
 }
 
 } // namespace
