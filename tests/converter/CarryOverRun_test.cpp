@@ -1,0 +1,89 @@
+// Tags, lyrics and covers reach the files a real conversion run writes: an MP3 read by the server
+// directly and an M4A decoded first.
+#include "CarryFixtures.h"
+#include "player/ModalDriver.h"
+
+#include "converter/ConverterSettings.h"
+#include "converter/ConverterState.h"
+#include "converter/frmDialog.h"
+
+#include "app/AppFolder.h"
+#include "app/Wait.h"
+#include "filepick/PickerHooks.h"
+#include "filepick/SkinButton.h"
+#include "player/PlayerState.h"
+#include "player/frmPlayerMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace converter;
+using carry::Values;
+
+TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
+{
+    for (bool* flag : QuickFormatFlags())
+        *flag = false;
+    SameFolderAsSource = 0;
+    MirrorFolders = 0;
+    ConvertingCD = 0;
+    ContinueOnError = 0;
+    PlayDoneSound = 0;
+    QStringList messages;
+    filepick::ShowPickerMessage = [&messages](QWidget*, const QString& text, const QString& title,
+                                              filepick::MessageIcon) { messages << title + ": " + text; };
+    const QString folder = QDir::cleanPath(fixtures::TempPath("run"));
+    QDir().mkpath(folder + "/in");
+    QDir().mkpath(folder + "/out");
+
+    const QString mp3 = folder + "/in/First.mp3";
+    ASSERT_TRUE(carry::MakeTone(mp3, "libmp3lame"));
+    ASSERT_TRUE(carry::Retag(carry::Mp3TagScript, mp3,
+                             {{"TIT2", "First"}, {"TPE1", "Singer"}, {"TYER", "1999"}, {"USLT", "La la"}},
+                             carry::WritePictures(folder + "/pic", 2)));
+    const QString m4a = folder + "/in/Second.m4a";
+    const QByteArray cover = taggedfiles::Picture("JPEG", 40, 30, Qt::yellow);
+    ASSERT_TRUE(taggedfiles::MakeM4A(m4a,
+                                     {{"\xC2\xA9nam", "Second"},
+                                      {"\xC2\xA9"
+                                       "ART",
+                                       "Band"}},
+                                     cover));
+
+    player::frmPlayerMain player;
+    frmDialog window{&player};
+    player::OutputFolder = folder + "/out";
+    {
+        ModalDriver driver;
+        window.Form_Load();
+    }
+    player::OutputFolder = folder + "/out";
+    player::ChosenOutputFolder = player::OutputFolder;
+    for (const QString& path : {mp3, m4a}) {
+        window.lstQueue->addItem(QFileInfo(path).fileName());
+        window.lstFullFileName->addItem(path);
+    }
+    window.btnStartConversion->setEnabled(true);
+    window.TurnOn(OutputFormat::MP3);
+    window.btnStartConversion->click();
+    ASSERT_TRUE(
+        app::WaitUntil([&] { return !messages.isEmpty() && window.State() == frmDialog::RunState::Idle; }, 60000));
+
+    const QJsonObject first = carry::Dump(folder + "/out/First.mp3");
+    EXPECT_EQ(Values(first, "TIT2"), QStringList{"First"});
+    EXPECT_EQ(Values(first, "TPE1"), QStringList{"Singer"});
+    EXPECT_EQ(Values(first, "USLT"), QStringList{"La la"});
+    EXPECT_EQ(Values(first, "APIC").size(), 2);
+    const QJsonObject second = carry::Dump(folder + "/out/Second.mp3");
+    EXPECT_EQ(Values(second, "TIT2"), QStringList{"Second"});
+    EXPECT_EQ(Values(second, "TPE1"), QStringList{"Band"});
+    EXPECT_TRUE(Values(second, "USLT").isEmpty());
+    EXPECT_EQ(Values(second, "APIC"), QStringList{"image/jpeg|" + QString::number(cover.size())});
+    for (const char* name : {"First.mp3", "Second.mp3"})
+        EXPECT_GT(fixtures::ProbeDuration(folder + "/out/" + name), 0.2) << name;
+    EXPECT_TRUE(QDir(app::AppFolder()).entryList({"TemPic*", "WTemp.wma", "AAC.jpg"}, QDir::Files).isEmpty());
+    filepick::ShowPickerMessage = nullptr;
+}
