@@ -47,6 +47,18 @@ QPixmap TitlePicture(QSize size)
     return picture;
 }
 
+QPixmap IndicatorPicture(QSize size)
+{
+    QPixmap picture = Blank(size);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(230, 240, 255), 1));
+    painter.setBrush(QColor(255, 200, 40));
+    const qreal d = std::min(size.width(), size.height()) * 0.6;
+    painter.drawEllipse(QRectF((size.width() - d) / 2, (size.height() - d) / 2, d, d));
+    return picture;
+}
+
 QPixmap TickPicture(QSize size)
 {
     QPixmap picture = Blank(size);

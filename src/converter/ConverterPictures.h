@@ -9,6 +9,7 @@ namespace converter {
 QPixmap BannerPicture(QSize size);
 QPixmap TitlePicture(QSize size);
 QPixmap TickPicture(QSize size);
+QPixmap IndicatorPicture(QSize size);
 QPixmap CrossPicture(QSize size);
 QPixmap ProgressBackground(QSize size);
 QPixmap ProtectedPicture(QSize size);

@@ -21,5 +21,6 @@ QString DecodedItemName;
 QString QueueItemFile;
 int DecodeWaiting = 0;
 int DecodeAbortRequested = 0;
+QString FilterTargetFile;
 
 } // namespace converter

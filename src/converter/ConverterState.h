@@ -37,5 +37,7 @@ extern int DecodeWaiting;
 extern int DecodeAbortRequested;
 // The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
 extern QString ChosenFormatName;
+// The ripped track's WAV that the filter window filters in place.
+extern QString FilterTargetFile;
 
 } // namespace converter

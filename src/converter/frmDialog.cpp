@@ -1,5 +1,6 @@
 #include "converter/frmDialog.h"
 #include "converter/TagCarryOver.h"
+#include "converter/frmSetup.h"
 
 #include "converter/ConverterPictures.h"
 #include "converter/ConverterState.h"
@@ -177,6 +178,15 @@ void frmDialog::DoSaveType(int Index)
 void frmDialog::GetFolders(const QString& Source, const QString& NameSource)
 {
     converter::GetFolders(Source, NameSource);
+}
+
+void frmDialog::Image5_Click()
+{
+    if (!Setup)
+        Setup = new frmSetup(*this);
+    Setup->exec();
+    SetMP3Format();
+    UpdateSaveLable();
 }
 
 void frmDialog::UpdateID()

@@ -35,11 +35,15 @@ class ActiveSoundRecorder;
 namespace tagattr {
 class ID3VX;
 }
+namespace wavplayer {
+class NCTWavPlayer;
+}
 
 namespace converter {
 
 class CompletionSound;
 class TagCarryOver;
+class frmSetup;
 
 class frmDialog : public QDialog {
     Q_OBJECT
@@ -63,6 +67,12 @@ public:
     tagattr::ID3VX* cTags = nullptr;
     // The tag readers, the picture slots and the carry-over into converted files.
     TagCarryOver* Tags = nullptr;
+    // The setup window, loaded on first use and unloaded by the close.
+    frmSetup* Setup = nullptr;
+    // The hidden wave control the filter window works on.
+    wavplayer::NCTWavPlayer* NCTWavPlayer1 = nullptr;
+    // Shows the setup window modally, then pushes the MP3 settings and shows the output folder.
+    void Image5_Click();
     // The AIFC type the setup window's list chooses: 1 PCM ... 6 MS_ADPCM.
     int AifcType = 1;
 

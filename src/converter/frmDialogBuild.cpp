@@ -5,6 +5,7 @@
 
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
+#include "wavplayer/NCTWavPlayer.h"
 #include "player/EventHook.h"
 #include "app/Twips.h"
 
@@ -128,8 +129,12 @@ void frmDialog::build()
     connect(lstQueue, &QListWidget::itemDoubleClicked, this, &frmDialog::lstQueue_DblClick);
 
     // The CD path and the setup window are built later; until then their buttons stay disabled.
-    for (QWidget* later : {static_cast<QWidget*>(btnConvertCD), static_cast<QWidget*>(Image5)})
+    for (QWidget* later : {static_cast<QWidget*>(btnConvertCD)})
         later->setEnabled(false);
+    connect(Image5, &QAbstractButton::clicked, this, &frmDialog::Image5_Click);
+    NCTWavPlayer1 = new wavplayer::NCTWavPlayer(this);
+    NCTWavPlayer1->setObjectName(QStringLiteral("NCTWavPlayer1"));
+    NCTWavPlayer1->hide();
 
     tmr99 = new QTimer(this);
     tmr99->setInterval(2000);

@@ -191,6 +191,9 @@ void frmDialog::Form_QueryUnload()
             m_player->ActiveSoundRecorder1->ConvertStop();
         m_state = RunState::Idle;
     }
+    // The setup window goes with its two option dialogs; the next load starts them afresh.
+    delete Setup;
+    Setup = nullptr;
     // Stopped before it goes, so that the run's wait finds an idle server and no event follows.
     if (AudioConvert1) {
         AudioConvert1->Stop();

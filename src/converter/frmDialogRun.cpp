@@ -7,6 +7,8 @@
 #include "converter/ServerRoutines.h"
 #include "converter/frmDialog.h"
 #include "converter/TagCarryOver.h"
+#include "converter/TrackFilter.h"
+#include "converter/frmNormalise.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
@@ -288,6 +290,11 @@ void frmDialog::DoConversion()
     if (ConvertingCD != 1) {
         QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));
         UpdateID();
+    }
+    // A ripped track is filtered in place before it is converted, when any filter is on.
+    if (ConvertingCD == 1 && AnyFilterChosen()) {
+        FilterTargetFile = FileName;
+        frmNormalise(*NCTWavPlayer1, this).exec();
     }
     ErrorCode = 0;
     cmdConvert->setText(QStringLiteral("Cancel"));

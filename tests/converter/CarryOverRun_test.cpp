@@ -8,6 +8,7 @@
 #include "converter/frmDialog.h"
 
 #include "app/AppFolder.h"
+#include "app/SharedState.h"
 #include "app/Wait.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
@@ -18,12 +19,16 @@
 #include <QFileInfo>
 #include <QListWidget>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace converter;
 using carry::Values;
 
-TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
+namespace {
+
+void PrepareRun(QStringList& messages)
 {
     for (bool* flag : QuickFormatFlags())
         *flag = false;
@@ -32,9 +37,19 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     ConvertingCD = 0;
     ContinueOnError = 0;
     PlayDoneSound = 0;
-    QStringList messages;
+    for (int* filter :
+         {&FilterNormalise, &FilterAmplify, &FilterFadeIn, &FilterFadeOut, &FilterCropStart, &FilterCropEnd})
+        *filter = 0;
     filepick::ShowPickerMessage = [&messages](QWidget*, const QString& text, const QString& title,
                                               filepick::MessageIcon) { messages << title + ": " + text; };
+}
+
+} // namespace
+
+TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
+{
+    QStringList messages;
+    PrepareRun(messages);
     const QString folder = QDir::cleanPath(fixtures::TempPath("run"));
     QDir().mkpath(folder + "/in");
     QDir().mkpath(folder + "/out");
@@ -85,5 +100,58 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     for (const char* name : {"First.mp3", "Second.mp3"})
         EXPECT_GT(fixtures::ProbeDuration(folder + "/out/" + name), 0.2) << name;
     EXPECT_TRUE(QDir(app::AppFolder()).entryList({"TemPic*", "WTemp.wma", "AAC.jpg"}, QDir::Files).isEmpty());
+    filepick::ShowPickerMessage = nullptr;
+}
+
+TEST(CarryOverRun, RippedTracksAreFilteredTaggedAndNamed)
+{
+    QStringList messages;
+    PrepareRun(messages);
+    FilterCropStart = 1;
+    FilterCropEnd = 1;
+    const QString out = QDir::cleanPath(fixtures::TempPath("cd-out"));
+    QDir().mkpath(out);
+
+    player::frmPlayerMain player;
+    frmDialog window{&player};
+    player::OutputFolder = out;
+    {
+        ModalDriver driver;
+        window.Form_Load();
+    }
+    // what the extract window leaves: a ripped track in the work folder and the album's values
+    const QString track = app::TempFolder() + "/01 Track.wav";
+    std::vector<int16_t> samples(44100, 0); // a second of silence, two of tone, a second of silence
+    for (int i = 0; i < 2 * 44100; ++i)
+        samples.push_back(static_cast<int16_t>(12000 * std::sin(2 * M_PI * 441 * i / 44100.0 + 0.7)));
+    samples.resize(samples.size() + 44100, 0);
+    ASSERT_TRUE(fixtures::WriteWav(track, samples, 44100, 1));
+    ConvertingCD = 1;
+    app::AlbumTitle = "Ripped Album";
+    app::AlbumArtist = "Disc Artist";
+    app::AlbumTrackTitles = {"First Song"};
+    app::RippedTrackFiles = {};
+    app::RippedTrackFiles[1] = "01 First Song";
+    player::OutputFolder = out;
+    player::ChosenOutputFolder = out;
+    window.lstQueue->addItem("01 Track.wav");
+    window.lstFullFileName->addItem(track);
+    window.btnStartConversion->setEnabled(true);
+    window.TurnOn(OutputFormat::MP3);
+    window.btnStartConversion->click();
+    ASSERT_TRUE(
+        app::WaitUntil([&] { return !messages.isEmpty() && window.State() == frmDialog::RunState::Idle; }, 60000));
+
+    const QString result = out + "/01 First Song.mp3";
+    ASSERT_TRUE(QFileInfo::exists(result)) << QDir(out).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_NEAR(fixtures::ProbeDuration(result), 2.0, 0.1); // the silence at both ends is gone
+    const QJsonObject tags = carry::Dump(result);
+    EXPECT_EQ(Values(tags, "TIT2"), QStringList{"First Song"});
+    EXPECT_EQ(Values(tags, "TPE1"), QStringList{"Disc Artist"});
+    EXPECT_EQ(Values(tags, "TALB"), QStringList{"Ripped Album"});
+    EXPECT_EQ(Values(tags, "TRCK"), QStringList{"1"});
+    ConvertingCD = 0;
+    app::RippedTrackFiles = {};
+    app::AlbumTrackTitles.clear();
     filepick::ShowPickerMessage = nullptr;
 }

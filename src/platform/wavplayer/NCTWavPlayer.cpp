@@ -241,6 +241,19 @@ void NCTWavPlayer::setSelectionStart(long long frame)
     m_view->setSelection(m_selStart, m_selEnd, m_selActive);
 }
 
+int NCTWavPlayer::SampleAt() const
+{
+    const int channels = m_sound.channels();
+    if (channels <= 0 || m_selStart < 0 || m_selStart >= m_sound.frames())
+        return 0;
+    const int16_t* frame = m_sound.data().data() + m_selStart * channels;
+    int sample = frame[0];
+    for (int c = 1; c < channels; ++c)
+        if (std::abs(static_cast<int>(frame[c])) > std::abs(sample))
+            sample = frame[c];
+    return sample;
+}
+
 void NCTWavPlayer::setSelectionEnd(long long frame)
 {
     m_selEnd = std::clamp(frame, 0LL, m_sound.frames());

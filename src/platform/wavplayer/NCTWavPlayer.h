@@ -97,6 +97,8 @@ public:
     long long SelectionEnd() const { return m_selEnd; }
     void setSelectionEnd(long long frame);
     bool SelectionActive() const { return m_selActive; }
+    // The sample at the selection start: of its channels, the one farthest from zero; 0 past the end.
+    int SampleAt() const;
     void setSelectionActive(bool active);
     void setRangeStart(long long frame); // selection start; 1 is taken as the sound's start
     void setRangeEnd(long long frame);   // selection end; the whole sound when it is at or before the start

@@ -1,0 +1,115 @@
+// The filter step on a ripped track with every filter on, over a 10-minute WAV with silence at both ends,
+// beside sox doing the same work on the same file (trim of both ends, norm, vol, fades).
+#include "converter/ConverterSettings.h"
+#include "converter/TrackFilter.h"
+#include "wavplayer/NCTWavPlayer.h"
+
+#include "common/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+QString g_track;
+
+bool Run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Five seconds of silence, ten minutes of music-like sound, eight seconds of silence.
+bool MakeTrack()
+{
+    const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100,aformat=channel_layouts=stereo[m];"
+                                         "anullsrc=r=44100:cl=stereo:d=5[a];anullsrc=r=44100:cl=stereo:d=8[b];"
+                                         "[a][m][b]concat=n=3:v=0:a=1");
+    return Run(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
+                graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), g_track});
+}
+
+QString FreshCopy()
+{
+    const QString copy = g_folder + QStringLiteral("/work.wav");
+    QFile::remove(copy);
+    QFile::copy(g_track, copy);
+    return copy;
+}
+
+void BM_FilterStep(benchmark::State& state)
+{
+    using namespace converter;
+    for (int* setting :
+         {&FilterNormalise, &FilterAmplify, &FilterFadeIn, &FilterFadeOut, &FilterCropStart, &FilterCropEnd})
+        *setting = 1;
+    FilterFadeInSecs = 2;
+    FilterFadeOutSecs = 2;
+    wavplayer::NCTWavPlayer wave;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString work = FreshCopy();
+        state.ResumeTiming();
+        TrackFilter filter(wave);
+        if (!filter.Run(work)) {
+            state.SkipWithError("the filter failed");
+            return;
+        }
+    }
+}
+
+void BM_Sox(benchmark::State& state)
+{
+    const QString out = g_folder + QStringLiteral("/sox.wav");
+    const QStringList effects = {
+        QStringLiteral("silence"), QStringLiteral("1"),       QStringLiteral("0"),    QStringLiteral("2%"),
+        QStringLiteral("reverse"), QStringLiteral("silence"), QStringLiteral("1"),    QStringLiteral("0"),
+        QStringLiteral("2%"),      QStringLiteral("reverse"), QStringLiteral("norm"), QStringLiteral("-0.18"),
+        QStringLiteral("vol"),     QStringLiteral("1.25"),    QStringLiteral("fade"), QStringLiteral("t"),
+        QStringLiteral("2"),       QStringLiteral("-0"),      QStringLiteral("2")};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString work = FreshCopy();
+        state.ResumeTiming();
+        if (!Run(QStringLiteral("sox"), QStringList{work, out} + effects)) {
+            state.SkipWithError("sox failed");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_FilterStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Sox)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_folder = dir.path();
+    g_track = dir.filePath(QStringLiteral("ripped.wav"));
+    if (!dir.isValid() || !MakeTrack()) {
+        std::fprintf(stderr, "Cannot make the 10-minute track with ffmpeg\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.seconds["BM_FilterStep"];
+    const double theirs = reporter.seconds["BM_Sox"];
+    if (ours > 0 && theirs > 0)
+        std::printf("Filter ratio BM_FilterStep / BM_Sox: %.2f (target 1.1 or less)\n", ours / theirs);
+    return 0;
+}
