@@ -346,8 +346,7 @@ void frmMP3::ApplySettings()
         DefaultRequested = 0;
     }
     if (auto* setup = qobject_cast<frmSetup*>(parentWidget()))
-        if (QLineEdit* box = setup->FormatStrings.value(QStringLiteral("MP3")))
-            box->setText(m_Converter.AudioConvert1->Mp3FormatText());
+        ShowText(setup->FormatStrings.value(QStringLiteral("MP3")), m_Converter.AudioConvert1->Mp3FormatText());
 }
 
 void frmMP3::UpdateFormat()

@@ -202,8 +202,7 @@ void frmOgg::ApplyOggFormat()
     else
         server->SetOggFormat(44100, 2, BitRate, 0, 0, -1);
     if (auto* setup = qobject_cast<frmSetup*>(parentWidget()))
-        if (QLineEdit* box = setup->FormatStrings.value(QStringLiteral("OGG")))
-            box->setText(server->OggFormatText());
+        ShowText(setup->FormatStrings.value(QStringLiteral("OGG")), server->OggFormatText());
 }
 
 void frmOgg::cmdDefault_Click()

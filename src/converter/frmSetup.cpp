@@ -152,26 +152,22 @@ void frmSetup::buildLeft()
                        1740, 540, 900);
     lstFadeIn = List(filters, QStringLiteral("lstFadeIn"), Numbers(1, 10, 1), 1740, 840, 900);
     lstFadeOut = List(filters, QStringLiteral("lstFadeOut"), Numbers(1, 10, 1), 1740, 1140, 900);
-    Caption(filters, QStringLiteral("%"), 2700, 270, 600);
-    Caption(filters, QStringLiteral("dB"), 2700, 570, 600);
-    Caption(filters, QStringLiteral("secs"), 2700, 870, 600);
-    Caption(filters, QStringLiteral("secs"), 2700, 1170, 600);
 
-    QGroupBox* cd = Frame(this, QStringLiteral("Frame3"), QStringLiteral("CD Ripper Options"), 120, 3360, 5190, 690);
+    QGroupBox* cd = Frame(this, QStringLiteral("Frame3"), QStringLiteral("CD Ripper Options"), 120, 3360, 5190, 1020);
     chkAddPhotoMP3WMA =
         Check(cd, QStringLiteral("chkAddPhotoMP3WMA"), QStringLiteral("Add album cover"), 120, 270, 1800);
-    Caption(cd, QStringLiteral("Reduce album photo size"), 2040, 300, 1900);
+    Caption(cd, QStringLiteral("Reduce album photo size"), 120, 630, 2700);
     cboResize = List(cd, QStringLiteral("cboResize"),
                      {QStringLiteral("75"), QStringLiteral("100"), QStringLiteral("125"), QStringLiteral("150"),
                       QStringLiteral("175"), QStringLiteral("200"), QStringLiteral("250"), QStringLiteral("300"),
                       QStringLiteral("Off")},
-                     3960, 255, 1080);
+                     2880, 585, 1080);
 
-    chkSound = Check(this, QStringLiteral("chkSound"), QStringLiteral("Conversion done sound"), 240, 4140, 2400);
-    chkStopOnError = Check(this, QStringLiteral("chkStopOnError"), QStringLiteral("Stop on Error"), 240, 4470, 2400);
-    cmdQuit = Place(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("cmdQuit"), 240, 4950, 1500, 435);
+    chkSound = Check(this, QStringLiteral("chkSound"), QStringLiteral("Conversion done sound"), 240, 4440, 2400);
+    chkStopOnError = Check(this, QStringLiteral("chkStopOnError"), QStringLiteral("Stop on Error"), 240, 4740, 2400);
+    cmdQuit = Place(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("cmdQuit"), 240, 5100, 1500, 435);
     cmdFolder = Place(new QPushButton(QStringLiteral("Set Default Folder"), this), QStringLiteral("cmdFolder"), 1920,
-                      4950, 2100, 435);
+                      5100, 2100, 435);
     connect(cmdQuit, &QPushButton::clicked, this, &frmSetup::cmdQuit_Click);
     connect(cmdFolder, &QPushButton::clicked, this, &frmSetup::cmdFolder_Click);
 }
@@ -203,20 +199,20 @@ void frmSetup::buildRight()
         Caption(aac, QStringLiteral("Encodes using variable bit rate - default value of 100 gives around 128Kbps"),
                 2400, 240, 2700);
     note->setWordWrap(true);
-    app::SetTwips(note, 2400, 200, 2700, 480);
+    app::SetTwips(note, 2760, 180, 2340, 900);
     Caption(aac, QStringLiteral("Frequency"), 120, 720, 1100);
     cboAACFreq = List(aac, QStringLiteral("cboAACFreq"),
                       {QStringLiteral("16000"), QStringLiteral("22000"), QStringLiteral("24000"),
                        QStringLiteral("32000"), QStringLiteral("44100"), QStringLiteral("48000")},
                       1260, 675, 1300, true);
-    Caption(aac, QStringLiteral("Average Bit Rate"), 120, 1140, 1300);
+    Caption(aac, QStringLiteral("Average Bit Rate"), 120, 1140, 1560);
     cboAACBitRate =
         List(aac, QStringLiteral("cboAACBitRate"),
              {QStringLiteral("16000"), QStringLiteral("24000"), QStringLiteral("32000"), QStringLiteral("48000"),
               QStringLiteral("56000"), QStringLiteral("64000"), QStringLiteral("96000"), QStringLiteral("112000"),
               QStringLiteral("128000"), QStringLiteral("160000"), QStringLiteral("192000"), QStringLiteral("224000"),
               QStringLiteral("252000")},
-             1440, 1095, 1300, true);
+             1740, 1095, 1300, true);
     chkPhoto = Check(aac, QStringLiteral("chkPhoto"), QStringLiteral("Add album photo if available."), 120, 1560, 4900);
     chkIDForm = Check(aac, QStringLiteral("chkIDForm"),
                       QStringLiteral("If ID info not found show ID form before encoding."), 120, 1890, 4900);
@@ -392,8 +388,15 @@ void frmSetup::ShowFormatTexts()
         {QStringLiteral("AIFC"), &Server::AifcFormatText}, {QStringLiteral("G721"), &Server::G721FormatText},
         {QStringLiteral("G723"), &Server::G723FormatText}, {QStringLiteral("G726"), &Server::G726FormatText}};
     for (auto it = getters.begin(); it != getters.end(); ++it)
-        if (QLineEdit* box = FormatStrings.value(it.key()))
-            box->setText((server->*it.value())());
+        ShowText(FormatStrings.value(it.key()), (server->*it.value())());
+}
+
+void ShowText(QLineEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    box->setText(text);
+    box->setCursorPosition(0); // the start of a long description shows
 }
 
 void frmSetup::pushOthers()
@@ -445,7 +448,7 @@ void frmSetup::udWMAProfile_Change()
     if (!m_Converter.AudioConvert1)
         return;
     m_Converter.AudioConvert1->SetWmaProfile(udWMAProfile->value());
-    FormatStrings[QStringLiteral("WMA")]->setText(m_Converter.AudioConvert1->WmaFormatText());
+    ShowText(FormatStrings.value(QStringLiteral("WMA")), m_Converter.AudioConvert1->WmaFormatText());
 }
 
 void frmSetup::sldrStartPos_Scroll()
@@ -469,7 +472,7 @@ void frmSetup::cmdACM_Click()
     if (sample.isEmpty() || !m_Converter.AudioConvert1)
         return;
     m_Converter.AudioConvert1->SetAcmFormatFromFile(sample);
-    FormatStrings[QStringLiteral("ACM")]->setText(m_Converter.AudioConvert1->AcmFormatText());
+    ShowText(FormatStrings.value(QStringLiteral("ACM")), m_Converter.AudioConvert1->AcmFormatText());
 }
 
 void frmSetup::cmdMP3_Click()

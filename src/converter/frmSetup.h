@@ -19,6 +19,9 @@ class QSpinBox;
 
 namespace converter {
 
+// A description box's new text, shown from its start.
+void ShowText(QLineEdit* box, const QString& text);
+
 class frmDialog;
 class frmMP3;
 class frmOgg;
