@@ -43,7 +43,8 @@ frmSelection::frmSelection(QWidget* editor, std::function<void(const Candidate&)
     SetUpLookupDialog(*this, editor, 8430, 5160);
     Label1 = new QLabel(QStringLiteral("Select an item that best fits the file:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(app::TwipsRect(120, 120, 2655, 255));
+    // As wide as the list: fonts wider than Tahoma would cut the designed 2655 twips short.
+    Label1->setGeometry(app::TwipsRect(120, 120, 8190, 255));
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(app::TwipsRect(120, 360, 8190, 4215));
