@@ -1,7 +1,7 @@
 #include "database/SongTags.h"
 
 #include "app/RuntimeText.h"
-#include "tags/Genres.h"
+#include "tags/GenreTable.h"
 #include "tags/M4ATags.h"
 #include "tags/TempoCache.h"
 #include "tags/WMATags.h"
@@ -12,8 +12,6 @@
 namespace database {
 
 namespace {
-
-constexpr int TableGenreCount = 126;
 
 QString FileNameTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
@@ -51,11 +49,6 @@ QString GetBPMOther(const QString& path)
     return ok ? QString::number(app::RoundHalfEven(value)) : QString();
 }
 
-QString TableGenre(int number)
-{
-    return number >= 0 && number < TableGenreCount ? genres::GenreName(number) : QString();
-}
-
 void GetIDV2(const QString& path, SongRecord& record)
 {
     clsID3 tag;
@@ -69,7 +62,7 @@ void GetIDV2(const QString& path, SongRecord& record)
     if (!tag.Genre().isEmpty())
         record.set(Genre, tag.Genre());
     else if (tag.GenreID() >= 0 && tag.GenreID() <= 200)
-        record.set(Genre, TableGenre(tag.GenreID()));
+        record.set(Genre, genres::GenreTableName(tag.GenreID()));
 }
 
 void GetWMABasicTag(const QString& path, SongRecord& record)
@@ -95,7 +88,7 @@ void GetM4ABasic(const QString& path, SongRecord& record)
     // gnre holds the number + 1; without it the free text stands.
     if (read.hasGenre) {
         if (read.genreCode - 1 >= 0 && read.genreCode - 1 <= 200)
-            record.set(Genre, TableGenre(read.genreCode - 1));
+            record.set(Genre, genres::GenreTableName(read.genreCode - 1));
     } else if (!read.genreText.isEmpty()) {
         record.set(Genre, read.genreText);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The tag readers of the database update: each fills a new record's song fields from one file (MP3 and
 // MP2 through clsID3, WMA and M4A/MP4 through the shared tag parsers, their tempo from the player's
-// tempo cache). A field a reader does not write stays null. GUI thread (clsID3, the tempo cache).
+// tempo cache, genre numbers named by the shared genre table, which must be filled). A field a reader does
+// not write stays null. GUI thread (clsID3, the tempo cache).
 
 #include "database/SongRecord.h"
 
@@ -15,8 +16,6 @@ QString ThreeDigitTempo(qint64 bpm);
 QString TagTempo(const QString& text);
 // The cache's tempo for exactly this path as decimal text; empty when it has none or no number.
 QString GetBPMOther(const QString& path);
-// The genre of an ID3v1 number in the converter's 126-name table; empty outside 0 to 125.
-QString TableGenre(int number);
 
 void GetIDV2(const QString& path, SongRecord& record);
 void GetWMABasicTag(const QString& path, SongRecord& record);

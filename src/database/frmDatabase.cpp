@@ -7,6 +7,7 @@
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "player/PlayerState.h"
+#include "tags/GenreTable.h"
 #include "player/frmPlayerMain.h"
 
 #include <QCheckBox>
@@ -45,6 +46,8 @@ QLabel* Label(QWidget* parent, const QString& text, double left, double top, dou
 frmDatabase::frmDatabase(player::frmPlayerMain& player, const QString& databaseFile)
     : QDialog(&player), m_player(player)
 {
+    // The update's readers name genre numbers by the shared table, whether or not the converter filled it.
+    genres::InitGenre();
     build();
     if (!m_table.Open(databaseFile, &m_openError) && m_openError.isEmpty())
         m_openError = tr("The song database cannot be opened.");

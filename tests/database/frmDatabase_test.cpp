@@ -11,6 +11,7 @@
 #include "database/frmFound.h"
 #include "filepick/FolderList.h"
 #include "filepick/SkinButton.h"
+#include "tags/GenreTable.h"
 #include "tags/TempoCache.h"
 
 #include <QCheckBox>
@@ -310,6 +311,8 @@ TEST_F(DatabaseWindow, SearchWalksTheMatchesInTheListOrder)
 
 TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
 {
+    genres::InitGenre();
+    ASSERT_EQ(genres::GenreTableName(17), QStringLiteral("Rock"));
     const QString folder = fixtures::TempPath(QStringLiteral("db-readers"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -324,7 +327,7 @@ TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
         ReadSongTags(mp3, record);
         EXPECT_EQ(record.text(Tempo), t.tempo) << t.bpm.toStdString();
         EXPECT_EQ(record.text(SongTitle), QStringLiteral("Ünïcode Тема"));
-        EXPECT_EQ(record.text(Genre), TableGenre(17)) << "a genre frame of only a number";
+        EXPECT_EQ(record.text(Genre), genres::GenreTableName(17)) << "a genre frame of only a number";
         EXPECT_EQ(record.text(Comment), QStringLiteral("Note"));
     }
 
@@ -339,7 +342,7 @@ TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
     ASSERT_TRUE(fixtures::WriteFile(v1, bytes));
     SongRecord old = RecordForFile(v1);
     ReadSongTags(v1, old);
-    EXPECT_EQ(old.text(Genre), TableGenre(17));
+    EXPECT_EQ(old.text(Genre), genres::GenreTableName(17));
     EXPECT_EQ(old.text(SongTitle), QStringLiteral("Old One"));
     EXPECT_EQ(old.text(Tempo), QStringLiteral("000"));
 
@@ -365,7 +368,7 @@ TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
     ASSERT_LT(QFileInfo(m4a).size(), 32000);
     SongRecord m = RecordForFile(m4a);
     ReadSongTags(m4a, m);
-    EXPECT_EQ(m.text(Genre), TableGenre(17)) << "gnre holds the number + 1, also in a small file";
+    EXPECT_EQ(m.text(Genre), genres::GenreTableName(17)) << "gnre holds the number + 1, also in a small file";
     EXPECT_EQ(m.text(Artist), QStringLiteral("Art"));
     EXPECT_EQ(m.text(SongTitle), QStringLiteral("Small"));
     EXPECT_EQ(m.text(Tempo), QStringLiteral("000")) << "a path the cache lacks";
