@@ -2,6 +2,8 @@
 #include "converter/TagCarryOver.h"
 #include "converter/frmSetup.h"
 
+#include "app/LoadedWindows.h"
+
 #include "converter/ConverterPictures.h"
 #include "converter/ConverterState.h"
 #include "converter/OutputFolders.h"
@@ -41,7 +43,11 @@ frmDialog::frmDialog(player::frmPlayerMain* player, QWidget* parent) : QDialog(p
     Tags = new TagCarryOver(this);
 }
 
-frmDialog::~frmDialog() = default;
+frmDialog::~frmDialog()
+{
+    if (g_converter == this)
+        g_converter = nullptr;
+}
 
 // ---- Queue ----
 
@@ -266,12 +272,19 @@ frmDialog* LoadedConverter()
     return g_converter;
 }
 
-void ShowConverter(player::frmPlayerMain* player)
+frmDialog& LoadConverter(player::frmPlayerMain* player)
 {
     if (!g_converter) {
         g_converter = new frmDialog(player, player);
+        app::RegisterLoadedWindow(g_converter);
         g_converter->Form_Load();
     }
+    return *g_converter;
+}
+
+void ShowConverter(player::frmPlayerMain* player)
+{
+    LoadConverter(player);
     if (ConverterHidden != 0) {
         g_converter->show();
         g_converter->raise();

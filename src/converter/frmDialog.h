@@ -283,6 +283,8 @@ private:
 
 // The converter window, loaded on first use; null when it is not loaded.
 frmDialog* LoadedConverter();
+// Loads the window (hidden) when it is not loaded; `player` owns it.
+frmDialog& LoadConverter(player::frmPlayerMain* player);
 // The player's Convert button: loads the window when needed and shows it, modally unless it is hidden
 // during a run.
 void ShowConverter(player::frmPlayerMain* player);

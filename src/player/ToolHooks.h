@@ -18,6 +18,9 @@ extern app::Hook<void(frmPlayerMain& player)> ShowConverterWindow;
 // The audio editor, modal over `player` (its "Edit Audio").
 extern app::Hook<void(frmPlayerMain& player)> ShowEditorWindow;
 
+// The splitter and joiner, modal over `player` (its "Split / Join Audio").
+extern app::Hook<void(frmPlayerMain& player)> ShowSplitterWindow;
+
 // The folder dialog, modal, in the mode that SetDirForMusicFolder names.
 extern app::Hook<void()> ShowFolderDialog;
 

@@ -103,7 +103,7 @@ void frmPlayerMain::buildCommands()
     // these two lists.
     for (SkinImage* button : {btnLyrics, btnImageEditor, cmdBurnCD})
         button->setEnabled(false);
-    for (QAction* item : {mnuSplitter, mnuAbout, mnuSearch})
+    for (QAction* item : {mnuAbout, mnuSearch})
         item->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).
@@ -130,6 +130,12 @@ void frmPlayerMain::buildCommands()
         Wizard();
     });
     connect(btnEditor, &SkinImage::Click, this, [this] { mnuEdit->exec(QCursor::pos()); });
+    // The splitter keeps the hourglass on this window while it is open.
+    connect(mnuSplitter, &QAction::triggered, this, [this] {
+        if (ShowSplitterWindow)
+            ShowSplitterWindow(*this);
+        Wizard();
+    });
     connect(mnuEditAudio, &QAction::triggered, this, [this] {
         if (ShowEditorWindow)
             ShowEditorWindow(*this);

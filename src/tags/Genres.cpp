@@ -123,4 +123,9 @@ QStringList TagEntryGenres()
     return GenreList(79, {{29, "Jazz Funk"}});
 }
 
+QStringList SplitterGenres()
+{
+    return GenreList(125, {{29, "Jazz Funk"}, {100, "Humour2"}});
+}
+
 } // namespace genres

@@ -18,6 +18,8 @@ QString NormaliseGenre(const QString& name);
 
 // The batch tag editor's list: genres 0 to 125 in number order, with that list's own spellings.
 QStringList BatchEditorGenres();
+// The splitter's list: genres 0 to 125, "Jazz Funk" at 29 and "Humour2" at 100.
+QStringList SplitterGenres();
 
 // The tag entry dialog's list: genres 0 to 79, so that a position is the genre number.
 QStringList TagEntryGenres();

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
+#include "converter/frmDialog.h"
 #include "database/DatabaseHooks.h"
 #include "editor/frmDialog2.h"
 #include "filepick/PickerHooks.h"
@@ -10,6 +11,7 @@
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
 #include "ripper/Quillon.h"
+#include "splitter/SplitterHooks.h"
 #include "tagtools/TagToolsHooks.h"
 #include "tageditor/TagEditorHooks.h"
 
@@ -54,6 +56,10 @@ void WireProgram()
     };
     tagtools::InstallTagToolsHooks();
     tageditor::InstallTagEditorHooks();
+    splitter::InstallSplitterHooks();
+    splitter::LoadConverterWindow = [](QWidget* owner) {
+        converter::LoadConverter(qobject_cast<player::frmPlayerMain*>(owner)).unsetCursor();
+    };
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

@@ -260,7 +260,7 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
                           window.btnSetup, window.btnTobrin, window.btnHelp})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    for (QAction* off : {window.mnuSplitter, window.mnuAbout, window.mnuSearch})
+    for (QAction* off : {window.mnuAbout, window.mnuSearch})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(window.mnuEditAudio->isEnabled());
     EXPECT_TRUE(window.mnuID3->isEnabled());
@@ -282,6 +282,16 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     QTest::mouseClick(window.btnDatabase, Qt::LeftButton);
     ShowDatabaseWindow = nullptr;
     EXPECT_EQ(databaseOpened, 1);
+    // "Split / Join Audio" reaches the splitter through its hook.
+    EXPECT_TRUE(window.mnuSplitter->isEnabled());
+    int splitterOpened = 0;
+    ShowSplitterWindow = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, &window);
+        ++splitterOpened;
+    };
+    window.mnuSplitter->trigger();
+    ShowSplitterWindow = nullptr;
+    EXPECT_EQ(splitterOpened, 1);
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);

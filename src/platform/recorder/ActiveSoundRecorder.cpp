@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "cddrive/CdDisc.h"
+#include "recorder/SoundSession.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,7 @@
 
 namespace recorder {
 
-ActiveSoundRecorder::ActiveSoundRecorder(QObject* parent) : QObject(parent)
+ActiveSoundRecorder::ActiveSoundRecorder(QObject* parent) : QObject(parent), m_session(new SoundSession(*this))
 {
 }
 

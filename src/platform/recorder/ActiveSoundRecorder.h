@@ -28,6 +28,7 @@
 #include "media/TranscodeRunner.h"
 
 #include "recorder/CddbLookup.h"
+#include "recorder/SoundEditor.h"
 
 #include <QHash>
 #include <QObject>
@@ -39,6 +40,8 @@ class QTimer;
 class QWidget;
 
 namespace recorder {
+
+class SoundSession;
 
 class ActiveSoundRecorder : public QObject {
     Q_OBJECT
@@ -107,6 +110,34 @@ public:
     void ConvertStop();
     int ConvertResult() const { return m_convertResult; }
 
+    // ---- Sound editor (SoundEditor.h) ----
+    // What the next conversion does with its output: 1 loads it into the editor (appended to a sound held
+    // there; LoadStarted when it starts, the sound in place before ConvertDone(0)), 2 and 3 make
+    // PasteFromClipboard mix or insert; 0 (the start) leaves the output alone.
+    void SetLoadMode(int mode);
+    // "00:00:00.000"; the last two arguments are kept for callers.
+    QString FormatTime(int ms, int, int) const { return TimeText(ms); }
+    // The instance's own playback gain, 0..100 (100 at the start); the first argument is kept for callers.
+    int GetPlaybackVolume(int) const;
+    void SetPlaybackVolume(int, int volume);
+    // The process-wide sound clipboard (what a wave editor copied) holds sound.
+    bool ClipboardHasSound() const;
+    // Puts the clipboard's sound into the editor by the load mode: 3 inserts at SetInsertPosition's place,
+    // 2 mixes in at SetMixPosition's place (the length stays unless the clip runs past the end), any other
+    // mode appends; an empty editor takes the clip as its sound. The format arguments and the path are
+    // kept for callers. 0 = done (EditStarted and EditDone(0, 1) follow); 1 = the clipboard holds no sound.
+    int PasteFromClipboard(int rate, int channels, int bits, const QString& path);
+    void SetInsertPosition(int ms);
+    void SetMixPosition(int ms);
+    // The code of the last failed call (a ConvertCode, or 1 for an empty clipboard); 0 after success.
+    int LastError() const;
+
+    RecorderEditor Editor{*this};
+    RecorderWaveform Waveform{*this};
+    RecorderSpectrum Spectrum{*this};
+    // The state behind the three sub-objects.
+    SoundSession& session() const { return *m_session; }
+
     // The capture formats, one order on every instance: rates up to 48000 Hz first, then the higher
     // ones; "44100 Hz, Stereo, 16 bits". The device number is not used.
     int FormatCount(int device) const;
@@ -141,9 +172,24 @@ signals:
     void CddbConnectionChecked(int ok);
     // A conversion ended; Code as ConvertResult().
     void ConvertDone(int Code);
-    // A recording ended. This recorder does not record from a device, so nothing raises it yet; the
-    // program's handlers are connected to it all the same.
-    void RecordingStopped();
+    // A recording ended (reason 1 = stopped by the host). This recorder does not record from a device,
+    // so nothing raises it yet; the program's handlers are connected to it all the same.
+    void RecordingStopped(int reason);
+
+    // The sound editor's events, all queued (see SoundEditor.h).
+    void LoadStarted();
+    void EditStarted(int unused);
+    void EditDone(int unused, int result); // result 1 = the sound changed
+    void DurationChanged(int ms);
+    void WaveformAnalysisStarted();
+    void WaveformAnalysisProgress(int percent);
+    void WaveformAnalysisDone(int, int);
+    void RangeChanged(int startMs, int endMs); // the visible range
+    void SelectionChanged(int flag, int startMs, int endMs);
+    void PlaybackStarted();
+    void PlaybackPaused();
+    void PlaybackStopped();
+    void PlaybackDone();
 
     // state 2 = a disc was inserted, 0 = the disc was removed; the first argument is the drive.
     void CdDiscChanged(int drive, int state);
@@ -157,6 +203,8 @@ private:
     bool cddbAddress(QString& host, quint16& port) const;
     media::EncodeTarget ConvertTarget(int rate, int channels, int bits, media::TagValues& tags, bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
+    // Reads a finished conversion into the editor (load mode 1); false when it cannot be read.
+    bool LoadIntoEditor(const QString& path);
 
     QPointer<QWidget> m_window;
     int m_device = 0;
@@ -171,6 +219,7 @@ private:
     QString m_discStamp;
     QHash<int, CddbAnswer> m_answers;
     QHash<int, QPointer<CddbLookup>> m_lookups;
+    SoundSession* m_session = nullptr;
 };
 
 } // namespace recorder

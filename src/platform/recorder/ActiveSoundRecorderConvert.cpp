@@ -5,8 +5,10 @@
 
 #include "media/AudioDecoder.h"
 #include "media/AudioEncoder.h"
+#include "recorder/SoundSession.h"
 
 #include <QBuffer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -148,6 +150,7 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
 {
     if (!QFileInfo(input).isFile()) {
         m_convertResult = ConvertInputMissing;
+        m_session->lastError = ConvertInputMissing;
         return ConvertInputMissing;
     }
     media::TranscodeJob job;
@@ -155,12 +158,19 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
     job.destination = output;
     job.target = ConvertTarget(rate, channels, bits, job.tags, job.writeTags);
     m_convertResult = ConvertOk;
+    const bool load = m_session->loadMode == 1;
+    if (load)
+        QTimer::singleShot(0, this, [this] { emit LoadStarted(); });
     m_converter.start(
         this, std::move(job), [](int) {},
-        [this](const media::Status& s) {
+        [this, load, output](const media::Status& s) {
             m_convertResult = CodeFor(s);
-            if (s.code != media::Status::Cancelled)
-                emit ConvertDone(m_convertResult);
+            if (s.code == media::Status::Cancelled)
+                return;
+            if (load && m_convertResult == ConvertOk && !LoadIntoEditor(output))
+                m_convertResult = ConvertInputUnreadable;
+            m_session->lastError = m_convertResult;
+            emit ConvertDone(m_convertResult);
         });
     return ConvertOk;
 }

@@ -36,7 +36,16 @@ int CountDevices(bool output)
     return count;
 }
 
-bool ReadWav(const QString& path, int& rate, int& channels, Samples& data)
+bool WriteWav(const QString& path, int rate, int channels, const Samples& data)
+{
+    media::WavWriter writer;
+    return channels > 0 && writer.open(path, rate, channels, 16).ok() &&
+           writer.write(data.data(), static_cast<qint64>(data.size()) / channels).ok() && writer.finish().ok();
+}
+
+} // namespace
+
+bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
 {
     media::AudioDecoder decoder;
     if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
@@ -55,15 +64,6 @@ bool ReadWav(const QString& path, int& rate, int& channels, Samples& data)
     }
     return true;
 }
-
-bool WriteWav(const QString& path, int rate, int channels, const Samples& data)
-{
-    media::WavWriter writer;
-    return channels > 0 && writer.open(path, rate, channels, 16).ok() &&
-           writer.write(data.data(), static_cast<qint64>(data.size()) / channels).ok() && writer.finish().ok();
-}
-
-} // namespace
 
 NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
 {
@@ -149,7 +149,7 @@ bool NCTWavPlayer::OpenFile(const QString& path)
     int rate = 0;
     int channels = 0;
     Samples data;
-    if (!ReadWav(path, rate, channels, data))
+    if (!ReadSoundFile(path, rate, channels, data))
         return false;
     m_sound.reset(rate, channels, std::move(data));
     m_view->setSound(&m_sound);
@@ -160,6 +160,13 @@ void NCTWavPlayer::NewFile(int rate, int channels)
 {
     Close();
     m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8));
+    m_view->setSound(&m_sound);
+}
+
+void NCTWavPlayer::SetSound(int rate, int channels, Samples data)
+{
+    Close();
+    m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8), std::move(data));
     m_view->setSound(&m_sound);
 }
 
@@ -179,7 +186,7 @@ bool NCTWavPlayer::PasteFile(const QString& path)
     int rate = 0;
     int channels = 0;
     Samples data;
-    if (!m_sound.isOpen() || !ReadWav(path, rate, channels, data))
+    if (!m_sound.isOpen() || !ReadSoundFile(path, rate, channels, data))
         return false;
     replaceSpan(m_cursor, 0, ConvertPcm(data, rate, channels, m_sound.rate(), m_sound.channels()), true);
     return true;
@@ -311,6 +318,18 @@ void NCTWavPlayer::Play()
     startOutput(from, range.start + range.count);
 }
 
+void NCTWavPlayer::PlayRange(long long from, long long end)
+{
+    const long long total = m_sound.frames();
+    if (total <= 0)
+        return;
+    halt();
+    from = std::clamp(from, 0LL, total - 1);
+    end = end <= from ? total : std::min(end, total);
+    m_playFrom = from;
+    startOutput(from, end);
+}
+
 void NCTWavPlayer::Resume()
 {
     if (!m_paused) {
@@ -422,6 +441,12 @@ void NCTWavPlayer::afterChange(long long from)
     m_view->soundChanged(from);
     m_view->setSelection(m_selStart, m_selEnd, m_selActive);
     m_view->setCursor(m_cursor);
+}
+
+void NCTWavPlayer::ReplaceFrames(long long start, long long count, Samples with)
+{
+    if (m_sound.isOpen())
+        replaceSpan(start, count, std::move(with), false);
 }
 
 void NCTWavPlayer::Undo()

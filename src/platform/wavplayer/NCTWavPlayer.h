@@ -26,6 +26,9 @@ class AudioOutput;
 
 namespace wavplayer {
 
+// Decodes a sound file (any format the decoder reads) into 16-bit frames at its own rate and channels.
+bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data);
+
 class NCTWavPlayer : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +75,8 @@ public:
     // Loads a WAV file (any PCM the decoder reads, kept at its rate and channels). False: no sound.
     bool OpenFile(const QString& path);
     void NewFile(int rate, int channels);
+    // Takes a decoded sound as the new sound (no history).
+    void SetSound(int rate, int channels, Samples data);
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
@@ -108,6 +113,8 @@ public:
     // ---- Playing ----
     // Plays the active selection, else from the cursor to the end.
     void Play();
+    // Plays frames [from, end); end at or past the sound's end plays to the end.
+    void PlayRange(long long from, long long end);
     void Resume();
     void Pause();
     void Stop();
@@ -123,6 +130,8 @@ public:
     void Copy();
     void Paste();
     void MixClipboard(int soundPercent, int clipPercent);
+    // Replaces `count` frames at `start` by `with` (an undoable step); the selection is kept, clamped.
+    void ReplaceFrames(long long start, long long count, Samples with);
     void ZoomFull();
     void ZoomIn();
     void ZoomOut();

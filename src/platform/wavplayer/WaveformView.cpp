@@ -42,17 +42,28 @@ void WaveformView::soundChanged(long long from)
 
 void WaveformView::rebuildPeaks(long long fromFrame)
 {
-    if (!m_sound || !m_sound->isOpen()) {
-        m_peaks.clear();
+    if (m_deferPeaks)
         return;
-    }
-    const int channels = m_sound->channels();
-    const long long frames = m_sound->frames();
+    if (!m_sound || !BuildPeaks(*m_sound, fromFrame, m_peaks))
+        m_peaks.clear();
+}
+
+bool WaveformView::BuildPeaks(const WaveSound& sound, long long fromFrame, std::vector<int16_t>& peaks,
+                              const std::function<bool(int)>& progress)
+{
+    if (!sound.isOpen())
+        return false;
+    const int channels = sound.channels();
+    const long long frames = sound.frames();
     const long long blocks = (frames + PeakBlock - 1) / PeakBlock;
-    const long long firstBlock = std::min(fromFrame / PeakBlock, blocks);
-    m_peaks.resize(static_cast<size_t>(blocks * channels * 2));
-    const int16_t* data = m_sound->data().data();
+    const long long firstBlock = std::min(std::max(0LL, fromFrame) / PeakBlock, blocks);
+    peaks.resize(static_cast<size_t>(blocks * channels * 2));
+    const int16_t* data = sound.data().data();
+    constexpr long long ReportEvery = 4096; // blocks between two progress reports
     for (long long b = firstBlock; b < blocks; ++b) {
+        if (progress && (b - firstBlock) % ReportEvery == 0 &&
+            !progress(static_cast<int>((b - firstBlock) * 100 / std::max(1LL, blocks - firstBlock))))
+            return false;
         const long long end = std::min(frames, (b + 1) * PeakBlock);
         for (int c = 0; c < channels; ++c) {
             int16_t lo = 0;
@@ -62,10 +73,19 @@ void WaveformView::rebuildPeaks(long long fromFrame)
                 lo = std::min(lo, s);
                 hi = std::max(hi, s);
             }
-            m_peaks[static_cast<size_t>((b * channels + c) * 2)] = lo;
-            m_peaks[static_cast<size_t>((b * channels + c) * 2 + 1)] = hi;
+            peaks[static_cast<size_t>((b * channels + c) * 2)] = lo;
+            peaks[static_cast<size_t>((b * channels + c) * 2 + 1)] = hi;
         }
     }
+    if (progress)
+        progress(100);
+    return true;
+}
+
+void WaveformView::setPeaks(std::vector<int16_t> peaks)
+{
+    m_peaks = std::move(peaks);
+    update();
 }
 
 void WaveformView::setView(long long start, long long frames)

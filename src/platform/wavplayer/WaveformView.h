@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace wavplayer {
 
@@ -31,6 +33,14 @@ public:
     explicit WaveformView(QWidget* parent = nullptr);
 
     void setSound(const WaveSound* sound); // not owned
+    // The peak cache of a sound (min, max per block and channel) from frame `fromFrame` on, kept in `peaks`.
+    // `progress` gets 0..100 and stops the work when it returns false. Any thread, on a sound nobody changes.
+    static bool BuildPeaks(const WaveSound& sound, long long fromFrame, std::vector<int16_t>& peaks,
+                           const std::function<bool(int percent)>& progress = {});
+    // While deferred, changes of the sound leave the peak cache to the owner, who hands it over with setPeaks
+    // (built on a worker); the drawing reads only what the cache holds.
+    void setPeaksDeferred(bool deferred) { m_deferPeaks = deferred; }
+    void setPeaks(std::vector<int16_t> peaks);
     // The sound changed from frame `from` on (everything after it may have moved); -1 = all of it.
     void soundChanged(long long from = 0);
 
@@ -69,6 +79,7 @@ private:
     long long m_cursor = 0;
     long long m_play = -1;
     long long m_dragFrom = -1;
+    bool m_deferPeaks = false;
 };
 
 } // namespace wavplayer

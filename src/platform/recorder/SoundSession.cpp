@@ -1,0 +1,211 @@
+#include "recorder/SoundSession.h"
+
+#include "recorder/ActiveSoundRecorder.h"
+
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveEffects.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace recorder {
+
+SoundSession::SoundSession(ActiveSoundRecorder& recorder) : QObject(&recorder), owner(recorder)
+{
+}
+
+SoundSession::~SoundSession()
+{
+    stopAnalysis();
+    if (m_player && !m_player->parent())
+        delete m_player;
+}
+
+wavplayer::NCTWavPlayer& SoundSession::player()
+{
+    if (!m_player) {
+        m_player = new wavplayer::NCTWavPlayer;
+        m_player->hide();
+        m_player->view()->setPeaksDeferred(true);
+        m_player->setPlaybackVolume(volume * 655.35);
+        connect(m_player, &wavplayer::NCTWavPlayer::PlayStateChanged, this, &SoundSession::watchPlayback);
+        connect(m_player, &wavplayer::NCTWavPlayer::PlayDone, this, [this] { m_ended = true; });
+        // A click places the caret, a drag selects: both are the view's selection, reported like SetSelection's.
+        connect(m_player->view(), &wavplayer::WaveformView::cursorPlaced, this, [this](long long frame) {
+            const int at = static_cast<int>(toMs(frame));
+            applySelection(true, at, at);
+        });
+        connect(m_player->view(), &wavplayer::WaveformView::selectionDragged, this, [this](long long a, long long b) {
+            applySelection(true, static_cast<int>(toMs(a)), static_cast<int>(toMs(b)));
+        });
+    }
+    return *m_player;
+}
+
+bool SoundSession::hasSound() const
+{
+    return m_player && m_player->SampleCount() > 0;
+}
+
+int SoundSession::rate() const
+{
+    return m_player && m_player->SampleRate() > 0 ? m_player->SampleRate() : 44100;
+}
+
+long long SoundSession::toFrames(long long ms) const
+{
+    return ms * rate() / 1000;
+}
+
+long long SoundSession::toMs(long long frames) const
+{
+    return frames * 1000 / rate();
+}
+
+long long SoundSession::endFrame(int endMs) const
+{
+    const long long total = m_player ? m_player->SampleCount() : 0;
+    return endMs < 0 ? total : std::min(total, toFrames(endMs));
+}
+
+void SoundSession::post(std::function<void()> call)
+{
+    QTimer::singleShot(0, this, std::move(call));
+}
+
+void SoundSession::watchPlayback()
+{
+    // The control reports a change of state; the recorder's events name it. An end of play reaches here
+    // as a stop followed at once by PlayDone, so the stop is told from the end once both are in.
+    const bool running = m_player->isPlaying();
+    const bool paused = m_player->isPaused();
+    if (running) {
+        m_wasRunning = true;
+        m_ended = false;
+        post([this] { emit owner.PlaybackStarted(); });
+    } else if (paused) {
+        post([this] { emit owner.PlaybackPaused(); });
+    } else if (m_wasRunning) {
+        m_wasRunning = false;
+        post([this] {
+            const bool ended = m_ended;
+            m_ended = false;
+            if (ended)
+                emit owner.PlaybackDone();
+            else
+                emit owner.PlaybackStopped();
+        });
+    }
+}
+
+void SoundSession::stopAnalysis()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    if (m_analysis.joinable())
+        m_analysis.join();
+    m_cancel.reset();
+    ++m_analysisId; // reports of the stopped run are dropped
+}
+
+void SoundSession::startAnalysis()
+{
+    stopAnalysis();
+    const quint64 id = m_analysisId;
+    m_lastPercent = -1;
+    post([this, id] {
+        if (id == m_analysisId)
+            emit owner.WaveformAnalysisStarted();
+    });
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    const wavplayer::WaveSound* sound = &player().sound();
+    QPointer<SoundSession> self(this);
+    m_analysis = std::thread([this, self, id, cancel, sound] {
+        auto peaks = std::make_shared<std::vector<int16_t>>();
+        const bool done = wavplayer::WaveformView::BuildPeaks(*sound, 0, *peaks, [&](int percent) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, percent] {
+                    if (id != m_analysisId || percent == m_lastPercent)
+                        return;
+                    m_lastPercent = percent;
+                    emit owner.WaveformAnalysisProgress(percent);
+                },
+                Qt::QueuedConnection);
+            return !cancel->load();
+        });
+        if (!done && sound->isOpen())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, peaks] {
+                if (id != m_analysisId)
+                    return;
+                if (m_analysis.joinable())
+                    m_analysis.join();
+                m_player->view()->setPeaks(std::move(*peaks));
+                emit owner.WaveformAnalysisDone(0, 0);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SoundSession::loadOrAppend(int inRate, int channels, wavplayer::Samples data)
+{
+    stopAnalysis();
+    wavplayer::NCTWavPlayer& p = player();
+    if (!hasSound()) {
+        p.SetSound(inRate, channels, std::move(data));
+    } else {
+        const long long end = p.SampleCount();
+        p.ReplaceFrames(end, 0, wavplayer::ConvertPcm(data, inRate, channels, p.SampleRate(), p.Channels()));
+    }
+    const int ms = static_cast<int>(toMs(p.SampleCount()));
+    post([this, ms] { emit owner.DurationChanged(ms); });
+}
+
+void SoundSession::reportEdit(bool changed)
+{
+    const int ms = static_cast<int>(toMs(m_player ? m_player->SampleCount() : 0));
+    post([this, changed, ms] {
+        emit owner.EditStarted(0);
+        emit owner.EditDone(0, changed ? 1 : 0);
+        if (changed)
+            emit owner.DurationChanged(ms);
+    });
+}
+
+void SoundSession::applySelection(bool active, int startMs, int endMs)
+{
+    const int total = static_cast<int>(toMs(m_player ? m_player->SampleCount() : 0));
+    if (endMs < 0)
+        endMs = total;
+    if (endMs < startMs)
+        std::swap(startMs, endMs);
+    selected = active;
+    selStartMs = active ? std::clamp(startMs, 0, total) : 0;
+    selEndMs = active ? std::clamp(endMs, 0, total) : 0;
+    if (m_player) {
+        m_player->setSelectionStart(toFrames(selStartMs));
+        m_player->setSelectionEnd(toFrames(selEndMs));
+        m_player->setSelectionActive(active && selEndMs > selStartMs);
+        if (active)
+            m_player->setCursorPosition(toFrames(selStartMs));
+    }
+    const int flag = active ? 1 : 0;
+    const int a = selStartMs;
+    const int b = selEndMs;
+    post([this, flag, a, b] { emit owner.SelectionChanged(flag, a, b); });
+}
+
+void SoundSession::reportRange()
+{
+    const wavplayer::WaveformView* view = player().view();
+    const int a = static_cast<int>(toMs(view->viewStart()));
+    const int b = static_cast<int>(toMs(view->viewStart() + view->viewFrames()));
+    post([this, a, b] { emit owner.RangeChanged(a, b); });
+}
+
+} // namespace recorder

@@ -1,0 +1,85 @@
+#pragma once
+// What the recorder's sound editor share keeps: the wave editor control that holds and plays the sound,
+// the selection in milliseconds, the peak analysis on its worker and the paste settings. Owned by one
+// ActiveSoundRecorder; its sub-objects (SoundEditor.h) reach it through the recorder. GUI thread, except
+// the analysis worker, which only reads the sound.
+
+#include "wavplayer/WaveSound.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace wavplayer {
+class NCTWavPlayer;
+}
+
+namespace recorder {
+
+class ActiveSoundRecorder;
+class SpectrumView;
+
+class SoundSession : public QObject {
+    Q_OBJECT
+public:
+    explicit SoundSession(ActiveSoundRecorder& owner);
+    ~SoundSession() override;
+
+    ActiveSoundRecorder& owner;
+
+    // The control that holds the sound, made on first use (without a parent until the view is created).
+    wavplayer::NCTWavPlayer& player();
+    bool hasSound() const;
+    int rate() const;
+    long long toFrames(long long ms) const;
+    long long toMs(long long frames) const;
+    // An end in ms (-1 = the sound's end) as a frame, clamped.
+    long long endFrame(int endMs) const;
+
+    // Runs `call` from the event loop (the events' queue).
+    void post(std::function<void()> call);
+
+    // Stops the analysis (and waits for its worker): every change of the sound calls it first.
+    void stopAnalysis();
+    void startAnalysis();
+
+    // Takes `data` (16-bit, rate, channels) as the sound, or appends it (converted) when one is held.
+    void loadOrAppend(int rate, int channels, wavplayer::Samples data);
+    // Reports an edit: EditStarted, EditDone(0, result), and DurationChanged when it changed the sound.
+    void reportEdit(bool changed);
+
+    // The selection: flag 1 with start..end in ms (start = end is a caret), or none.
+    bool selected = false;
+    int selStartMs = 0;
+    int selEndMs = 0;
+    void applySelection(bool active, int startMs, int endMs); // clamps, shows, reports SelectionChanged
+
+    int volume = 100;
+    int loadMode = 0;
+    int insertPosMs = 0;
+    int mixPosMs = 0;
+    int lastError = 0;
+    int lengthCode = 0;
+    QPointer<SpectrumView> spectrum;
+
+    // RangeChanged with the visible range.
+    void reportRange();
+
+private:
+    void watchPlayback();
+
+    // Owned here until the view is put on a window, which then owns it.
+    QPointer<wavplayer::NCTWavPlayer> m_player;
+    std::thread m_analysis;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    quint64 m_analysisId = 0;
+    int m_lastPercent = -1;
+    bool m_wasRunning = false;
+    bool m_ended = false;
+};
+
+} // namespace recorder

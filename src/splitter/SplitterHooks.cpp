@@ -1,0 +1,16 @@
+#include "splitter/SplitterHooks.h"
+
+#include "player/ToolHooks.h"
+#include "player/frmPlayerMain.h"
+#include "splitter/frmSplitter.h"
+
+namespace splitter {
+
+app::Hook<void(QWidget*)> LoadConverterWindow("splitter::LoadConverterWindow");
+
+void InstallSplitterHooks()
+{
+    player::ShowSplitterWindow = [](player::frmPlayerMain& player) { ShowSplitter(&player); };
+}
+
+} // namespace splitter

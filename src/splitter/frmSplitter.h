@@ -1,0 +1,228 @@
+#pragma once
+// The audio splitter and joiner "Audio Splitter / Joiner": one sound in its recorder's sound editor,
+// shown as a waveform, played, selected and edited (this file pair and frmSplitterPlay.cpp); the stored
+// splits, their export, the complete file, joining and silence (frmSplitterSplits.cpp,
+// frmSplitterExport.cpp). The window builds its widgets in frmSplitterBuild.cpp.
+//
+// Its recorder works asynchronously: every command returns at once and the recorder's events (queued
+// signals) drive the rest. GUI thread only.
+
+#include "recorder/SoundEditor.h"
+#include "splitter/SplitterImage.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace commondialog {
+class CommonDialog;
+}
+namespace recorder {
+class ActiveSoundRecorder;
+}
+namespace tagattr {
+class ID3VX;
+}
+
+namespace splitter {
+
+class frmSplitter : public QDialog {
+    Q_OBJECT
+public:
+    // The start-up's wait between the recorder's set-up and the rest of the start-up (2000 ms), and the
+    // yield inside the reload tick (0: the next turn of the event loop). Tests shorten the first.
+    static int StartupDelayMs;
+
+    explicit frmSplitter(QWidget* owner = nullptr);
+    ~frmSplitter() override;
+
+    // ---- Seams for tests: answers in place of the modal boxes and dialogs ----
+    // A message box: returns the button pressed. Unset: a real box.
+    std::function<QMessageBox::StandardButton(const QString& text, const QString& title,
+                                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)>
+        MessageAnswer;
+    // A modal dialog of the window (frmSilence, frmExport, frmExportFile): plays the user on it and returns
+    // its result in place of exec(). Unset: exec().
+    std::function<int(QDialog& dialog)> DialogAnswer;
+
+    // ---- Window variables ----
+    int m_nCurrDeviceIndex = 0;
+    int m_nCurrChannelIndex = -1;
+    int FormatsDelayDone = 0;
+    int StartVolume = 100;
+    int JoiningFile = 0;
+    int PlaybackState = 0; // 0 stopped, 1 playing, 2 paused
+    int VolumeDragging = 0;
+    int VolumeGrabOffset = 0;
+    int ProgressPosition = 0; // the progress picture's left edge between ticks
+    // Kept from one opening of the window to the next within the program's run.
+    static int PlayStartPos;
+    static int SelStartMs;
+    static int SelEndMs;
+    static QString SoundBaseName;
+
+    // ---- Public members ----
+    static int ToMillisec(const QString& text);
+
+    // ---- Commands: File, Zoom (frmSplitter.cpp) ----
+    void mnuFileLoad_Click();
+    void mnuFileNew_Click();
+    void mnuFileExit_Click();
+    void mnuZoomIn_Click();
+    void mnuZoomOut_Click();
+    void mnuZoomToFullWaveform_Click();
+
+    // ---- Transport, selection, Edit menu, volume knob (frmSplitterPlay.cpp) ----
+    void btnPlay_Click();
+    void BtnOffsetPlay_Click();
+    void btnPause_Click();
+    void btnBack_Click();
+    void cmdSetGraphicStart_Click();
+    void cmdSetGraphicEnd_Click();
+    void mnuEditPasteInsert_Click();
+    void mnuEditPasteMix_Click();
+    void mnuEditDeleteSel_Click();
+    void mnuEditReduceToSel_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditRemoveSel_Click();
+    void btnVolume_MouseDown(int cursorX);
+    void btnVolume_MouseMove(int cursorX);
+    void btnVolume_MouseUp();
+
+    // ---- Timers ----
+    void TimerMenuEnabler_Timer();
+    void TimerReload_Timer();
+    void TimerDisplayWaveform_Timer();
+    void tmrLoading_Timer();
+    void tmrPlaying_Timer();
+
+    // ---- Recorder events ----
+    void OnLoadStarted();
+    void OnConvertDone(int result);
+    void OnEditStarted();
+    void OnEditDone(int first, int result);
+    void OnRecordingStopped(int reason);
+    void OnAnalysisStarted();
+    void OnAnalysisProgress(int percent);
+    void OnAnalysisDone();
+    void OnRangeChanged(int startMs, int endMs);
+    void OnDurationChanged(int ms);
+    void OnPlaybackStarted();
+    void OnPlaybackPaused();
+    void OnPlaybackStopped();
+    void OnSelectionChanged(int flag, int startMs, int endMs);
+
+    // ---- Controls ----
+    recorder::ActiveSoundRecorder* ActiveSoundRecorder1 = nullptr;
+    commondialog::CommonDialog* dlgCommonDialog = nullptr;
+    tagattr::ID3VX* cTags = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileLoad = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuSaveFile = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditPasteInsert = nullptr;
+    QAction* mnuEditPasteMix = nullptr;
+    QAction* mnuEditBar0 = nullptr;
+    QAction* mnuEditDeleteSel = nullptr;
+    QAction* mnuEditReduceToSel = nullptr;
+    QAction* mnuEditSelectAll = nullptr;
+    QAction* mnuEditRemoveSel = nullptr;
+    QMenu* mnuTools = nullptr;
+    QAction* mnuToolsInsertSilence = nullptr;
+    QAction* mnuToolsAppendSound = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QAction* mnuZoomToFullWaveform = nullptr;
+    QAction* mnuZoomIn = nullptr;
+    QAction* mnuZoomOut = nullptr;
+
+    QWidget* Picture1 = nullptr; // the waveform's place
+    QFrame* PanelPlay = nullptr;
+    SplitterImage* btnBack = nullptr;
+    SplitterImage* btnPlay = nullptr;
+    SplitterImage* BtnOffsetPlay = nullptr;
+    SplitterImage* btnPause = nullptr;
+    SplitterImage* PanelVolume = nullptr;
+    SplitterImage* btnVolume = nullptr;
+    QWidget* PicSpec = nullptr;
+    QLabel* lblS = nullptr;
+    QLabel* lblStatus = nullptr;
+    QFrame* Shape1 = nullptr;
+    QFrame* Shape2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    SplitterImage* imgProg = nullptr;
+    QFrame* SSPanel2 = nullptr;
+    QFrame* SSPanel1 = nullptr;
+    QLabel* LabelTotalDuration = nullptr;
+    QLabel* lblPlayPos = nullptr;
+    QLabel* LabelSelectionBegin = nullptr;
+    QLabel* LabelSelectionEnd = nullptr;
+    QLabel* LabelSelectionDuration = nullptr;
+    SplitterImage* cmdSetGraphicStart = nullptr;
+    SplitterImage* cmdSetGraphicEnd = nullptr;
+
+    QTimer* tmrFormatsDelay = nullptr;
+    QTimer* TimerMenuEnabler = nullptr;
+    QTimer* TimerReload = nullptr;
+    QTimer* TimerDisplayWaveform = nullptr;
+    QTimer* tmrLoading = nullptr;
+    QTimer* tmrPlaying = nullptr;
+    QTimer* tmrDelay = nullptr;
+
+    // The sound-file filter of Load and Join.
+    static QString SoundFileFilter();
+
+    // The close: the playback volume back to its start-up value, then every other loaded window unloaded.
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+public:
+
+private:
+    void unloadWindow();
+    void buildWindow();
+    void buildMenus();
+    void connectCommands();
+    void connectRecorder();
+    // The start-up after its wait (steps 4 to 11).
+    void finishStartup();
+    void resetTimeLabels();
+    void startProgress();
+    void stopProgress();
+    void setBusy(bool busy);
+    void setStatus(const QString& text);
+    // Asks the recorder to load (or, with JoiningFile -1, append) a file through a scratch WAV.
+    void convertIntoEditor(const QString& path);
+    void removeScratchFiles();
+    QMessageBox::StandardButton message(const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        const QString& title = {}, QMessageBox::Icon icon = QMessageBox::NoIcon);
+    int runDialog(QDialog& dialog);
+
+    bool m_closed = false;
+    QString m_loadingPath;
+    QStringList m_scratchFiles;
+};
+
+// Shows the splitter modally over `owner` (the player window), with the hourglass on the owner meanwhile.
+void ShowSplitter(QWidget* owner);
+
+} // namespace splitter
