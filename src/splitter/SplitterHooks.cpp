@@ -7,6 +7,7 @@
 namespace splitter {
 
 app::Hook<void(QWidget*)> LoadConverterWindow("splitter::LoadConverterWindow");
+app::Hook<void(QWidget*)> ShowFolderDialog("splitter::ShowFolderDialog");
 
 void InstallSplitterHooks()
 {

@@ -12,6 +12,10 @@ namespace splitter {
 // window that opened the splitter.
 extern app::Hook<void(QWidget* owner)> LoadConverterWindow;
 
+// The converter's folder dialog "Select folder for converted files", modal over `over`; it leaves the
+// chosen folder in OutputFolder.
+extern app::Hook<void(QWidget* over)> ShowFolderDialog;
+
 // Connects the player's "Split / Join Audio" to the splitter.
 void InstallSplitterHooks();
 

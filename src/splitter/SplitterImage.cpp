@@ -1,5 +1,6 @@
 #include "splitter/SplitterImage.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -139,6 +140,18 @@ void Draw(QPainter& p, Picture picture, const QRectF& r)
 }
 
 } // namespace
+
+void FitFont(QWidget* widget, const QString& text)
+{
+    // The design's places are sized for a small dialog font: the label's font shrinks until its widest
+    // text fits, never below 8 pixels.
+    QFont font = widget->font();
+    int size = 12;
+    font.setPixelSize(size);
+    while (size > 8 && QFontMetrics(font).horizontalAdvance(text) > widget->width() - 4)
+        font.setPixelSize(--size);
+    widget->setFont(font);
+}
 
 SplitterImage::SplitterImage(QWidget* parent, const QString& name, Picture picture)
     : QWidget(parent), m_picture(picture)

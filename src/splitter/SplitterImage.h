@@ -38,6 +38,9 @@ enum class Picture {
     CancelButton,
 };
 
+// Gives `widget` the largest font up to 12 pixels in which `text` fits its width (at least 8 pixels).
+void FitFont(QWidget* widget, const QString& text);
+
 class SplitterImage : public QWidget {
     Q_OBJECT
 public:

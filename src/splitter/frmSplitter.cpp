@@ -65,6 +65,7 @@ void frmSplitter::finishStartup()
     StartVolume = ActiveSoundRecorder1->GetPlaybackVolume(0);
     app::SetLeftTwips(btnVolume, StartVolume * 15);
     ActiveSoundRecorder1->SetPlaybackVolume(0, StartVolume);
+    InitGenre();
 
     recorder::RecorderSpectrum& spectrum = ActiveSoundRecorder1->Spectrum;
     spectrum.Create(PicSpec);
@@ -108,6 +109,7 @@ void frmSplitter::connectRecorder()
     connect(r, &recorder::ActiveSoundRecorder::PlaybackStopped, this, &frmSplitter::OnPlaybackStopped);
     connect(r, &recorder::ActiveSoundRecorder::PlaybackDone, this, &frmSplitter::OnPlaybackStopped);
     connect(r, &recorder::ActiveSoundRecorder::SelectionChanged, this, &frmSplitter::OnSelectionChanged);
+    connect(r, &recorder::ActiveSoundRecorder::ExportDone, this, &frmSplitter::OnExportDone);
 }
 
 // ---- Shared helpers ----
@@ -403,6 +405,7 @@ void frmSplitter::unloadWindow()
     if (m_closed)
         return;
     m_closed = true;
+    stopExportRun();
     ActiveSoundRecorder1->SetPlaybackVolume(0, StartVolume);
     ActiveSoundRecorder1->Editor.Stop();
     app::UnloadLoadedWindows(parentWidget());

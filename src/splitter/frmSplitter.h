@@ -24,6 +24,8 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class QComboBox;
+class QLineEdit;
 
 namespace commondialog {
 class CommonDialog;
@@ -72,8 +74,25 @@ public:
     static int SelEndMs;
     static QString SoundBaseName;
 
+    // The pause between two saved splits (2000 ms). Tests shorten it.
+    static int ExportDelayMs;
+    int ExportSplitIndex = 0;
+    QString ExportBasePath;
+    int CompleteFileMode = 0; // -1 while the save under way is Save Complete File's
+    int DelayElapsed = 0;
+
     // ---- Public members ----
     static int ToMillisec(const QString& text);
+    // The stored splits (frmSplitterSplits.cpp): show split n, show it for a save, write the panel's tag
+    // fields back into split n, fill the genre box.
+    void UpdateStoredInfo(int n);
+    void ShowSplitInfo(int n);
+    void StoreID(int n);
+    void InitGenre();
+    // The split the panel shows: the leading number of SplitNumber, 0 when empty.
+    int ShownSplit() const;
+    // Tags the file just saved and starts the next split after the pause, or ends the run.
+    void DoNext();
 
     // ---- Commands: File, Zoom (frmSplitter.cpp) ----
     void mnuFileLoad_Click();
@@ -82,6 +101,21 @@ public:
     void mnuZoomIn_Click();
     void mnuZoomOut_Click();
     void mnuZoomToFullWaveform_Click();
+
+    // ---- Stored splits (frmSplitterSplits.cpp) ----
+    void cmdStore_Click();
+    void btnDelete_Click();
+    void cmdBack_Click();
+    void cmdForward_Click();
+    void btnShow_Click();
+
+    // ---- Saves, Join and Insert silence (frmSplitterExport.cpp) ----
+    void mnuFileExport_Click();
+    void mnuSaveFile_Click();
+    void mnuToolsAppendSound_Click();
+    void mnuToolsInsertSilence_Click();
+    void tmrDelay_Timer();
+    void OnExportDone(int result);
 
     // ---- Transport, selection, Edit menu, volume knob (frmSplitterPlay.cpp) ----
     void btnPlay_Click();
@@ -177,6 +211,20 @@ public:
     QLabel* LabelSelectionDuration = nullptr;
     SplitterImage* cmdSetGraphicStart = nullptr;
     SplitterImage* cmdSetGraphicEnd = nullptr;
+    SplitterImage* cmdStore = nullptr;
+    QLabel* SplitNumber = nullptr;
+    SplitterImage* cmdBack = nullptr;
+    SplitterImage* cmdForward = nullptr;
+    SplitterImage* btnDelete = nullptr;
+    SplitterImage* btnShow = nullptr;
+    QLineEdit* txtSTitle = nullptr;
+    QLineEdit* txtSAlbum = nullptr;
+    QLineEdit* txtSTrack = nullptr;
+    QLineEdit* txtSArtist = nullptr;
+    QComboBox* cboGenre = nullptr; // element 1 of the design's control array
+    QLabel* lblStoredStart = nullptr;
+    QLabel* lblStoredEnd = nullptr;
+    QLabel* lblStoredDuration = nullptr;
 
     QTimer* tmrFormatsDelay = nullptr;
     QTimer* TimerMenuEnabler = nullptr;
@@ -200,6 +248,18 @@ public:
 private:
     void unloadWindow();
     void buildWindow();
+    void buildStoredSplits();
+    // Saves: a second save is refused while one runs; the folder and format dialogs; the export of a range
+    // to ExportBasePath with the format's extension; the end of a run, and its stop when the window closes.
+    bool refuseWhileSaving();
+    bool chooseFolder();
+    bool chooseFormat();
+    QString exportPath() const;
+    void startExport(int startMs, int endMs);
+    void endExportRun();
+    void stopExportRun();
+    void TagExportedFile(const QString& title, const QString& album, const QString& artist, const QString& track,
+                         const QString& genre);
     void buildMenus();
     void connectCommands();
     void connectRecorder();
@@ -218,6 +278,7 @@ private:
     int runDialog(QDialog& dialog);
 
     bool m_closed = false;
+    bool m_exportRunning = false;
     QString m_loadingPath;
     QStringList m_scratchFiles;
 };

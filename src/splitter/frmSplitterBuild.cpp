@@ -20,11 +20,13 @@ namespace {
 
 const QColor WindowBack(8, 31, 71); // &H00471F08&
 
+
 QLabel* Caption(QWidget* parent, const QString& text, double left, double top, double width, double height = 255)
 {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: rgb(220, 228, 240);"));
     SetTwips(label, left, top, width, height);
+    FitFont(label, text);
     return label;
 }
 
@@ -36,6 +38,7 @@ QLabel* TimeLabel(QWidget* parent, const char* name, double left, double top)
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background: white; color: black; border: 1px solid rgb(40, 40, 40);"));
     SetTwips(label, left, top, 1035, 255);
+    FitFont(label, label->text());
     return label;
 }
 
@@ -235,6 +238,7 @@ void frmSplitter::buildWindow()
 
     // Stored Splits
     SSPanel1 = Panel(client, "SSPanel1", QStringLiteral("Stored Splits"), 6585, 4980, 5370, 2865);
+    buildStoredSplits();
 
     dlgCommonDialog = new commondialog::CommonDialog(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));

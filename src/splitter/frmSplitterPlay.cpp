@@ -40,6 +40,10 @@ void frmSplitter::connectCommands()
     connect(mnuEditReduceToSel, &QAction::triggered, this, &frmSplitter::mnuEditReduceToSel_Click);
     connect(mnuEditSelectAll, &QAction::triggered, this, &frmSplitter::mnuEditSelectAll_Click);
     connect(mnuEditRemoveSel, &QAction::triggered, this, &frmSplitter::mnuEditRemoveSel_Click);
+    connect(mnuFileExport, &QAction::triggered, this, &frmSplitter::mnuFileExport_Click);
+    connect(mnuSaveFile, &QAction::triggered, this, &frmSplitter::mnuSaveFile_Click);
+    connect(mnuToolsAppendSound, &QAction::triggered, this, &frmSplitter::mnuToolsAppendSound_Click);
+    connect(mnuToolsInsertSilence, &QAction::triggered, this, &frmSplitter::mnuToolsInsertSilence_Click);
 
     connect(btnPlay, &SplitterImage::Click, this, &frmSplitter::btnPlay_Click);
     connect(BtnOffsetPlay, &SplitterImage::Click, this, &frmSplitter::BtnOffsetPlay_Click);
@@ -60,6 +64,7 @@ void frmSplitter::connectCommands()
     connect(TimerDisplayWaveform, &QTimer::timeout, this, &frmSplitter::TimerDisplayWaveform_Timer);
     connect(tmrLoading, &QTimer::timeout, this, &frmSplitter::tmrLoading_Timer);
     connect(tmrPlaying, &QTimer::timeout, this, &frmSplitter::tmrPlaying_Timer);
+    connect(tmrDelay, &QTimer::timeout, this, &frmSplitter::tmrDelay_Timer);
 }
 
 // ---- Transport ----

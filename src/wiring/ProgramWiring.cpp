@@ -4,6 +4,7 @@
 #include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "converter/frmDialog.h"
+#include "converter/frmSetDir.h"
 #include "database/DatabaseHooks.h"
 #include "editor/frmDialog2.h"
 #include "filepick/PickerHooks.h"
@@ -60,6 +61,7 @@ void WireProgram()
     splitter::LoadConverterWindow = [](QWidget* owner) {
         converter::LoadConverter(qobject_cast<player::frmPlayerMain*>(owner)).unsetCursor();
     };
+    splitter::ShowFolderDialog = [](QWidget* over) { converter::ShowSetDir(over); };
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

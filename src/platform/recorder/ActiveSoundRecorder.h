@@ -138,6 +138,14 @@ public:
     // The state behind the three sub-objects.
     SoundSession& session() const { return *m_session; }
 
+    // The format of the next Editor.ExportRange: 1 WAV (8 or 16 bits), 2 MP3, 3 WMA, with the MP3 and WMA
+    // settings above.
+    int ExportFormat = 1;
+    // The encoder target of an export at rate, channels and bits in ExportFormat.
+    media::EncodeTarget ExportTarget(int rate, int channels, int bits) const;
+    // The ConvertCode of a failed media step.
+    static int ConvertResultOf(const media::Status& status);
+
     // The capture formats, one order on every instance: rates up to 48000 Hz first, then the higher
     // ones; "44100 Hz, Stereo, 16 bits". The device number is not used.
     int FormatCount(int device) const;
@@ -190,6 +198,9 @@ signals:
     void PlaybackPaused();
     void PlaybackStopped();
     void PlaybackDone();
+    // An export ended: 0 = the file is written; a ConvertCode otherwise. Every ExportRange gets one, unless
+    // a newer export or StopExport stopped it.
+    void ExportDone(int result);
 
     // state 2 = a disc was inserted, 0 = the disc was removed; the first argument is the drive.
     void CdDiscChanged(int drive, int state);
@@ -201,7 +212,8 @@ private:
     void watchDisc();
     // "host" or "host:port" of the setting; false when it names no usable server.
     bool cddbAddress(QString& host, quint16& port) const;
-    media::EncodeTarget ConvertTarget(int rate, int channels, int bits, media::TagValues& tags, bool& writeTags) const;
+    media::EncodeTarget ConvertTarget(int format, int rate, int channels, int bits, media::TagValues& tags,
+                                      bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
     // Reads a finished conversion into the editor (load mode 1); false when it cannot be read.
     bool LoadIntoEditor(const QString& path);

@@ -75,7 +75,9 @@ const QList<int>& WmaKbpsFor(int rate, int channels, int bits)
     return *probed.insert(key, accepted);
 }
 
-int CodeFor(const media::Status& s)
+} // namespace
+
+int ActiveSoundRecorder::ConvertResultOf(const media::Status& s)
 {
     switch (s.code) {
     case media::Status::Ok:
@@ -92,16 +94,22 @@ int CodeFor(const media::Status& s)
     }
 }
 
-} // namespace
+EncodeTarget ActiveSoundRecorder::ExportTarget(int rate, int channels, int bits) const
+{
+    media::TagValues tags;
+    bool writeTags = false;
+    return ConvertTarget(ExportFormat == 2 || ExportFormat == 3 ? ExportFormat : 1, rate, channels, bits, tags,
+                         writeTags);
+}
 
-EncodeTarget ActiveSoundRecorder::ConvertTarget(int rate, int channels, int bits, media::TagValues& tags,
+EncodeTarget ActiveSoundRecorder::ConvertTarget(int format, int rate, int channels, int bits, media::TagValues& tags,
                                                 bool& writeTags) const
 {
     EncodeTarget t;
     t.sampleRate = rate;
     t.channels = channels;
     writeTags = false;
-    switch (EncodeFormat) {
+    switch (format) {
     case 2: {
         t.container = Container::Mp3;
         t.codec = Codec::Mp3;
@@ -156,7 +164,7 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
     media::TranscodeJob job;
     job.source = input;
     job.destination = output;
-    job.target = ConvertTarget(rate, channels, bits, job.tags, job.writeTags);
+    job.target = ConvertTarget(EncodeFormat, rate, channels, bits, job.tags, job.writeTags);
     m_convertResult = ConvertOk;
     const bool load = m_session->loadMode == 1;
     if (load)
@@ -164,7 +172,7 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
     m_converter.start(
         this, std::move(job), [](int) {},
         [this, load, output](const media::Status& s) {
-            m_convertResult = CodeFor(s);
+            m_convertResult = ConvertResultOf(s);
             if (s.code == media::Status::Cancelled)
                 return;
             if (load && m_convertResult == ConvertOk && !LoadIntoEditor(output))

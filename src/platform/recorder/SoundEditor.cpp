@@ -100,6 +100,32 @@ void RecorderEditor::ReduceToRange(int startMs, int endMs)
     s.reportEdit(true);
 }
 
+void RecorderEditor::InsertSilence(int& positionMs, int lengthMs)
+{
+    SoundSession& s = m_owner.session();
+    if (!s.hasSound() || lengthMs < 0 || lengthMs > wavplayer::NCTWavPlayer::MaxInsertMilliseconds) {
+        s.reportEdit(false);
+        return;
+    }
+    s.stopAnalysis();
+    wavplayer::NCTWavPlayer& p = s.player();
+    const long long at = std::min<long long>(s.toFrames(std::max(0, positionMs)), p.SampleCount());
+    p.ReplaceFrames(at, 0, wavplayer::Samples(static_cast<size_t>(s.toFrames(lengthMs) * p.Channels()), 0));
+    s.reportEdit(true);
+}
+
+void RecorderEditor::ExportRange(int& rate, int channels, int bits, int startMs, int endMs, const QString& path)
+{
+    SoundSession& s = m_owner.session();
+    const long long a = s.toFrames(std::max(0, startMs));
+    s.startExport(m_owner.ExportTarget(rate, channels, bits), a, std::max(a, s.endFrame(endMs)), path);
+}
+
+void RecorderEditor::StopExport()
+{
+    m_owner.session().stopExport();
+}
+
 const wavplayer::WaveSound& RecorderEditor::Sound() const
 {
     return m_owner.session().player().sound();

@@ -61,6 +61,15 @@ public:
     // Edits: EditStarted, then EditDone(0, 1) when the sound changed, EditDone(0, 0) when it could not.
     void DeleteRange(int startMs, int endMs);
     void ReduceToRange(int startMs, int endMs);
+    // Inserts `lengthMs` of silence at `positionMs` (the length within 0..1 hour; anything else changes
+    // nothing and reports EditDone(0, 0)).
+    void InsertSilence(int& positionMs, int lengthMs);
+
+    // Writes startMs..endMs (-1 = the end) in the recorder's ExportFormat at rate, channels and bits to
+    // `path`, on a worker; ExportDone follows. A new export stops one still running.
+    void ExportRange(int& rate, int channels, int bits, int startMs, int endMs, const QString& path);
+    // Stops a running export without ExportDone; its file is not written.
+    void StopExport();
 
     // The sound, for views and checks.
     const wavplayer::WaveSound& Sound() const;

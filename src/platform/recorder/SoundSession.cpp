@@ -18,6 +18,7 @@ SoundSession::SoundSession(ActiveSoundRecorder& recorder) : QObject(&recorder), 
 SoundSession::~SoundSession()
 {
     stopAnalysis();
+    stopExport();
     if (m_player && !m_player->parent())
         delete m_player;
 }

@@ -4,6 +4,7 @@
 // ActiveSoundRecorder; its sub-objects (SoundEditor.h) reach it through the recorder. GUI thread, except
 // the analysis worker, which only reads the sound.
 
+#include "media/EncodeTarget.h"
 #include "wavplayer/WaveSound.h"
 
 #include <QObject>
@@ -46,6 +47,10 @@ public:
     // Stops the analysis (and waits for its worker): every change of the sound calls it first.
     void stopAnalysis();
     void startAnalysis();
+    // An export of frames [start, end) of the sound to `path` on its worker (SoundExport.cpp); ExportDone
+    // with the result. stopExport ends it without an event (and waits for its worker).
+    void startExport(const media::EncodeTarget& target, long long startFrame, long long endFrame, const QString& path);
+    void stopExport();
 
     // Takes `data` (16-bit, rate, channels) as the sound, or appends it (converted) when one is held.
     void loadOrAppend(int rate, int channels, wavplayer::Samples data);
@@ -74,6 +79,9 @@ private:
 
     // Owned here until the view is put on a window, which then owns it.
     QPointer<wavplayer::NCTWavPlayer> m_player;
+    std::thread m_export;
+    std::shared_ptr<std::atomic<bool>> m_exportCancel;
+    quint64 m_exportId = 0;
     std::thread m_analysis;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     quint64 m_analysisId = 0;

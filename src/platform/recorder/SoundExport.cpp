@@ -1,0 +1,104 @@
+// The sound editor's exports: a range of the held sound encoded on a worker into a file that appears
+// whole or not at all (written under a temporary name, renamed at the end).
+
+#include "recorder/SoundSession.h"
+
+#include "recorder/ActiveSoundRecorder.h"
+
+#include "media/AudioEncoder.h"
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveEffects.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace recorder {
+
+namespace {
+
+media::Status Encode(const wavplayer::Samples& pcm, const media::EncodeTarget& target, const QString& path,
+                     const std::atomic<bool>& cancel)
+{
+    QSaveFile file(path);
+    if (QFileInfo(path).fileName().isEmpty() || !file.open(QIODevice::WriteOnly))
+        return media::Status::failure(media::Status::IoError,
+                                      QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(path)));
+    std::unique_ptr<media::AudioEncoder> encoder = media::AudioEncoder::Create(target);
+    if (media::Status s = encoder->open(&file, target, nullptr); !s.ok())
+        return s;
+    constexpr qint64 BlockFrames = 16384;
+    const int channels = target.channels;
+    const qint64 frames = static_cast<qint64>(pcm.size()) / channels;
+    std::vector<float> block(static_cast<size_t>(BlockFrames * channels));
+    for (qint64 at = 0; at < frames; at += BlockFrames) {
+        if (cancel.load(std::memory_order_relaxed))
+            return media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
+        const qint64 count = std::min(BlockFrames, frames - at);
+        const int16_t* from = pcm.data() + at * channels;
+        for (qint64 i = 0; i < count * channels; ++i)
+            block[static_cast<size_t>(i)] = from[i] / 32768.0f;
+        if (media::Status s = encoder->write(block.data(), count); !s.ok())
+            return s;
+    }
+    if (media::Status s = encoder->finish(); !s.ok())
+        return s;
+    encoder.reset();
+    if (!file.commit())
+        return media::Status::failure(media::Status::IoError,
+                                      QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)));
+    return media::Status::success();
+}
+
+} // namespace
+
+void SoundSession::stopExport()
+{
+    if (m_exportCancel)
+        m_exportCancel->store(true);
+    if (m_export.joinable())
+        m_export.join();
+    m_exportCancel.reset();
+    ++m_exportId;
+}
+
+void SoundSession::startExport(const media::EncodeTarget& target, long long startFrame, long long endFrame,
+                               const QString& path)
+{
+    stopExport();
+    const quint64 id = m_exportId;
+    wavplayer::Samples range;
+    int inRate = 44100;
+    int inChannels = 2;
+    if (hasSound()) {
+        const wavplayer::WaveSound& sound = player().sound();
+        inRate = sound.rate();
+        inChannels = sound.channels();
+        range = sound.copy(startFrame, endFrame - startFrame);
+    }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_exportCancel = cancel;
+    m_export = std::thread([this, id, cancel, target, path, inRate, inChannels, range = std::move(range)] {
+        const wavplayer::Samples pcm = wavplayer::ConvertPcm(range, inRate, inChannels, target.sampleRate, target.channels);
+        const media::Status status = pcm.empty() ? media::Status::failure(media::Status::NotAudio, QString())
+                                                 : Encode(pcm, target, path, *cancel);
+        if (status.code == media::Status::Cancelled)
+            return;
+        const int result = status.ok() ? 0 : ActiveSoundRecorder::ConvertResultOf(status);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, result] {
+                if (id != m_exportId)
+                    return;
+                if (m_export.joinable())
+                    m_export.join();
+                lastError = result;
+                emit owner.ExportDone(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace recorder
