@@ -70,12 +70,10 @@ void BM_FilterStep(benchmark::State& state)
 void BM_Sox(benchmark::State& state)
 {
     const QString out = g_folder + QStringLiteral("/sox.wav");
-    const QStringList effects = {
-        QStringLiteral("silence"), QStringLiteral("1"),       QStringLiteral("0"),    QStringLiteral("2%"),
-        QStringLiteral("reverse"), QStringLiteral("silence"), QStringLiteral("1"),    QStringLiteral("0"),
-        QStringLiteral("2%"),      QStringLiteral("reverse"), QStringLiteral("norm"), QStringLiteral("-0.18"),
-        QStringLiteral("vol"),     QStringLiteral("1.25"),    QStringLiteral("fade"), QStringLiteral("t"),
-        QStringLiteral("2"),       QStringLiteral("-0"),      QStringLiteral("2")};
+    // sox cannot fade out a stream of unknown length: the end is trimmed and faded in reverse.
+    const QStringList effects =
+        QStringLiteral("silence 1 0 2% reverse silence 1 0 2% fade t 2 reverse norm -0.18 vol 1.25 fade t 2")
+            .split(QLatin1Char(' '));
     for (auto _ : state) {
         state.PauseTiming();
         const QString work = FreshCopy();

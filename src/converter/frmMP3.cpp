@@ -146,9 +146,9 @@ void frmMP3::buildGeneral(QWidget* tab)
     cmbChMode->addItems({QStringLiteral("Mono"), QStringLiteral("Stereo"), QStringLiteral("Joint Stereo"),
                          QStringLiteral("Forced Joint Stereo"), QStringLiteral("Dual Channels")});
     frmBitrate = Place(new QGroupBox(QStringLiteral("Bitrate"), tab), QStringLiteral("frmBitrate"), 60, 780, 5400, 900);
-    Place(new QLabel(QStringLiteral("poor quality "), frmBitrate), QStringLiteral("Label1"), 120, 300, 1000, 255);
-    sldrBitrate = Slider(frmBitrate, QStringLiteral("sldrBitrate"), 14, 1140, 270, 3100);
-    Place(new QLabel(QStringLiteral("good quality "), frmBitrate), QStringLiteral("Label2"), 4320, 300, 1000, 255);
+    Place(new QLabel(QStringLiteral("poor quality "), frmBitrate), QStringLiteral("Label1"), 90, 300, 1170, 255);
+    sldrBitrate = Slider(frmBitrate, QStringLiteral("sldrBitrate"), 14, 1290, 270, 2820);
+    Place(new QLabel(QStringLiteral("good quality "), frmBitrate), QStringLiteral("Label2"), 4140, 300, 1200, 255);
     auto* quality =
         Place(new QGroupBox(QStringLiteral("Encoder Quality"), tab), QStringLiteral("Frame3"), 60, 1740, 5400, 780);
     Place(new QLabel(QStringLiteral("better"), quality), QStringLiteral("Label3"), 120, 300, 700, 255);
@@ -168,29 +168,29 @@ void frmMP3::buildGeneral(QWidget* tab)
 
 void frmMP3::buildVbr(QWidget* tab)
 {
-    Place(new QLabel(QStringLiteral("Coding Method:"), tab), QStringLiteral("Label5"), 120, 150, 1300, 255);
-    cmbVBRCodingMethod = Place(new QComboBox(tab), QStringLiteral("cmbVBRCodingMethod"), 1440, 105, 1500, 315);
+    Place(new QLabel(QStringLiteral("Coding Method:"), tab), QStringLiteral("Label5"), 120, 150, 1560, 255);
+    cmbVBRCodingMethod = Place(new QComboBox(tab), QStringLiteral("cmbVBRCodingMethod"), 1740, 105, 1500, 315);
     cmbVBRCodingMethod->addItems({QStringLiteral("None"), QStringLiteral("Default"), QStringLiteral("Old"),
                                   QStringLiteral("New"), QStringLiteral("MTRH"), QStringLiteral("ABR")});
     frameMaxVbr =
         Place(new QGroupBox(QStringLiteral("Maximum VBR Bitrate"), tab), QStringLiteral("Frame4"), 60, 540, 5400, 900);
-    lblVbrBitrate = Place(new QLabel(frameMaxVbr), QStringLiteral("lblVbrBitrate"), 120, 270, 2000, 255);
-    sldrVbrBitrate = Slider(frameMaxVbr, QStringLiteral("sldrVbrBitrate"), 14, 2160, 240, 3100);
+    lblVbrBitrate = Place(new QLabel(frameMaxVbr), QStringLiteral("lblVbrBitrate"), 120, 270, 2400, 255);
+    sldrVbrBitrate = Slider(frameMaxVbr, QStringLiteral("sldrVbrBitrate"), 14, 2580, 240, 2700);
     frameAdvanced =
-        Place(new QGroupBox(QStringLiteral("Advanced"), tab), QStringLiteral("Frame5"), 60, 1500, 2700, 960);
+        Place(new QGroupBox(QStringLiteral("Advanced"), tab), QStringLiteral("Frame5"), 60, 1500, 3000, 960);
     chWriteVBRHeader = Place(new QCheckBox(QStringLiteral("Write VBR Header"), frameAdvanced),
                              QStringLiteral("chWriteVBRHeader"), 120, 270, 2500, 285);
     chStrictlyEnforceMinBitrate =
         Place(new QCheckBox(QStringLiteral("Strictly enforce minimum bitrate"), frameAdvanced),
-              QStringLiteral("chStrictlyEnforceMinBitrate"), 120, 600, 2500, 285);
-    Place(new QLabel(QStringLiteral("VBR Quality:"), tab), QStringLiteral("Label6"), 2880, 1560, 1300, 255);
-    lblVbrQuality = ValueBox(tab, QStringLiteral("lblVbrQuality"), 4200, 1545);
-    udVbrQuality = Place(new QSpinBox(tab), QStringLiteral("udVbrQuality"), 4830, 1530, 600, 315);
+              QStringLiteral("chStrictlyEnforceMinBitrate"), 120, 600, 2850, 285);
+    Place(new QLabel(QStringLiteral("VBR Quality:"), tab), QStringLiteral("Label6"), 3180, 1560, 1100, 255);
+    lblVbrQuality = ValueBox(tab, QStringLiteral("lblVbrQuality"), 4260, 1545);
+    udVbrQuality = Place(new QSpinBox(tab), QStringLiteral("udVbrQuality"), 4800, 1530, 660, 315);
     udVbrQuality->setRange(0, 8);
     lblAbrBitrate = Place(new QLabel(QStringLiteral("Targed bitrate for ABR:"), tab), QStringLiteral("lblAbrBitrate"),
-                          2880, 2040, 1300, 255);
-    lblTargetBitRate = ValueBox(tab, QStringLiteral("lblTargetBitRate"), 4200, 2025);
-    udAbrBitrate = Place(new QSpinBox(tab), QStringLiteral("udAbrBitrate"), 4830, 2010, 600, 315);
+                          3180, 1920, 2280, 255);
+    lblTargetBitRate = ValueBox(tab, QStringLiteral("lblTargetBitRate"), 4260, 2205);
+    udAbrBitrate = Place(new QSpinBox(tab), QStringLiteral("udAbrBitrate"), 4800, 2190, 660, 315);
     udAbrBitrate->setRange(4, 320);
 
     connect(cmbVBRCodingMethod, &QComboBox::currentIndexChanged, this, &frmMP3::methodChanged);

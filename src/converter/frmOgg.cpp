@@ -77,17 +77,19 @@ frmOgg::frmOgg(frmDialog& converter, QWidget* owner)
     lblBitrate->setWordWrap(true);
     sldrBitrate = RateSlider(option, QStringLiteral("sldrBitrate"), 120, 1650);
 
-    frmVbr = Place(new QGroupBox(QStringLiteral("VBR"), this), QStringLiteral("frmVbr"), 2460, 60, 2370, 1560);
+    frmVbr = Place(new QGroupBox(QStringLiteral("VBR"), this), QStringLiteral("frmVbr"), 2460, 60, 2370, 1800);
     lblMinBitrate =
-        Place(new QLabel(QStringLiteral("MinBitrate"), frmVbr), QStringLiteral("lblMinBitrate"), 120, 240, 2200, 255);
-    sldrMinBitrate = RateSlider(frmVbr, QStringLiteral("sldrMinBitrate"), 120, 480);
+        Place(new QLabel(QStringLiteral("MinBitrate"), frmVbr), QStringLiteral("lblMinBitrate"), 120, 240, 2200, 420);
+    lblMinBitrate->setWordWrap(true);
+    sldrMinBitrate = RateSlider(frmVbr, QStringLiteral("sldrMinBitrate"), 120, 690);
     lblMaxBitrate =
-        Place(new QLabel(QStringLiteral("MaxBitrate"), frmVbr), QStringLiteral("lblMaxBitrate"), 120, 870, 2200, 255);
-    sldrMaxBitrate = RateSlider(frmVbr, QStringLiteral("sldrMaxBitrate"), 120, 1110);
+        Place(new QLabel(QStringLiteral("MaxBitrate"), frmVbr), QStringLiteral("lblMaxBitrate"), 120, 990, 2200, 420);
+    lblMaxBitrate->setWordWrap(true);
+    sldrMaxBitrate = RateSlider(frmVbr, QStringLiteral("sldrMaxBitrate"), 120, 1410);
 
     frmQuality = Place(new QGroupBox(QStringLiteral("Quality (Compression)"), this), QStringLiteral("frmQuality"), 2460,
-                       1680, 2370, 780);
-    sldrQuality = Place(new QSlider(Qt::Horizontal, frmQuality), QStringLiteral("sldrQuality"), 120, 300, 2100, 360);
+                       1920, 2370, 600);
+    sldrQuality = Place(new QSlider(Qt::Horizontal, frmQuality), QStringLiteral("sldrQuality"), 120, 240, 2100, 330);
     sldrQuality->setRange(0, 1000);
     sldrQuality->setTickInterval(100);
     sldrQuality->setTickPosition(QSlider::TicksBelow);
