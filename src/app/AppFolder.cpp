@@ -123,4 +123,20 @@ QString SafeChildPath(const QString& folder, const QString& name)
     return joined;
 }
 
+int RemoveWorkFiles(const QString& folder, const QString& suffix)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !entry.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace app

@@ -37,4 +37,9 @@ QString MyMediaFolder();
 // string when the name would leave the folder (separators, "..", empty).
 QString SafeChildPath(const QString& folder, const QString& name);
 
+// Deletes the regular files directly in `folder` whose names end in `suffix` (any letter case; an empty
+// suffix matches every file). Links, sub-folders and whatever they lead to are left alone. Returns the
+// number of files deleted.
+int RemoveWorkFiles(const QString& folder, const QString& suffix = QString());
+
 } // namespace app

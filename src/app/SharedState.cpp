@@ -24,6 +24,7 @@ std::array<QString, RippedTrackSlots> RippedTrackFiles;
 int RecorderDone = 0;
 int AACWaitTicks = 0;
 QString CommandLine;
+int BurnConvertDone = 0;
 int RipMP3BitRate = 0;
 int RipMP3MaxVBR = 0;
 int RipMP3VBR = 0;

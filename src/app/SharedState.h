@@ -41,9 +41,11 @@ inline constexpr int RippedTrackSlots = 101;
 extern std::array<QString, RippedTrackSlots> RippedTrackFiles;
 
 // Set to 100 by the player's recorder handlers when a recorder job ends; the waits clear it before they
-// start the job. AACWaitTicks is only ever reset.
+// start the job. AACWaitTicks is only ever reset. BurnConvertDone is the CD burner's own: the end of a
+// conversion (not of a recording) sets it to 100, and the burner clears it before each conversion.
 extern int RecorderDone;
 extern int AACWaitTicks;
+extern int BurnConvertDone;
 
 // Settings of the CD windows, the lyrics editor and the tag editor that the converter's settings file
 // keeps for them (their windows read and change them).

@@ -21,6 +21,9 @@ extern app::Hook<void(frmPlayerMain& player)> ShowEditorWindow;
 // The splitter and joiner, modal over `player` (its "Split / Join Audio").
 extern app::Hook<void(frmPlayerMain& player)> ShowSplitterWindow;
 
+// The CD burner, modal over `player` (its burn button); it may stay loaded, hidden, while the disc burns.
+extern app::Hook<void(frmPlayerMain& player)> ShowBurnerWindow;
+
 // The folder dialog, modal, in the mode that SetDirForMusicFolder names.
 extern app::Hook<void()> ShowFolderDialog;
 

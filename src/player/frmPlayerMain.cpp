@@ -5,9 +5,9 @@
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
+#include "app/SharedState.h"
 #include "app/Twips.h"
 #include "player/frmMessage.h"
-#include "app/SharedState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QAction>
@@ -103,6 +103,7 @@ void frmPlayerMain::ActiveSoundRecorder1_ConvertDone(int)
 {
     app::RecorderDone = 100;
     app::AACWaitTicks = 0;
+    app::BurnConvertDone = 100;
 }
 
 void frmPlayerMain::ActiveSoundRecorder1_RecordingStopped()

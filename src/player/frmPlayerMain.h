@@ -607,7 +607,8 @@ public:
     // ---- Outside controls ----
     Amp3dj* Amp3dj1 = nullptr;
     recorder::ActiveSoundRecorder* ActiveSoundRecorder1 = nullptr;
-    // The recorder's end events: a finished job or recording sets RecorderDone to 100.
+    // The recorder's end events: a finished job or recording sets RecorderDone to 100, a finished
+    // conversion BurnConvertDone too.
     void ActiveSoundRecorder1_ConvertDone(int Code);
     void ActiveSoundRecorder1_RecordingStopped();
     tagattr::ID3VX* cTags = nullptr;
@@ -639,6 +640,9 @@ public:
     SkinImage* btnTobrin = nullptr;
     SkinImage* btnHelp = nullptr;
     SkinImage* Image17 = nullptr;
+    // The CD burner's state while its hidden window burns: empty and hidden otherwise.
+    QLabel* lblBurningCD = nullptr;
+    QLabel* imgCDSmall = nullptr;
     QMenu* mnuFile = nullptr;
     QAction* mnuQuit = nullptr;
 

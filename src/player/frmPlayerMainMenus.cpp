@@ -101,7 +101,7 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnLyrics, btnImageEditor, cmdBurnCD})
+    for (SkinImage* button : {btnLyrics, btnImageEditor})
         button->setEnabled(false);
     for (QAction* item : {mnuAbout, mnuSearch})
         item->setEnabled(false);
@@ -139,6 +139,10 @@ void frmPlayerMain::buildCommands()
     connect(mnuEditAudio, &QAction::triggered, this, [this] {
         if (ShowEditorWindow)
             ShowEditorWindow(*this);
+    });
+    connect(cmdBurnCD, &SkinImage::Click, this, [this] {
+        if (ShowBurnerWindow)
+            ShowBurnerWindow(*this);
     });
     connect(btnSetup, &SkinImage::Click, this, &frmPlayerMain::btnSetup_Click);
     connect(btnConvert, &SkinImage::Click, this, &frmPlayerMain::btnConvert_Click);

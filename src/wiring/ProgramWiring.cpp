@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "cddrive/CdDisc.h"
+#include "cdburner/BurnerHooks.h"
 #include "converter/ConverterHooks.h"
 #include "converter/frmDialog.h"
 #include "converter/frmSetDir.h"
@@ -50,6 +51,7 @@ void WireProgram()
 {
     filepick::ShowPickerMessage = ShowStandardMessage;
     converter::InstallConverterHooks();
+    cdburner::InstallBurnerHooks();
     database::InstallDatabaseHooks();
     // the editor asks the player's recorder what its WMA dialog offers
     player::ShowEditorWindow = [](player::frmPlayerMain& player) {

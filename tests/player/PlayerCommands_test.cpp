@@ -255,10 +255,10 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
-    for (SkinImage* off : {window.btnLyrics, window.btnImageEditor, window.cmdBurnCD})
+    for (SkinImage* off : {window.btnLyrics, window.btnImageEditor})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
-                          window.btnSetup, window.btnTobrin, window.btnHelp})
+                          window.btnSetup, window.btnTobrin, window.btnHelp, window.cmdBurnCD, window.btnDatabase})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     for (QAction* off : {window.mnuAbout, window.mnuSearch})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
@@ -292,6 +292,17 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     window.mnuSplitter->trigger();
     ShowSplitterWindow = nullptr;
     EXPECT_EQ(splitterOpened, 1);
+    // So does the burn button the CD burner's.
+    int burnerOpened = 0;
+    ShowBurnerWindow = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, &window);
+        ++burnerOpened;
+    };
+    QTest::mouseClick(window.cmdBurnCD, Qt::LeftButton);
+    ShowBurnerWindow = nullptr;
+    EXPECT_EQ(burnerOpened, 1);
+    EXPECT_TRUE(window.lblBurningCD->text().isEmpty());
+    EXPECT_TRUE(window.imgCDSmall->isHidden());
 
     // Pressed look while the button is down.
     QTest::mousePress(window.btnHelp, Qt::LeftButton);
