@@ -80,12 +80,12 @@ frmCDBurner::~frmCDBurner() = default;
 
 void frmCDBurner::build()
 {
-    setFixedSize(480, 300);
+    setFixedSize(530, 300);
     PanelCDBurner = Named(new QFrame(this), QStringLiteral("PanelCDBurner"));
-    PanelCDBurner->setGeometry(0, 0, 480, 300);
+    PanelCDBurner->setGeometry(0, 0, 530, 300);
     FixedLabel(PanelCDBurner, QStringLiteral("CD Drive"), 16, 14, 200);
     cboCDDrive = Named(new QComboBox(PanelCDBurner), QStringLiteral("cboCDDrive"));
-    cboCDDrive->setGeometry(16, 36, 448, 26);
+    cboCDDrive->setGeometry(16, 36, 498, 26);
     FixedLabel(PanelCDBurner, QStringLiteral("CD Capacity"), 16, 74, 200);
     opt650 = Named(new QRadioButton(QStringLiteral("650 MB"), PanelCDBurner), QStringLiteral("opt650"));
     opt700 = Named(new QRadioButton(QStringLiteral("700 MB"), PanelCDBurner), QStringLiteral("opt700"));
@@ -96,13 +96,13 @@ void frmCDBurner::build()
     opt700->setChecked(true);
     FixedLabel(PanelCDBurner, QStringLiteral("Progress"), 16, 132, 200);
     PBCDCap = Named(new QProgressBar(PanelCDBurner), QStringLiteral("PBCDCap"));
-    PBCDCap->setGeometry(16, 154, 448, 22);
+    PBCDCap->setGeometry(16, 154, 498, 22);
     PBCDCap->setRange(0, 700);
     PBCDCap->setValue(0);
-    lblBurnProgress = Named(FixedLabel(PanelCDBurner, QString(), 16, 182, 448), QStringLiteral("lblBurnProgress"));
-    FixedLabel(PanelCDBurner, QStringLiteral("CD will be ejected once burning is complete"), 16, 214, 448);
+    lblBurnProgress = Named(FixedLabel(PanelCDBurner, QString(), 16, 182, 498), QStringLiteral("lblBurnProgress"));
+    FixedLabel(PanelCDBurner, QStringLiteral("CD will be ejected once burning is complete"), 16, 214, 498);
     Image1 = Named(new QToolButton(PanelCDBurner), QStringLiteral("Image1"));
-    Image1->setGeometry(368, 252, 96, 34);
+    Image1->setGeometry(418, 252, 96, 34);
     Image1->setAutoRaise(true);
     Image1->setIcon(AbortPicture());
     Image1->setIconSize(QSize(96, 34));
@@ -114,10 +114,10 @@ void frmCDBurner::build()
     }
 
     PanelOption = Named(new QFrame(this), QStringLiteral("PanelOption"));
-    PanelOption->setGeometry(0, 0, 480, 300);
+    PanelOption->setGeometry(0, 0, 530, 300);
     PanelOption->setAutoFillBackground(true);
     PanelOption->setFrameShape(QFrame::StyledPanel);
-    lblOptions = Named(FixedLabel(PanelOption, QStringLiteral("CD capacity reached - select an option"), 16, 16, 448, 44),
+    lblOptions = Named(FixedLabel(PanelOption, QStringLiteral("CD capacity reached - select an option"), 16, 16, 498, 44),
                        QStringLiteral("lblOptions"));
     lblOptions->setWordWrap(true);
     optCDGroup = new QButtonGroup(this);
@@ -126,11 +126,11 @@ void frmCDBurner::build()
                                QStringLiteral("Burn these songs then insert another blank CD for the remaining songs.")};
     for (int i = 0; i < 3; ++i) {
         optCD[i] = Named(new QRadioButton(choices[i], PanelOption), QStringLiteral("optCD(%1)").arg(i));
-        optCD[i]->setGeometry(16, 72 + i * 36, 448, 28);
+        optCD[i]->setGeometry(16, 72 + i * 36, 498, 28);
         optCDGroup->addButton(optCD[i], i);
     }
     cmdOptOK = Named(new QPushButton(QStringLiteral("OK"), PanelOption), QStringLiteral("cmdOptOK"));
-    cmdOptOK->setGeometry(376, 252, 88, 32);
+    cmdOptOK->setGeometry(426, 252, 88, 32);
     PanelOption->hide();
 
     tmrCD = Named(new QTimer(this), QStringLiteral("tmrCD"));

@@ -88,10 +88,11 @@ void frmPlayerMain::buildTopBar()
                             t.width - 90, t.height - 90, QLatin1String(t.tip));
     }
     Image17 = MakeImage(PanelTop, QStringLiteral("Image17"), 99, 12000, 285, 2385, 330);
-    imgCDSmall = MakeLabel(PanelTop, QStringLiteral("imgCDSmall"), QString(), LabelRole::Value, 11175, 90, 480, 480);
+    // In the list-tools row, clear of the toolbar's neighbours, which cover the space to its right.
+    imgCDSmall = MakeLabel(PanelTop, QStringLiteral("imgCDSmall"), QString(), LabelRole::Value, 10470, 900, 300, 300);
     imgCDSmall->setScaledContents(true);
     imgCDSmall->hide();
-    lblBurningCD = MakeLabel(PanelTop, QStringLiteral("lblBurningCD"), QString(), LabelRole::Value, 10845, 630, 1140, 300);
+    lblBurningCD = MakeLabel(PanelTop, QStringLiteral("lblBurningCD"), QString(), LabelRole::Value, 10800, 930, 690, 240);
     lblBurningCD->setAlignment(Qt::AlignCenter);
 
     // The file menu pops up from its picture button; the main window has no menu bar.
