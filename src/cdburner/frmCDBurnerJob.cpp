@@ -6,6 +6,7 @@
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "cdburner/BurnConversions.h"
+#include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"
 
 #include <QButtonGroup>
@@ -133,9 +134,11 @@ void frmCDBurner::burnDisc()
     m_player.imgCDSmall->setPixmap(CDFrames[0]->pixmap());
     m_player.imgCDSmall->show();
     tmrCD->start();
-    message(QStringLiteral("This window will now close"), QStringLiteral("The CD will be ejected when burning is complete"),
-            0);
-    hide();
+    // Over the player: the burn may end while this is shown, and its end closes this window.
+    player::Message(QStringLiteral("This window will now close"),
+                    QStringLiteral("The CD will be ejected when burning is complete"), 0, &m_player);
+    if (!m_ended)
+        hide();
 }
 
 void frmCDBurner::Image1_Click()
