@@ -1,7 +1,12 @@
 // The audio editor's open and effects on a 10-minute sound, beside the command-line tools doing the same
 // work in the same run: open (recorder conversion to the working WAV, load, first draw) beside
 // `ffmpeg -i … -f wav`, and each effect beside sox's norm, vol, fade, reverse, echo and tempo.
-// A full redraw of the waveform is timed on its own (target under 16 ms).
+// A full redraw of the waveform is timed on its own (target under 16 ms). Saving the 10-minute sound as
+// MP3 CBR 192, WMA 128 and M4A 128 (working file, then the recorder's encoding) beside the ffmpeg command
+// line encoding the same WAV alike (target within 15 %).
+#include "editor/EditorSave.h"
+#include "editor/EditorState.h"
+#include "editor/EncoderSettings.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
@@ -172,6 +177,87 @@ void BM_SoxTempo(benchmark::State& s)
     Sox(s, {QStringLiteral("tempo"), QStringLiteral("0.8333")});
 }
 
+// The editor's whole-sound save of `format` with the encoder settings set by `settings`.
+void Save(benchmark::State& state, int format, const QString& name, const std::function<void()>& settings)
+{
+    wavplayer::NCTWavPlayer player;
+    if (!player.OpenFile(g_work)) {
+        state.SkipWithError("cannot open the sound");
+        return;
+    }
+    editor::SetMP3Defaults();
+    editor::SetWMADefaults();
+    editor::SetAACDefaults();
+    settings();
+    const QString work = g_folder + QStringLiteral("/TempEd.wav");
+    const QString target = g_folder + QLatin1Char('/') + name;
+    for (auto _ : state) {
+        recorder::ActiveSoundRecorder recorder;
+        QEventLoop loop;
+        int result = -1;
+        QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
+            result = r;
+            loop.quit();
+        });
+        if (!player.SaveFile(work) ||
+            editor::StartSave(recorder, editor::RouteSave(format, false), target, work) != 0) {
+            state.SkipWithError("the save did not start");
+            return;
+        }
+        loop.exec();
+        if (result != 0) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+}
+
+void FfmpegEncode(benchmark::State& state, const QStringList& codec, const QString& name)
+{
+    const QString out = g_folder + QStringLiteral("/ffmpeg-") + name;
+    for (auto _ : state)
+        if (!Run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"),
+                                                       QStringLiteral("error"), QStringLiteral("-i"), g_work} +
+                                               codec + QStringList{out})) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+}
+
+void BM_SaveMp3(benchmark::State& s)
+{
+    Save(s, editor::SaveMP3, QStringLiteral("save.mp3"), [] {
+        editor::EditorMP3Mode = 1;
+        editor::EditorMP3BitRate = 192000;
+    });
+}
+void BM_FfmpegMp3Cbr(benchmark::State& s)
+{
+    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k")},
+                 QStringLiteral("save.mp3"));
+}
+void BM_SaveWma(benchmark::State& s)
+{
+    Save(s, editor::SaveWMA, QStringLiteral("save.wma"), [] {
+        editor::EditorWMAMode = 1;
+        editor::EditorWMABitRate = 128000;
+    });
+}
+void BM_FfmpegWma(benchmark::State& s)
+{
+    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")},
+                 QStringLiteral("save.wma"));
+}
+void BM_SaveM4a(benchmark::State& s)
+{
+    Save(s, editor::SaveM4A, QStringLiteral("save.m4a"), [] { editor::EditorAACBitRate = 128; });
+}
+void BM_FfmpegM4a(benchmark::State& s)
+{
+    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")},
+                 QStringLiteral("save.m4a"));
+}
+
 void BM_FullRedraw(benchmark::State& state)
 {
     wavplayer::NCTWavPlayer player;
@@ -203,6 +289,12 @@ EDITOR_BENCH(BM_SoxEcho);
 EDITOR_BENCH(BM_Stretch);
 EDITOR_BENCH(BM_SoxTempo);
 EDITOR_BENCH(BM_FullRedraw);
+EDITOR_BENCH(BM_SaveMp3);
+EDITOR_BENCH(BM_FfmpegMp3Cbr);
+EDITOR_BENCH(BM_SaveWma);
+EDITOR_BENCH(BM_FfmpegWma);
+EDITOR_BENCH(BM_SaveM4a);
+EDITOR_BENCH(BM_FfmpegM4a);
 
 } // namespace
 
@@ -230,7 +322,9 @@ int main(int argc, char** argv)
     } pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},
                  {"BM_Normalize", "BM_SoxNorm", "1.0"}, {"BM_Amplify", "BM_SoxVol", "1.0"},
                  {"BM_Fade", "BM_SoxFade", "1.0"},      {"BM_Reverse", "BM_SoxReverse", "1.0"},
-                 {"BM_Echo", "BM_SoxEcho", "1.0"},      {"BM_Stretch", "BM_SoxTempo", "1.0"}};
+                 {"BM_Echo", "BM_SoxEcho", "1.0"},      {"BM_Stretch", "BM_SoxTempo", "1.0"},
+                 {"BM_SaveMp3", "BM_FfmpegMp3Cbr", "1.15"}, {"BM_SaveWma", "BM_FfmpegWma", "1.15"},
+                 {"BM_SaveM4a", "BM_FfmpegM4a", "1.15"}};
     for (const auto& p : pairs) {
         const double ours = reporter.seconds[p.ours];
         const double theirs = reporter.seconds[p.theirs];

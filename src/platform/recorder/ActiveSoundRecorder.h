@@ -11,7 +11,8 @@
 //   mode; any other value writes WAV.
 // - The external-encoder mode runs no program: ExternalEncoderParams is read as the AAC encoder's
 //   command line (see EncoderParams.h) and the audio is encoded here with FFmpeg's AAC encoder: -b is
-//   the bit rate, -q the quality when no -b is given, -c the bandwidth. Without -w the output is raw AAC
+//   the bit rate, -q the quality when no -b is given, -c the bandwidth (one at or above half the rate,
+//   such as the sampling rate the program passes, leaves the encoder's own lowpass). Without -w the output is raw AAC
 //   in ADTS frames; with -w an MPEG-4 file carrying the tag options and the cover picture, .mp4-branded
 //   when ExternalEncoderMp4 is true, .m4a-branded otherwise.
 // - MP3: Mp3Mode 1 is constant Mp3Bitrate (bit/s); Mp3Mode 0 is Mp3Preset 0 standard (VBR quality 2),

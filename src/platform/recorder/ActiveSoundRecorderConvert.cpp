@@ -138,7 +138,9 @@ EncodeTarget ActiveSoundRecorder::ConvertTarget(int format, int rate, int channe
         t.container = !o.mpeg4 ? Container::Adts : ExternalEncoderMp4 ? Container::Mp4 : Container::M4a;
         t.bitRateKbps = o.kbps;
         t.aacQuality = o.quality;
-        t.cutoffHz = o.bandwidthHz;
+        // the program passes its sampling rate as -c: a band at or above half the rate limits nothing, and
+        // the encoder keeps the lowpass it picks for the bit rate (full band is slower and no better)
+        t.cutoffHz = o.bandwidthHz > 0 && o.bandwidthHz < rate / 2 ? o.bandwidthHz : 0;
         tags = o.tags;
         writeTags = o.mpeg4;
         break;

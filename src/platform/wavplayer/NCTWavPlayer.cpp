@@ -7,6 +7,7 @@
 #include "wavplayer/SoundClipboard.h"
 #include "wavplayer/WaveEffects.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace wavplayer {
 
@@ -43,10 +45,73 @@ bool WriteWav(const QString& path, int rate, int channels, const Samples& data)
            writer.write(data.data(), static_cast<qint64>(data.size()) / channels).ok() && writer.finish().ok();
 }
 
+quint32 Le32(const char* p)
+{
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
+           quint32(quint8(p[3])) << 24;
+}
+quint16 Le16(const char* p)
+{
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+// The working files are plain 16-bit PCM WAV: their samples are read straight into the buffer, in one
+// read. False for anything else (the decoder reads those), and on a big-endian host.
+bool ReadPcm16Wav(const QString& path, int& rate, int& channels, Samples& data)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char head[12];
+    if (file.read(head, 12) != 12 || memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    bool haveFormat = false;
+    for (;;) {
+        char chunk[8];
+        if (file.read(chunk, 8) != 8)
+            return false;
+        const qint64 size = Le32(chunk + 4);
+        if (memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > 1024)
+                return false;
+            QByteArray f = file.read(size);
+            if (f.size() != size)
+                return false;
+            const quint16 tag = Le16(f.constData());
+            // WAVE_FORMAT_EXTENSIBLE counts when its sub-format is PCM (the GUID's first two bytes 1, 0)
+            const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 40 && Le16(f.constData() + 24) == 1);
+            channels = Le16(f.constData() + 2);
+            rate = int(Le32(f.constData() + 4));
+            if (!pcm || Le16(f.constData() + 14) != 16 || channels <= 0 || rate <= 0 ||
+                Le16(f.constData() + 12) != channels * 2)
+                return false;
+            haveFormat = true;
+        } else if (memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat)
+                return false;
+            // a streamed or damaged size means the rest of the file
+            const qint64 rest = file.size() - file.pos();
+            const qint64 bytes = (size == 0 || size > rest ? rest : size);
+            const qint64 frames = bytes / (2 * channels);
+            data.resize(size_t(frames * channels));
+            const qint64 want = frames * channels * 2;
+            return file.read(reinterpret_cast<char*>(data.data()), want) == want;
+        } else if (!file.seek(file.pos() + size + (size & 1))) {
+            return false;
+        }
+        if (file.pos() > file.size())
+            return false;
+    }
+}
+
 } // namespace
 
 bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
 {
+    if (ReadPcm16Wav(path, rate, channels, data))
+        return true;
     media::AudioDecoder decoder;
     if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
         return false;
