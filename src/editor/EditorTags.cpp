@@ -2,8 +2,9 @@
 
 #include "app/SharedState.h"
 #include "editor/EditorState.h"
+#include "id3component/ID3TagComponent.h"
 #include "tagattr/ID3VX.h"
-#include "tags/Genres.h"
+#include "tags/GenreTable.h"
 #include "tags/M4ATags.h"
 #include "tags/clsID3.h"
 
@@ -12,21 +13,9 @@
 
 namespace editor {
 
-TagComponentFields& TagComponent()
-{
-    static TagComponentFields fields;
-    return fields;
-}
-
-QString GenreTableName(int index)
-{
-    // the table holds 201 names; numbers outside it (an MP4 genre byte of 0, 255 "none") name nothing
-    return index >= 0 && index <= 200 ? genres::GenreName(index) : QString();
-}
-
 void ClearID()
 {
-    TagComponentFields& c = TagComponent();
+    id3component::ID3TagComponent& c = id3component::TagComponent();
     c.Album.clear();
     c.Artist.clear();
     c.Comment.clear();
@@ -44,8 +33,9 @@ void GetIDV2(const QString& path)
     app::EditTagArtist = tag.Artist();
     app::EditTagTitle = tag.Title();
     app::EditTagGenre = tag.Genre();
+    // the table names 0 to 200; 255 ("none") and the rest name nothing
     if (app::EditTagGenre.isEmpty())
-        app::EditTagGenre = GenreTableName(tag.GenreID());
+        app::EditTagGenre = genres::GenreTableName(tag.GenreID());
     app::EditTagComment = tag.Comments();
     app::EditTagYear = tag.Year();
     app::EditTagTrack = tag.TrackNumber();
@@ -55,17 +45,17 @@ void GetM4AID3(const QString& path)
 {
     const tags::M4ATags read = tags::ReadM4ATags(path);
     // gnre holds the ID3v1 number + 1; without it the free-text genre stands (index 255)
-    const int genreIndex = read.hasGenre ? read.genreCode - 1 : 255;
-    const QString genre = read.hasGenre ? GenreTableName(genreIndex) : read.genreText;
-    TagComponentFields& c = TagComponent();
-    c.Track = read.track & 0xFFFF;
+    const int genreIndex = read.hasGenre ? read.genreCode - 1 : id3component::ID3TagComponent::NoGenre;
+    const QString genre = read.hasGenre ? genres::GenreTableName(genreIndex) : read.genreText;
+    id3component::ID3TagComponent& c = id3component::TagComponent();
+    c.Track = static_cast<qint16>(read.track & 0xFFFF);
     c.Album = read.album;
     c.Artist = read.artist;
-    c.GenreIndex = genreIndex;
+    c.GenreIndex = static_cast<qint16>(genreIndex);
     c.Genre = genre;
     c.Comment = read.comment;
     bool ok = false;
-    const long year = read.year.trimmed().toLong(&ok);
+    const qint32 year = read.year.trimmed().toInt(&ok);
     if (ok)
         c.Year = year;
     c.Title = read.title.isEmpty() ? QFileInfo(path).completeBaseName() : read.title;
@@ -79,47 +69,16 @@ void GetM4AID3(const QString& path)
     app::EditTagTitle = read.title;
 }
 
-namespace {
-
-// A string attribute's value comes quoted ("\"text\""); other kinds as "value,TYPE".
-QString AttributeText(const QString& type, const QString& value)
-{
-    if (type == QLatin1String("STRING"))
-        return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
-    return value.section(QLatin1Char(','), 0, 0);
-}
-
-} // namespace
-
 void LoadTagsIntoEntry(const QString& path)
 {
-    TagComponentFields& c = TagComponent();
-    tagattr::ID3VX reader;
-    QObject::connect(&reader, &tagattr::ID3VX::ReadTags,
-                     [&c](int, const QString& name, int, int, const QString& type, const QString& value) {
-                         const QString text = AttributeText(type, value);
-                         if (name == QLatin1String("Title"))
-                             c.Title = text;
-                         else if (name == QLatin1String("Author"))
-                             c.Artist = text;
-                         else if (name == QLatin1String("WM/AlbumTitle"))
-                             c.Album = text;
-                         else if (name == QLatin1String("Description"))
-                             c.Comment = text;
-                         else if (name == QLatin1String("WM/Year"))
-                             c.Year = text.trimmed().toLong();
-                         else if (name == QLatin1String("WM/TrackNumber"))
-                             c.Track = text.trimmed().toInt();
-                         else if (name == QLatin1String("WM/Genre"))
-                             c.Genre = text;
-                     });
-    reader.ReadAttributes(path, 0);
+    id3component::ID3TagComponent& c = id3component::TagComponent();
+    c.LoadTags(path);
     app::EditTagAlbum = c.Album;
     app::EditTagArtist = c.Artist;
     if (!c.Genre.isEmpty())
         app::EditTagGenre = c.Genre;
-    else if (c.GenreIndex >= 0 && c.GenreIndex <= 200)
-        app::EditTagGenre = GenreTableName(c.GenreIndex);
+    else
+        app::EditTagGenre = genres::GenreTableName(c.GenreIndex);
     app::EditTagComment = c.Comment;
     app::EditTagYear = QString::number(c.Year);
     app::EditTagTitle = c.Title;
@@ -156,30 +115,13 @@ void SaveIDV2(const QString& path)
 
 void SaveWMATag(const QString& path)
 {
-    TagComponentFields& c = TagComponent();
+    id3component::ID3TagComponent& c = id3component::TagComponent();
     c.Album = app::EditTagAlbum;
     c.Artist = app::EditTagArtist;
     c.Title = app::EditTagTitle;
-    const struct {
-        const char* name;
-        QString value;
-    } fields[] = {
-        {"Title", c.Title},
-        {"Author", c.Artist},
-        {"WM/AlbumTitle", c.Album},
-        {"Description", c.Comment},
-        {"WM/Genre", c.Genre},
-        {"WM/TrackNumber", c.Track > 0 ? QString::number(c.Track) : QString()},
-        {"WM/Year", app::EditTagYear},
-    };
+    c.SaveTags(path);
     tagattr::ID3VX tags;
-    if (tags.BeginUpdate(path) != 0)
-        return;
-    for (const auto& f : fields) {
-        if (!f.value.isEmpty())
-            tags.AddAttribute(path, 0, QString::fromLatin1(f.name), 1, f.value, 0);
-    }
-    tags.CommitUpdate();
+    tags.AddAttribute(path, 0, QStringLiteral("WM/Year"), 1, app::EditTagYear, 0);
 }
 
 } // namespace editor

@@ -3,7 +3,8 @@
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "editor/EditorState.h"
-#include "editor/EditorTags.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/GenreTable.h"
 
 #include <QRegularExpression>
 
@@ -105,7 +106,7 @@ QString AacParameterText(AacSave kind, bool selection)
     QString text = QStringLiteral("-q %1 -b %2 -c %3").arg(EditorAACQuality).arg(EditorAACBitRate).arg(EditorAACFrequency);
     if (kind == AacSave::Aac)
         return text;
-    const TagComponentFields& c = TagComponent();
+    const id3component::ID3TagComponent& c = id3component::TagComponent();
     if (!EditorCoverFile.isEmpty() && EditorAACAddPhoto == 1)
         text += QStringLiteral(" --cover-art ") + EncoderQuoted(EditorCoverFile);
     text += QStringLiteral(" -w --artist ") + EncoderQuoted(c.Artist);
@@ -116,7 +117,7 @@ QString AacParameterText(AacSave kind, bool selection)
     text += QStringLiteral(" --year ") + EncoderQuoted(QString::number(c.Year));
     text += QStringLiteral(" --comment ") + EncoderQuoted(c.Comment);
     // a genre number outside the table (-1 when none was chosen) names no genre
-    const QString genre = kind == AacSave::M4a && !selection ? app::EditTagGenre : GenreTableName(c.GenreIndex);
+    const QString genre = kind == AacSave::M4a && !selection ? app::EditTagGenre : genres::GenreTableName(c.GenreIndex);
     text += QStringLiteral(" --genre ") + EncoderQuoted(genre);
     return text;
 }

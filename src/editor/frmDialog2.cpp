@@ -6,6 +6,8 @@
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
 #include "editor/EncoderSettings.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/GenreTable.h"
 #include "mixer/BWMixer.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "slider/Slider.h"
@@ -92,6 +94,8 @@ frmDialog2::~frmDialog2() = default;
 void frmDialog2::runLoad()
 {
     EditorStartFolder = app::StartFolder;
+    // the genre numbers the editor reads are named before the converter was ever opened, too
+    genres::InitGenre();
     ActiveSoundRecorder1->Init(this, 0, -1);
     // The wait the recorder's format list once needed is a timer that opens the "Encoding Options" menu;
     // this recorder answers at once, so the lists, the defaults and the settings file come now.
@@ -103,6 +107,7 @@ void frmDialog2::runLoad()
     SetWMADefaults();
     SetAACDefaults();
     SetWAVDefaults();
+    id3component::TagComponent().StartupSwitch = true;
     LoadConfig();
 
     NCTWavPlayer1->WorkFolder = app::AppFolder();

@@ -4,9 +4,11 @@
 #include "cddrive/CdDisc.h"
 #include "cdburner/BurnerHooks.h"
 #include "converter/ConverterHooks.h"
+#include "converter/frmAACID.h"
 #include "converter/frmDialog.h"
 #include "converter/frmSetDir.h"
 #include "database/DatabaseHooks.h"
+#include "editor/EditorState.h"
 #include "editor/frmDialog2.h"
 #include "filepick/PickerHooks.h"
 #include "player/ToolHooks.h"
@@ -57,6 +59,7 @@ void WireProgram()
     player::ShowEditorWindow = [](player::frmPlayerMain& player) {
         editor::ShowEditor(&player, player.ActiveSoundRecorder1);
     };
+    editor::ShowTagEntry = converter::ShowTagEntry;
     tagtools::InstallTagToolsHooks();
     tageditor::InstallTagEditorHooks();
     splitter::InstallSplitterHooks();

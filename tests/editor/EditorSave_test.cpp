@@ -4,6 +4,8 @@
 #include "editor/EditorSave.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/GenreTable.h"
 #include "editor/EncoderSettings.h"
 #include "recorder/EncoderParams.h"
 
@@ -19,7 +21,8 @@ void Defaults()
     SetWMADefaults();
     SetAACDefaults();
     SetWAVDefaults();
-    TagComponent() = TagComponentFields{};
+    id3component::TagComponent().Reset();
+    genres::InitGenre();
     app::EditTagGenre.clear();
 }
 
@@ -62,7 +65,7 @@ TEST(EditorSave, AacOptionText)
     Defaults();
     EXPECT_EQ(AacParameterText(AacSave::Aac, false), QStringLiteral("-q 100 -b 128 -c 44100"));
 
-    TagComponentFields& c = TagComponent();
+    id3component::ID3TagComponent& c = id3component::TagComponent();
     c.Artist = QStringLiteral("Art \"Quoted\" Name");
     c.Title = QStringLiteral("Song");
     c.Album = QStringLiteral("C:\\Album\\");

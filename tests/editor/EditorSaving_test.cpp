@@ -4,6 +4,8 @@
 #include "common/Fixtures.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/GenreTable.h"
 #include "editor/EncoderSettings.h"
 #include "editor/frmDialog2.h"
 #include "wavplayer/NCTWavPlayer.h"
@@ -64,14 +66,16 @@ void SetEntryTags()
     app::EditTagYear = QStringLiteral("2004");
     app::EditTagComment = QStringLiteral("Edit Comment");
     app::EditTagTrack = QStringLiteral("9");
-    TagComponent() = TagComponentFields{};
+    id3component::TagComponent().Reset();
+    genres::InitGenre();
 }
 
-QString Python(const QString& script, const QString& path)
+// What the script prints about the file (as std::string, so that a mismatch reads plainly).
+std::string Python(const QString& script, const QString& path)
 {
     QByteArray out;
     fixtures::RunPython(script, {path}, &out);
-    return QString::fromUtf8(out).trimmed();
+    return out.trimmed().toStdString();
 }
 
 QString FormatName(const QString& path)
@@ -118,7 +122,7 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
                                     "print('|'.join(str(t[k]) if k in t else '-' for k in "
                                     "['TIT2','TPE1','TALB','TCON','TDRC','COMM::eng','TRCK']))"),
                      mp3),
-              QStringLiteral("Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|-"));
+              "Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|-");
     ShowTagEntry = nullptr;
 
     // a preset, saved without an extension: encoded, no tag step
@@ -141,10 +145,10 @@ TEST(EditorSaving, WmaAndTheMpeg4FormatsCarryTheirTags)
                                     "print('|'.join(sorted(k+'='+str(v[0]) for k,v in t.items() if v and str(v[0]) and "
                                     "k!='WM/EncodingSettings')))"),
                      wma),
-              QStringLiteral("Author=Edit Artist|Title=Edit Title|WM/AlbumTitle=Edit Album|WM/Year=2004"));
+              "Author=Edit Artist|Title=Edit Title|WM/AlbumTitle=Edit Album|WM/Year=2004");
 
     // M4A of the selection with the cover found beside the opened file
-    TagComponentFields& c = TagComponent();
+    id3component::ID3TagComponent& c = id3component::TagComponent();
     c.Artist = QStringLiteral("Comp Artist");
     c.Title = QStringLiteral("Comp Title");
     c.Album = QStringLiteral("Comp Album");
@@ -165,9 +169,9 @@ TEST(EditorSaving, WmaAndTheMpeg4FormatsCarryTheirTags)
         "print('|'.join(str(t.get(k,['-'])[0]) for k in ['\\xa9ART','\\xa9nam','\\xa9alb','\\xa9gen']),"
         "len(t.get('covr',[])))");
     EXPECT_EQ(Python(readTags, fixtures::TempPath(QStringLiteral("part.m4a"))),
-              QStringLiteral("Comp Artist|-|Comp Album|Classic Rock 1")); // no title in selection saves
+              "Comp Artist|-|Comp Album|Classic Rock 1"); // no title in selection saves
     EXPECT_EQ(Python(readTags, fixtures::TempPath(QStringLiteral("whole.mp4"))),
-              QStringLiteral("Comp Artist|Comp Title|Comp Album|Classic Rock 1"));
+              "Comp Artist|Comp Title|Comp Album|Classic Rock 1");
     for (const char* name : {"part.m4a", "whole.mp4"})
         EXPECT_EQ(fixtures::ProbeStreamValue(fixtures::TempPath(QString::fromLatin1(name)), QStringLiteral("codec_name")),
                   QStringLiteral("aac"));

@@ -3,6 +3,8 @@
 #include "common/Fixtures.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
+#include "id3component/ID3TagComponent.h"
+#include "tags/GenreTable.h"
 
 #include <QDir>
 
@@ -26,6 +28,7 @@ void Tag(const QString& path, const QString& script)
 
 void ClearEntry()
 {
+    genres::InitGenre(); // as the editor's load does
     for (QString* v : {&app::EditTagTitle, &app::EditTagArtist, &app::EditTagAlbum, &app::EditTagYear,
                        &app::EditTagComment, &app::EditTagGenre, &app::EditTagTrack})
         *v = QStringLiteral("kept");
@@ -92,7 +95,7 @@ TEST(EditorTags, M4AItemsWhereverTheyLieAndInUtf8)
         EXPECT_EQ(app::EditTagTrack, QStringLiteral("300"));
         // neither gnre nor a genre text: no genre at all
         EXPECT_EQ(app::EditTagGenre, QString());
-        EXPECT_EQ(editor::TagComponent().Year, 2004);
+        EXPECT_EQ(id3component::TagComponent().Year, 2004);
     }
     EXPECT_LT(QFileInfo(small).size(), 32000);
 
@@ -101,12 +104,12 @@ TEST(EditorTags, M4AItemsWhereverTheyLieAndInUtf8)
                               "f['\\xa9gen']=['Jazz Fusion']\nf.save()\n"));
     editor::GetM4AID3(small);
     EXPECT_EQ(app::EditTagTitle, QString());
-    EXPECT_EQ(editor::TagComponent().Title, QStringLiteral("small"));
+    EXPECT_EQ(id3component::TagComponent().Title, QStringLiteral("small"));
     EXPECT_EQ(app::EditTagGenre, QStringLiteral("Jazz Fusion"));
-    EXPECT_EQ(editor::GenreTableName(-1), QString());
-    EXPECT_EQ(editor::GenreTableName(201), QString());
-    EXPECT_EQ(editor::GenreTableName(255), QString());
-    EXPECT_EQ(editor::GenreTableName(17), QStringLiteral("Rock"));
+    EXPECT_EQ(genres::GenreTableName(-1), QString());
+    EXPECT_EQ(genres::GenreTableName(201), QString());
+    EXPECT_EQ(genres::GenreTableName(255), QString());
+    EXPECT_EQ(genres::GenreTableName(17), QStringLiteral("Rock"));
 }
 
 TEST(EditorTags, WmaThroughTheAttributeReaderAndTheCoverPrefersGif)
@@ -134,7 +137,7 @@ TEST(EditorTags, WmaThroughTheAttributeReaderAndTheCoverPrefersGif)
     EXPECT_EQ(editor::EditorCoverFile, folder + QStringLiteral("z.gif"));
 }
 
-TEST(EditorTags, WavInfoListThroughTheAttributeReader)
+TEST(EditorTags, WavInfoListThroughTheTagComponent)
 {
     const QString tagged = Made(QStringLiteral("info.wav"),
                                 {QStringLiteral("-metadata"), QStringLiteral("title=Wav Title"),

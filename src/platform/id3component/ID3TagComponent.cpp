@@ -22,6 +22,7 @@
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -172,18 +173,36 @@ bool ID3TagComponent::LoadTags(const QString& path)
         break;
     }
     const std::unique_ptr<TagLib::File> file = OpenTagLib(Extension(path), path);
-    // Only the fields count: a vendor or encoder note alone is no tag.
-    if (!file || !file->isValid() || !file->tag() || file->tag()->TagLib::Tag::isEmpty())
+    if (!file || !file->isValid() || !file->tag())
         return false;
-    const TagLib::Tag& tag = *file->tag();
-    Title = Text(tag.title());
-    Artist = Text(tag.artist());
-    Album = Text(tag.album());
-    Comment = Text(tag.comment());
-    Genre = Text(tag.genre());
+    // A WAV file's merged view misses what only its INFO list holds: each field comes from the first of
+    // its tags (the id3 chunk, then INFO) that has it.
+    const std::vector<TagLib::Tag*> tags = WritableTags(*file);
+    // Only the fields count: a vendor or encoder note alone is no tag.
+    if (std::all_of(tags.begin(), tags.end(), [](const TagLib::Tag* t) { return !t || t->TagLib::Tag::isEmpty(); }))
+        return false;
+    auto text = [&tags](TagLib::String (TagLib::Tag::*get)() const) {
+        for (const TagLib::Tag* t : tags) {
+            if (t && !(t->*get)().isEmpty())
+                return Text((t->*get)());
+        }
+        return QString();
+    };
+    auto number = [&tags](unsigned int (TagLib::Tag::*get)() const) {
+        for (const TagLib::Tag* t : tags) {
+            if (t && (t->*get)() > 0)
+                return (t->*get)();
+        }
+        return 0u;
+    };
+    Title = text(&TagLib::Tag::title);
+    Artist = text(&TagLib::Tag::artist);
+    Album = text(&TagLib::Tag::album);
+    Comment = text(&TagLib::Tag::comment);
+    Genre = text(&TagLib::Tag::genre);
     GenreIndex = GenreNumberOf(Genre);
-    Year = static_cast<qint32>(tag.year());
-    Track = static_cast<qint16>(tag.track());
+    Year = static_cast<qint32>(number(&TagLib::Tag::year));
+    Track = static_cast<qint16>(number(&TagLib::Tag::track));
     return true;
 }
 
@@ -234,6 +253,13 @@ bool ID3TagComponent::SaveTags(const QString& path)
             tag->setGenre(Text(Genre));
             tag->setYear(static_cast<unsigned>(std::max<qint32>(Year, 0)));
             tag->setTrack(static_cast<unsigned>(std::max<qint16>(Track, 0)));
+            // WMA's tag stores a 0 as "0" where the other kinds drop the field: a 0 is no value
+            if (auto* asf = dynamic_cast<TagLib::ASF::Tag*>(tag)) {
+                if (Year <= 0)
+                    asf->removeItem("WM/Year");
+                if (Track <= 0)
+                    asf->removeItem("WM/TrackNumber");
+            }
         }
         return file->save();
     });

@@ -3,7 +3,6 @@
 #include "app/AppFolder.h"
 #include "tagattr/AsfAttributes.h"
 #include "tagattr/Mp3Attributes.h"
-#include "tagattr/WavAttributes.h"
 #include "tags/SafeRewrite.h"
 
 #include <QFile>
@@ -37,13 +36,10 @@ ID3VX::~ID3VX() = default;
 AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
-    static WavAttributes wav;
     if (AsfAttributes::IsAsf(Target(path)))
         return &asf;
     if (Mp3Attributes::IsMp3(path))
         return m_Mp3.get();
-    if (WavAttributes::IsWav(Target(path)))
-        return &wav;
     return nullptr;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The tag attribute component: reads and writes named attributes of WMA and MP3 files ("Title",
 // "Author", "WM/AlbumTitle", "WM/Year", "WM/Genre", "WM/TrackNumber", "WM/Lyrics", "WM/Picture"...).
-// WMA/ASF files go through TagLib, MP3 files through the program's own ID3 tag object; WAV files are
-// read (INFO list and "id3 " chunk) through TagLib and never written.
+// WMA/ASF files go through TagLib, MP3 files through the program's own ID3 tag object.
 //
 // Events are raised during the call that causes them, on the caller's thread, so a caller's handler
 // has run for every attribute when the call returns.

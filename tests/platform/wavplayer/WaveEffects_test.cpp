@@ -209,3 +209,53 @@ TEST_F(WavPlayerEdits, SaveWritesAWavOthersRead)
     EXPECT_FALSE(player.OpenFile(fixtures::TempPath(QStringLiteral("missing.wav"))));
     EXPECT_EQ(player.SampleCount(), 0);
 }
+
+TEST(WavPlayerFiles, OpenReadsEveryWavLayoutAlike)
+{
+    // the same 0.25 s tone in the layouts working and outside files come in
+    const Samples tone = Tone(440, 0.25, 22050, 2);
+    const QString plain = fixtures::TempPath(QStringLiteral("plain.wav"));
+    ASSERT_TRUE(fixtures::WriteWav(plain, tone, 22050, 2));
+    const QByteArray bytes = fixtures::ReadFile(plain);
+    const qsizetype data = bytes.indexOf("data");
+    ASSERT_GT(data, 0);
+    auto variant = [](const QString& name, const QByteArray& content) {
+        const QString path = fixtures::TempPath(name);
+        fixtures::WriteFile(path, content);
+        return path;
+    };
+    // an odd-sized chunk (with its pad byte) between the format and the data
+    QByteArray odd = bytes.left(data) + QByteArray("junk\x03\0\0\0abc\0", 12) + bytes.mid(data);
+    // a data size past the end of the file (a cut download): the frames that are there
+    QByteArray cut = bytes.left(bytes.size() - 400);
+    const QString tagged = fixtures::TempPath(QStringLiteral("tagged.wav"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(plain, tagged, {QStringLiteral("-metadata"), QStringLiteral("title=T")}));
+    const QString eight = fixtures::TempPath(QStringLiteral("eight.wav"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(plain, eight, {QStringLiteral("-c:a"), QStringLiteral("pcm_u8")}));
+    const struct {
+        QString path;
+        qint64 frames;
+        int tolerance; // 8-bit samples differ by their lost bits
+    } cases[] = {
+        {plain, 5512, 0},
+        {variant(QStringLiteral("odd.wav"), odd), 5512, 0},
+        {variant(QStringLiteral("cut.wav"), cut), 5512 - 100, 0},
+        {tagged, 5512, 0},
+        {eight, 5512, 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        NCTWavPlayer player;
+        ASSERT_TRUE(player.OpenFile(c.path));
+        EXPECT_EQ(player.SampleRate(), 22050);
+        EXPECT_EQ(player.Channels(), 2);
+        ASSERT_EQ(player.SampleCount(), c.frames);
+        const Samples& got = player.sound().data();
+        for (size_t i = 0; i < got.size(); i += 97)
+            EXPECT_NEAR(got[i], tone[i], c.tolerance) << i;
+    }
+    // not a WAV at all, and a header without its data
+    NCTWavPlayer player;
+    EXPECT_FALSE(player.OpenFile(variant(QStringLiteral("text.wav"), "hello")));
+    EXPECT_FALSE(player.OpenFile(variant(QStringLiteral("head.wav"), bytes.left(data))));
+}
