@@ -327,4 +327,25 @@ TEST_F(ConversionRun, ALongQueueRunsOnASmallStack)
     EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToRAW"));
 }
 
+TEST_F(ConversionRun, ARefusedDecodeFailsTheEntryWithoutHanging)
+{
+    ModalDriver driver; // the reload's folder question, should one open
+    ASSERT_TRUE(fixtures::WriteFile(input("broken.flac"), QByteArray(3000, 'x')));
+    ASSERT_TRUE(fixtures::WriteToneWav(input("after.wav"), 440, 0.3));
+    queue({"broken.flac", "after.wav"});
+    window.TurnOn(OutputFormat::MP3);
+    ContinueOnError = 0;
+    window.btnStartConversion->click();
+    ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2 && window.State() == frmDialog::RunState::Idle; },
+                               60000))
+        << messages.join("\n").toStdString();
+    EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
+                                  .arg(recorder::ActiveSoundRecorder::ConvertInputUnreadable));
+    EXPECT_TRUE(messages.at(1).startsWith("Velbrook: Conversion aborted, files saved in "));
+    EXPECT_TRUE(outputs().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app::ProgramFile("Temp.wav")));
+    EXPECT_EQ(DecodeWaiting, 0);
+    EXPECT_FALSE(window.lblaac->isVisibleTo(&window));
+}
+
 } // namespace
