@@ -139,4 +139,39 @@ int RemoveWorkFiles(const QString& folder, const QString& suffix)
     return removed;
 }
 
+namespace {
+
+bool IsWorkFolderWav(const QFileInfo& file)
+{
+    return !file.isSymLink() && file.isFile() &&
+           file.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0 &&
+           QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(QDir(TempFolder()).absolutePath());
+}
+
+} // namespace
+
+QStringList WorkFolderWavs()
+{
+    QStringList wavs;
+    const QFileInfoList files =
+        QDir(TempFolder()).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& file : files)
+        if (IsWorkFolderWav(file))
+            wavs << file.absoluteFilePath();
+    return wavs;
+}
+
+int RemoveWorkFolderWavs()
+{
+    int removed = 0;
+    for (const QString& wav : WorkFolderWavs())
+        removed += QFile::remove(wav) ? 1 : 0;
+    return removed;
+}
+
+bool RemoveWorkFolderWav(const QString& path)
+{
+    return IsWorkFolderWav(QFileInfo(path)) && QFile::remove(path);
+}
+
 } // namespace app

@@ -3,6 +3,7 @@
 // All functions are safe to call from any thread once the QCoreApplication exists.
 
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -41,5 +42,12 @@ QString SafeChildPath(const QString& folder, const QString& name);
 // suffix matches every file). Links, sub-folders and whatever they lead to are left alone. Returns the
 // number of files deleted.
 int RemoveWorkFiles(const QString& folder, const QString& suffix = QString());
+// The ripped tracks in the CD work folder (TempFolder()): regular files directly in it whose extension is
+// ".wav" in any letter case; links are never followed. Full paths, in name order.
+QStringList WorkFolderWavs();
+// Deletes the work folder's ripped tracks; returns how many went.
+int RemoveWorkFolderWavs();
+// Deletes one file only when it is such a ripped track (a regular .wav file directly in the work folder).
+bool RemoveWorkFolderWav(const QString& path);
 
 } // namespace app

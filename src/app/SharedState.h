@@ -23,11 +23,12 @@ extern std::array<int, FileTypeCount> FileTypeFilters;
 // the converter's settings load and its folder dialog set it; the file pickers and tag editors read it.
 extern QString StartFolder;
 
-// The album of the CD being ripped or converted, as the CD window's database answer gives it.
+// The album of the CD being ripped or converted, as the CD window's database answer gives it; the CD
+// window resets them when it loads, the extract window writes the boxes back after a complete run.
 extern QString AlbumTitle;
 extern QString AlbumArtist;
-// The album's track titles that the tag editor lists in its cover-search modes; the title of track n is
-// entry n - 1. The opener fills it before it opens the editor.
+extern QString AlbumGenre; // the genre text of the answer
+// Track titles: the entry of track n is n - 1. The tag editor lists them in its cover-search modes.
 extern QStringList AlbumTrackTitles;
 // The album's other values as the CD windows fill them: the comment, the year (as text), the genre
 // number, and each track's own artist (entry n - 1 for track n, empty when the track has none).
@@ -39,6 +40,37 @@ extern QStringList AlbumTrackArtists;
 // 0 to 100; empty keeps the converter's own name.
 inline constexpr int RippedTrackSlots = 101;
 extern std::array<QString, RippedTrackSlots> RippedTrackFiles;
+extern int TitlesFromCDDB;    // 1 once an answer filled the CD window
+extern int TrackArtistsSplit; // 1 when AlbumTrackArtists hold split-off artists
+extern int SplitChoice;       // 1 split off as artist, 2 remove, 3 no action; 0 before the first question
+extern int CDCoverFound;      // 1 while the CD window holds a real cover
+// Set by the converter to repaint the CD window without loading it; the CD window's load then does nothing.
+extern int QuietRipCDLoad;
+extern int GuideActive; // 1 shows the CD window's wizard hint
+
+// What the extract window leaves for the converter's CD path.
+inline constexpr int MaxQueuedTracks = 150;
+inline constexpr int MaxRippedTrack = RippedTrackSlots - 1;
+extern int ExtractTrackCount;
+extern std::array<int, MaxQueuedTracks + 1> QueuedTrackNumbers; // entry k = k-th ripped track, 0 unused
+extern int SkipRipDone;     // 1: the next rip-done event is not passed on
+extern int RipPercent;      // last percent of the current track
+extern int ExtractCancelled; // 1 after Cancel; read and reset by the converter's CD path
+extern int DirectRipFailed;
+
+// Converter settings that the CD windows show and change too (kept in the converter's settings files).
+extern int ShowInfo;  // 1: the shortcut pictures in place of the info texts
+extern int CoverSize; // pixels of saved covers; 0 keeps the size
+extern int AddCoverToTags;
+// The filter steps on ripped CD tracks, 1 on.
+extern int FilterNormalise;
+extern int FilterAmplify;
+extern int FilterFadeIn;
+extern int FilterFadeOut;
+extern int FilterCropEnd;
+extern int FilterCropStart;
+// The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
+extern QString ChosenFormatName;
 
 // Set to 100 by the player's recorder handlers when a recorder job ends; the waits clear it before they
 // start the job. AACWaitTicks is only ever reset. BurnConvertDone is the CD burner's own: the end of a
@@ -70,6 +102,9 @@ extern QString TagEditorExtension; // ".mp3"
 // The saved copy of the extra ID3v2 fields: number of tracks, composer, ... encoded by.
 inline constexpr int MoreInfoCount = 25;
 extern std::array<QString, MoreInfoCount> MoreInfoSaved;
+// The extra fields written into the MP3 files converted from a CD, and the more-info window's copy buffer.
+extern std::array<QString, MoreInfoCount> MoreInfoFields;
+extern std::array<QString, MoreInfoCount> MoreInfoCopied;
 
 // The song information the tag-entry dialog edits and the tools' saves write (as text).
 extern QString EditTagTitle;

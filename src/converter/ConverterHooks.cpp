@@ -9,6 +9,8 @@
 
 namespace converter {
 
+app::Hook<void(QWidget*, player::frmPlayerMain*)> ShowRipCDWindow("converter::ShowRipCDWindow");
+
 void InstallConverterHooks()
 {
     player::ShowConverterWindow = [](player::frmPlayerMain& player) { ShowConverter(&player); };

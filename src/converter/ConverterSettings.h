@@ -3,6 +3,8 @@
 // ConverterConfig.dat (81 lines), MConfig.dat (the stored MP3 settings and the same-folder switch),
 // AACConfig.dat and MoreInfo.dat. Program-wide values, GUI thread only.
 
+#include "app/SharedState.h"
+
 #include <QString>
 
 namespace converter {
@@ -16,7 +18,7 @@ extern int ShowDate;
 extern int ShowTime;
 extern int SpareSetupFlag;
 extern int ConverterFormHeight; // twips; stored by the load when 0
-extern int ShowInfo;            // 1: the shortcut pictures in place of the info texts
+using app::ShowInfo;
 extern int AACQuality;
 extern int NoAACTagForm; // 1: no tag entry dialog before an AAC encode
 extern int AACAddCover;
@@ -25,15 +27,15 @@ extern int FilterAmplifyLevel;
 extern int FilterFadeInSecs;
 extern int FilterFadeOutSecs;
 // The filter steps on ripped CD tracks, 1 on.
-extern int FilterNormalise;
-extern int FilterAmplify;
-extern int FilterFadeIn;
-extern int FilterFadeOut;
-extern int FilterCropEnd;
-extern int FilterCropStart;
+using app::FilterNormalise;
+using app::FilterAmplify;
+using app::FilterFadeIn;
+using app::FilterFadeOut;
+using app::FilterCropEnd;
+using app::FilterCropStart;
 extern int SpareConverterFlag;
-extern int AddCoverToTags;
-extern int CoverSize; // pixels; 0 keeps the size
+using app::AddCoverToTags;
+using app::CoverSize;
 extern int ContinueOnError;
 
 // ---- AACConfig.dat and the start values of the AAC encoder ----

@@ -13,7 +13,6 @@ QString CurrentOutputFile;
 QString ConvertSourceFile;
 QString ConvertTargetFile;
 QString MirrorSourceFile;
-QString ChosenFormatName;
 int ConversionFailed = 0;
 int RestartItem = 0;
 QString TempWavFile;

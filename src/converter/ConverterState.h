@@ -3,6 +3,8 @@
 // folder itself (OutputFolder, ChosenOutputFolder) and the folder dialog's mode belong to the player
 // (player/PlayerState.h). GUI thread only.
 
+#include "app/SharedState.h"
+
 #include <QString>
 
 namespace converter {
@@ -35,8 +37,7 @@ extern QString DecodedItemName;
 extern QString QueueItemFile;
 extern int DecodeWaiting;
 extern int DecodeAbortRequested;
-// The name of the output format chosen last ("MP3", "WAV (PCM)", ...).
-extern QString ChosenFormatName;
+using app::ChosenFormatName;
 // The ripped track's WAV that the filter window filters in place.
 extern QString FilterTargetFile;
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QStringList>
 
 #include <vector>
 
@@ -185,6 +186,14 @@ public:
     void btnHide_Click();
     void bntQuit_Click();
 
+    // ---- The CD path (frmDialogCD.cpp) ----
+    // The CD button: shows the CD window modally, then queues and converts the tracks its extract window
+    // ripped into the CD work folder, and deletes them when the run has ended. The run goes on from the
+    // event loop; CdPathEnded is emitted when the path is over (at once when nothing was ripped).
+    void btnConvertCD_Click();
+    void DoCD();
+    bool CdPathRunning() const { return m_cdRun; }
+
     // The open-file dialog over the common sound formats: the chosen path, "" when cancelled.
     QString ShowDialog(const QString& title);
 
@@ -223,6 +232,11 @@ public:
     QMenu* mnuFormats = nullptr;
     QMap<int, QAction*> mnuTo; // by quick index
     commondialog::CommonDialog* CommonDialog1 = nullptr;
+
+signals:
+    // A run has ended, however it ended.
+    void RunEnded();
+    void CdPathEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -276,6 +290,12 @@ private:
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
     std::vector<const char*> m_stopLines; // one per routine started in this run
+
+    // The CD path: the ripped tracks it queued, deleted once its run has ended.
+    void finishCD();
+    void endCDPath();
+    bool m_cdRun = false;
+    QStringList m_cdQueued;
 
     player::frmPlayerMain* m_player = nullptr;
     frmSelectFilesConv* m_picker = nullptr;

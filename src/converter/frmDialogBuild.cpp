@@ -128,9 +128,7 @@ void frmDialog::build()
     connect(bntQuit, &QAbstractButton::clicked, this, &frmDialog::bntQuit_Click);
     connect(lstQueue, &QListWidget::itemDoubleClicked, this, &frmDialog::lstQueue_DblClick);
 
-    // The CD path and the setup window are built later; until then their buttons stay disabled.
-    for (QWidget* later : {static_cast<QWidget*>(btnConvertCD)})
-        later->setEnabled(false);
+    connect(btnConvertCD, &QAbstractButton::clicked, this, &frmDialog::btnConvertCD_Click);
     connect(Image5, &QAbstractButton::clicked, this, &frmDialog::Image5_Click);
     NCTWavPlayer1 = new wavplayer::NCTWavPlayer(this);
     NCTWavPlayer1->setObjectName(QStringLiteral("NCTWavPlayer1"));

@@ -66,9 +66,7 @@ void frmDialog::Form_Load()
     if (ConverterFormHeight == 0)
         ConverterFormHeight = static_cast<int>(app::Tw(height()));
     // Tracks a CD extraction left behind.
-    QDir temp(app::TempFolder());
-    for (const QString& wav : temp.entryList({QStringLiteral("*.WAV")}, QDir::Files))
-        temp.remove(wav);
+    app::RemoveWorkFolderWavs();
     if (m_player && m_player->ActiveSoundRecorder1) {
         recorder::ActiveSoundRecorder& recorder = *m_player->ActiveSoundRecorder1;
         recorder.EncodeFormats.ForCdRipping = 1;

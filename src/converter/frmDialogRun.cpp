@@ -569,6 +569,7 @@ void frmDialog::restoreIdle()
             songs->setPalette(colours);
             songs->setText(QStringLiteral("Convert %1/%2").arg(lstQueue->count()).arg(lstQueue->currentRow()));
         }
+    emit RunEnded();
 }
 
 void frmDialog::endRun()

@@ -11,5 +11,9 @@ app::Hook<void(frmPlayerMain&)> ShowBurnerWindow("player::ShowBurnerWindow");
 app::Hook<void(frmPlayerMain&)> ShowDatabaseWindow("player::ShowDatabaseWindow");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
 app::Hook<QImage(frmPlayerMain&, const CoverSearchRequest&)> ShowCoverSearch("player::ShowCoverSearch");
+app::Hook<bool(frmPlayerMain&, int, int)> CdWindowInfoReady("player::CdWindowInfoReady");
+app::Hook<void(frmPlayerMain&, int, int)> CdWindowCoverReady("player::CdWindowCoverReady");
+app::Hook<void()> ExtractUpdateProgress("player::ExtractUpdateProgress");
+app::Hook<void()> ExtractRipDone("player::ExtractRipDone");
 
 } // namespace player

@@ -45,4 +45,17 @@ extern app::Hook<QImage(frmPlayerMain& player, const CoverSearchRequest& request
 // The song database, modal over `player`.
 extern app::Hook<void(frmPlayerMain& player)> ShowDatabaseWindow;
 
+// The CD window, which exists only while the converter's CD path shows it. The player window handles the
+// recorder's CD database and cover events and hands them over:
+// - an answer goes to the CD window when it shows; true when it took the answer (else the CD panel does);
+// - a cover acts on the CD window whenever it exists, shown or hidden, and is ignored otherwise.
+// Asking never creates the window.
+extern app::Hook<bool(frmPlayerMain& player, int drive, int status)> CdWindowInfoReady;
+extern app::Hook<void(frmPlayerMain& player, int drive, int status)> CdWindowCoverReady;
+
+// The extract window's rip steps, while it exists: the progress of the current track (RipPercent) and the
+// end of a track.
+extern app::Hook<void()> ExtractUpdateProgress;
+extern app::Hook<void()> ExtractRipDone;
+
 } // namespace player

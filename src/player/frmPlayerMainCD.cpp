@@ -6,10 +6,12 @@
 
 #include "app/AppFolder.h"
 #include "app/CdText.h"
+#include "app/SharedState.h"
 #include "engine/Amp3dj.h"
 #include "player/PlayerControls.h"
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
+#include "player/ToolHooks.h"
 #include "app/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
 
@@ -57,6 +59,22 @@ void frmPlayerMain::setupCDPanel()
 {
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CdDiscChanged, this, &frmPlayerMain::CdDiscChanged);
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbInfoReady, this, &frmPlayerMain::CddbInfoReady);
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::CddbCoverReady, this, [this](int drive, int status) {
+        if (CdWindowCoverReady)
+            CdWindowCoverReady(*this, drive, status);
+    });
+    // Connected once here, so that a rip-done skipped after a Cancel is skipped whether or not the
+    // extract window still exists.
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::RipProgress, this, [](int, int, int percent) {
+        app::RipPercent = percent;
+        if (ExtractUpdateProgress)
+            ExtractUpdateProgress();
+    });
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::RipDone, this, [] {
+        if (app::SkipRipDone == 0 && ExtractRipDone)
+            ExtractRipDone();
+        app::SkipRipDone = 0;
+    });
     connect(btnCD, &SkinImage::Click, this, [this] { PanelCD->show(); });
     connect(HideCDPanel, &SkinImage::Click, this, [this] { PanelCD->hide(); });
     connect(lstCD, &QListWidget::itemClicked, this, [this] {
@@ -97,7 +115,8 @@ void frmPlayerMain::CdDiscChanged(int, int state)
 
 void frmPlayerMain::CddbInfoReady(int drive, int status)
 {
-    // No CD window exists in this program yet: every answer belongs to the panel.
+    if (CdWindowInfoReady && CdWindowInfoReady(*this, drive, status))
+        return;
     lblCDTitle->setText(FilterBadChars(ActiveSoundRecorder1->CddbDiscField(drive, 0)));
     if (status != 0 && drive == 0 && !CDDiscId.isEmpty() && ActiveSoundRecorder1->CdDiscId(0, 1) == CDDiscId)
         WriteCDCache();

@@ -128,4 +128,9 @@ QStringList SplitterGenres()
     return GenreList(125, {{29, "Jazz Funk"}, {100, "Humour2"}});
 }
 
+QStringList ExtractWindowGenres()
+{
+    return GenreList(79, {{29, "Jazz Funk"}, {51, "Techno -Industrial"}});
+}
+
 } // namespace genres

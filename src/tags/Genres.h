@@ -24,4 +24,7 @@ QStringList SplitterGenres();
 // The tag entry dialog's list: genres 0 to 79, so that a position is the genre number.
 QStringList TagEntryGenres();
 
+// The CD extract window's list: genres 0 to 79 in number order, with that list's own spellings.
+QStringList ExtractWindowGenres();
+
 } // namespace genres

@@ -1,6 +1,10 @@
 #include "wiring/ProgramWiring.h"
 
 #include "app/Settings.h"
+#include "app/SharedState.h"
+#include "audioconvert/NCTAudioConvert3.h"
+#include "cd/CdHooks.h"
+#include "cd/frmRipCD.h"
 #include "cddrive/CdDisc.h"
 #include "cdburner/BurnerHooks.h"
 #include "converter/ConverterHooks.h"
@@ -20,6 +24,8 @@
 #include "tageditor/TagEditorHooks.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace app {
@@ -47,6 +53,46 @@ void ShowStandardMessage(QWidget* parent, const QString& text, const QString& ti
     box.exec();
 }
 
+// The CD windows and the converter window reach each other only through here.
+void WireCdPath()
+{
+    cdwin::InstallCdHooks();
+    converter::ShowRipCDWindow = [](QWidget* owner, player::frmPlayerMain* player) {
+        if (player)
+            cdwin::ShowRipCD(owner, *player);
+    };
+    cdwin::UpdateConverterSaveLabel = [] {
+        if (converter::frmDialog* converter = converter::LoadedConverter())
+            converter->UpdateSaveLable();
+    };
+    cdwin::ConverterReadingDone = [] {
+        if (converter::frmDialog* converter = converter::LoadedConverter()) {
+            converter->lblReadingDisk->hide();
+            converter->unsetCursor();
+        }
+    };
+    cdwin::PresetConversionTags = [](const cdwin::TagPresets& presets) {
+        converter::frmDialog* converter = converter::LoadedConverter();
+        if (!converter || !converter->AudioConvert1)
+            return;
+        audioconvert::NCTAudioConvert3& server = *converter->AudioConvert1;
+        server.RunActive = true;
+        server.OutputTags.Title = presets.title;
+        server.OutputTags.Album = presets.album;
+        server.OutputTags.Artist = presets.artist;
+        server.OutputTags.Comment = presets.comment;
+        server.OutputTags.Year = QString::number(presets.year);
+        if (presets.genreIndex >= 0)
+            server.OutputTags.GenreIndex = presets.genreIndex;
+    };
+    // The tag editor's Select hands the chosen cover to the CD window.
+    cdwin::ShowCoverSearch = [](QWidget* parent) {
+        const QImage cover = tageditor::ShowCoverSearch(parent, 1);
+        if (cdwin::frmRipCD* window = cdwin::CdWindow())
+            window->CoverChosen(cover);
+    };
+}
+
 } // namespace
 
 void WireProgram()
@@ -67,6 +113,7 @@ void WireProgram()
         converter::LoadConverter(qobject_cast<player::frmPlayerMain*>(owner)).unsetCursor();
     };
     splitter::ShowFolderDialog = [](QWidget* over) { converter::ShowSetDir(over); };
+    WireCdPath();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

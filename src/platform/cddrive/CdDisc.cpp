@@ -4,6 +4,8 @@
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -211,6 +213,53 @@ bool ReadCdTrack(int track, const std::function<bool(int)>& progress, std::vecto
         }
     }
     return true;
+}
+
+RipResult RipTrack(int drive, int track, const std::function<bool(const int16_t*, int)>& sink,
+                   const std::function<bool(int)>& progress)
+{
+    CdHandle cd = OpenDrive(drive);
+    if (!cd || !ValidTrack(cd.get(), track))
+        return RipResult::Failed;
+    const track_t t = static_cast<track_t>(track);
+    if (cdio_get_track_format(cd.get(), t) != TRACK_FORMAT_AUDIO)
+        return RipResult::Failed;
+    cdrom_drive_t* reader = cdio_cddap_identify_cdio(cd.get(), CDDA_MESSAGE_FORGETIT, nullptr);
+    if (!reader)
+        return RipResult::Failed;
+    const auto closeReader = [](cdrom_drive_t* d) { cdio_cddap_close_no_free_cdio(d); };
+    std::unique_ptr<cdrom_drive_t, decltype(closeReader)> readerGuard(reader, closeReader);
+    if (cdio_cddap_open(reader) != 0)
+        return RipResult::Failed;
+    const lsn_t first = cdio_cddap_track_firstsector(reader, t);
+    const lsn_t last = cdio_cddap_track_lastsector(reader, t);
+    if (first < 0 || last < first)
+        return RipResult::Failed;
+    cdrom_paranoia_t* paranoia = cdio_paranoia_init(reader);
+    if (!paranoia)
+        return RipResult::Failed;
+    const auto freeParanoia = [](cdrom_paranoia_t* p) { cdio_paranoia_free(p); };
+    std::unique_ptr<cdrom_paranoia_t, decltype(freeParanoia)> paranoiaGuard(paranoia, freeParanoia);
+    cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+    cdio_paranoia_seek(paranoia, first, SEEK_SET);
+
+    const lsn_t sectors = last - first + 1;
+    constexpr int FramesPerSector = CDIO_CD_FRAMESIZE_RAW / 4;
+    int lastPercent = -1;
+    for (lsn_t done = 0; done < sectors; ++done) {
+        const int16_t* block = cdio_paranoia_read_limited(paranoia, nullptr, 10);
+        if (!block)
+            return RipResult::Failed;
+        if (!sink(block, FramesPerSector))
+            return RipResult::Stopped;
+        const int percent = static_cast<int>(qint64(done + 1) * 100 / sectors);
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            if (!progress(percent))
+                return RipResult::Stopped;
+        }
+    }
+    return RipResult::Done;
 }
 
 } // namespace cd

@@ -68,4 +68,11 @@ CdTrackInfo CdTrack(int track);
 // it goes and may return false to stop. False when the disc or the track cannot be read.
 bool ReadCdTrack(int track, const std::function<bool(int)>& progress, std::vector<float>& pcm);
 
+// Reads audio track `track` of `drive` through libcdio-paranoia (full checking, no endless retries),
+// handing each block of little-endian 16-bit stereo frames to sink in disc order. progress(percent) is
+// called as the percent grows. Either callback may return false to stop. Any thread.
+enum class RipResult { Done, Stopped, Failed };
+RipResult RipTrack(int drive, int track, const std::function<bool(const int16_t* frames, int count)>& sink,
+                   const std::function<bool(int percent)>& progress);
+
 } // namespace cd

@@ -18,8 +18,6 @@ ActiveSoundRecorder::ActiveSoundRecorder(QObject* parent) : QObject(parent), m_s
 {
 }
 
-ActiveSoundRecorder::~ActiveSoundRecorder() = default;
-
 int ActiveSoundRecorder::Init(QWidget* window, int device, int channel)
 {
     m_window = window;

@@ -36,6 +36,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QTcpSocket;
 class QTimer;
 class QWidget;
@@ -76,6 +78,18 @@ public:
     // The freedb identifier of the disc in the drive (8 hex digits), empty without a disc. The second
     // argument is kept for callers and not used.
     QString CdDiscId(int drive, int form) const;
+
+    // ---- Ripping ----
+    // Rips audio track `track` of `drive` into a 16-bit 44100 Hz stereo WAV file on a worker and returns
+    // at once. RipProgress reports the percent as it grows; exactly one RipDone follows, also when the
+    // track cannot be read or the rip is cancelled. The file appears under its name only when the whole
+    // track was read. A new rip while one runs cancels that one first.
+    void CdRipTrack(int drive, int track, const QString& wavPath);
+    // Stops the running rip (its RipDone still comes); harmless when none runs.
+    void CdRipCancel();
+    bool ripping() const;
+    // How the last finished rip ended: 0 complete, 1 cancelled, 2 failed.
+    int RipResult() const { return m_ripResult; }
 
     // ---- Encoding ----
     // Formats the recorder writes. ForCdRipping is the format of ripped tracks; the program puts 1 (WAV),
@@ -207,6 +221,9 @@ signals:
     void CdDiscChanged(int drive, int state);
     void CddbInfoReady(int drive, int status);
     void CddbCoverReady(int drive, int status);
+    // The third argument is the percent of the current track.
+    void RipProgress(int drive, int track, int percent);
+    void RipDone(int drive, int track);
 
 private:
     void finishCheck(int ok);
@@ -233,6 +250,9 @@ private:
     QHash<int, CddbAnswer> m_answers;
     QHash<int, QPointer<CddbLookup>> m_lookups;
     SoundSession* m_session = nullptr;
+    struct RipJob;
+    std::shared_ptr<RipJob> m_rip;
+    int m_ripResult = 0;
 };
 
 } // namespace recorder

@@ -1,0 +1,7 @@
+#include "cd/CdState.h"
+
+namespace cdwin {
+
+int CDDBFailCount = 0;
+
+} // namespace cdwin

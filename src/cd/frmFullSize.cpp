@@ -1,0 +1,33 @@
+#include "cd/frmFullSize.h"
+
+#include "app/Twips.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace cdwin {
+
+frmFullSize::frmFullSize(const QImage& picture, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFullSize"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const int bar = app::Px(600);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->setGeometry(0, bar, picture.width(), picture.height());
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    const QSize button = app::TwipsRect(0, 0, 1095, 375).size();
+    const int width = std::max(picture.width(), button.width());
+    setFixedSize(width, picture.height() + bar);
+    cmdClose->setGeometry(width / 2 - button.width() / 2, (bar - button.height()) / 2, button.width(), button.height());
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace cdwin

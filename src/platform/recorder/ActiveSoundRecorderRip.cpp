@@ -1,0 +1,100 @@
+// The recorder's rip members: one track of a drive into a WAV file, read through libcdio-paranoia on a
+// worker thread; progress and the end are queued back to the GUI thread.
+#include "recorder/ActiveSoundRecorder.h"
+
+#include "cddrive/CdDisc.h"
+#include "media/WavWriter.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <thread>
+
+namespace recorder {
+
+struct ActiveSoundRecorder::RipJob {
+    int drive = 0;
+    int track = 0;
+    std::atomic<bool> cancel{false};
+    std::thread worker;
+
+    void stop()
+    {
+        cancel = true;
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+ActiveSoundRecorder::~ActiveSoundRecorder()
+{
+    if (m_rip)
+        m_rip->stop();
+}
+
+bool ActiveSoundRecorder::ripping() const
+{
+    return m_rip != nullptr;
+}
+
+void ActiveSoundRecorder::CdRipCancel()
+{
+    if (m_rip)
+        m_rip->cancel = true;
+}
+
+void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPath)
+{
+    if (m_rip) {
+        // Its RipDone is already on its way or follows from the stop.
+        m_rip->stop();
+        m_rip.reset();
+    }
+    auto job = std::make_shared<RipJob>();
+    job->drive = drive;
+    job->track = track;
+    m_rip = job;
+    // A weak reference: a job whose recorder is gone posts into nothing.
+    std::weak_ptr<RipJob> weak = job;
+    job->worker = std::thread([this, weak, drive, track, wavPath] {
+        const std::shared_ptr<RipJob> self = weak.lock();
+        if (!self)
+            return;
+        media::WavWriter wav;
+        int result = 2;
+        if (wav.open(wavPath, 44100, 2, 16).ok()) {
+            const cd::RipResult read = cd::RipTrack(
+                drive, track,
+                [&](const int16_t* frames, int count) { return !self->cancel && wav.write(frames, count).ok(); },
+                [&](int percent) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, weak, drive, track, percent] {
+                            if (m_rip && m_rip == weak.lock())
+                                emit RipProgress(drive, track, percent);
+                        },
+                        Qt::QueuedConnection);
+                    return !self->cancel.load();
+                });
+            if (self->cancel)
+                result = 1;
+            else if (read == cd::RipResult::Done && wav.finish().ok())
+                result = 0;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak, drive, track, result] {
+                if (const std::shared_ptr<RipJob> finished = weak.lock()) {
+                    if (finished->worker.joinable())
+                        finished->worker.join();
+                    if (m_rip == finished)
+                        m_rip.reset();
+                }
+                m_ripResult = result;
+                emit RipDone(drive, track);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace recorder
