@@ -66,8 +66,6 @@ bool HasPlainFiles(const QString& folder)
 
 } // namespace
 
-std::function<void(frmMain&, QTreeWidgetItem*)> ReadSelectedTag;
-
 frmMain::frmMain(QWidget* parent) : QDialog(parent)
 {
     buildWindow();
@@ -79,6 +77,11 @@ frmMain::frmMain(QWidget* parent) : QDialog(parent)
     connect(cmdSaveImage, &QPushButton::clicked, this, &frmMain::cmdSaveImage_Click);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmMain::ListView1_ColumnClick);
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ListView1_ItemClick(row); });
+    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
+    connect(cmdCopyID3, &QPushButton::clicked, this, &frmMain::cmdCopyID3_Click);
+    connect(cmdPasteID3, &QPushButton::clicked, this, &frmMain::cmdPasteID3_Click);
+    connectNavigators();
     Form_Load();
 }
 

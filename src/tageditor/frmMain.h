@@ -5,25 +5,34 @@
 //
 // frmMain.cpp: start-up, saved layout, folder choice, closing, size limit and normal geometry.
 // frmMainBuild.cpp: the controls. frmMainPages.cpp: tab pages, extended panel, wheel.
-// frmMainFolder.cpp: folder list, field enabling, sorting.
+// frmMainFolder.cpp: folder list, field enabling, sorting. frmMainTag.cpp: reading, saving and removing
+// a file's tag, copy and paste. frmMainNavigators.cpp: the repeatable-frame navigators.
+// frmMainPictures.cpp: the "Pictures" page and what is done to the shown picture.
 // frmMainLookup.cpp: the cover search's lookup chain, the cover panel, Save Cover and the hand-backs.
 
 #include "lookup/CandidateList.h"
 #include "lookup/modWMRetrieval.h"
 #include "tags/MultiFrameData.h"
 
+#include "tags/modCollection.h"
+
+#include <QByteArray>
 #include <QDialog>
 #include <QImage>
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <vector>
 
+class MultiFrameData;
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
 class QTabBar;
@@ -38,10 +47,20 @@ class CommonDialog;
 
 namespace tageditor {
 
-class frmMain;
-
-// Reads the tag of the clicked row's file into the fields; the editor lists files without it.
-extern std::function<void(frmMain& editor, QTreeWidgetItem* row)> ReadSelectedTag;
+// One repeatable-frame navigator: its display (a URL box, or picArt for the pictures), its name in
+// tooltips, counter and images, and its program-wide list, position, count and blank flag.
+struct Navigator {
+    QWidget* display;
+    QString name;
+    QLabel* counter;
+    QLabel* previous;
+    QLabel* next;
+    QLabel* del;
+    Collection<QByteArray>& list;
+    int& position;
+    int& count;
+    bool& blank;
+};
 
 class frmMain : public QDialog {
     Q_OBJECT
@@ -72,9 +91,42 @@ public:
     void cmdGetit_Click();
     void cmdSaveImage_Click();
     // The cover the lookup brought: the Album Art frames (its one front-cover frame) and its picture.
-    MultiFrameData AlbumArtFrames;
-    QImage imgArt;
+    MultiFrameData CoverFrames;
+    QImage CoverImage;
     QImage CoverHandedBack;
+
+    // The selected file's tag: read into the fields, written back, removed; Copy and Paste of the fields.
+    void ListView1_ItemClick(QTreeWidgetItem* row);
+    void Command2_Click();
+    void Command3_Click();
+    void cmdCopyID3_Click();
+    void cmdPasteID3_Click();
+
+    // Navigators.
+    Navigator ArtistURLNavigator();
+    Navigator CommercialInfoNavigator();
+    Navigator AlbumArtNavigator();
+    void LoadFrameItems(Navigator nav, const std::shared_ptr<MultiFrameData>& frames);
+    void PreviousFrameItem(Navigator nav, bool deleting);
+    void NextFrameItem(Navigator nav);
+    void DeleteFrameItem(Navigator nav);
+    void EditFrameItem(Navigator nav);
+    void RemovePictureItem(int n);
+    void SetArtBackColor(bool pictureShown);
+    void FitArtImage(const QImage& picture);
+    static bool IsPointInside(const QWidget* control, int x, int y);
+
+    // Pictures.
+    void cmbImageType_Click();
+    void cmbPictureType_Click();
+    void LoadPictureFromFile();
+    void DoPaste();
+    void cmdCopy_Click();
+    bool PrepareArtMenu();
+    static QString FilterEntry(const QString& description, const QString& pattern);
+    void SetCurrentPicture(const QString& typeName, const QImage& picture, const QByteArray& data);
+    void AddPictureItem(const QString& typeName, int pictureType, const QByteArray& data);
+    void StorePictureFrame(int n);
 
     // Window placement in the normal state, twips.
     long NormalXSize = 0;
@@ -102,7 +154,7 @@ public:
     QPushButton* cmdSaveImage = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdGetit = nullptr;
-    QLabel* picArt = nullptr;                    // the cover panel's picture
+    QLabel* picCover = nullptr;                  // the cover panel's picture
     commondialog::CommonDialog* dlg = nullptr;   // the save box
 
     // Page "Basic".
@@ -119,6 +171,21 @@ public:
     QComboBox* cmbKey = nullptr;
     QLabel* countCommercialInfo = nullptr;
     QLabel* countArtistURL = nullptr;
+    // Page "Pictures".
+    QFrame* picArt = nullptr;
+    QLabel* imgArt = nullptr;
+    QLabel* lblBrowse = nullptr;
+    QLabel* countArt = nullptr;
+    QLabel* prevArt = nullptr;
+    QLabel* nextArt = nullptr;
+    QLabel* delArt = nullptr;
+    QComboBox* cmbImageType = nullptr;
+    QComboBox* cmbPictureType = nullptr;
+    QPushButton* cmdLoadImage = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdPaste = nullptr;
+    QMenu* mnuArt = nullptr;
+    QAction* mnuArtItem[2] = {};
 
 protected:
     void done(int result) override;
@@ -152,7 +219,15 @@ private:
     void TabStrip1_Click();
     void VScroll1_Change();
     void ListView1_ColumnClick(int column);
-    void ListView1_ItemClick(QTreeWidgetItem* row);
+    void buildPicturesPage(QWidget* page);
+    void connectNavigators();
+    bool navigatorRelease(QObject* watched, QMouseEvent* event);
+    void artMouseUp(QWidget* control, QMouseEvent* event);
+    void showItem(Navigator& nav, int k);
+    void showBlank(Navigator& nav);
+    QString selectedPath() const;
+    QLineEdit* field(const char* name) const;
+    void tell(const QString& text);
     void MoveControls(int offset, const std::vector<QWidget*>& controls);
     void emptyTagFields();
     void keepNormalGeometry(bool position, bool size);

@@ -85,6 +85,7 @@ void frmMain::buildWindow()
     }
     buildBasicPage(Frame2[0]);
     buildAdvancedPage(Frame2[1]);
+    buildPicturesPage(Frame2[2]);
 
     // Along the bottom of the tag panel, left to right.
     const struct {
@@ -154,14 +155,14 @@ void frmMain::buildPanels()
     auto* title = new QLabel(QStringLiteral("Album Cover"), PanelCover);
     title->setAlignment(Qt::AlignCenter);
     SetTwips(title, 120, 90, 4410, 255);
-    picArt = new QLabel(PanelCover);
-    picArt->setObjectName(QStringLiteral("picArt"));
-    picArt->setAlignment(Qt::AlignCenter);
-    picArt->setAutoFillBackground(true);
-    QPalette black = picArt->palette();
+    picCover = new QLabel(PanelCover);
+    picCover->setObjectName(QStringLiteral("picCover"));
+    picCover->setAlignment(Qt::AlignCenter);
+    picCover->setAutoFillBackground(true);
+    QPalette black = picCover->palette();
     black.setColor(QPalette::Window, Qt::black);
-    picArt->setPalette(black);
-    SetTwips(picArt, 990, 390, 2670, 2670);
+    picCover->setPalette(black);
+    SetTwips(picCover, 990, 390, 2670, 2670);
     cmdSaveImage = Button(PanelCover, "cmdSaveImage", "Save Cover");
     SetTwips(cmdSaveImage, 600, 3330, 1455, 390);
     cmdClose = Button(PanelCover, "cmdClose", "Close");

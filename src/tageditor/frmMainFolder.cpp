@@ -91,8 +91,9 @@ void frmMain::emptyTagFields()
             combo->setEditText(QString());
     }
     // The repeatable-frame navigators start empty.
-    countCommercialInfo->setText(QStringLiteral("0/0"));
-    countArtistURL->setText(QStringLiteral("0/0"));
+    LoadFrameItems(ArtistURLNavigator(), nullptr);
+    LoadFrameItems(CommercialInfoNavigator(), nullptr);
+    LoadFrameItems(AlbumArtNavigator(), nullptr);
 }
 
 void frmMain::FillFolderList(const QString& folder)
@@ -157,12 +158,6 @@ void frmMain::FillFolderList(const QString& folder)
         ListView1->setCurrentItem(first);
         ListView1_ItemClick(first);
     }
-}
-
-void frmMain::ListView1_ItemClick(QTreeWidgetItem* row)
-{
-    if (ReadSelectedTag && row)
-        ReadSelectedTag(*this, row);
 }
 
 void frmMain::ListView1_ColumnClick(int column)

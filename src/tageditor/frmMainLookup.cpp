@@ -113,7 +113,7 @@ void frmMain::LookupChain()
         download.exec();
     }
     // A panel from an earlier lookup goes when this one brought no picture.
-    PanelCover->setVisible(!imgArt.isNull());
+    PanelCover->setVisible(!CoverImage.isNull());
 }
 
 void frmMain::WriteCandidate(const lookup::Candidate& c)
@@ -150,8 +150,8 @@ void frmMain::WriteCandidate(const lookup::Candidate& c)
 
 void frmMain::LoadAlbumArt(const QByteArray& picture)
 {
-    AlbumArtFrames.Clear();
-    imgArt = QImage();
+    CoverFrames.Clear();
+    CoverImage = QImage();
     const QString type = modImageType::DetectImageType(picture, TagVersion);
     if (!picture.isEmpty() && type != modImageType::UnsupportedImageType()) {
         // Format name, a NUL after a MIME type, front cover, empty description, the picture.
@@ -161,29 +161,29 @@ void frmMain::LoadAlbumArt(const QByteArray& picture)
         frame += '\x03';
         frame += '\0';
         frame += picture;
-        AlbumArtFrames.Add(frame, std::nullopt, std::nullopt, true);
-        imgArt = QImage::fromData(picture);
+        CoverFrames.Add(frame, std::nullopt, std::nullopt, true);
+        CoverImage = QImage::fromData(picture);
     }
     ShowArt();
 }
 
 void frmMain::ShowArt()
 {
-    if (imgArt.isNull()) {
-        picArt->clear();
+    if (CoverImage.isNull()) {
+        picCover->clear();
         return;
     }
     // Kept in proportion within the square box, centred.
-    picArt->setPixmap(QPixmap::fromImage(imgArt.scaled(picArt->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    picCover->setPixmap(QPixmap::fromImage(CoverImage.scaled(picCover->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void frmMain::cmdSaveImage_Click()
 {
     // Nothing shown, nothing saved or handed back.
-    if (imgArt.isNull())
+    if (CoverImage.isNull())
         return;
     if (TagEditorMode == 2 || TagEditorMode == 1) {
-        CoverHandedBack = imgArt;
+        CoverHandedBack = CoverImage;
         if (TagEditorMode == 2)
             TagEditorMode = 3;
         accept();
@@ -206,7 +206,7 @@ bool frmMain::SaveCover(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "jpeg");
-    if (!writer.write(imgArt.convertToFormat(QImage::Format_RGB32))) {
+    if (!writer.write(CoverImage.convertToFormat(QImage::Format_RGB32))) {
         file.cancelWriting();
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "app/RuntimeText.h"
 #include "app/Twips.h"
+#include "tageditor/NavigatorImages.h"
 #include "tageditor/TagEditorState.h"
 
 #include "tags/clsID3.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -197,8 +199,8 @@ void frmMain::buildAdvancedPage(QWidget* page)
             row.controls.push_back(counter);
             int left = nav->firstImage;
             for (const char* kind : {"prev", "next", "del"}) {
-                auto* image =
-                    new QLabel(QString::fromLatin1(kind[0] == 'p' ? "<" : (kind[0] == 'n' ? ">" : "x")), Frame3);
+                auto* image = new QLabel(Frame3);
+                SetNavigatorImage(image, kind[0] == 'p' ? "previ" : (kind[0] == 'n' ? "addi" : "deli"));
                 image->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(kind), QLatin1String(nav->name)));
                 image->setAlignment(Qt::AlignCenter);
                 SetTwips(image, left, top, 210, 285);
@@ -312,6 +314,15 @@ void frmMain::VScroll1_Change()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (navigatorRelease(watched, mouse))
+            return true;
+        if (watched == picArt || watched == imgArt || watched == lblBrowse) {
+            artMouseUp(static_cast<QWidget*>(watched), mouse);
+            return true;
+        }
+    }
     if (event->type() != QEvent::Wheel || VScroll1->isHidden())
         return QDialog::eventFilter(watched, event);
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();

@@ -112,8 +112,8 @@ TEST_F(CoverSearch, ModeZeroFillsTheFieldsShowsTheCoverAndSavesIt)
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtComposer"))->text(), QString());
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtBand"))->text(), QStringLiteral("J. C."));
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtPublisher"))->text(), QStringLiteral("BN"));
-    ASSERT_EQ(editor.AlbumArtFrames.Count(), 1);
-    EXPECT_EQ(editor.AlbumArtFrames.Item(1), QByteArray("image/jpeg") + '\0' + '\x03' + '\0' + picture);
+    ASSERT_EQ(editor.CoverFrames.Count(), 1);
+    EXPECT_EQ(editor.CoverFrames.Item(1), QByteArray("image/jpeg") + '\0' + '\x03' + '\0' + picture);
     EXPECT_TRUE(editor.PanelCover->isVisible());
     EXPECT_EQ(editor.cmdSaveImage->text(), QStringLiteral("Save Cover"));
 
@@ -172,7 +172,7 @@ TEST_F(CoverSearch, ALaterLookupWithoutAPictureHidesThePanel)
     server.replies = {{Ok(kReply)}, {Ok("GIF89a-not-really")}};
     editor.cmdGetit_Click();
     EXPECT_EQ(server.requests.size(), 2);
-    EXPECT_EQ(editor.AlbumArtFrames.Count(), 0);
+    EXPECT_EQ(editor.CoverFrames.Count(), 0);
     EXPECT_FALSE(editor.PanelCover->isVisible());
     editor.cmdSaveImage_Click(); // nothing to hand back
     EXPECT_EQ(tageditor::TagEditorMode, 2);

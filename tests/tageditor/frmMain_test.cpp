@@ -357,6 +357,8 @@ TEST_F(frmMainTest, AdvancedPageFollowsTheTagVersion)
     // No caption of the pages is clipped by its designed width.
     for (QWidget* page : window.Frame2) {
         for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->wordWrap())
+                continue;
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                 << label->text().toStdString();
         }
