@@ -246,6 +246,8 @@ protected:
 public:
 
 private:
+    // Pastes the clipboard's sound in load mode 3 (insert) or 2 (mix).
+    void pasteClipboard(int loadMode);
     void unloadWindow();
     void buildWindow();
     void buildStoredSplits();

@@ -186,26 +186,23 @@ void frmSplitter::btnVolume_MouseUp()
 
 // ---- Edit menu ----
 
-void frmSplitter::mnuEditPasteInsert_Click()
-{
-    int flag = 0;
-    int start = 0;
-    int end = 0;
-    ActiveSoundRecorder1->Waveform.GetSelection(flag, start, end);
-    ActiveSoundRecorder1->SetInsertPosition(flag == 1 ? start : 0);
-    ActiveSoundRecorder1->SetLoadMode(3);
-    if (ActiveSoundRecorder1->PasteFromClipboard(44100, 2, 16, QString()) != 0)
-        message(QStringLiteral("Cannot paste from system clipboard"));
-}
+void frmSplitter::mnuEditPasteInsert_Click() { pasteClipboard(3); }
 
-void frmSplitter::mnuEditPasteMix_Click()
+void frmSplitter::mnuEditPasteMix_Click() { pasteClipboard(2); }
+
+void frmSplitter::pasteClipboard(int loadMode)
 {
     int flag = 0;
     int start = 0;
     int end = 0;
     ActiveSoundRecorder1->Waveform.GetSelection(flag, start, end);
-    ActiveSoundRecorder1->SetMixPosition(flag == 1 ? start : 0);
-    ActiveSoundRecorder1->SetLoadMode(2);
+    // At the selection's start, or the sound's start without a selection.
+    const int at = flag == 1 ? start : 0;
+    if (loadMode == 3)
+        ActiveSoundRecorder1->SetInsertPosition(at);
+    else
+        ActiveSoundRecorder1->SetMixPosition(at);
+    ActiveSoundRecorder1->SetLoadMode(loadMode);
     if (ActiveSoundRecorder1->PasteFromClipboard(44100, 2, 16, QString()) != 0)
         message(QStringLiteral("Cannot paste from system clipboard"));
 }
