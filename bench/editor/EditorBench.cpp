@@ -12,6 +12,7 @@
 #include "wavplayer/WaveformView.h"
 
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,25 +31,6 @@ QString g_folder;
 QString g_wav;
 QString g_mp3;
 QString g_work; // the WAV the effects and sox work on (44100/2/16)
-
-bool Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool MakeSources()
-{
-    const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100[a];sine=f=440:d=600:r=44100[b];"
-                                         "[a][b]amerge=inputs=2");
-    return Run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
-                graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), g_wav}) &&
-           Run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_wav,
-                QStringLiteral("-b:a"), QStringLiteral("192k"), g_mp3});
-}
 
 void Open(benchmark::State& state, const QString& source)
 {
@@ -78,7 +60,7 @@ void Ffmpeg(benchmark::State& state, const QString& source)
 {
     const QString out = g_folder + QStringLiteral("/ffmpeg.wav");
     for (auto _ : state)
-        if (!Run(QStringLiteral("ffmpeg"),
+        if (!benchtools::Run(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), source,
                   QStringLiteral("-f"), QStringLiteral("wav"), out})) {
             state.SkipWithError("ffmpeg failed");
@@ -105,7 +87,7 @@ void Sox(benchmark::State& state, const QStringList& effect)
 {
     const QString out = g_folder + QStringLiteral("/sox.wav");
     for (auto _ : state)
-        if (!Run(QStringLiteral("sox"), QStringList{g_work, out} + effect)) {
+        if (!benchtools::Run(QStringLiteral("sox"), QStringList{g_work, out} + effect)) {
             state.SkipWithError("sox failed");
             return;
         }
@@ -216,7 +198,7 @@ void FfmpegEncode(benchmark::State& state, const QStringList& codec, const QStri
 {
     const QString out = g_folder + QStringLiteral("/ffmpeg-") + name;
     for (auto _ : state)
-        if (!Run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"),
+        if (!benchtools::Run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"),
                                                        QStringLiteral("error"), QStringLiteral("-i"), g_work} +
                                                codec + QStringList{out})) {
             state.SkipWithError("ffmpeg failed");
@@ -309,7 +291,7 @@ int main(int argc, char** argv)
     g_wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
     g_mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
     g_work = g_wav;
-    if (!dir.isValid() || !MakeSources()) {
+    if (!dir.isValid() || !benchtools::MakeTenMinuteSounds(g_wav, g_mp3)) {
         std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
         return 1;
     }

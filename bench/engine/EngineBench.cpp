@@ -6,6 +6,7 @@
 #include "media/AudioDecoder.h"
 
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 #include "common/ThdPlusNoise.h"
 
 #include <benchmark/benchmark.h>
@@ -30,17 +31,10 @@ const int Gains[18] = {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 1, 1, 1, 1, 2, 4, 4, 4};
 QString g_dir;
 QString g_songs[2];
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // A minute of music-like sound per deck: pink noise on one side, a tone on the other.
 bool MakeSong(const QString& path, int hz)
 {
-    return Run(QStringLiteral("ffmpeg"),
+    return benchtools::Run(QStringLiteral("ffmpeg"),
                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
                 QStringLiteral("anoisesrc=d=60:c=pink:a=0.3:r=44100[a];sine=f=%1:d=60:r=44100[b];[a][b]amerge=inputs=2")
                     .arg(hz),
@@ -86,12 +80,12 @@ void BM_SoxSameWork(benchmark::State& state)
     const QString parts[2] = {g_dir + QStringLiteral("/a.wav"), g_dir + QStringLiteral("/b.wav")};
     for (auto _ : state) {
         for (int deck = 0; deck < 2; ++deck) {
-            if (!Run(QStringLiteral("sox"), QStringList{g_songs[deck], parts[deck]} + effects)) {
+            if (!benchtools::Run(QStringLiteral("sox"), QStringList{g_songs[deck], parts[deck]} + effects)) {
                 state.SkipWithError("sox failed");
                 return;
             }
         }
-        if (!Run(QStringLiteral("sox"),
+        if (!benchtools::Run(QStringLiteral("sox"),
                  {QStringLiteral("-m"), parts[0], parts[1], g_dir + QStringLiteral("/mix.wav")})) {
             state.SkipWithError("sox mix failed");
             return;
@@ -103,7 +97,7 @@ void BM_SoxSameWork(benchmark::State& state)
 // A 1 kHz tone at -6 dBFS, 32-bit float, so that no quantization noise hides the stretcher's own.
 bool MakeTone(const QString& path)
 {
-    return Run(QStringLiteral("ffmpeg"),
+    return benchtools::Run(QStringLiteral("ffmpeg"),
                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
                 QStringLiteral("lavfi"), QStringLiteral("-i"),
                 QStringLiteral("aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=6"),
@@ -127,7 +121,7 @@ double EngineThd(const QString& tone)
 double SoxThd(const QString& tone, const QString& stretched)
 {
     std::vector<float> out;
-    if (!Run(QStringLiteral("sox"),
+    if (!benchtools::Run(QStringLiteral("sox"),
              {tone, QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32"),
               stretched, QStringLiteral("tempo"), QString::number(Tempo)}) ||
         !media::DecodeAll(stretched, Amp3dj::SampleRate, 2, out).ok() ||

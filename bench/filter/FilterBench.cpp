@@ -5,6 +5,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,20 +21,13 @@ namespace {
 QString g_folder;
 QString g_track;
 
-bool Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // Five seconds of silence, ten minutes of music-like sound, eight seconds of silence.
 bool MakeTrack()
 {
     const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100,aformat=channel_layouts=stereo[m];"
                                          "anullsrc=r=44100:cl=stereo:d=5[a];anullsrc=r=44100:cl=stereo:d=8[b];"
                                          "[a][m][b]concat=n=3:v=0:a=1");
-    return Run(QStringLiteral("ffmpeg"),
+    return benchtools::Run(QStringLiteral("ffmpeg"),
                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
                 graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), g_track});
 }
@@ -78,7 +72,7 @@ void BM_Sox(benchmark::State& state)
         state.PauseTiming();
         const QString work = FreshCopy();
         state.ResumeTiming();
-        if (!Run(QStringLiteral("sox"), QStringList{work, out} + effects)) {
+        if (!benchtools::Run(QStringLiteral("sox"), QStringList{work, out} + effects)) {
             state.SkipWithError("sox failed");
             return;
         }

@@ -6,6 +6,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,25 +24,6 @@ namespace {
 QString g_folder;
 QString g_wav;
 QString g_mp3;
-
-bool Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool MakeSources()
-{
-    const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100[a];sine=f=440:d=600:r=44100[b];"
-                                         "[a][b]amerge=inputs=2");
-    return Run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
-                graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), g_wav}) &&
-           Run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_wav,
-                QStringLiteral("-b:a"), QStringLiteral("192k"), g_mp3});
-}
 
 // Loads `source` into the recorder's editor and waits for the shown range after the analysis.
 bool Load(recorder::ActiveSoundRecorder& r, const QString& source)
@@ -86,7 +68,7 @@ void BM_FfmpegMp3ToWav(benchmark::State& state)
 {
     const QString out = g_folder + QStringLiteral("/ffmpeg.wav");
     for (auto _ : state)
-        if (!Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+        if (!benchtools::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
                                             QStringLiteral("-i"), g_mp3, QStringLiteral("-f"), QStringLiteral("wav"), out})) {
             state.SkipWithError("ffmpeg failed");
             return;
@@ -134,7 +116,7 @@ void BM_FfmpegTenCuts(benchmark::State& state)
 {
     for (auto _ : state)
         for (int i = 0; i < 10; ++i)
-            if (!Run(QStringLiteral("ffmpeg"),
+            if (!benchtools::Run(QStringLiteral("ffmpeg"),
                      {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"),
                       QString::number(i * 60), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-i"), g_wav,
                       QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
@@ -162,7 +144,7 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     g_wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
     g_mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
-    if (!dir.isValid() || !MakeSources()) {
+    if (!dir.isValid() || !benchtools::MakeTenMinuteSounds(g_wav, g_mp3)) {
         std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
         return 1;
     }

@@ -1,6 +1,7 @@
 // Reading the tags and MPEG facts of 2,000 tagged MP3 files: clsID3 against TagLib on the same files.
 // The files are made once (ffmpeg and mutagen) and kept under the build folder.
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 #include "tags/clsID3.h"
 
 #include <benchmark/benchmark.h>
@@ -40,25 +41,18 @@ for i in range(count):
 open(folder + '/complete', 'w').write(str(count))
 )PY";
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool MakeFiles(const QString& folder)
 {
     QDir().mkpath(folder);
     const QString base = folder + QStringLiteral("/base.mp3");
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                              : QStringLiteral("python3");
-    return Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+    return benchtools::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
                                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                                           QStringLiteral("sine=f=440:d=4"), QStringLiteral("-c:a"),
                                           QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
                                           QStringLiteral("-id3v2_version"), QStringLiteral("0"), base}) &&
-           Run(python, {QStringLiteral("-c"), QString::fromLatin1(kTagScript), folder, base, QString::number(kFiles)});
+           benchtools::Run(python, {QStringLiteral("-c"), QString::fromLatin1(kTagScript), folder, base, QString::number(kFiles)});
 }
 
 void BM_clsID3(benchmark::State& state)

@@ -2,6 +2,7 @@
 // album, artist, comment, genre, composer and entry 1's cover from entry 1 on, against a mutagen script
 // writing the same frames and picture (ID3v2.3). The files are copied fresh for every run.
 #include "common/RatioReporter.h"
+#include "common/Tools.h"
 #include "common/TaggedSongs.h"
 #include "filepick/FolderList.h"
 #include "tagtools/TagToolsState.h"
@@ -58,14 +59,6 @@ for path in sorted(glob.glob(folder + '/*.mp3')):
     t.save(path, v2_version=3)
 )PY";
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(1800000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 // The system interpreter carries mutagen; a user-level python3 earlier on PATH may not.
 QString Python()
 {
@@ -95,7 +88,7 @@ bool MakeSongs()
         file.write(Jpeg(300, Qt::darkRed)) < 0)
         return false;
     file.close();
-    if (!Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCoverScript), g_songs, QString::number(kFiles), g_cover}))
+    if (!benchtools::Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCoverScript), g_songs, QString::number(kFiles), g_cover}))
         return false;
     QFile done(covered);
     return done.open(QIODevice::WriteOnly);
@@ -173,7 +166,7 @@ void BM_MutagenScript(benchmark::State& state)
             return;
         }
         state.ResumeTiming();
-        if (!Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kUpdateScript), g_work, g_cover}))
+        if (!benchtools::Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kUpdateScript), g_work, g_cover}))
             state.SkipWithError("the mutagen script failed");
     }
 }
