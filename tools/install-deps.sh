@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
+  qt6-webengine-dev qt6-image-formats-plugins
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   portaudio19-dev libsoundtouch-dev libkissfft-dev libasound2-dev
   libcdio-dev libcdio-paranoia-dev libburn-dev

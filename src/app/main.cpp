@@ -2,6 +2,7 @@
 #include "app/AppFolder.h"
 #include "wiring/ProgramWiring.h"
 #include "app/SharedState.h"
+#include "app/WebEngineStart.h"
 #include "player/frmPlayerMain.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    app::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));

@@ -1,4 +1,6 @@
 // Test entry point: a QApplication on the offscreen platform and a private program folder.
+#include "app/WebEngineStart.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
         qputenv("KORVANE_AUDIO", "null");
     QTemporaryDir home;
     qputenv("KORVANE_HOME", home.path().toUtf8());
+    // Web views render in software: test machines have no GPU.
+    if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
+    app::PrepareWebEngine();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
