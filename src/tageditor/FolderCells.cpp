@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tageditor {
 
@@ -29,11 +30,13 @@ QString DurationText(double seconds, bool store)
     const long long sec = s - 60 * m;
     const long long h = m / 60;
     m -= 60 * h;
-    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-    const QString ss = QStringLiteral("%1").arg(sec, 2, 10, QLatin1Char('0'));
+    // Written in one step: a fill writes one of these per file.
+    char text[64];
     if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(mm, ss);
-    return QStringLiteral("%1:%2").arg(m).arg(ss);
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, sec);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", m, sec);
+    return QString::fromLatin1(text);
 }
 
 QString BitRateText(double bitsPerSecond, int encoding, bool store)
@@ -46,7 +49,9 @@ QString BitRateText(double bitsPerSecond, int encoding, bool store)
     if (store)
         lookup::LookupBitRate = bitsPerSecond;
     const auto kbps = static_cast<long long>(std::min(std::trunc(bitsPerSecond / 1000), 1e15));
-    return QStringLiteral("%1 kbps %2").arg(kbps).arg(encoding == 0 ? QStringLiteral("CBR") : QStringLiteral("VBR"));
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld kbps %s", kbps, encoding == 0 ? "CBR" : "VBR");
+    return QString::fromLatin1(text);
 }
 
 } // namespace tageditor

@@ -219,6 +219,8 @@ private:
     void TabStrip1_Click();
     void VScroll1_Change();
     void ListView1_ColumnClick(int column);
+    // SortKey and SortOrder for a sort by the 1-based column, and the rows' order under them.
+    std::vector<int> sortOrder(const std::vector<std::vector<QString>>& cells, int column);
     void buildPicturesPage(QWidget* page);
     void connectNavigators();
     bool navigatorRelease(QObject* watched, QMouseEvent* event);

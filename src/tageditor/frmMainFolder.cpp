@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace tageditor {
@@ -99,7 +100,10 @@ void frmMain::emptyTagFields()
 void frmMain::FillFolderList(const QString& folder)
 {
     m_ListedFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QStringList names = QDir(m_ListedFolder).entryList(QDir::Files, QDir::Name);
+    // QDir's name order is a plain comparison of the names: sorting the bare names costs less than
+    // QDir's sort over file infos.
+    QStringList names = QDir(m_ListedFolder).entryList(QDir::Files, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
     ListView1->clear();
     TagVersion = 3;
     ShowVersionFields();
@@ -108,23 +112,19 @@ void frmMain::FillFolderList(const QString& folder)
     for (QPushButton* button : {Command1, Command2, Command3, Command6})
         SetEnabled(button, false);
 
-    QList<QTreeWidgetItem*> rows;
-    auto addRow = [&](const QStringList& cells) {
-        auto* row = new QTreeWidgetItem(cells);
-        for (int c : {5, 6, 7, 8, 9})
-            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        rows << row;
-    };
+    // The rows are sorted as cell texts and listed once, in their order.
+    std::vector<std::vector<QString>> cells;
     bool waiting = false;
     if (TagEditorMode != 0) {
         const QString none;
         for (int i = 0; i < TagEditorItemCount && i < app::AlbumTrackTitles.size(); ++i) {
             const QString& title = app::AlbumTrackTitles[i];
-            addRow({title, title, app::AlbumArtist, app::AlbumTitle, none, QStringLiteral("0"), QStringLiteral("0"),
-                    QStringLiteral("0"), none, none, none});
+            cells.push_back({title, title, app::AlbumArtist, app::AlbumTitle, none, QStringLiteral("0"),
+                             QStringLiteral("0"), QStringLiteral("0"), none, none, none});
         }
     } else {
         std::unique_ptr<clsID3> tag;
+        cells.reserve(static_cast<size_t>(names.size()));
         for (const QString& name : names) {
             if (name.right(4).toLower() != app::TagEditorExtension)
                 continue;
@@ -136,16 +136,29 @@ void frmMain::FillFolderList(const QString& folder)
                 tag = std::make_unique<clsID3>();
             }
             tag->setFileName(m_ListedFolder + name);
-            addRow({name, tag->Title(), tag->Artist(), tag->Album(), GenreText(tag->GenreID(), tag->Genre()),
-                    tag->TrackNumber(), tag->TracksTotal(), tag->Year(), DurationText(tag->Length(), false),
-                    BitRateText(tag->BitRate(), tag->Encoding(), false), tag->Comments()});
+            cells.push_back({name, tag->Title(), tag->Artist(), tag->Album(), GenreText(tag->GenreID(), tag->Genre()),
+                             tag->TrackNumber(), tag->TracksTotal(), tag->Year(), DurationText(tag->Length(), false),
+                             BitRateText(tag->BitRate(), tag->Encoding(), false), tag->Comments()});
         }
+    }
+    KeepSortOrder = true;
+    const std::vector<int> order = sortOrder(cells, SortKey + 1);
+    KeepSortOrder = false;
+    // Every row is a copy of one with the columns and alignments set, then gets its texts.
+    QTreeWidgetItem blank(QStringList(mLVSort::ColumnCount, QString()));
+    for (int c : {5, 6, 7, 8, 9})
+        blank.setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(order.size()));
+    for (int index : order) {
+        const std::vector<QString>& texts = cells[static_cast<size_t>(index)];
+        auto* row = new QTreeWidgetItem(blank);
+        for (size_t c = 0; c < texts.size(); ++c)
+            row->setText(static_cast<int>(c), texts[c]);
+        rows << row;
     }
     ListView1->addTopLevelItems(rows);
 
-    KeepSortOrder = true;
-    SortListView(SortKey + 1);
-    KeepSortOrder = false;
     if (waiting)
         unsetCursor();
     SetEnabled(Command1, true);
@@ -170,7 +183,7 @@ void frmMain::ListView1_ColumnClick(int column)
         ListView1->scrollToItem(focused);
 }
 
-void frmMain::SortListView(int column)
+std::vector<int> frmMain::sortOrder(const std::vector<std::vector<QString>>& cells, int column)
 {
     if (column - 1 == SortKey && !KeepSortOrder) {
         SortOrder = SortOrder == 0 ? 1 : 0;
@@ -178,6 +191,11 @@ void frmMain::SortListView(int column)
         SortKey = column - 1;
         SortOrder = 0;
     }
+    return mLVSort::SortRows(cells, column - 1, SortOrder == 0);
+}
+
+void frmMain::SortListView(int column)
+{
     const int count = ListView1->topLevelItemCount();
     std::vector<std::vector<QString>> cells(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r) {
@@ -186,11 +204,10 @@ void frmMain::SortListView(int column)
         for (int c = 0; c < row->columnCount(); ++c)
             texts.push_back(row->text(c));
     }
-    const std::vector<int> order = mLVSort::SortRows(cells, column - 1, SortOrder == 0);
+    const std::vector<int> order = sortOrder(cells, column);
     QTreeWidgetItem* current = ListView1->currentItem();
-    QList<QTreeWidgetItem*> rows;
-    for (int r = count - 1; r >= 0; --r)
-        rows.prepend(ListView1->takeTopLevelItem(r));
+    // All rows out at once and back in their new order: the view hears of two changes, not of one per row.
+    const QList<QTreeWidgetItem*> rows = ListView1->invisibleRootItem()->takeChildren();
     QList<QTreeWidgetItem*> sorted;
     sorted.reserve(count);
     for (int index : order)

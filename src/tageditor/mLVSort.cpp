@@ -81,6 +81,48 @@ int DigitRuns(const QString& text)
     return runs;
 }
 
+// What a date or time format asks of every text it reads: the punctuation and symbols between its
+// fields, each as often as the format has it, and as many blanks.
+struct Separators {
+    QString marks;
+    int blanks = 0;
+};
+
+Separators SeparatorsOf(const QString& format)
+{
+    Separators s;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            if (i + 1 < format.size() && format[i + 1] == QLatin1Char('\'')) {
+                s.marks += c; // a doubled quote is one literal quote
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c.isSpace()) {
+            ++s.blanks;
+        } else if (c.isPunct() || c.isSymbol()) {
+            s.marks += c;
+        }
+        // Letters are fields outside quotes and words inside them; marks of other kinds are left out,
+        // which only lets more texts through to the parse.
+    }
+    return s;
+}
+
+bool HasSeparators(QStringView text, const Separators& s)
+{
+    if (s.blanks > 0 && std::count_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }) < s.blanks)
+        return false;
+    for (QChar mark : s.marks) {
+        if (text.count(mark) < s.marks.count(mark))
+            return false;
+    }
+    return true;
+}
+
 // A date, time or both in the user's regional formats, as milliseconds. Every such form has at least two
 // numbers (day and year, hour and minute), which spares the parse for most cells.
 std::optional<double> ReadDate(const QString& text)
@@ -89,27 +131,39 @@ std::optional<double> ReadDate(const QString& text)
     if (DigitRuns(t) < 2)
         return std::nullopt;
     // The regional formats, asked once: each question to the system locale is dear.
+    struct Format {
+        QString text;
+        Separators separators;
+    };
     struct Formats {
-        QString dateTime, date, time;
+        Format dateTime, date, time;
     };
     static const std::array<Formats, 2> formats = [] {
         std::array<Formats, 2> f;
         const QLocale::FormatType types[] = {QLocale::ShortFormat, QLocale::LongFormat};
+        auto make = [](const QString& format) { return Format{format, SeparatorsOf(format)}; };
         for (size_t i = 0; i < f.size(); ++i)
-            f[i] = {Regional().dateTimeFormat(types[i]), Regional().dateFormat(types[i]), Regional().timeFormat(types[i])};
+            f[i] = {make(Regional().dateTimeFormat(types[i])), make(Regional().dateFormat(types[i])),
+                    make(Regional().timeFormat(types[i]))};
         return f;
     }();
     const QLocale& locale = Regional();
     for (const Formats& format : formats) {
-        const QDateTime both = locale.toDateTime(t, format.dateTime);
-        if (both.isValid())
-            return static_cast<double>(both.toMSecsSinceEpoch());
-        const QDate date = locale.toDate(t, format.date);
-        if (date.isValid())
-            return static_cast<double>(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
-        const QTime time = locale.toTime(t, format.time);
-        if (time.isValid())
-            return static_cast<double>(time.msecsSinceStartOfDay());
+        if (HasSeparators(t, format.dateTime.separators)) {
+            const QDateTime both = locale.toDateTime(t, format.dateTime.text);
+            if (both.isValid())
+                return static_cast<double>(both.toMSecsSinceEpoch());
+        }
+        if (HasSeparators(t, format.date.separators)) {
+            const QDate date = locale.toDate(t, format.date.text);
+            if (date.isValid())
+                return static_cast<double>(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
+        }
+        if (HasSeparators(t, format.time.separators)) {
+            const QTime time = locale.toTime(t, format.time.text);
+            if (time.isValid())
+                return static_cast<double>(time.msecsSinceStartOfDay());
+        }
     }
     return std::nullopt;
 }
@@ -280,6 +334,11 @@ int TieBreakColumn(int sortColumn, int depth)
     if (sortColumn < 0 || sortColumn >= ColumnCount || depth < 0 || depth >= ColumnCount)
         return -1;
     return TieBreakTable[static_cast<size_t>(sortColumn)][static_cast<size_t>(depth)];
+}
+
+bool MayFitFormat(QStringView text, const QString& format)
+{
+    return HasSeparators(text, SeparatorsOf(format));
 }
 
 QString ComparedText(const QString& cell)

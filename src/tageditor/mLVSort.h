@@ -29,6 +29,11 @@ int ComparePadded(QStringView x, QStringView y);
 // The column compared at `depth` (0..10) when sorting by `sortColumn`; -1 outside the table.
 int TieBreakColumn(int sortColumn, int depth);
 
+// False when the text cannot be read in the regional date or time format: it lacks some of the
+// punctuation or blanks that the format puts between its fields (any blank stands for any other).
+// Spares the dear regional parse for the cells that are no dates.
+bool MayFitFormat(QStringView text, const QString& format);
+
 // The cell as the comparison sees it: a time or a bit rate becomes its number written out.
 // Throws like TimeToSeconds.
 QString ComparedText(const QString& cell);

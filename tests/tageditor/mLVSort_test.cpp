@@ -1,11 +1,14 @@
 #include "tageditor/mLVSort.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -160,6 +163,82 @@ TEST(mLVSort, RandomMixedRowsGiveAPermutation)
             std::sort(order.begin(), order.end());
             for (size_t i = 0; i < order.size(); ++i)
                 ASSERT_EQ(order[i], static_cast<int>(i));
+        }
+    }
+}
+
+TEST(mLVSort, RegionalDatesSortAsDates)
+{
+    // Two dates in the user's short form whose texts order the other way round.
+    const QLocale locale = QLocale::system();
+    const QDate dates[] = {{2003, 2, 10}, {2004, 1, 5}, {1999, 12, 31}, {2010, 11, 2}, {2021, 3, 9}};
+    for (const QDate& early : dates) {
+        for (const QDate& late : dates) {
+            if (early >= late)
+                continue;
+            const QString x = locale.toString(early, QLocale::ShortFormat);
+            const QString y = locale.toString(late, QLocale::ShortFormat);
+            if (mLVSort::ComparePadded(x.toLower(), y.toLower()) <= 0)
+                continue;
+            const Rows rows = {{QStringLiteral("b"), y}, {QStringLiteral("a"), x}};
+            EXPECT_EQ(Names(rows, 1, true), QStringList({"a", "b"})) << x.toStdString() << " / " << y.toStdString();
+            EXPECT_EQ(Names(rows, 1, false), QStringList({"b", "a"}));
+            return;
+        }
+    }
+    GTEST_SKIP() << "the regional short dates order as their texts do";
+}
+
+TEST(mLVSort, FormatCheckNeverRefusesWhatTheRegionalParseReads)
+{
+    // Every locale's six date and time forms, written out and then bent (case, blanks dropped, doubled or
+    // swapped for other blanks, a separator dropped): whatever Qt still reads, the check must let through.
+    const QDateTime moment(QDate(2003, 11, 9), QTime(17, 5, 3));
+    int read = 0;
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            const struct {
+                QString format;
+                QString text;
+                std::function<bool(const QString&)> reads;
+            } forms[] = {
+                {locale.dateTimeFormat(type), locale.toString(moment, type),
+                 [&](const QString& t) { return locale.toDateTime(t, locale.dateTimeFormat(type)).isValid(); }},
+                {locale.dateFormat(type), locale.toString(moment.date(), type),
+                 [&](const QString& t) { return locale.toDate(t, locale.dateFormat(type)).isValid(); }},
+                {locale.timeFormat(type), locale.toString(moment.time(), type),
+                 [&](const QString& t) { return locale.toTime(t, locale.timeFormat(type)).isValid(); }},
+            };
+            for (const auto& form : forms) {
+                QString noBlanks = form.text, doubled = form.text, narrow = form.text, tabs = form.text;
+                noBlanks.remove(QLatin1Char(' '));
+                doubled.replace(QLatin1Char(' '), QStringLiteral("  "));
+                narrow.replace(QLatin1Char(' '), QChar(0x202F));
+                tabs.replace(QLatin1Char(' '), QLatin1Char('\t'));
+                QStringList texts = {form.text, form.text.toUpper(), form.text.toLower(), noBlanks, doubled, narrow, tabs};
+                for (qsizetype i = 0; i < form.text.size(); ++i) {
+                    if (form.text[i].isPunct() || form.text[i].isSymbol())
+                        texts << QString(form.text).remove(i, 1);
+                }
+                for (const QString& text : texts) {
+                    if (!form.reads(text))
+                        continue;
+                    ++read;
+                    ASSERT_TRUE(mLVSort::MayFitFormat(text, form.format))
+                        << locale.name().toStdString() << " '" << form.format.toStdString() << "' '"
+                        << text.toStdString() << "'";
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, 1000);
+    // File names and titles that no form of these locales reads are refused before the parse.
+    for (const char* name : {"C", "en_US", "de_DE", "fr_FR"}) {
+        const QLocale locale{QLatin1String(name)};
+        for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            for (const QString& format : {locale.dateTimeFormat(type), locale.dateFormat(type), locale.timeFormat(type)})
+                EXPECT_FALSE(mLVSort::MayFitFormat(QStringLiteral("song00012.mp3"), format)) << name;
         }
     }
 }
