@@ -28,6 +28,7 @@ int TitlesFromCDDB = 0;
 int TrackArtistsSplit = 0;
 int SplitChoice = 0;
 int CDCoverFound = 0;
+int EditorPasteImage = 0;
 int QuietRipCDLoad = 0;
 int GuideActive = 0;
 int ExtractTrackCount = 0;

@@ -44,6 +44,9 @@ extern int TitlesFromCDDB;    // 1 once an answer filled the CD window
 extern int TrackArtistsSplit; // 1 when AlbumTrackArtists hold split-off artists
 extern int SplitChoice;       // 1 split off as artist, 2 remove, 3 no action; 0 before the first question
 extern int CDCoverFound;      // 1 while the CD window holds a real cover
+// -1 while an opener that has just put a screen capture on the clipboard shows the cover image editor,
+// which then pastes it at load; 0 otherwise.
+extern int EditorPasteImage;
 // Set by the converter to repaint the CD window without loading it; the CD window's load then does nothing.
 extern int QuietRipCDLoad;
 extern int GuideActive; // 1 shows the CD window's wizard hint

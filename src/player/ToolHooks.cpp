@@ -8,6 +8,7 @@ app::Hook<void(frmPlayerMain&)> ShowSplitterWindow("player::ShowSplitterWindow")
 app::Hook<void(frmPlayerMain&)> ShowID3Editor("player::ShowID3Editor");
 app::Hook<void(frmPlayerMain&)> ShowTagEditorWindow("player::ShowTagEditorWindow");
 app::Hook<void(frmPlayerMain&)> ShowBurnerWindow("player::ShowBurnerWindow");
+app::Hook<void(QWidget*)> ShowImageEditor("player::ShowImageEditor");
 app::Hook<void(frmPlayerMain&)> ShowDatabaseWindow("player::ShowDatabaseWindow");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
 app::Hook<QImage(frmPlayerMain&, const CoverSearchRequest&)> ShowCoverSearch("player::ShowCoverSearch");

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 namespace player {
 
 class frmPlayerMain;
@@ -41,6 +43,10 @@ struct CoverSearchRequest {
     QString Placeholder; // the song's placeholder file in TmpFiles
 };
 extern app::Hook<QImage(frmPlayerMain& player, const CoverSearchRequest& request)> ShowCoverSearch;
+
+// The cover image editor, modal over `owner` (the player's image-editor button, the capture timers of the
+// lyrics editor and the web window).
+extern app::Hook<void(QWidget* owner)> ShowImageEditor;
 
 // The song database, modal over `player`.
 extern app::Hook<void(frmPlayerMain& player)> ShowDatabaseWindow;

@@ -72,9 +72,11 @@ void frmPlayerMain::ShowPlayingCover(int deck)
     PicNow->Resize(CoverSize, CoverSize);
     PicNow->Crop(0, CoverSize - ReflectionRows, CoverSize, ReflectionRows);
     PicNowShadow->setPicture(PicNow->Picture());
-    PicNowShadow->Flip();
-    PicNowShadow->Brightness(1, 0);
-    PicNowShadow->Brightness(80, 0);
+    PicNowShadow->Flip(true);
+    // Brightness scales colours to a percentage: 99 then 20 leave the strip at a fifth of the cover's
+    // brightness, a dim reflection (1 then 80 would leave it black).
+    PicNowShadow->Brightness(99, 0);
+    PicNowShadow->Brightness(20, 0);
 
     PicNow->setPicture(cover);
     PicNow->Resize(CoverSize, CoverSize);

@@ -101,8 +101,7 @@ void frmPlayerMain::buildCommands()
     // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
     // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
     // these two lists.
-    for (SkinImage* button : {btnLyrics, btnImageEditor})
-        button->setEnabled(false);
+    btnLyrics->setEnabled(false);
     for (QAction* item : {mnuAbout, mnuSearch})
         item->setEnabled(false);
 
@@ -143,6 +142,10 @@ void frmPlayerMain::buildCommands()
     connect(cmdBurnCD, &SkinImage::Click, this, [this] {
         if (ShowBurnerWindow)
             ShowBurnerWindow(*this);
+    });
+    connect(btnImageEditor, &SkinImage::Click, this, [this] {
+        if (ShowImageEditor)
+            ShowImageEditor(this);
     });
     connect(btnSetup, &SkinImage::Click, this, &frmPlayerMain::btnSetup_Click);
     connect(btnConvert, &SkinImage::Click, this, &frmPlayerMain::btnConvert_Click);

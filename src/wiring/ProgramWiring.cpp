@@ -15,6 +15,9 @@
 #include "editor/EditorState.h"
 #include "editor/frmDialog2.h"
 #include "filepick/PickerHooks.h"
+#include "imageeditor/ImageEditorState.h"
+#include "imageeditor/frmImageEditor.h"
+#include "player/PlayerState.h"
 #include "player/ToolHooks.h"
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
@@ -23,6 +26,7 @@
 #include "tagtools/TagToolsHooks.h"
 #include "tageditor/TagEditorHooks.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -93,6 +97,19 @@ void WireCdPath()
     };
 }
 
+// The cover image editor opens over any window; its Copy fills the player's copied-cover holder.
+void WireImageEditor()
+{
+    player::ShowImageEditor = [](QWidget* owner) { imageeditor::ShowImageEditor(owner); };
+    imageeditor::HandCopiedCover = [](const QImage& picture) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* player = qobject_cast<player::frmPlayerMain*>(window))
+                player->imgCopy = picture;
+        }
+        player::CoverCopied = 1;
+    };
+}
+
 } // namespace
 
 void WireProgram()
@@ -114,6 +131,7 @@ void WireProgram()
     };
     splitter::ShowFolderDialog = [](QWidget* over) { converter::ShowSetDir(over); };
     WireCdPath();
+    WireImageEditor();
     // The ripping library sees the disc the recorder sees, and its about window shows the maker's site.
     quillon::SetDiscImage(cd::ImagePath());
     quillon::SetAboutAddress(player::BrowserPageAddress(player::MakerHomePage).toString());

@@ -255,9 +255,8 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
-    for (SkinImage* off : {window.btnLyrics, window.btnImageEditor})
-        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    for (SkinImage* on : {window.btnConvert, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
+    EXPECT_FALSE(window.btnLyrics->isEnabled());
+    for (SkinImage* on : {window.btnConvert, window.btnImageEditor, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
                           window.btnSetup, window.btnTobrin, window.btnHelp, window.cmdBurnCD, window.btnDatabase})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     for (QAction* off : {window.mnuAbout, window.mnuSearch})
@@ -282,6 +281,11 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     QTest::mouseClick(window.btnDatabase, Qt::LeftButton);
     ShowDatabaseWindow = nullptr;
     EXPECT_EQ(databaseOpened, 1);
+    QWidget* imageEditorOwner = nullptr;
+    ShowImageEditor = [&](QWidget* owner) { imageEditorOwner = owner; };
+    QTest::mouseClick(window.btnImageEditor, Qt::LeftButton);
+    ShowImageEditor = nullptr;
+    EXPECT_EQ(imageEditorOwner, &window);
     // "Split / Join Audio" reaches the splitter through its hook.
     EXPECT_TRUE(window.mnuSplitter->isEnabled());
     int splitterOpened = 0;

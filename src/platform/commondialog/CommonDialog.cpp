@@ -1,5 +1,6 @@
 #include "commondialog/CommonDialog.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QStringList>
 #include <QWidget>
@@ -38,6 +39,19 @@ void CommonDialog::ShowOpen()
 void CommonDialog::ShowSave()
 {
     show(true);
+}
+
+void CommonDialog::ShowColor()
+{
+    if (!Color.isValid())
+        Color = Qt::black;
+    if (ColorAnswer) {
+        ColorAnswer(*this);
+        return;
+    }
+    const QColor chosen = QColorDialog::getColor(Color, qobject_cast<QWidget*>(parent()), DialogTitle);
+    if (chosen.isValid())
+        Color = chosen;
 }
 
 void CommonDialog::show(bool save)

@@ -1,8 +1,9 @@
 #pragma once
 // The file-dialog control of the windows: a file name, a start folder, a filter in the form
 // "text|patterns|text|patterns" and the chosen filter's number (from 1), shown as an open or a save
-// dialog. A property that a caller does not set keeps what it was given last. GUI thread.
+// dialog; and the colour dialog. A property that a caller does not set keeps what it was given last. GUI thread.
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -23,11 +24,18 @@ public:
     int FilterIndex = 0; // in: the filter shown first (0 or 1 the first); out: the chosen one, from 1
     QString DialogTitle; // the dialog's caption; empty: the system's own
 
+    // in: the colour the colour dialog starts at (black when unset); out: the chosen one, or the starting
+    // one after Cancel.
+    QColor Color;
+
     void ShowOpen();
     void ShowSave();
+    void ShowColor();
 
-    // Stands in for the system dialog when set (tests): sets FileName and FilterIndex as a user would.
+    // Stand in for the system dialogs when set (tests): set FileName and FilterIndex, or Color, as a user
+    // would.
     std::function<void(CommonDialog& dialog, bool save)> Answer;
+    std::function<void(CommonDialog& dialog)> ColorAnswer;
 
 private:
     void show(bool save);

@@ -1,8 +1,12 @@
 #include "pictureviewer/PictureEffects.h"
 
+#include <QFont>
+#include <QPainter>
+#include <QTransform>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -44,7 +48,7 @@ QImage EachPixel(const QImage& picture, const std::function<QRgb(QRgb, int, int)
 
 QImage Resized(const QImage& picture, int width, int height)
 {
-    if (picture.isNull() || width <= 0 || height <= 0)
+    if (picture.isNull() || width <= 0 || height <= 0 || qint64(width) * height > MaxPixels)
         return QImage();
     return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -62,16 +66,125 @@ QImage FlippedVertically(const QImage& picture)
     return picture.isNull() ? QImage() : picture.mirrored(false, true);
 }
 
+QImage FlippedHorizontally(const QImage& picture)
+{
+    return picture.isNull() ? QImage() : picture.mirrored(true, false);
+}
+
+QImage Rotated(const QImage& picture, int degrees)
+{
+    if (picture.isNull() || (degrees != 90 && degrees != 180 && degrees != 270))
+        return QImage();
+    return picture.transformed(QTransform().rotate(degrees));
+}
+
 QImage WithBrightness(const QImage& picture, int value, int type)
 {
     if (picture.isNull())
         return QImage();
-    const double amount = std::clamp(value, 0, 100) / 100.0;
-    if (type == 0)
-        return EachPixel(picture, [amount](QRgb pixel, int, int) { return Towards(pixel, 0, amount); });
-    if (type == 1)
+    if (type == 0) {
+        const double scale = std::clamp(value, 0, 1000) / 100.0;
+        return EachPixel(picture, [scale](QRgb pixel, int, int) {
+            return qRgba(Clamp255(qRed(pixel) * scale), Clamp255(qGreen(pixel) * scale),
+                         Clamp255(qBlue(pixel) * scale), qAlpha(pixel));
+        });
+    }
+    if (type == 1) {
+        const double amount = std::clamp(value, 0, 100) / 100.0;
         return EachPixel(picture, [amount](QRgb pixel, int, int) { return Towards(pixel, 255, amount); });
+    }
     return picture;
+}
+
+QImage WithContrast(const QImage& picture, int value, int type)
+{
+    if (picture.isNull())
+        return QImage();
+    if (type != 0)
+        return picture;
+    const double scale = std::clamp(value, 0, 1000) / 100.0;
+    auto stretch = [scale](int channel) { return Clamp255(128 + (channel - 128) * scale); };
+    return EachPixel(picture, [&stretch](QRgb pixel, int, int) {
+        return qRgba(stretch(qRed(pixel)), stretch(qGreen(pixel)), stretch(qBlue(pixel)), qAlpha(pixel));
+    });
+}
+
+namespace {
+
+// Maps each colour from its range low..high (per colour) to 0..255; a colour of one level stays.
+QImage Stretched(const QImage& picture, const std::array<int, 3>& low, const std::array<int, 3>& high)
+{
+    auto map = [&](int channel, int i) {
+        return high[i] > low[i] ? Clamp255((channel - low[i]) * 255.0 / (high[i] - low[i])) : channel;
+    };
+    return EachPixel(picture, [&map](QRgb pixel, int, int) {
+        return qRgba(map(qRed(pixel), 0), map(qGreen(pixel), 1), map(qBlue(pixel), 2), qAlpha(pixel));
+    });
+}
+
+// The lowest and highest level of each colour over the picture.
+void ColourRanges(const QImage& picture, std::array<int, 3>& low, std::array<int, 3>& high)
+{
+    low = {255, 255, 255};
+    high = {0, 0, 0};
+    const QImage source = Working(picture);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int levels[3] = {qRed(line[x]), qGreen(line[x]), qBlue(line[x])};
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], levels[i]);
+                high[i] = std::max(high[i], levels[i]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QImage AutoContrasted(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    std::array<int, 3> low, high;
+    ColourRanges(picture, low, high);
+    const int darkest = *std::min_element(low.begin(), low.end());
+    const int lightest = *std::max_element(high.begin(), high.end());
+    return Stretched(picture, {darkest, darkest, darkest}, {lightest, lightest, lightest});
+}
+
+QImage AutoColorEnhanced(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    std::array<int, 3> low, high;
+    ColourRanges(picture, low, high);
+    return Stretched(picture, low, high);
+}
+
+QImage WithIllusion(const QImage& picture, int value)
+{
+    if (picture.isNull())
+        return QImage();
+    if (value <= 0)
+        return picture;
+    const QImage source = Working(picture);
+    const int w = source.width();
+    const int h = source.height();
+    auto at = [&source, w, h](int x, int y) {
+        return reinterpret_cast<const QRgb*>(source.constScanLine(std::clamp(y, 0, h - 1)))[std::clamp(x, 0, w - 1)];
+    };
+    return EachPixel(source, [&at, value](QRgb pixel, int x, int y) {
+        const QRgb near[5] = {pixel, at(x - value, y - value), at(x + value, y - value), at(x - value, y + value),
+                              at(x + value, y + value)};
+        int sum[3] = {0, 0, 0};
+        for (QRgb p : near) {
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+        }
+        return qRgba(Clamp255(sum[0] / 5.0), Clamp255(sum[1] / 5.0), Clamp255(sum[2] / 5.0), qAlpha(pixel));
+    });
 }
 
 QImage Sharpened(const QImage& picture, int value)
@@ -121,6 +234,30 @@ QImage WithInnerBevel(const QImage& picture, int width, int smoothing)
         const double weight = strength * (width - distance) / width;
         return Towards(pixel, lit < shaded ? 255 : 0, weight);
     });
+}
+
+QImage WithText(const QImage& picture, int x, int y, const QString& text, const TextLook& look)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage out = Working(picture);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(look.font);
+    font.setPointSize(std::clamp(look.size, 1, 1000));
+    font.setBold(look.bold);
+    painter.setFont(font);
+    const QRect area(x, y, std::max(1, out.width() - x + 4000), std::max(1, out.height() - y + 4000));
+    const int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (look.kind == TextLook::Shadow) {
+        painter.setPen(look.shadow);
+        painter.drawText(area.translated(2, 2), flags, text);
+    }
+    if (look.kind == TextLook::WaterMark)
+        painter.setOpacity(0.4);
+    painter.setPen(look.colour);
+    painter.drawText(area, flags, text);
+    return out;
 }
 
 } // namespace pictureviewer

@@ -2,76 +2,204 @@
 
 #include "pictureviewer/PictureEffects.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace pictureviewer {
+
+namespace {
+
+// Enough to step back through an editing session; each step is a whole picture.
+constexpr size_t UndoDepth = 20;
+
+QImage ReadPicture(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)) + 1);
+    return reader.read();
+}
+
+int ButtonOf(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
 
 PictureViewer::PictureViewer(QWidget* parent, const QString& name) : QWidget(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 void PictureViewer::setPicture(const QImage& picture)
 {
     m_picture = picture;
+    m_undo.clear();
     update();
 }
 
 bool PictureViewer::LoadImage(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    setPicture(reader.read());
+    setPicture(ReadPicture(path));
     return !m_picture.isNull();
+}
+
+bool PictureViewer::setFileName(const QString& path)
+{
+    m_fileName = path;
+    return apply(ReadPicture(path));
 }
 
 bool PictureViewer::SaveAsJpg(const QString& pathWithoutExtension) const
 {
+    return SaveAsJpgFile(pathWithoutExtension + QStringLiteral(".jpg"));
+}
+
+bool PictureViewer::SaveAsJpgFile(const QString& path) const
+{
     if (m_picture.isNull())
         return false;
-    QSaveFile file(pathWithoutExtension + QStringLiteral(".jpg"));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // JPEG has no alpha: transparent parts go on white, not black.
     QImage flat(m_picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, m_picture);
-    return flat.save(&file, "JPEG", 90) && file.commit();
+    return flat.save(&file, "JPEG", std::clamp(JpgQuality, 0, 100)) && file.commit();
 }
 
-void PictureViewer::apply(const QImage& changed)
+bool PictureViewer::PasteFromClipboard()
+{
+    return apply(QGuiApplication::clipboard()->image());
+}
+
+bool PictureViewer::CopyToClipboard() const
 {
     if (m_picture.isNull())
-        return;
-    setPicture(changed);
+        return false;
+    QGuiApplication::clipboard()->setImage(m_picture);
+    return true;
 }
 
-void PictureViewer::Resize(int width, int height)
+void PictureViewer::setAlign(int align)
 {
-    apply(Resized(m_picture, width, height));
+    m_align = align;
+    update();
 }
-void PictureViewer::Crop(int left, int top, int width, int height)
+
+QPoint PictureViewer::origin() const
 {
-    apply(Cropped(m_picture, left, top, width, height));
+    if (m_align != Center || m_picture.isNull())
+        return {0, 0};
+    return {(width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2};
 }
-void PictureViewer::Flip()
+
+bool PictureViewer::apply(const QImage& changed)
 {
-    apply(FlippedVertically(m_picture));
+    if (changed.isNull() || qint64(changed.width()) * changed.height() > MaxPixels)
+        return false;
+    if (!m_picture.isNull()) {
+        if (m_undo.size() == UndoDepth)
+            m_undo.erase(m_undo.begin());
+        m_undo.push_back(m_picture);
+    }
+    m_picture = changed;
+    update();
+    return true;
 }
-void PictureViewer::Brightness(int value, int type)
+
+bool PictureViewer::Undo()
 {
-    apply(WithBrightness(m_picture, value, type));
+    if (m_undo.empty())
+        return false;
+    m_picture = m_undo.back();
+    m_undo.pop_back();
+    update();
+    return true;
 }
-void PictureViewer::Sharp(int value)
+
+bool PictureViewer::Resize(int width, int height)
 {
-    apply(Sharpened(m_picture, value));
+    return apply(Resized(m_picture, width, height));
 }
-void PictureViewer::InnerBevel(int width, int smoothing)
+bool PictureViewer::Crop(int left, int top, int width, int height)
 {
-    apply(WithInnerBevel(m_picture, width, smoothing));
+    return apply(Cropped(m_picture, left, top, width, height));
+}
+bool PictureViewer::Flip(bool Vertically)
+{
+    return apply(Vertically ? FlippedVertically(m_picture) : FlippedHorizontally(m_picture));
+}
+bool PictureViewer::Rotate90()
+{
+    return apply(Rotated(m_picture, 90));
+}
+bool PictureViewer::Rotate180()
+{
+    return apply(Rotated(m_picture, 180));
+}
+bool PictureViewer::Rotate270()
+{
+    return apply(Rotated(m_picture, 270));
+}
+bool PictureViewer::Brightness(int value, int type)
+{
+    return apply(WithBrightness(m_picture, value, type));
+}
+bool PictureViewer::Contrast(int value, int type)
+{
+    return apply(WithContrast(m_picture, value, type));
+}
+bool PictureViewer::Sharp(int value)
+{
+    return apply(Sharpened(m_picture, value));
+}
+bool PictureViewer::InnerBevel(int width, int smoothing)
+{
+    return apply(WithInnerBevel(m_picture, width, smoothing));
+}
+bool PictureViewer::AutoColorEnhance()
+{
+    return apply(AutoColorEnhanced(m_picture));
+}
+bool PictureViewer::AutoContrast()
+{
+    return apply(AutoContrasted(m_picture));
+}
+bool PictureViewer::Illusion(int value)
+{
+    return apply(WithIllusion(m_picture, value));
+}
+
+bool PictureViewer::DrawText(int x, int y, const QString& text)
+{
+    return apply(WithText(m_picture, x, y, text, {TextFont, TextSize, TextBold, TextColor, TextLook::Standard, {}}));
+}
+bool PictureViewer::DrawShadowText(int x, int y, const QString& text, const QColor& shadowColor)
+{
+    return apply(
+        WithText(m_picture, x, y, text, {TextFont, TextSize, TextBold, TextColor, TextLook::Shadow, shadowColor}));
+}
+bool PictureViewer::DrawWaterMarkText(int x, int y, const QString& text)
+{
+    return apply(WithText(m_picture, x, y, text, {TextFont, TextSize, TextBold, TextColor, TextLook::WaterMark, {}}));
 }
 
 void PictureViewer::paintEvent(QPaintEvent*)
@@ -79,7 +207,31 @@ void PictureViewer::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!m_picture.isNull())
-        painter.drawImage(0, 0, m_picture);
+        painter.drawImage(origin(), m_picture);
+}
+
+void PictureViewer::mousePressEvent(QMouseEvent* event)
+{
+    m_mouse = event->position();
+    emit MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()), m_mouse.x() * 15, m_mouse.y() * 15);
+}
+
+void PictureViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    m_mouse = event->position();
+    emit MouseMove(ButtonOf(event->buttons()), ShiftOf(event->modifiers()), m_mouse.x() * 15, m_mouse.y() * 15);
+}
+
+void PictureViewer::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_mouse = event->position();
+    emit MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers()), m_mouse.x() * 15, m_mouse.y() * 15);
+}
+
+void PictureViewer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    emit Validate();
 }
 
 } // namespace pictureviewer

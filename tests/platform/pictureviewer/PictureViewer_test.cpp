@@ -47,15 +47,16 @@ TEST(PictureEffects, ResizeCropAndFlipMovePixelsExactly)
     EXPECT_TRUE(Cropped(ramp, 200, 0, 10, 10).isNull());
 }
 
-TEST(PictureEffects, BrightnessDarkensOrBrightensByPercent)
+TEST(PictureEffects, BrightnessScalesToPercentOrBrightensTowardsWhite)
 {
     const QImage colour = Solid(3, 3, QColor(200, 100, 50));
     const struct {
         int value, type;
         QRgb expected;
     } cases[] = {
-        {80, 0, qRgb(40, 20, 10)},   {1, 0, qRgb(198, 99, 50)}, {50, 1, qRgb(228, 178, 153)},
-        {0, 0, qRgb(200, 100, 50)},  {150, 0, qRgb(0, 0, 0)},   {-5, 1, qRgb(200, 100, 50)},
+        {110, 0, qRgb(220, 110, 55)}, {90, 0, qRgb(180, 90, 45)},   {80, 0, qRgb(160, 80, 40)},
+        {100, 0, qRgb(200, 100, 50)}, {150, 0, qRgb(255, 150, 75)}, {0, 0, qRgb(0, 0, 0)},
+        {-5, 0, qRgb(0, 0, 0)},       {50, 1, qRgb(228, 178, 153)}, {-5, 1, qRgb(200, 100, 50)},
         {40, 7, qRgb(200, 100, 50)},
     };
     for (const auto& c : cases) {
@@ -112,18 +113,19 @@ TEST(PictureViewer, WorksOnItsOwnPictureAndShowsIt)
     PictureViewer viewer(nullptr, QStringLiteral("PicNow"));
     viewer.resize(40, 40);
     viewer.Resize(10, 10); // nothing held: stays empty
-    viewer.Flip();
+    viewer.Flip(true);
     EXPECT_TRUE(viewer.Picture().isNull());
 
     viewer.setPicture(RowRamp(64, 64));
     viewer.Resize(30, 30);
     viewer.Crop(0, 20, 30, 10);
-    viewer.Flip();
+    viewer.Flip(true);
     viewer.Brightness(50, 0);
     EXPECT_EQ(viewer.Picture().size(), QSize(30, 10));
     const QImage shown = viewer.grab().toImage();
     EXPECT_EQ(shown.pixel(5, 5), viewer.Picture().pixel(5, 5));
     EXPECT_EQ(shown.pixel(5, 30), qRgb(0, 0, 0));
-    viewer.Crop(100, 100, 5, 5); // nothing left: the viewer goes blank
-    EXPECT_TRUE(viewer.Picture().isNull());
+    const QImage before = viewer.Picture();
+    EXPECT_FALSE(viewer.Crop(100, 100, 5, 5)); // nothing left: refused, the picture stays
+    EXPECT_EQ(viewer.Picture(), before);
 }
