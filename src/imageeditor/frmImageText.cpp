@@ -56,8 +56,6 @@ void frmImageText::build()
     CboFontSize = new QComboBox(this);
     CboFontSize->setObjectName(QStringLiteral("CboFontSize"));
     app::SetTwips(CboFontSize, 2580, 345, 705, 315);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        CboFontSize->addItem(QString::number(size));
     chkBold = new QCheckBox(QStringLiteral("Bold"), this);
     chkBold->setObjectName(QStringLiteral("chkBold"));
     app::SetTwips(chkBold, 3480, 405, 705, 225);
@@ -118,7 +116,19 @@ void frmImageText::build()
 void frmImageText::Form_Load()
 {
     RT->setPlainText(EditorText);
+    // Filling the lists chooses nothing: only the selections below store a value.
+    for (QComboBox* list : {cboFontName, CboFontSize, cboTextStyle})
+        list->blockSignals(true);
     cboFontName->addItems(QFontDatabase::families());
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        CboFontSize->addItem(QString::number(size));
+    cboTextStyle->clear();
+    cboTextStyle->addItems({QStringLiteral("Standard Text"), QStringLiteral("Shadow Text"),
+                            QStringLiteral("Water Mark Text")});
+    for (QComboBox* list : {cboFontName, CboFontSize, cboTextStyle}) {
+        list->setCurrentIndex(-1);
+        list->blockSignals(false);
+    }
     // Where the font is missing, the list offers the one the system puts in its place.
     const QString wanted = EditorFontName.isEmpty() ? QStringLiteral("Arial") : EditorFontName;
     QString shown = wanted;
@@ -133,9 +143,6 @@ void frmImageText::Form_Load()
     sized.setFontPointSize(size);
     formatPreview(sized);
     showShadowColour();
-    cboTextStyle->clear();
-    cboTextStyle->addItems({QStringLiteral("Standard Text"), QStringLiteral("Shadow Text"),
-                            QStringLiteral("Water Mark Text")});
     cboTextStyle->setCurrentIndex(std::clamp(EditorTextStyle, 0, 2));
     const int sizeIndex = CboFontSize->findText(QString::number(size));
     if (sizeIndex >= 0)

@@ -7,6 +7,7 @@
 #include "imageeditor/frmImageEditor.h"
 #include "imageeditor/ToolImage.h"
 #include "imageeditor/frmImageText.h"
+#include "pictureviewer/PictureEffects.h"
 #include "pictureviewer/PictureViewer.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTransform>
+#include <QFontInfo>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -328,4 +332,118 @@ TEST_F(ImageEditor, OpenKeepsThePictureWhenCancelledOrUnreadable)
         EXPECT_EQ(picture(), held);
         EXPECT_EQ(window->lblSize->text(), QStringLiteral("H 30 W 40"));
     }
+}
+
+namespace {
+
+class TextPlacement : public ImageEditor {
+protected:
+    // Runs the Text tool, typing `text` and pressing Done.
+    void addText(const QString& text)
+    {
+        ModalAnswerer done([text](QWidget* modal) {
+            if (auto* dialog = qobject_cast<frmImageText*>(modal)) {
+                dialog->RT->setPlainText(text);
+                dialog->cmdDone->click();
+            }
+        });
+        window->cmdText_Click();
+        ASSERT_EQ(done.seen, QStringList{QStringLiteral("frmImageText")});
+    }
+    pictureviewer::TextLook look(pictureviewer::TextLook::Kind kind = pictureviewer::TextLook::Standard) const
+    {
+        return {EditorFontName, 28, false, Qt::black, kind, Qt::black};
+    }
+    QImage white = [] {
+        QImage image(150, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }();
+};
+
+} // namespace
+
+TEST_F(TextPlacement, FirstTextIsArial28BlackAtTheCornerThenFollowsTheMouseUntilAClick)
+{
+    load(white);
+    addText(QStringLiteral("Hi"));
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    EXPECT_TRUE(EditorFontName == QLatin1String("Arial") || EditorFontName == arial)
+        << EditorFontName.toStdString();
+    EXPECT_EQ(EditorFontSize, 28);
+    EXPECT_EQ(window->PV->TextSize, 28);
+    EXPECT_FALSE(window->PV->TextBold);
+    EXPECT_EQ(window->PV->TextColor, QColor(Qt::black));
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 1);
+    EXPECT_EQ(picture(), pictureviewer::WithText(white, 1, 1, QStringLiteral("Hi"), look()));
+
+    window->PV->resize(536, 400); // 8040 twips
+    // MX = (536 - 150) / 2 = 193: a move to 4500 twips (300 pixels) draws at x 107, and only there.
+    window->PV_MouseMove(0, 0, 4500, 150 * 15);
+    const int y = 150 - (400 - 100) / 2;
+    EXPECT_EQ(picture(), pictureviewer::WithText(white, 107, y, QStringLiteral("Hi"), look()));
+    window->PV_MouseDown(1, 0, 4500, 150 * 15);
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 0);
+    EXPECT_EQ(picture(), pictureviewer::WithText(white, 107, y, QStringLiteral("Hi"), look()));
+    // The placed text is one step of Undo.
+    window->cmdUndo_Click();
+    EXPECT_EQ(picture(), white.convertToFormat(picture().format()));
+}
+
+TEST_F(TextPlacement, ShadowTextWithoutAChosenShadowColourHasABlackShadow)
+{
+    load(white);
+    EditorTextStyle = 1;
+    EditorTextColour = Qt::yellow;
+    addText(QStringLiteral("Hi"));
+    ASSERT_FALSE(picture().isNull());
+    auto expected = look(pictureviewer::TextLook::Shadow);
+    expected.colour = Qt::yellow;
+    EXPECT_EQ(picture(), pictureviewer::WithText(white, 1, 1, QStringLiteral("Hi"), expected));
+    EXPECT_NE(picture(), pictureviewer::WithText(white, 1, 1, QStringLiteral("Hi"), {expected.font, 28, false,
+                                                                                       Qt::yellow}));
+}
+
+TEST_F(TextPlacement, ClosingOpeningPastingOrAnyToolEndsAPendingPlacementWithoutTheText)
+{
+    const QImage base = Gradient(150, 100);
+    const QImage rotated = base.transformed(QTransform().rotate(180));
+    const struct {
+        const char* what;
+        std::function<void(frmImageEditor&)> act;
+        bool rotatedAfter;
+    } cases[] = {
+        {"tool", [](frmImageEditor& w) { w.cmdRotate180->clicked(); }, true},
+        {"undo tool", [](frmImageEditor& w) { w.cmdUndo_Click(); }, false},
+        {"paste", [](frmImageEditor& w) {
+             QGuiApplication::clipboard()->setImage(Gradient(150, 100).transformed(QTransform().rotate(180)));
+             w.mnuPaste_Click();
+         }, true},
+        {"cancelled open", [](frmImageEditor& w) {
+             w.CommonDialog1->Answer = [](commondialog::CommonDialog& dialog, bool) { dialog.FileName.clear(); };
+             w.mnuOpen_Click();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(base);
+        addText(QStringLiteral("Hi"));
+        c.act(*window);
+        EXPECT_EQ(frmImageEditor::Run.TextPending, 0);
+        EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), c.rotatedAfter ? rotated : base);
+        window->PV_MouseMove(0, 0, 600, 600);
+        EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), c.rotatedAfter ? rotated : base) << "no more text";
+    }
+
+    // Closed while the text follows the mouse: the next opening's first move undoes nothing.
+    load(base);
+    addText(QStringLiteral("Hi"));
+    window->close();
+    EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), base);
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 0);
+    QGuiApplication::clipboard()->setImage(rotated);
+    app::EditorPasteImage = -1;
+    open();
+    window->PV_MouseMove(0, 0, 600, 600);
+    EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), rotated);
 }

@@ -4,11 +4,16 @@
 #include "wiring/ProgramWiring.h"
 #include "app/Settings.h"
 #include "filepick/PickerHooks.h"
+#include "imageeditor/frmImageEditor.h"
+#include "pictureviewer/PictureViewer.h"
+#include "player/PlayerState.h"
+#include "player/SkinImage.h"
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
 #include "ripper/Quillon.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -118,4 +123,31 @@ TEST(ProgramWiring, HandsTheRippingLibraryTheDiscImageAndTheMakersSite)
     EXPECT_EQ(quillon::AboutAddress(), player::BrowserPageAddress(player::MakerHomePage).toString());
     EXPECT_FALSE(quillon::AboutAddress().isEmpty());
     qunsetenv("KORVANE_CD_IMAGE");
+}
+
+TEST(ProgramWiring, ThePlayersButtonOpensTheImageEditorWhoseCopyFillsThePlayersCoverHolder)
+{
+    app::WireProgram();
+    player::frmPlayerMain window;
+    player::CoverCopied = 0;
+    QImage cover(30, 20, QImage::Format_RGB32);
+    cover.fill(QColor(10, 200, 30));
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<imageeditor::frmImageEditor*>(QApplication::activeModalWidget());
+        if (!editor || !editor->isVisible())
+            return;
+        opened = editor->windowTitle();
+        EXPECT_EQ(editor->parentWidget(), &window);
+        editor->PV->setPicture(cover);
+        editor->mnuCopy->trigger();
+        editor->mnuQuit->trigger();
+    });
+    poll.start(5);
+    window.btnImageEditor->Click();
+    EXPECT_EQ(opened, QStringLiteral("Album Cover Image Editor"));
+    EXPECT_EQ(window.imgCopy.convertToFormat(QImage::Format_RGB32), cover);
+    EXPECT_EQ(player::CoverCopied, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), cover);
 }

@@ -65,6 +65,74 @@ TEST(PictureEffects, BrightnessScalesToPercentOrBrightensTowardsWhite)
     }
 }
 
+// A 2 x 2 picture with four distinct pixels: a b / c d.
+QImage Quad(QRgb a, QRgb b, QRgb c, QRgb d)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, a);
+    image.setPixel(1, 0, b);
+    image.setPixel(0, 1, c);
+    image.setPixel(1, 1, d);
+    return image;
+}
+
+TEST(PictureEffects, TurnsAndMirrorsMovePixelsExactly)
+{
+    const QRgb a = qRgb(1, 2, 3), b = qRgb(40, 50, 60), c = qRgb(100, 0, 0), d = qRgb(0, 0, 200);
+    const QImage quad = Quad(a, b, c, d);
+    EXPECT_EQ(Rotated(quad, 90), Quad(c, a, d, b));
+    EXPECT_EQ(Rotated(quad, 180), Quad(d, c, b, a));
+    EXPECT_EQ(Rotated(quad, 270), Quad(b, d, a, c));
+    EXPECT_EQ(FlippedHorizontally(quad), Quad(b, a, d, c));
+    EXPECT_EQ(FlippedVertically(quad), Quad(c, d, a, b));
+    EXPECT_TRUE(Rotated(quad, 45).isNull());
+    const QImage wide = RowRamp(7, 3);
+    EXPECT_EQ(Rotated(wide, 90).size(), QSize(3, 7));
+    EXPECT_EQ(Rotated(wide, 270).pixel(0, 0), wide.pixel(6, 0));
+}
+
+TEST(PictureEffects, LevelEffectsGiveTheExactPixels)
+{
+    const QImage quad = Quad(qRgb(50, 100, 150), qRgb(100, 150, 200), qRgb(60, 110, 160), qRgb(150, 110, 70));
+    const struct {
+        const char* name;
+        QImage result;
+        QImage expected;
+    } cases[] = {
+        // Distance from 128 scaled to 115 % and 50 %.
+        {"contrast 115", WithContrast(quad, 115, 0),
+         Quad(qRgb(38, 96, 153), qRgb(96, 153, 211), qRgb(50, 107, 165), qRgb(153, 107, 61))},
+        {"contrast 50", WithContrast(quad, 50, 0),
+         Quad(qRgb(89, 114, 139), qRgb(114, 139, 164), qRgb(94, 119, 144), qRgb(139, 119, 99))},
+        {"contrast type 1", WithContrast(quad, 150, 1), quad},
+        // Levels 50..200 over all colours stretched to 0..255.
+        {"auto contrast", AutoContrasted(quad),
+         Quad(qRgb(0, 85, 170), qRgb(85, 170, 255), qRgb(17, 102, 187), qRgb(170, 102, 34))},
+        // Each colour's own range: red 50..150, green 100..150, blue 70..200.
+        {"auto colour", AutoColorEnhanced(quad),
+         Quad(qRgb(0, 0, 157), qRgb(128, 255, 255), qRgb(26, 51, 177), qRgb(255, 51, 0))},
+        {"illusion 0", WithIllusion(quad, 0), quad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(QColor(c.result.pixel(x, y)), QColor(c.expected.pixel(x, y))) << x << "," << y;
+    }
+    // One level everywhere: nothing to stretch.
+    const QImage grey = Solid(3, 3, QColor(90, 90, 90));
+    EXPECT_EQ(AutoContrasted(grey), grey);
+    EXPECT_EQ(AutoColorEnhanced(grey), grey);
+    EXPECT_EQ(WithIllusion(grey, 5), grey);
+    // Illusion: the mean of the pixel and its four diagonal neighbours one pixel away (edges repeat).
+    QImage dot = Solid(3, 3, QColor(0, 0, 0));
+    dot.setPixel(1, 1, qRgb(250, 100, 50));
+    const QImage ghost = WithIllusion(dot, 1);
+    EXPECT_EQ(QColor(ghost.pixel(1, 1)), QColor(50, 20, 10));
+    EXPECT_EQ(QColor(ghost.pixel(0, 0)), QColor(50, 20, 10));
+    EXPECT_EQ(QColor(ghost.pixel(1, 0)), QColor(0, 0, 0));
+}
+
 TEST(PictureEffects, SharpenRaisesContrastAtEdgesOnly)
 {
     EXPECT_EQ(Sharpened(Solid(8, 8, QColor(90, 90, 90)), 12), Solid(8, 8, QColor(90, 90, 90)));
@@ -105,6 +173,11 @@ TEST(PictureEffects, EmptyPicturesAndSizesGiveEmptyPictures)
     EXPECT_TRUE(WithBrightness(none, 10, 0).isNull());
     EXPECT_TRUE(Sharpened(none, 10).isNull());
     EXPECT_TRUE(WithInnerBevel(none, 3, 15).isNull());
+    EXPECT_TRUE(Rotated(none, 90).isNull());
+    EXPECT_TRUE(AutoContrasted(none).isNull());
+    EXPECT_TRUE(WithText(none, 1, 1, QStringLiteral("x"), {}).isNull());
+    // Beyond 64 megapixels a size is refused before any memory is taken.
+    EXPECT_TRUE(Resized(Solid(4, 4, Qt::red), 30000, 22500).isNull());
     EXPECT_EQ(Sharpened(Solid(1, 1, Qt::red), 100).pixel(0, 0), qRgb(255, 0, 0));
 }
 
