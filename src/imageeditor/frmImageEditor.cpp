@@ -30,7 +30,7 @@ QLabel* PanelLabel(QWidget* parent, const QString& text, int left, int top, cons
     auto* label = new QLabel(text, parent);
     if (name)
         label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color: #FFFFC0; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: #FFFFC0; background: transparent; font-size: 8pt;"));
     label->move(app::Px(left), app::Px(top));
     return label;
 }
@@ -70,6 +70,7 @@ void frmImageEditor::build()
     resize(app::Px(10800), app::Px(8490));
 
     menuBar = new QMenuBar(this);
+    menuBar->setStyleSheet(QStringLiteral("QMenuBar { background: #E0E0E0; color: black; }"));
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
     mnuOpen = file->addAction(QStringLiteral("Open"));
     mnuSave = file->addAction(QStringLiteral("Save"));
@@ -246,7 +247,7 @@ void frmImageEditor::resizeEvent(QResizeEvent* event)
     const int panelWidth = app::Px(2355);
     PanelButtons->setGeometry(width() - panelWidth, top, panelWidth, height() - top);
     Image2->setGeometry(0, 0, panelWidth, PanelButtons->height());
-    PV->setGeometry(app::Px(-45), top, std::max(1, width() - panelWidth - app::Px(90)), height() - top);
+    PV->setGeometry(app::Px(-45), top, std::max(1, width() - panelWidth + app::Px(45)), height() - top);
     Panel->move(PV->width() / 2 - Panel->width() / 2, Panel->y());
 }
 
