@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -446,4 +447,79 @@ TEST_F(TextPlacement, ClosingOpeningPastingOrAnyToolEndsAPendingPlacementWithout
     open();
     window->PV_MouseMove(0, 0, 600, 600);
     EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), rotated);
+}
+
+TEST_F(TextPlacement, TheDialogStoresEachChoiceAtOnceAndTheTextOnlyOnDone)
+{
+    EditorText = QStringLiteral("Old");
+    EditorFontSize = 14;
+    EditorTextStyle = 2;
+    {
+        frmImageText dialog(window.get());
+        EXPECT_EQ(dialog.RT->toPlainText(), QStringLiteral("Old"));
+        EXPECT_EQ(dialog.CboFontSize->currentText(), QStringLiteral("14"));
+        EXPECT_EQ(dialog.cboTextStyle->currentText(), QStringLiteral("Water Mark Text"));
+        EXPECT_EQ(dialog.cboTextStyle->count(), 3);
+        EXPECT_EQ(EditorFontSize, 14);
+        EXPECT_EQ(EditorTextStyle, 2);
+
+        dialog.CommonDialog1->ColorAnswer = [](commondialog::CommonDialog& colour) { colour.Color = Qt::red; };
+        dialog.Command2->click();
+        EXPECT_EQ(EditorTextColour, QColor(Qt::red));
+        EXPECT_EQ(dialog.RT->textCursor().charFormat().foreground().color(), QColor(Qt::red));
+        // A cancelled colour dialog hands back the colour it started at: red, as used before in this opening.
+        dialog.CommonDialog1->ColorAnswer = [](commondialog::CommonDialog&) {};
+        dialog.cmdShadowColour->click();
+        EXPECT_EQ(EditorShadowColour, QColor(Qt::red));
+        dialog.chkBold->click();
+        EXPECT_EQ(EditorTextBold, 1);
+        dialog.CboFontSize->setCurrentText(QStringLiteral("72"));
+        EXPECT_EQ(EditorFontSize, 72);
+
+        dialog.RT->setPlainText(QStringLiteral("New"));
+        dialog.reject(); // the close box
+    }
+    EXPECT_EQ(EditorText, QStringLiteral("Old"));
+    {
+        frmImageText dialog(window.get());
+        EXPECT_TRUE(dialog.chkBold->isChecked());
+        // A fresh opening's colour dialog starts at black.
+        dialog.CommonDialog1->ColorAnswer = [](commondialog::CommonDialog&) {};
+        dialog.cmdShadowColour->click();
+        EXPECT_EQ(EditorShadowColour, QColor(Qt::black));
+        dialog.RT->setPlainText(QStringLiteral("New"));
+        dialog.cmdDone->click();
+    }
+    EXPECT_EQ(EditorText, QStringLiteral("New"));
+}
+
+TEST_F(ImageEditor, OpensPicturesOtherProgramsMade)
+{
+    const QString tiff = fixtures::TempPath(QStringLiteral("ie-16bit-lzw.tif"));
+    const QString bmp = fixtures::TempPath(QStringLiteral("ie-palette.bmp"));
+    ASSERT_EQ(fixtures::Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("33x21"),
+                                                         QStringLiteral("plasma:"), QStringLiteral("-depth"),
+                                                         QStringLiteral("16"), QStringLiteral("-compress"),
+                                                         QStringLiteral("lzw"), tiff}),
+              0);
+    ASSERT_EQ(fixtures::Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("17x9"),
+                                                         QStringLiteral("gradient:red-blue"), QStringLiteral("-type"),
+                                                         QStringLiteral("Palette"), QStringLiteral("BMP3:") + bmp}),
+              0);
+    QStringList files{tiff, bmp};
+    for (const QString& shipped : {QStringLiteral("/usr/share/pixmaps/debian-logo.png"),
+                                   QStringLiteral("/usr/share/doc/libxslt1-dev/html/processing.gif")}) {
+        if (QFile::exists(shipped))
+            files << shipped;
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QByteArray size;
+        fixtures::Run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h\\n"), file}, &size);
+        window->CommonDialog1->Answer = [&](commondialog::CommonDialog& dialog, bool) { dialog.FileName = file; };
+        window->mnuOpen_Click();
+        const QString shown = QString::fromLatin1(size.split('\n').value(0));
+        EXPECT_EQ(QStringLiteral("%1x%2").arg(picture().width()).arg(picture().height()), shown);
+        EXPECT_EQ(window->lblSize->text(), QStringLiteral("H %1 W %2").arg(picture().height()).arg(picture().width()));
+    }
 }
