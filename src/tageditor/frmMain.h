@@ -90,8 +90,8 @@ public:
     void Command6_Click();
     void cmdGetit_Click();
     void cmdSaveImage_Click();
-    // The cover the lookup brought: the Album Art frames (its one front-cover frame) and its picture.
-    MultiFrameData CoverFrames;
+    // The picture of the cover the lookup brought, shown on the cover panel; its frame is the picture
+    // navigator's only one (AlbumArtFrames).
     QImage CoverImage;
     QImage CoverHandedBack;
 

@@ -118,6 +118,7 @@ void frmMain::LookupChain()
 
 void frmMain::WriteCandidate(const lookup::Candidate& c)
 {
+    // In the candidate list's order, the two URL navigators and the pictures among the fields.
     SetField(*this, "txtTitle", c.Title);
     SetField(*this, "txtArtist", c.Artist);
     SetField(*this, "txtAlbum", c.Album);
@@ -136,21 +137,27 @@ void frmMain::WriteCandidate(const lookup::Candidate& c)
                              "txtFileOwner"})
         SetField(*this, name, {});
     SetField(*this, "txtPublisher", c.Publisher);
-    for (const char* name : {"txtInternetRadioStationName", "txtInternetRadioStationOwner", "txtISRC",
-                             "txtLanguages", "txtCommercialInfo", "txtCopyrightInfo", "txtAudioURL", "txtArtistURL",
-                             "txtAudioSourceURL", "txtInternetRadioStationURL", "txtPaymentURL", "txtPublisherURL",
+    for (const char* name :
+         {"txtInternetRadioStationName", "txtInternetRadioStationOwner", "txtISRC", "txtLanguages"})
+        SetField(*this, name, {});
+    // The navigators are emptied through their loader: blanking a box would only edit its shown item.
+    LoadFrameItems(CommercialInfoNavigator(), nullptr);
+    for (const char* name : {"txtCopyrightInfo", "txtAudioURL"})
+        SetField(*this, name, {});
+    LoadFrameItems(ArtistURLNavigator(), nullptr);
+    for (const char* name : {"txtAudioSourceURL", "txtInternetRadioStationURL", "txtPaymentURL", "txtPublisherURL",
                              "txtEncodedBy", "txtBPM", "cmbKey", "txtDiscNumber", "txtDiscsTotal"})
         SetField(*this, name, {});
-    // The two URL navigators start empty.
-    countCommercialInfo->setText(QStringLiteral("0/0"));
-    countArtistURL->setText(QStringLiteral("0/0"));
+    // A candidate with a cover leaves the pictures for the download; one without leaves none.
     if (lookup::LargeCoverParams.isEmpty())
         LoadAlbumArt({});
 }
 
 void frmMain::LoadAlbumArt(const QByteArray& picture)
 {
-    CoverFrames.Clear();
+    // The downloaded picture becomes the picture navigator's only one, a front cover, so that Update
+    // File writes it as the tag's only picture; no usable picture empties the navigator.
+    auto frames = std::make_shared<MultiFrameData>();
     CoverImage = QImage();
     const QString type = modImageType::DetectImageType(picture, TagVersion);
     if (!picture.isEmpty() && type != modImageType::UnsupportedImageType()) {
@@ -161,9 +168,10 @@ void frmMain::LoadAlbumArt(const QByteArray& picture)
         frame += '\x03';
         frame += '\0';
         frame += picture;
-        CoverFrames.Add(frame, std::nullopt, std::nullopt, true);
+        frames->Add(frame, std::nullopt, std::nullopt, true);
         CoverImage = QImage::fromData(picture);
     }
+    LoadFrameItems(AlbumArtNavigator(), frames);
     ShowArt();
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,27 @@ struct CoverSearch : ::testing::Test {
     }
 };
 
+// A 1-s MP3 whose 2.3 tag holds two artist URLs and a PNG picture of type 4 (argv: file, picture).
+const char* TagScript = R"(
+import sys
+from mutagen.id3 import ID3, WOAR, APIC
+t = ID3()
+t.add(WOAR(url='http://one.example/'))
+t.add(WOAR(url='http://two.example/'))
+t.add(APIC(encoding=0, mime='image/png', type=4, desc='back', data=open(sys.argv[2], 'rb').read()))
+t.save(sys.argv[1], v2_version=3)
+)";
+
+// What mutagen reads back: "type mime hexdata" per picture, then "urls N".
+const char* ReadScript = R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+for f in t.getall('APIC'):
+    print(int(f.type), f.mime, f.data.hex())
+print('urls', len(t.getall('WOAR')))
+)";
+
 // The editor listed and on its first row.
 void Listed(tageditor::frmMain& editor)
 {
@@ -93,6 +115,15 @@ TEST_F(CoverSearch, ModeZeroFillsTheFieldsShowsTheCoverAndSavesIt)
 {
     const QByteArray picture = Jpeg(Qt::blue);
     Serve(picture);
+    // A real MP3 with pictures and URLs of its own, which the lookup's choice replaces.
+    const QString song = folder + QStringLiteral("/song.mp3");
+    const QString wav = fixtures::TempPath(QStringLiteral("covers-tone.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(wav, 440, 1.0));
+    QFile::remove(song);
+    ASSERT_TRUE(fixtures::FfmpegConvert(wav, song, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")}));
+    const QString png = fixtures::TempPath(QStringLiteral("covers-back.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(png, "PNG");
+    ASSERT_EQ(fixtures::RunPython(QString::fromUtf8(TagScript), {song, png}), 0);
     tageditor::frmMain editor;
     Listed(editor);
     editor.txtTrackNumber->setText(QStringLiteral("7"));
@@ -112,10 +143,21 @@ TEST_F(CoverSearch, ModeZeroFillsTheFieldsShowsTheCoverAndSavesIt)
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtComposer"))->text(), QString());
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtBand"))->text(), QStringLiteral("J. C."));
     EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("txtPublisher"))->text(), QStringLiteral("BN"));
-    ASSERT_EQ(editor.CoverFrames.Count(), 1);
-    EXPECT_EQ(editor.CoverFrames.Item(1), QByteArray("image/jpeg") + '\0' + '\x03' + '\0' + picture);
+    // The cover is the picture navigator's only picture; the URL navigators are empty.
+    ASSERT_EQ(tageditor::AlbumArtFrames->Count(), 1);
+    EXPECT_EQ(tageditor::AlbumArtFrames->Item(1), QByteArray("image/jpeg") + '\0' + '\x03' + '\0' + picture);
+    EXPECT_EQ(editor.countArt->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(tageditor::ArtistURLList.Count(), 0);
+    EXPECT_EQ(editor.countArtistURL->text(), QStringLiteral("0/0"));
     EXPECT_TRUE(editor.PanelCover->isVisible());
     EXPECT_EQ(editor.cmdSaveImage->text(), QStringLiteral("Save Cover"));
+
+    // Update File writes the cover as the tag's one picture, a front cover with the served bytes.
+    editor.Command2->click();
+    QByteArray read;
+    ASSERT_EQ(fixtures::RunPython(QString::fromUtf8(ReadScript), {song}, &read), 0);
+    EXPECT_EQ(read, "3 image/jpeg " + picture.toHex() + "\nurls 0\n");
+    EXPECT_EQ(editor.txtTitle->text(), QStringLiteral("Blue Train")) << "the file read back holds the choice";
 
     // Save Cover: ".jpg" only where the name lacks a JPEG ending; nothing else left in the folder.
     const struct {
@@ -172,7 +214,7 @@ TEST_F(CoverSearch, ALaterLookupWithoutAPictureHidesThePanel)
     server.replies = {{Ok(kReply)}, {Ok("GIF89a-not-really")}};
     editor.cmdGetit_Click();
     EXPECT_EQ(server.requests.size(), 2);
-    EXPECT_EQ(editor.CoverFrames.Count(), 0);
+    EXPECT_EQ(tageditor::AlbumArtFrames->Count(), 0);
     EXPECT_FALSE(editor.PanelCover->isVisible());
     editor.cmdSaveImage_Click(); // nothing to hand back
     EXPECT_EQ(tageditor::TagEditorMode, 2);
