@@ -10,6 +10,7 @@
 #include "pictureviewer/PictureViewer.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"
 #include "tags/M4ATags.h"
 #include "tags/TagValues.h"
@@ -73,8 +74,8 @@ bool WriteWhole(const QString& path, const QByteArray& bytes)
 }
 
 // The lyrics item that AddLyricsM4A appends: its fixed head, and the padding box that ends the file.
-const QByteArray LyricsHead = QByteArray("\0\0\0\0\xA9lyr\0\0\0\0data\0\0\0\x01\0\0\0\0", 24);
-const QByteArray LyricsTail = QByteArray("\0\0\0\0free", 8) + QByteArray(2040, '\0');
+const QByteArray LyricsHead = tags::AppendedLyricsHead();
+const QByteArray LyricsTail = tags::AppendedLyricsTail();
 constexpr qint64 LyricsSearchLimit = 4 * 1024 * 1024;
 
 // The lyrics of an item appended by AddLyricsM4A, which lies outside the file's box tree; empty when
@@ -315,8 +316,7 @@ bool TagCarryOver::AddLyricsM4A(const QString& FileName)
     QFile file(FileName);
     if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::Append))
         return false;
-    // MP4 text items of data type 1 are UTF-8.
-    const QByteArray item = LyricsHead + TagLyrics.toUtf8() + LyricsTail;
+    const QByteArray item = tags::AppendedLyricsBlock(TagLyrics);
     return file.write(item) == item.size() && file.flush();
 }
 

@@ -5,6 +5,7 @@ namespace player {
 app::Hook<void(frmPlayerMain&)> ShowConverterWindow("player::ShowConverterWindow");
 app::Hook<void(frmPlayerMain&)> ShowEditorWindow("player::ShowEditorWindow");
 app::Hook<void(frmPlayerMain&)> ShowSplitterWindow("player::ShowSplitterWindow");
+app::Hook<void(frmPlayerMain&)> ShowLyricsEditor("player::ShowLyricsEditor");
 app::Hook<void(frmPlayerMain&)> ShowID3Editor("player::ShowID3Editor");
 app::Hook<void(frmPlayerMain&)> ShowTagEditorWindow("player::ShowTagEditorWindow");
 app::Hook<void(frmPlayerMain&)> ShowBurnerWindow("player::ShowBurnerWindow");

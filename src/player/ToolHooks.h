@@ -29,6 +29,9 @@ extern app::Hook<void(frmPlayerMain& player)> ShowBurnerWindow;
 // The folder dialog, modal, in the mode that SetDirForMusicFolder names.
 extern app::Hook<void()> ShowFolderDialog;
 
+// The lyrics editor, modal over `player`; it opens LyricsSongFile and searches LyricsSearchText when set.
+extern app::Hook<void(frmPlayerMain& player)> ShowLyricsEditor;
+
 // The batch tag editor, modal. `player` is the window whose "ID3 Editor" entry asked.
 extern app::Hook<void(frmPlayerMain& player)> ShowID3Editor;
 // The advanced tag editor on the last folder it listed, modal; `player` is the window that asked.

@@ -448,12 +448,10 @@ public:
     void SaveFavs();
     void btnOrderBPM_Click();
 
-    // Windows of other subsystems that these commands open. The lyrics editor reads LyricsSearchText and
-    // LyricsSongFile; until it is connected here, imgARR(22) and mnuSearch stay disabled. The advanced tag
-    // editor's cover search is player::ShowCoverSearch (ToolHooks.h); "Search for Album Cover" is offered
-    // once it is installed.
+    // Windows of other subsystems that these commands open, through ToolHooks.h: the lyrics editor
+    // (ShowLyricsEditor) reads LyricsSearchText and LyricsSongFile. The advanced tag editor's cover search
+    // is player::ShowCoverSearch; "Search for Album Cover" is offered once it is installed.
     using CoverSearchRequest = player::CoverSearchRequest;
-    std::function<void()> ShowLyricsEditor;
 
     QLineEdit* txtSearch = nullptr;
     ControlArray<SkinImage> imgARR;

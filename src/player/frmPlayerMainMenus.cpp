@@ -98,12 +98,9 @@ void frmPlayerMain::buildCommands()
 {
     buildMenus();
 
-    // Commands that open a tool window still to come, and the cover commands of the song panels: each stays
-    // disabled until the issue that brings its window (or the cover commands) connects it and takes it off
-    // these two lists.
-    btnLyrics->setEnabled(false);
-    for (QAction* item : {mnuAbout, mnuSearch})
-        item->setEnabled(false);
+    // Commands that open a tool window still to come: each stays disabled until the issue that brings its
+    // window connects it and takes it off here.
+    mnuAbout->setEnabled(false);
 
     // Pressed and normal pictures of the toolbar (the file button has its own).
     const struct {
@@ -160,6 +157,10 @@ void frmPlayerMain::buildCommands()
         Wizard();
     });
 
+    connect(btnLyrics, &SkinImage::Click, this, [this] {
+        if (ShowLyricsEditor)
+            ShowLyricsEditor(*this);
+    });
     connect(mnuID3, &QAction::triggered, this, [this] {
         if (ShowID3Editor)
             ShowID3Editor(*this);

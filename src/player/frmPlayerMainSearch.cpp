@@ -12,6 +12,7 @@
 #include "player/SkinImage.h"
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
+#include "player/ToolHooks.h"
 #include "app/Twips.h"
 
 #include <QKeyEvent>
@@ -92,8 +93,6 @@ void frmPlayerMain::setupListTools()
         imgARR[t.index] = tool;
         connect(tool, &SkinImage::Click, this, [this, index = t.index] { imgARR_Click(index); });
     }
-    // The lyrics search hands over to the lyrics editor, which is connected later.
-    imgARR[22]->setEnabled(static_cast<bool>(ShowLyricsEditor));
     // Offered only while a song plays: it comes and goes with the go-to-now-playing button.
     SkinImage* nowPlaying = btnHideLyrics[10];
     imgARR[AddToFavourites]->setVisible(!nowPlaying->isHidden());
@@ -197,7 +196,7 @@ void frmPlayerMain::searchLyrics()
     LyricsSongFile = SelectedSongPath;
     LyricsSearchText = SearchQueryWords(artist + QLatin1Char(' ') + title);
     if (ShowLyricsEditor)
-        ShowLyricsEditor();
+        ShowLyricsEditor(*this);
 }
 
 } // namespace player

@@ -3,6 +3,7 @@
 #include "player/ToolHooks.h"
 #include "player/frmPlayerMain.h"
 #include "tagtools/frmID3.h"
+#include "tagtools/frmLyrics.h"
 
 namespace tagtools {
 
@@ -12,6 +13,13 @@ void InstallTagToolsHooks()
         frmID3 editor(&player);
         editor.exec();
     };
+    player::ShowLyricsEditor = [](player::frmPlayerMain& player) { ShowLyrics(&player); };
+}
+
+void ShowLyrics(QWidget* owner)
+{
+    frmLyrics editor(owner);
+    editor.exec();
 }
 
 } // namespace tagtools

@@ -7,8 +7,10 @@
 #include "filepick/FilePattern.h"
 #include "filepick/FolderList.h"
 #include "commondialog/CommonDialog.h"
+#include "player/ListSearch.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "tagtools/TagToolsHooks.h"
 #include "tags/Genres.h"
 
 #include <QComboBox>
@@ -163,7 +165,6 @@ void frmID3::build()
     bottom->addStretch();
     cmdDone = Button(this, "cmdDone", QStringLiteral("Done"));
     cmdLyrics = Button(this, "cmdLyrics", QStringLiteral("Search for Lyrics"));
-    cmdLyrics->setEnabled(false);
     cmdUpdateTitle = Button(this, "cmdUpdateTitle", QStringLiteral("Update Title"));
     cmdUpdate = Button(this, "cmdUpdate", QStringLiteral("Update File"));
     Command1 = Button(this, "Command1", QStringLiteral("Update All"));
@@ -257,6 +258,7 @@ void frmID3::connectControls()
     connect(cmdUpdateTitle, &QPushButton::clicked, this, &frmID3::UpdateTitle);
     connect(Command1, &QPushButton::clicked, this, &frmID3::UpdateAll);
     connect(cmdClear, &QPushButton::clicked, this, &frmID3::Clear);
+    connect(cmdLyrics, &QPushButton::clicked, this, &frmID3::SearchLyrics);
     connect(cmdCopyCover, &QPushButton::clicked, this, &frmID3::CopyCover);
     connect(cmdCopyAll, &QPushButton::clicked, this, &frmID3::CopyAll);
     connect(cmdAddImage, &QPushButton::clicked, this, &frmID3::AddImage);
@@ -402,6 +404,26 @@ void frmID3::QueueClick()
     const QString path = SelectedPath();
     if (!path.isEmpty())
         GetTag2(path);
+}
+
+void frmID3::SearchLyrics()
+{
+    const auto missing = [](const QString& text) { return text.isEmpty() || text == QLatin1String(" "); };
+    const QString artist = txtArtist[0]->text();
+    const QString title = txtTitle[0]->text();
+    if (missing(artist) && missing(title)) {
+        Message(QStringLiteral("Need Artist or Track Title"), QStringLiteral("Search Lyrics"),
+                QMessageBox::Information);
+        return;
+    }
+    const QString path = SelectedPath();
+    if (path.isEmpty()) {
+        Message(QStringLiteral("No file selected"), QStringLiteral("Search Lyrics"), QMessageBox::Information);
+        return;
+    }
+    player::LyricsSongFile = path;
+    player::LyricsSearchText = player::SearchQueryWords(artist + QLatin1Char(' ') + title);
+    ShowLyrics(this);
 }
 
 void frmID3::Message(const QString& text, const QString& title, int icon)

@@ -69,7 +69,7 @@ public:
                 *cmdCopyCopyright = nullptr, *cmdCopyComposer = nullptr, *cmdCopyGenre = nullptr,
                 *cmdCopyCover = nullptr, *cmdCopyAll = nullptr;
     QPushButton* cmdDone = nullptr;
-    QPushButton* cmdLyrics = nullptr; // stays off until the lyrics editor exists
+    QPushButton* cmdLyrics = nullptr;
     QPushButton* cmdUpdateTitle = nullptr;
     QPushButton* cmdUpdate = nullptr;
     QPushButton* Command1 = nullptr; // "Update All"
@@ -113,6 +113,8 @@ public:
     void AddImage();
     void ClearImage();
     void SaveImage();
+    // Hands the selected song and its current artist and title to the lyrics editor.
+    void SearchLyrics();
 
     // The full path of the selected queue entry, empty when none is selected.
     QString SelectedPath() const;

@@ -6,6 +6,7 @@
 #include "player/Favourites.h"
 #include "player/SkinImage.h"
 #include "player/SongPanel.h"
+#include "player/ToolHooks.h"
 #include "tags/PlayerTags.h"
 
 #include <QLabel>
@@ -130,9 +131,12 @@ TEST_F(ListTools, GotoSongScrollsThePanelsToThePageOfTheSelectedRow)
 
 TEST_F(ListTools, LyricsSearchHandsOverTheSelectedPanelsWords)
 {
-    EXPECT_FALSE(window->imgARR[22]->isEnabled()) << "no lyrics editor connected";
+    EXPECT_TRUE(window->imgARR[22]->isEnabled());
     int lyricsOpened = 0;
-    window->ShowLyricsEditor = [&] { ++lyricsOpened; };
+    ShowLyricsEditor = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, window.get());
+        ++lyricsOpened;
+    };
     SongPanel* panel = window->SongPanels[0];
     SelectedPanel = 0;
     window->SelectedSongPath = QStringLiteral("/m/song.mp3");
@@ -151,6 +155,17 @@ TEST_F(ListTools, LyricsSearchHandsOverTheSelectedPanelsWords)
     EXPECT_EQ(LyricsSearchText, QStringLiteral("+My+Song"));
     EXPECT_EQ(LyricsSongFile, QStringLiteral("/m/song.mp3"));
     EXPECT_EQ(lyricsOpened, 1);
+    // The menu entry asks the same; the toolbar button opens the editor without touching the two values.
+    LyricsSearchText.clear();
+    window->mnuSearch->trigger();
+    EXPECT_EQ(LyricsSearchText, QStringLiteral("+My+Song"));
+    LyricsSongFile = QStringLiteral("/m/kept.mp3");
+    LyricsSearchText.clear();
+    QTest::mouseClick(window->btnLyrics, Qt::LeftButton);
+    EXPECT_EQ(lyricsOpened, 3);
+    EXPECT_EQ(LyricsSongFile, QStringLiteral("/m/kept.mp3"));
+    EXPECT_TRUE(LyricsSearchText.isEmpty());
+    ShowLyricsEditor = nullptr;
 
     // The artist web site asks for an artist first.
     BoxAnswerer answers({});

@@ -255,12 +255,11 @@ TEST_F(PlayerCommands, LyricsButtonsStepTheSizeSwitchBoldAndAutoScroll)
 
 TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork)
 {
-    EXPECT_FALSE(window.btnLyrics->isEnabled());
-    for (SkinImage* on : {window.btnConvert, window.btnImageEditor, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
+    for (SkinImage* on : {window.btnLyrics, window.btnConvert, window.btnImageEditor, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
                           window.btnSetup, window.btnTobrin, window.btnHelp, window.cmdBurnCD, window.btnDatabase})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    for (QAction* off : {window.mnuAbout, window.mnuSearch})
-        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_FALSE(window.mnuAbout->isEnabled());
+    EXPECT_TRUE(window.mnuSearch->isEnabled());
     EXPECT_TRUE(window.mnuEditAudio->isEnabled());
     EXPECT_TRUE(window.mnuID3->isEnabled());
     // The tag editor's entry reaches the editor through its hook.

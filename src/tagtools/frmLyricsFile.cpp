@@ -1,0 +1,98 @@
+// The lyrics editor's reading and writing per file type: MP3 through the tag class, WMA through the
+// attribute object and the header reader, M4A and MP4 through the appended lyrics block.
+#include "tagtools/frmLyrics.h"
+
+#include "player/PlayerState.h"
+#include "player/frmMessage.h"
+#include "tagattr/ID3VX.h"
+#include "tags/AppendedLyrics.h"
+#include "tags/WMATags.h"
+#include "tags/clsID3.h"
+
+#include <QFileInfo>
+#include <QTextEdit>
+
+namespace tagtools {
+
+namespace {
+
+QString FileType(const QString& path)
+{
+    return QFileInfo(path).suffix().toUpper();
+}
+
+bool IsM4A(const QString& type)
+{
+    return type == QLatin1String("M4A") || type == QLatin1String("MP4");
+}
+
+} // namespace
+
+void frmLyrics::Update()
+{
+    const QString type = FileType(OpenedFile);
+    const bool known = type == QLatin1String("WMA") || type == QLatin1String("MP3") || IsM4A(type);
+    if (!known)
+        return;
+    // Lyrics of WMA, M4A and MP4 files are added, never replaced.
+    if (FileHasLyrics) {
+        player::Message(QStringLiteral("Add Lyrics"), QStringLiteral("Lyrics already added"), 0, this);
+        return;
+    }
+    const QString text = txtLyrics->toPlainText();
+    if (type == QLatin1String("WMA")) {
+        cTags2->AddAttribute(OpenedFile, 0, QStringLiteral("WM/Lyrics"), 1, text, 0);
+        GetWMALyrics(OpenedFile);
+    } else if (type == QLatin1String("MP3")) {
+        UpdateNew(OpenedFile);
+        GetIDV2(OpenedFile);
+    } else {
+        AddM4ALyrics(OpenedFile, text);
+    }
+}
+
+void frmLyrics::GetIDV2(const QString& path)
+{
+    if (player::DatabaseUpdating == 1 || FileType(path) != QLatin1String("MP3"))
+        return;
+    clsID3 tag;
+    tag.setFileName(path);
+    showLyrics(tag.Lyrics());
+}
+
+void frmLyrics::UpdateNew(const QString& path)
+{
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setLyrics(txtLyrics->toPlainText());
+    tag.UpdateID3Tags();
+}
+
+void frmLyrics::GetWMALyrics(const QString& path)
+{
+    // The header reader takes "WM/Lyrics" whole, by its stored length, wherever it lies in the header.
+    const QString lyrics = tags::ReadWMATags(path).lyrics;
+    if (lyrics.isEmpty()) {
+        txtLyrics->clear();
+        return;
+    }
+    showLyrics(lyrics);
+    FileHasLyrics = -1;
+}
+
+void frmLyrics::GetM4ALyrics(const QString& path)
+{
+    const std::optional<QString> lyrics = tags::ReadAppendedLyrics(path);
+    FileHasLyrics = lyrics ? -1 : 0;
+    if (lyrics)
+        showLyrics(*lyrics);
+}
+
+void frmLyrics::AddM4ALyrics(const QString& path, const QString& text)
+{
+    // Once the block is there the file has lyrics: a second Update must not append another.
+    if (tags::AppendLyricsBlock(path, text))
+        FileHasLyrics = -1;
+}
+
+} // namespace tagtools

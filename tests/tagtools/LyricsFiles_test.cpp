@@ -1,0 +1,208 @@
+// The lyrics editor's reading and writing on real files: the block appended to M4A and MP4 files (checked
+// byte for byte against python's struct, and by ffprobe), WMA lyrics through the ASF header (made and
+// read back by mutagen), MP3 lyrics in the ID3v2 tag.
+#include "LyricsFiles.h"
+#include "../player/BoxAnswerer.h"
+
+#include "player/PlayerState.h"
+#include "tagtools/frmLyrics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using tagtools::frmLyrics;
+
+namespace {
+
+class LyricsFiles : public lyricsfiles::LyricsTest {
+protected:
+    // A new window that opened path, as Open does for a passed file.
+    static void OpenIn(frmLyrics& window, const QString& path)
+    {
+        player::LyricsSongFile = path;
+        window.Open();
+        player::LyricsSongFile.clear();
+    }
+};
+
+QString Cyrillic()
+{
+    return QStringLiteral("Ой, то не вечер, то не вечер\nМне малым-мало спалось");
+}
+
+} // namespace
+
+TEST_F(LyricsFiles, M4AAndMP4GetTheBlockAppendedOnceAndReadItBack)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {
+        {"empty", QString()},
+        {"ten", QStringLiteral("0123456789")},
+        {"long", QString(3000, QLatin1Char('a')).replace(1000, 1, QLatin1Char('\n'))},
+        {"cyrillic", Cyrillic()},
+    };
+    for (const char* type : {"m4a", "mp4"}) {
+        const QString original = Path(QStringLiteral("original.%1").arg(QLatin1String(type)));
+        ASSERT_TRUE(lyricsfiles::MakeSong(original)) << type;
+        const double duration = fixtures::ProbeDuration(original);
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(type) + " " + t.name);
+            const QString song = Path(QStringLiteral("%1.%2").arg(QLatin1String(t.name), QLatin1String(type)));
+            QFile::remove(song);
+            ASSERT_TRUE(QFile::copy(original, song));
+            {
+                frmLyrics window;
+                OpenIn(window, song);
+                EXPECT_EQ(window.FileHasLyrics, 0);
+                window.txtLyrics->setPlainText(t.text);
+                window.Update();
+                EXPECT_TRUE(lyricsfiles::IsOriginalPlusBlock(original, song, t.text));
+                EXPECT_NEAR(fixtures::ProbeDuration(song), duration, 1e-6);
+
+                // A second Update in the same window adds nothing.
+                const QByteArray once = fixtures::ReadFile(song);
+                BoxAnswerer boxes({});
+                window.Update();
+                EXPECT_EQ(boxes.captions, QStringList{QStringLiteral("Add Lyrics")});
+                EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Lyrics already added")});
+                EXPECT_EQ(fixtures::ReadFile(song), once);
+            }
+            frmLyrics again;
+            again.txtLyrics->setPlainText(QStringLiteral("left over"));
+            OpenIn(again, song);
+            EXPECT_EQ(again.txtLyrics->toPlainText(), t.text);
+            EXPECT_EQ(again.FileHasLyrics, -1);
+        }
+    }
+}
+
+TEST_F(LyricsFiles, M4AReaderTakesTheFirstBlockOfSmallFilesAndOlderAnsiBlocks)
+{
+    // A song of a few hundredths of a second stays under 4900 bytes with its block.
+    const QString small = Path(QStringLiteral("small.m4a"));
+    ASSERT_TRUE(lyricsfiles::MakeSong(small, 0.02));
+    const QString plain = Path(QStringLiteral("plain.m4a"));
+    ASSERT_TRUE(QFile::copy(small, plain));
+    ASSERT_TRUE(lyricsfiles::AppendAnsiBlock(small, "caf\xE9"));
+    ASSERT_LT(QFileInfo(small).size(), 4900);
+    const QString two = Path(QStringLiteral("two.mp4"));
+    ASSERT_TRUE(lyricsfiles::MakeSong(two));
+    ASSERT_TRUE(lyricsfiles::AppendAnsiBlock(two, "first"));
+    ASSERT_TRUE(lyricsfiles::AppendAnsiBlock(two, "second"));
+
+    const struct {
+        QString path;
+        QString shown;
+        int hasLyrics;
+    } cases[] = {
+        {small, QStringLiteral("café"), -1},
+        {two, QStringLiteral("first"), -1},
+        // no block: the text box keeps its text
+        {plain, QStringLiteral("kept"), 0},
+        {Path(QStringLiteral("missing.m4a")), QStringLiteral("kept"), 0},
+    };
+    for (const auto& c : cases) {
+        frmLyrics window;
+        window.txtLyrics->setPlainText(QStringLiteral("kept"));
+        OpenIn(window, c.path);
+        EXPECT_EQ(window.txtLyrics->toPlainText(), c.shown) << c.path.toStdString();
+        EXPECT_EQ(window.FileHasLyrics, c.hasLyrics) << c.path.toStdString();
+    }
+}
+
+TEST_F(LyricsFiles, WmaLyricsAreReadWholeWhereverTheyLie)
+{
+    const QString padding = QString(1250, QLatin1Char('p'));
+    const struct {
+        const char* name;
+        QStringList pairs;
+        QString lyrics;
+    } cases[] = {
+        {"accented", {QStringLiteral("WM/Lyrics=Déjà vu, naïve café")}, QStringLiteral("Déjà vu, naïve café")},
+        {"cyrillic", {QStringLiteral("WM/Lyrics=") + Cyrillic()}, Cyrillic()},
+        // A long value before it moves the lyrics across byte 2900; another value follows them.
+        {"across",
+         {QStringLiteral("WM/AlbumArtist=") + padding, QStringLiteral("WM/Lyrics=Über ") + Cyrillic(),
+          QStringLiteral("WM/Composer=After")},
+         QStringLiteral("Über ") + Cyrillic()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString song = Path(QString::fromLatin1(c.name) + QStringLiteral(".wma"));
+        ASSERT_TRUE(lyricsfiles::MakeSong(song));
+        ASSERT_TRUE(lyricsfiles::TagWma(song, c.pairs));
+        const QByteArray bytes = fixtures::ReadFile(song);
+        if (QLatin1String(c.name) == QLatin1String("across")) {
+            const qsizetype key = bytes.indexOf(QByteArray("L\0y\0r\0i\0c\0s", 11));
+            ASSERT_GT(key, 0);
+            ASSERT_LT(key, 2900);
+            ASSERT_GT(key + 18 + c.lyrics.size() * 2, 2900);
+            ASSERT_GT(bytes.indexOf(QByteArray("C\0o\0m\0p\0o\0s\0e\0r", 15)), key);
+        }
+        frmLyrics window;
+        OpenIn(window, song);
+        EXPECT_EQ(window.txtLyrics->toPlainText(), c.lyrics);
+        EXPECT_EQ(window.FileHasLyrics, -1);
+
+        // Lyrics are added, never replaced.
+        window.txtLyrics->setPlainText(QStringLiteral("new"));
+        BoxAnswerer boxes({});
+        window.Update();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Lyrics already added")});
+        EXPECT_EQ(fixtures::ReadFile(song), bytes);
+    }
+}
+
+TEST_F(LyricsFiles, WmaWithoutLyricsGetsThemAsAnAttribute)
+{
+    const QString song = Path(QStringLiteral("plain.wma"));
+    ASSERT_TRUE(lyricsfiles::MakeSong(song));
+    ASSERT_TRUE(lyricsfiles::TagWma(song, {QStringLiteral("Title=Kept Title")}));
+    frmLyrics window;
+    window.txtLyrics->setPlainText(QStringLiteral("left over"));
+    OpenIn(window, song);
+    EXPECT_TRUE(window.txtLyrics->toPlainText().isEmpty());
+    EXPECT_EQ(window.FileHasLyrics, 0);
+
+    const QString text = QStringLiteral("Zoë sings\n") + Cyrillic();
+    window.txtLyrics->setPlainText(text);
+    window.Update();
+    EXPECT_EQ(lyricsfiles::AsfValue(song, QStringLiteral("WM/Lyrics")), text);
+    EXPECT_EQ(lyricsfiles::AsfValue(song, QStringLiteral("Title")), QStringLiteral("Kept Title"));
+    EXPECT_EQ(window.txtLyrics->toPlainText(), text);
+    EXPECT_EQ(window.FileHasLyrics, -1);
+}
+
+TEST_F(LyricsFiles, Mp3LyricsAreReplacedAndTheOtherFramesKept)
+{
+    const QString song = Path(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(lyricsfiles::MakeSong(song));
+    ASSERT_TRUE(lyricsfiles::TagMp3(song, QStringLiteral("Old words")));
+    const QStringList before = lyricsfiles::Mp3Frames(song);
+    ASSERT_TRUE(before.contains(QStringLiteral("USLT=Old words"))) << before.join(QLatin1Char(',')).toStdString();
+
+    frmLyrics window;
+    OpenIn(window, song);
+    EXPECT_EQ(window.txtLyrics->toPlainText(), QStringLiteral("Old words"));
+    const QString text = QStringLiteral("New words\n") + Cyrillic();
+    window.txtLyrics->setPlainText(text);
+    BoxAnswerer boxes({});
+    window.Update();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(window.txtLyrics->toPlainText(), text);
+
+    // Every frame read before is written back as it was (the tag class may add its own), the lyrics once.
+    const QStringList after = lyricsfiles::Mp3Frames(song);
+    for (const QString& frame : before) {
+        if (!frame.startsWith(QStringLiteral("USLT=")))
+            EXPECT_TRUE(after.contains(frame)) << frame.toStdString();
+    }
+    EXPECT_EQ(after.filter(QRegularExpression(QStringLiteral("^USLT="))),
+              QStringList{QStringLiteral("USLT=") + QString(text).replace(QLatin1Char('\n'), QLatin1Char('|'))});
+}
