@@ -245,12 +245,18 @@ TEST_F(ImageEditor, UndoStepsBackThroughEveryTool)
                             window->cmdRotate90, window->cmdRotate180, window->cmdRotate270, window->cmdMirror}) {
         QTest::mouseClick(tool, Qt::LeftButton);
         steps << picture();
+        if (tool == window->cmdRotate90) {
+            // A turn that swaps the sides leaves the size label and the recorded size as they were.
+            EXPECT_EQ(picture().size(), QSize(30, 40));
+            EXPECT_EQ(window->lblSize->text(), QStringLiteral("H 30 W 40"));
+            EXPECT_EQ(frmImageEditor::Run.PicWidth, 40);
+        }
     }
     window->txtWidth->setText(QStringLiteral("20"));
     window->txtHeight->setText(QStringLiteral("10"));
     QTest::mouseClick(window->cmdResize, Qt::LeftButton);
     EXPECT_EQ(picture().size(), QSize(20, 10));
-    // A rotation by 90 leaves the recorded size; Undo records it again.
+    // Undo records the size again.
     for (qsizetype i = steps.size() - 1; i >= 0; --i) {
         QTest::mouseClick(window->cmdUndo, Qt::LeftButton);
         EXPECT_EQ(picture(), steps[i]) << i;
