@@ -247,7 +247,11 @@ QImage WithText(const QImage& picture, int x, int y, const QString& text, const 
     font.setPointSize(std::clamp(look.size, 1, 1000));
     font.setBold(look.bold);
     painter.setFont(font);
-    const QRect area(x, y, std::max(1, out.width() - x + 4000), std::max(1, out.height() - y + 4000));
+    // Text that starts far outside cannot reach the picture; the bound keeps the sums in range.
+    constexpr int Far = 1'000'000;
+    x = std::clamp(x, -Far, Far);
+    y = std::clamp(y, -Far, Far);
+    const QRect area(x, y, out.width() + 2 * Far, out.height() + 2 * Far);
     const int flags = Qt::AlignLeft | Qt::AlignTop;
     if (look.kind == TextLook::Shadow) {
         painter.setPen(look.shadow);

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace pictureviewer;
@@ -176,6 +178,9 @@ TEST(PictureEffects, EmptyPicturesAndSizesGiveEmptyPictures)
     EXPECT_TRUE(Rotated(none, 90).isNull());
     EXPECT_TRUE(AutoContrasted(none).isNull());
     EXPECT_TRUE(WithText(none, 1, 1, QStringLiteral("x"), {}).isNull());
+    // Text placed far outside leaves the picture as it was.
+    const QImage white = Solid(4, 4, Qt::white);
+    EXPECT_EQ(WithText(white, INT_MIN, INT_MAX, QStringLiteral("x"), {}), white);
     // Beyond 64 megapixels a size is refused before any memory is taken.
     EXPECT_TRUE(Resized(Solid(4, 4, Qt::red), 30000, 22500).isNull());
     EXPECT_EQ(Sharpened(Solid(1, 1, Qt::red), 100).pixel(0, 0), qRgb(255, 0, 0));
