@@ -113,9 +113,24 @@ TEST_F(ID3Editor, GenreListsHoldTheEditorsOwnSpellings)
     }
 }
 
+// The extracted pictures' folders in the program's Temp, and the files in them.
+QStringList AttributeScratch()
+{
+    QStringList found;
+    const QDir temp(app::TempFolder());
+    for (const QString& folder : temp.entryList({QStringLiteral("attributes*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        found << folder;
+        for (const QString& file : QDir(temp.filePath(folder)).entryList(QDir::Files | QDir::Hidden))
+            found << folder + QLatin1Char('/') + file;
+    }
+    return found;
+}
+
 TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
 {
-    frmID3 window;
+    const QStringList scratchBefore = AttributeScratch();
+    auto owned = std::make_unique<frmID3>();
+    frmID3& window = *owned;
     Queue(window, {{QStringLiteral("a.mp3"), 0}, {QStringLiteral("b.mp3"), 2}, {QStringLiteral("c.mp3"), 8}});
     ASSERT_EQ(window.List1->count(), 3);
     for (const QString& name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")}) {
@@ -154,9 +169,9 @@ TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
         EXPECT_FALSE(PictureOf(window.images[k]).isNull()) << k;
     EXPECT_EQ(window.SelectedPicture, 1);
     EXPECT_FALSE(PictureOf(window.imgCover[0]).isNull());
-    EXPECT_EQ(QDir(app::TempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).filter(
-                  QStringLiteral("attributes")),
-              QStringList());
+    // No picture file is left; the window's private folder goes with it.
+    for (const QString& entry : AttributeScratch())
+        EXPECT_TRUE(scratchBefore.contains(entry) || !entry.contains(QLatin1Char('/'))) << entry.toStdString();
 
     // Back to the file without pictures: nothing left from the last one.
     Select(window, "a.mp3");
@@ -164,6 +179,8 @@ TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
     EXPECT_EQ(window.SelectedPicture, 0);
     EXPECT_TRUE(PictureOf(window.images[1]).isNull());
     EXPECT_TRUE(window.imgCover[0]->property("Tag").toString().isEmpty());
+    owned.reset();
+    EXPECT_EQ(AttributeScratch(), scratchBefore);
 }
 
 TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)

@@ -7,6 +7,7 @@
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/asftag.h>
+#include <taglib/tbytevectorstream.h>
 
 #include <array>
 #include <functional>
@@ -140,21 +141,109 @@ bool FindPlace(TagLib::ASF::Tag& tag, int index, Place& place)
     return found;
 }
 
-// Copies the file next to itself, lets change() edit the copy's tag through TagLib, and puts the copy in the
-// file's place; a failure leaves the file as it was.
-bool EditTag(const QString& path, const std::function<bool(TagLib::ASF::Tag&)>& change)
+bool AddAttribute(TagLib::ASF::Tag& tag, const TagAttribute& attribute)
 {
-    saferewrite::Rewrite rewrite(path);
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
-        return false;
-    return rewrite.Replace([&](QFileDevice& copy) {
-        if (!saferewrite::CopyRange(original, 0, original.size(), copy) || !copy.flush())
-            return false;
-        TagLib::ASF::File file(QFile::encodeName(copy.fileName()).constData(), false);
-        return file.isValid() && file.tag() && change(*file.tag()) && file.save();
-    });
+    const TagLib::String name = ToTag(attribute.name);
+    if (attribute.type == QLatin1String("BINARY")) {
+        TagLib::ASF::Picture picture;
+        picture.setType(static_cast<TagLib::ASF::Picture::Type>(attribute.pictureType));
+        picture.setMimeType(ToTag(attribute.mime));
+        picture.setDescription(ToTag(attribute.description));
+        picture.setPicture(TagLib::ByteVector(attribute.data.constData(), static_cast<unsigned>(attribute.data.size())));
+        tag.addAttribute(name, TagLib::ASF::Attribute(picture));
+    } else if (const DescriptionField* field = FindDescriptionField(attribute.name)) {
+        (tag.*field->set)(ToTag(attribute.text));
+    } else {
+        tag.setAttribute(name, TagLib::ASF::Attribute(ToTag(attribute.text)));
+    }
+    return true;
 }
+
+bool ModifyAttribute(TagLib::ASF::Tag& tag, int index, const QString& text)
+{
+    Place place;
+    if (!FindPlace(tag, index, place))
+        return false;
+    if (place.field) {
+        (tag.*place.field->set)(ToTag(text));
+        return true;
+    }
+    TagLib::ASF::AttributeList values = tag.attribute(place.name);
+    TagLib::ASF::Attribute& value = values[place.position];
+    TagLib::ASF::Attribute changed(ToTag(text));
+    changed.setStream(value.stream());
+    changed.setLanguage(value.language());
+    value = changed;
+    tag.setAttribute(place.name, values);
+    return true;
+}
+
+bool DeleteAttribute(TagLib::ASF::Tag& tag, int index)
+{
+    Place place;
+    if (!FindPlace(tag, index, place))
+        return false;
+    if (place.field) {
+        (tag.*place.field->set)(TagLib::String());
+        return true;
+    }
+    TagLib::ASF::AttributeList values = tag.attribute(place.name);
+    values.erase(std::next(values.begin(), place.position));
+    if (values.isEmpty())
+        tag.removeItem(place.name);
+    else
+        tag.setAttribute(place.name, values);
+    return true;
+}
+
+// The whole file in memory, parsed by TagLib there; Save lets TagLib rewrite the bytes in memory and puts
+// them in the file's place.
+class AsfSession : public AttributeSession {
+public:
+    explicit AsfSession(const QString& path) : m_Rewrite(path)
+    {
+        QFile original(path);
+        if (!original.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = original.readAll();
+        m_Stream = std::make_unique<TagLib::ByteVectorStream>(
+            TagLib::ByteVector(bytes.constData(), static_cast<unsigned>(bytes.size())));
+        m_File = std::make_unique<TagLib::ASF::File>(m_Stream.get(), false);
+    }
+
+    QList<TagAttribute> Read() override
+    {
+        QList<TagAttribute> list;
+        if (TagLib::ASF::Tag* tag = Tag()) {
+            Walk(*tag, [&list](const Place&, const TagAttribute& a) {
+                list.append(a);
+                return true;
+            });
+        }
+        return list;
+    }
+
+    bool Add(const TagAttribute& attribute) override { return Tag() && AddAttribute(*Tag(), attribute); }
+    bool Modify(int index, const QString& text) override { return Tag() && ModifyAttribute(*Tag(), index, text); }
+    bool Delete(int index) override { return Tag() && DeleteAttribute(*Tag(), index); }
+
+    bool Save() override
+    {
+        if (!Tag() || !m_File->save())
+            return false;
+        const TagLib::ByteVector* bytes = m_Stream->data();
+        return m_Rewrite.Replace([bytes](QFileDevice& out) {
+            return out.write(bytes->data(), bytes->size()) == static_cast<qint64>(bytes->size());
+        });
+    }
+
+private:
+    TagLib::ASF::Tag* Tag() const { return m_File && m_File->isValid() ? m_File->tag() : nullptr; }
+
+    saferewrite::Rewrite m_Rewrite;
+    std::unique_ptr<TagLib::ByteVectorStream> m_Stream; // outlives the file parsed from it
+    std::unique_ptr<TagLib::ASF::File> m_File;
+};
 
 } // namespace
 
@@ -164,78 +253,9 @@ bool AsfAttributes::IsAsf(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(16) == HeaderGuid;
 }
 
-QList<TagAttribute> AsfAttributes::Read(const QString& path)
+std::unique_ptr<AttributeSession> AsfAttributes::Open(const QString& path)
 {
-    QList<TagAttribute> list;
-    TagLib::ASF::File file(QFile::encodeName(path).constData(), false);
-    if (!file.isValid() || !file.tag())
-        return list;
-    Walk(*file.tag(), [&list](const Place&, const TagAttribute& a) {
-        list.append(a);
-        return true;
-    });
-    return list;
-}
-
-bool AsfAttributes::Add(const QString& path, const TagAttribute& attribute)
-{
-    return EditTag(path, [&attribute](TagLib::ASF::Tag& tag) {
-        const TagLib::String name = ToTag(attribute.name);
-        if (attribute.type == QLatin1String("BINARY")) {
-            TagLib::ASF::Picture picture;
-            picture.setType(static_cast<TagLib::ASF::Picture::Type>(attribute.pictureType));
-            picture.setMimeType(ToTag(attribute.mime));
-            picture.setDescription(ToTag(attribute.description));
-            picture.setPicture(TagLib::ByteVector(attribute.data.constData(), static_cast<unsigned>(attribute.data.size())));
-            tag.addAttribute(name, TagLib::ASF::Attribute(picture));
-        } else if (const DescriptionField* field = FindDescriptionField(attribute.name)) {
-            (tag.*field->set)(ToTag(attribute.text));
-        } else {
-            tag.setAttribute(name, TagLib::ASF::Attribute(ToTag(attribute.text)));
-        }
-        return true;
-    });
-}
-
-bool AsfAttributes::Modify(const QString& path, int index, const QString& text)
-{
-    return EditTag(path, [index, &text](TagLib::ASF::Tag& tag) {
-        Place place;
-        if (!FindPlace(tag, index, place))
-            return false;
-        if (place.field) {
-            (tag.*place.field->set)(ToTag(text));
-            return true;
-        }
-        TagLib::ASF::AttributeList values = tag.attribute(place.name);
-        TagLib::ASF::Attribute& value = values[place.position];
-        TagLib::ASF::Attribute changed(ToTag(text));
-        changed.setStream(value.stream());
-        changed.setLanguage(value.language());
-        value = changed;
-        tag.setAttribute(place.name, values);
-        return true;
-    });
-}
-
-bool AsfAttributes::Delete(const QString& path, int index)
-{
-    return EditTag(path, [index](TagLib::ASF::Tag& tag) {
-        Place place;
-        if (!FindPlace(tag, index, place))
-            return false;
-        if (place.field) {
-            (tag.*place.field->set)(TagLib::String());
-            return true;
-        }
-        TagLib::ASF::AttributeList values = tag.attribute(place.name);
-        values.erase(std::next(values.begin(), place.position));
-        if (values.isEmpty())
-            tag.removeItem(place.name);
-        else
-            tag.setAttribute(place.name, values);
-        return true;
-    });
+    return std::make_unique<AsfSession>(path);
 }
 
 } // namespace tagattr

@@ -12,10 +12,7 @@ public:
     // True when the file begins with an ASF header object.
     static bool IsAsf(const QString& path);
 
-    QList<TagAttribute> Read(const QString& path) override;
-    bool Add(const QString& path, const TagAttribute& attribute) override;
-    bool Modify(const QString& path, int index, const QString& text) override;
-    bool Delete(const QString& path, int index) override;
+    std::unique_ptr<AttributeSession> Open(const QString& path) override;
 };
 
 } // namespace tagattr

@@ -36,11 +36,31 @@ ID3VX::~ID3VX() = default;
 AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
     static AsfAttributes asf;
-    if (AsfAttributes::IsAsf(Target(path)))
+    if (AsfAttributes::IsAsf(path))
         return &asf;
     if (Mp3Attributes::IsMp3(path))
         return m_Mp3.get();
     return nullptr;
+}
+
+AttributeSession* ID3VX::SessionFor(const QString& path, std::unique_ptr<AttributeSession>& own)
+{
+    if (m_Scope && path == m_ScopePath)
+        return m_Scope.get();
+    AttributeBackend* backend = BackendFor(path);
+    if (!backend)
+        return nullptr;
+    own = backend->Open(path);
+    return own.get();
+}
+
+int ID3VX::Change(const QString& path, const std::function<bool(AttributeSession&)>& change)
+{
+    std::unique_ptr<AttributeSession> own;
+    AttributeSession* session = SessionFor(path, own);
+    if (!session || !change(*session))
+        return Failed;
+    return own && !own->Save() ? Failed : Done; // inside a scope the commit writes
 }
 
 void ID3VX::SetGenreAsText(bool asText)
@@ -50,10 +70,11 @@ void ID3VX::SetGenreAsText(bool asText)
 
 int ID3VX::ReadAttributes(const QString& path, int /*stream*/)
 {
-    AttributeBackend* backend = BackendFor(path);
-    if (!backend)
+    std::unique_ptr<AttributeSession> own;
+    AttributeSession* session = SessionFor(path, own);
+    if (!session)
         return Failed;
-    const QList<TagAttribute> attributes = backend->Read(Target(path));
+    const QList<TagAttribute> attributes = session->Read();
     for (int i = 0; i < attributes.size(); ++i) {
         const TagAttribute& a = attributes[i];
         const bool number = a.type != QLatin1String("STRING") && a.type != QLatin1String("BINARY");
@@ -65,19 +86,22 @@ int ID3VX::ReadAttributes(const QString& path, int /*stream*/)
 
 int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QString& prefix)
 {
-    AttributeBackend* backend = BackendFor(path);
-    if (!backend)
+    std::unique_ptr<AttributeSession> own;
+    AttributeSession* session = SessionFor(path, own);
+    if (!session)
         return Failed;
-    const QList<TagAttribute> attributes = backend->Read(Target(path));
-    QTemporaryDir folder(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
-    if (!folder.isValid())
+    const QList<TagAttribute> attributes = session->Read();
+    if (!m_BinaryFolder || !m_BinaryFolder->isValid())
+        m_BinaryFolder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
+    if (!m_BinaryFolder->isValid())
         return Failed;
     const QString base = SafeBaseName(prefix);
     for (int i = 0; i < attributes.size(); ++i) {
         const TagAttribute& a = attributes[i];
         if (a.type != QLatin1String("BINARY"))
             continue;
-        const QString file = folder.filePath(base + QString::number(i) + QLatin1Char('.') + ExtensionForMime(a.mime));
+        const QString file =
+            m_BinaryFolder->filePath(base + QString::number(i) + QLatin1Char('.') + ExtensionForMime(a.mime));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(a.data) != a.data.size())
             continue;
@@ -91,23 +115,21 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
 int ID3VX::AddAttribute(const QString& path, int /*stream*/, const QString& name, int type, const QString& value,
                         int language)
 {
-    AttributeBackend* backend = BackendFor(path);
-    if (!backend || type != TextType || name.isEmpty())
+    if (type != TextType || name.isEmpty())
         return Failed;
     TagAttribute a;
     a.name = name;
     a.type = QStringLiteral("STRING");
     a.text = value;
     a.language = language;
-    return backend->Add(Target(path), a) ? Done : Failed;
+    return Change(path, [&a](AttributeSession& session) { return session.Add(a); });
 }
 
 int ID3VX::AddBinaryAttribute(const QString& path, int /*stream*/, const QString& name, const QString& picturePath,
                               const QString& mime, const QString& description, int language)
 {
-    AttributeBackend* backend = BackendFor(path);
     QFile picture(picturePath);
-    if (!backend || name.isEmpty() || !picture.open(QIODevice::ReadOnly))
+    if (name.isEmpty() || !picture.open(QIODevice::ReadOnly))
         return Failed;
     TagAttribute a;
     a.name = name;
@@ -118,59 +140,40 @@ int ID3VX::AddBinaryAttribute(const QString& path, int /*stream*/, const QString
     a.language = language;
     if (a.data.isEmpty())
         return Failed;
-    return backend->Add(Target(path), a) ? Done : Failed;
+    return Change(path, [&a](AttributeSession& session) { return session.Add(a); });
 }
 
 int ID3VX::ModifyAttribute(const QString& path, int /*stream*/, int index, int type, const QString& value,
                            int /*language*/)
 {
-    AttributeBackend* backend = BackendFor(path);
-    if (!backend || type != TextType || index < 0)
+    if (type != TextType || index < 0)
         return Failed;
-    return backend->Modify(Target(path), index, value) ? Done : Failed;
+    return Change(path, [&](AttributeSession& session) { return session.Modify(index, value); });
 }
 
 int ID3VX::DeleteAttribute(const QString& path, int /*stream*/, int index)
 {
-    AttributeBackend* backend = BackendFor(path);
-    if (!backend || index < 0)
+    if (index < 0)
         return Failed;
-    return backend->Delete(Target(path), index) ? Done : Failed;
-}
-
-QString ID3VX::Target(const QString& path) const
-{
-    return !m_ScopePath.isEmpty() && path == m_ScopePath ? m_WorkPath : path;
+    return Change(path, [index](AttributeSession& session) { return session.Delete(index); });
 }
 
 int ID3VX::BeginUpdate(const QString& path)
 {
     CancelUpdate();
-    if (!QFileInfo(path).isFile())
+    AttributeBackend* backend = QFileInfo(path).isFile() ? BackendFor(path) : nullptr;
+    if (!backend)
         return Failed;
-    auto folder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/update-XXXXXX"));
-    // The copy keeps the song's extension: the MP3 back-end goes by it.
-    const QString suffix = QFileInfo(path).suffix();
-    const QString work = folder->filePath(suffix.isEmpty() ? QStringLiteral("song") : QStringLiteral("song.") + suffix);
-    if (!folder->isValid() || !QFile::copy(path, work))
-        return Failed;
-    QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    m_WorkFolder = std::move(folder);
+    m_Scope = backend->Open(path);
     m_ScopePath = path;
-    m_WorkPath = work;
     return Done;
 }
 
 int ID3VX::CommitUpdate()
 {
-    if (m_ScopePath.isEmpty())
+    if (!m_Scope)
         return Failed;
-    saferewrite::Rewrite rewrite(m_ScopePath);
-    QFile work(m_WorkPath);
-    const bool replaced = work.open(QIODevice::ReadOnly) && rewrite.Replace([&](QFileDevice& out) {
-        return saferewrite::CopyRange(work, 0, work.size(), out);
-    });
-    work.close();
+    const bool replaced = m_Scope->Save();
     CancelUpdate();
     return replaced ? Done : Failed;
 }
@@ -178,8 +181,7 @@ int ID3VX::CommitUpdate()
 void ID3VX::CancelUpdate()
 {
     m_ScopePath.clear();
-    m_WorkPath.clear();
-    m_WorkFolder.reset();
+    m_Scope.reset();
 }
 
 } // namespace tagattr

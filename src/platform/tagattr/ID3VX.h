@@ -10,12 +10,13 @@
 // through ReadBinaryAttributes), and any other is the value, a comma and the type ("300,DWORD"; a
 // GUID in hexadecimal).
 // ReadBinaryTags: pwszBinFile exists while the event runs and is removed after it unless the handler
-// removed it; it lies in a private temporary folder and its name is the prefix's file name, the
-// attribute index and an extension by MIME type, never anything from the tag.
+// removed it; it lies in the object's private temporary folder (removed with the object) and its name
+// is the prefix's file name, the attribute index and an extension by MIME type, never anything from
+// the tag.
 // Every call returns 0 on success and a non-zero number on failure; a failed write leaves the file
 // as it was. Window thread; one object per window.
-// An update scope (BeginUpdate .. CommitUpdate) gathers every call on one file into a private working
-// copy: reads see the changes made so far, and the commit replaces the file with the copy in one safe
+// An update scope (BeginUpdate .. CommitUpdate) reads the file's attributes once and gathers every call
+// on that file in memory: reads see the changes made so far, and the commit writes them all in one safe
 // rewrite. A scope that is cancelled, or whose commit fails, leaves the file byte-identical.
 
 #include "tags/TagAttributeReader.h"
@@ -23,6 +24,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -30,6 +32,7 @@ class QTemporaryDir;
 namespace tagattr {
 
 class AttributeBackend;
+class AttributeSession;
 class Mp3Attributes;
 
 class ID3VX : public QObject, public tags::TagAttributeReader {
@@ -53,12 +56,12 @@ public:
     // the genre table is stored as its number).
     void SetGenreAsText(bool asText);
 
-    // Starts gathering the calls on path (ending any scope still open, uncommitted). 0 when the
-    // working copy was made.
+    // Starts gathering the calls on path (ending any scope still open, uncommitted). 0 when path is a
+    // WMA or MP3 file that was read.
     int BeginUpdate(const QString& path);
-    // Replaces the file with the working copy and ends the scope; 0 when the file was replaced.
+    // Writes the gathered changes and ends the scope; 0 when the file was replaced.
     int CommitUpdate();
-    // Drops the working copy; the file stays as it was.
+    // Drops the gathered changes; the file stays as it was.
     void CancelUpdate();
 
 signals:
@@ -70,12 +73,15 @@ signals:
 private:
     // The back-end for the file's kind, or none for a file neither WMA nor MP3.
     AttributeBackend* BackendFor(const QString& path);
-    // The file that a call on path works on: the working copy inside a scope on path, else path.
-    QString Target(const QString& path) const;
+    // The attributes a call on path works on: the open scope's when it is on path, else a session opened
+    // into own; none for a file neither WMA nor MP3.
+    AttributeSession* SessionFor(const QString& path, std::unique_ptr<AttributeSession>& own);
+    // Applies change to path's attributes; outside a scope the file is written at once.
+    int Change(const QString& path, const std::function<bool(AttributeSession&)>& change);
 
     QString m_ScopePath;
-    QString m_WorkPath;
-    std::unique_ptr<QTemporaryDir> m_WorkFolder;
+    std::unique_ptr<AttributeSession> m_Scope;
+    std::unique_ptr<QTemporaryDir> m_BinaryFolder; // the extracted binary values, made on first use
     std::unique_ptr<Mp3Attributes> m_Mp3;
 };
 

@@ -143,16 +143,6 @@ QList<QPair<Place, TagAttribute>> List(const clsID3& tag)
     return list;
 }
 
-std::unique_ptr<clsID3> Load(const QString& path, bool genreAsText = false)
-{
-    auto tag = std::make_unique<clsID3>();
-    tag->setFileName(path);
-    // A genre text keeps no number on a write, not even the one its ID3v1 block lends it when read.
-    if (genreAsText && !tag->Genre().isEmpty())
-        tag->setGenreID(255);
-    return tag;
-}
-
 bool FindPlace(const clsID3& tag, int index, Place& place)
 {
     const auto list = List(tag);
@@ -172,6 +162,79 @@ void SetField(const TextField& field, clsID3& tag, const QString& text, bool gen
     field.set(tag, text);
 }
 
+// The file's tag object, read once; Save writes it back.
+class Mp3Session : public AttributeSession {
+public:
+    Mp3Session(const QString& path, bool genreAsText)
+        : m_Readable(QFileInfo(path).isFile()), m_GenreAsText(genreAsText)
+    {
+        m_Tag.setFileName(path);
+        // A genre text keeps no number on a write, not even the one its ID3v1 block lends it when read.
+        if (genreAsText && !m_Tag.Genre().isEmpty())
+            m_Tag.setGenreID(255);
+    }
+
+    QList<TagAttribute> Read() override
+    {
+        QList<TagAttribute> attributes;
+        for (const auto& entry : List(m_Tag))
+            attributes.append(entry.second);
+        return attributes;
+    }
+
+    bool Add(const TagAttribute& attribute) override
+    {
+        if (!m_Readable)
+            return false;
+        if (attribute.type == QLatin1String("BINARY")) {
+            if (attribute.name != PictureName)
+                return false;
+            auto pictures = m_Tag.AttachedPictures();
+            if (!pictures) {
+                pictures = std::make_shared<MultiFrameData>();
+                m_Tag.setAttachedPictures(pictures);
+            }
+            pictures->Add(BuildPicture(attribute, OldLayout(m_Tag)), std::nullopt, std::nullopt, true);
+            return true;
+        }
+        for (const TextField& field : Fields) {
+            if (attribute.name == QLatin1String(field.name)) {
+                SetField(field, m_Tag, attribute.text, m_GenreAsText);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Modify(int index, const QString& text) override
+    {
+        Place place;
+        if (!m_Readable || !FindPlace(m_Tag, index, place) || !place.field)
+            return false;
+        SetField(*place.field, m_Tag, text, m_GenreAsText);
+        return true;
+    }
+
+    bool Delete(int index) override
+    {
+        Place place;
+        if (!m_Readable || !FindPlace(m_Tag, index, place))
+            return false;
+        if (place.field)
+            place.field->set(m_Tag, QString());
+        else if (!m_Tag.AttachedPictures()->Remove(place.picture))
+            return false;
+        return true;
+    }
+
+    bool Save() override { return m_Readable && m_Tag.UpdateID3Tags(); }
+
+private:
+    clsID3 m_Tag;
+    bool m_Readable;
+    bool m_GenreAsText;
+};
+
 } // namespace
 
 bool Mp3Attributes::IsMp3(const QString& path)
@@ -180,60 +243,9 @@ bool Mp3Attributes::IsMp3(const QString& path)
     return suffix == QLatin1String("mp3") || suffix == QLatin1String("mp2");
 }
 
-QList<TagAttribute> Mp3Attributes::Read(const QString& path)
+std::unique_ptr<AttributeSession> Mp3Attributes::Open(const QString& path)
 {
-    QList<TagAttribute> attributes;
-    for (const auto& entry : List(*Load(path)))
-        attributes.append(entry.second);
-    return attributes;
-}
-
-bool Mp3Attributes::Add(const QString& path, const TagAttribute& attribute)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    const auto tag = Load(path, GenreAsText);
-    if (attribute.type == QLatin1String("BINARY")) {
-        if (attribute.name != PictureName)
-            return false;
-        auto pictures = tag->AttachedPictures();
-        if (!pictures) {
-            pictures = std::make_shared<MultiFrameData>();
-            tag->setAttachedPictures(pictures);
-        }
-        pictures->Add(BuildPicture(attribute, OldLayout(*tag)), std::nullopt, std::nullopt, true);
-        return tag->UpdateID3Tags();
-    }
-    for (const TextField& field : Fields) {
-        if (attribute.name == QLatin1String(field.name)) {
-            SetField(field, *tag, attribute.text, GenreAsText);
-            return tag->UpdateID3Tags();
-        }
-    }
-    return false;
-}
-
-bool Mp3Attributes::Modify(const QString& path, int index, const QString& text)
-{
-    const auto tag = Load(path, GenreAsText);
-    Place place;
-    if (!FindPlace(*tag, index, place) || !place.field)
-        return false;
-    SetField(*place.field, *tag, text, GenreAsText);
-    return tag->UpdateID3Tags();
-}
-
-bool Mp3Attributes::Delete(const QString& path, int index)
-{
-    const auto tag = Load(path, GenreAsText);
-    Place place;
-    if (!FindPlace(*tag, index, place))
-        return false;
-    if (place.field)
-        place.field->set(*tag, QString());
-    else if (!tag->AttachedPictures()->Remove(place.picture))
-        return false;
-    return tag->UpdateID3Tags();
+    return std::make_unique<Mp3Session>(path, GenreAsText);
 }
 
 } // namespace tagattr

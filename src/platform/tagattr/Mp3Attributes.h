@@ -19,10 +19,7 @@ public:
     // a name of the genre table is stored as its number.
     bool GenreAsText = false;
 
-    QList<TagAttribute> Read(const QString& path) override;
-    bool Add(const QString& path, const TagAttribute& attribute) override;
-    bool Modify(const QString& path, int index, const QString& text) override;
-    bool Delete(const QString& path, int index) override;
+    std::unique_ptr<AttributeSession> Open(const QString& path) override;
 };
 
 } // namespace tagattr

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace tagattr {
 
 struct TagAttribute {
@@ -26,15 +28,27 @@ QString NormalMime(const QString& mime);
 // File name extension for a binary attribute's extracted file: "jpg", "png", "gif", "bmp" or "bin".
 QString ExtensionForMime(const QString& mime);
 
+// The attributes of one file, read once and held in memory: reads see the changes made so far, and Save
+// writes them all into the file in one safe rewrite (the file whole or not at all).
+class AttributeSession {
+public:
+    virtual ~AttributeSession() = default;
+    // The attributes in a fixed order; an attribute's place in the list is its index.
+    virtual QList<TagAttribute> Read() = 0;
+    // A text attribute replaces any of the same name; a binary one is added beside them.
+    virtual bool Add(const TagAttribute& attribute) = 0;
+    virtual bool Modify(int index, const QString& text) = 0;
+    virtual bool Delete(int index) = 0;
+    // True when the file was replaced by one holding the changes.
+    virtual bool Save() = 0;
+};
+
+// A storage back-end (WMA/ASF, MP3): opens a file's attributes.
 class AttributeBackend {
 public:
     virtual ~AttributeBackend() = default;
-    // The attributes in a fixed order; an attribute's place in the list is its index.
-    virtual QList<TagAttribute> Read(const QString& path) = 0;
-    // A text attribute replaces any of the same name; a binary one is added beside them.
-    virtual bool Add(const QString& path, const TagAttribute& attribute) = 0;
-    virtual bool Modify(const QString& path, int index, const QString& text) = 0;
-    virtual bool Delete(const QString& path, int index) = 0;
+    // A file that cannot be read gives a session with no attributes whose changes and Save fail.
+    virtual std::unique_ptr<AttributeSession> Open(const QString& path) = 0;
 };
 
 } // namespace tagattr
