@@ -121,7 +121,9 @@ bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write
         return false; // the destructor removes whatever was created
     if (Failing(fail, Step::Write) || !write(temporary))
         return false;
-    if (Failing(fail, Step::Flush) || !Synced(temporary))
+    // No fsync: the rename alone makes the swap atomic, so whatever happens to the program the song is the
+    // old file or the new one; syncing each song made batch writes wait on the disk for every file.
+    if (Failing(fail, Step::Flush) || !temporary.flush())
         return false;
     if (Failing(fail, Step::Attributes) || !CopyAttributes(temporary.handle(), m_Original))
         return false;

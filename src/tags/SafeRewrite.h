@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a song file whole or not at all. Where a rename keeps everything the song has (its owner and
 // group, its other hard links, a folder we may write in), the new contents go into a temporary file
-// created exclusively in the song's own folder, which then takes the song's place by rename. Otherwise (a
+// created exclusively in the song's own folder, which then takes the song's place by rename (atomic, so
+// not synced first: a crash of the program leaves the old song or the new one). Otherwise (a
 // writable song in a read-only folder, a song of another owner in a shared library, a hard-linked song)
 // the song is rewritten in place: the new contents are made in the program folder's Temp, the song is
 // copied whole beside them and synced, then overwritten; any failure copies the saved bytes back, and
