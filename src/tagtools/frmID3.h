@@ -4,7 +4,9 @@
 // into the selected file or into every file from it on. All tag access goes through one attribute
 // object, made anew at each activation; each file is updated whole or not at all. Modal; GUI thread.
 
+#include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -138,10 +140,13 @@ private:
     bool PictureStep(const QString& path);
     bool NewSideHasPicture() const;
     void ShowPicture(QLabel* label, const QImage& picture);
+    // The picture in file, decoded (a null image when it is none).
+    QImage LoadPicture(const QString& file);
     void Message(const QString& text, const QString& title, int icon);
 
     std::unique_ptr<QTemporaryDir> m_Scratch;
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
+    QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
 };
 
 } // namespace tagtools

@@ -54,11 +54,34 @@ void frmID3::NewTagObject()
 void frmID3::ShowPicture(QLabel* label, const QImage& picture)
 {
     label->setProperty("picture", picture);
-    if (picture.isNull())
+    if (picture.isNull()) {
         label->clear();
-    else
-        label->setPixmap(QPixmap::fromImage(
-            picture.scaled(label->size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        return;
+    }
+    // Every re-read shows the same pictures again: keep the last scaled one of each label.
+    const QSize size = label->size() - QSize(2, 2);
+    if (label->property("scaledKey").toLongLong() != picture.cacheKey() || label->property("scaledSize").toSize() != size) {
+        label->setProperty("scaled", QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        label->setProperty("scaledKey", picture.cacheKey());
+        label->setProperty("scaledSize", size);
+    }
+    label->setPixmap(label->property("scaled").value<QPixmap>());
+}
+
+QImage frmID3::LoadPicture(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray bytes = in.readAll();
+    // The same bytes decode to the same picture: the re-reads of an update decode each picture once.
+    if (const auto known = m_Decoded.constFind(bytes); known != m_Decoded.cend())
+        return known.value();
+    if (m_Decoded.size() >= 16)
+        m_Decoded.clear();
+    const QImage picture = QImage::fromData(bytes);
+    m_Decoded.insert(bytes, picture);
+    return picture;
 }
 
 void frmID3::GetTag2(const QString& path)
@@ -129,7 +152,7 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file)
     ++PictureCount;
     if (!QFileInfo::exists(file))
         return;
-    const QImage picture(file);
+    const QImage picture = LoadPicture(file);
     if (PictureCount <= 6)
         ShowPicture(images[PictureCount], picture);
     ShowPicture(imgCover[0], PictureOf(images[1]));
