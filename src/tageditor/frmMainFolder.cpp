@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,11 @@
 
 #include <algorithm>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace tageditor {
 
@@ -64,6 +70,49 @@ void SetEnabled(QWidget* widget, bool enable)
         widget->setEnabled(enable); // the style paints the window or button-face background
 }
 
+// The names of the folder's files that QDir lists with QDir::Files, in its name order: regular files and
+// links to them, none hidden, by a plain comparison of the names. On Unix the folder is read directly,
+// which spares a file info per name; a link, or an entry of unknown kind, is looked up.
+QStringList ListFiles(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    if (DIR* dir = opendir(path.constData())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue; // hidden, and the folder itself and its parent
+            bool file = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info;
+                file = stat((path + '/' + entry->d_name).constData(), &info) == 0 && S_ISREG(info.st_mode);
+            }
+            if (file)
+                names << QFile::decodeName(entry->d_name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+#else
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+#endif
+}
+
+// Whether the name's last four characters, in small letters, are the extension; asked without building
+// texts, once per file of a fill.
+bool HasExtension(const QString& name, const QString& extension)
+{
+    if (name.size() < 4 || extension.size() != 4)
+        return false;
+    const QStringView tail = QStringView(name).last(4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        if (tail[i].toLower() != extension[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<QWidget*> frmMain::tagFields() const
@@ -100,10 +149,7 @@ void frmMain::emptyTagFields()
 void frmMain::FillFolderList(const QString& folder)
 {
     m_ListedFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    // QDir's name order is a plain comparison of the names: sorting the bare names costs less than
-    // QDir's sort over file infos.
-    QStringList names = QDir(m_ListedFolder).entryList(QDir::Files, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
+    const QStringList names = ListFiles(m_ListedFolder);
     ListView1->clear();
     TagVersion = 3;
     ShowVersionFields();
@@ -126,7 +172,7 @@ void frmMain::FillFolderList(const QString& folder)
         std::unique_ptr<clsID3> tag;
         cells.reserve(static_cast<size_t>(names.size()));
         for (const QString& name : names) {
-            if (name.right(4).toLower() != app::TagEditorExtension)
+            if (!HasExtension(name, app::TagEditorExtension))
                 continue;
             if (!tag) {
                 // The one pause of a fill; the action buttons are off and user input waits.

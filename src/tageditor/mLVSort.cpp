@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -53,9 +52,9 @@ bool MayBeNumber(QStringView t)
 
 // A number in the user's regional form (blanks around, sign, separators, exponent) or, failing that,
 // in the plain form with a point.
-std::optional<double> ReadNumber(const QString& text)
+std::optional<double> ReadNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty() || !MayBeNumber(t))
         return std::nullopt;
     bool ok = false;
@@ -239,14 +238,15 @@ bool TimeToSeconds(const QString& text, qint64& seconds)
     seconds = 0;
     if (text.isEmpty())
         return false;
-    const QStringList parts = text.split(QLatin1Char(':'));
+    // The parts from the last, at most three, without splitting the text: every cell of a sort asks.
     bool valid = false;
     qint64 total = 0;
     qint64 multiplier = 1;
-    const qsizetype first = std::max<qsizetype>(0, parts.size() - 3);
-    for (qsizetype i = parts.size() - 1; i >= first; --i) {
-        const std::optional<double> value = ReadNumber(parts[i]);
-        const bool hours = i == parts.size() - 3;
+    QStringView rest(text);
+    for (int fromEnd = 0; fromEnd < 3; ++fromEnd) {
+        const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+        const std::optional<double> value = ReadNumber(colon < 0 ? rest : rest.sliced(colon + 1));
+        const bool hours = fromEnd == 2;
         if (value && *value >= 0 && (hours || *value < 60))
             valid = true;
         if (!valid)
@@ -255,6 +255,9 @@ bool TimeToSeconds(const QString& text, qint64& seconds)
             throw std::invalid_argument("time part is no number");
         total += app::RoundHalfEven(*value) * multiplier;
         multiplier *= 60;
+        if (colon < 0)
+            break;
+        rest = rest.first(colon);
     }
     seconds = total;
     return true;
@@ -267,10 +270,10 @@ bool BitRateValue(const QString& text, qint64& value)
     const qsizetype at = text.indexOf(separator);
     if (at < 0)
         return false;
-    const std::optional<double> rate = ReadNumber(text.left(at));
+    const std::optional<double> rate = ReadNumber(QStringView(text).first(at));
     if (!rate || *rate <= 0 || *rate >= 214748364)
         return false;
-    const QString mode = text.mid(at + separator.size());
+    const QStringView mode = QStringView(text).sliced(at + separator.size());
     if (mode != QLatin1String("CBR") && mode != QLatin1String("VBR"))
         return false;
     value = app::RoundHalfEven(*rate) * 10 + (mode == QLatin1String("VBR") ? 1 : 0);
@@ -364,6 +367,7 @@ std::vector<int> SortRows(const std::vector<std::vector<QString>>& rows, int sor
         if (of.empty() && !rows.empty()) {
             static const QString empty;
             QHash<QString, int> seen;
+            seen.reserve(static_cast<qsizetype>(rows.size()));
             std::vector<const QString*> texts;
             of.resize(rows.size());
             for (size_t r = 0; r < rows.size(); ++r) {

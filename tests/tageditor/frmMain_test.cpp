@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -108,6 +109,29 @@ protected:
 };
 
 } // namespace
+
+TEST_F(frmMainTest, ListsTheFilesQtsFolderViewLists)
+{
+    // Links to files count, hidden files, broken links, links to folders, folders and pipes do not.
+    const QString dir = fixtures::TempPath(QStringLiteral("kinds"));
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + QStringLiteral("/folder.mp3"));
+    for (const char* name : {"b.mp3", "A.mp3", "\xc3\x84 song.mp3", ".hidden.mp3", "z.mp3.txt"})
+        fixtures::WriteFile(dir + u'/' + QString::fromUtf8(name), QByteArray(300, '\0'));
+    QFile::link(dir + QStringLiteral("/b.mp3"), dir + QStringLiteral("/link.mp3"));
+    QFile::link(dir + QStringLiteral("/gone"), dir + QStringLiteral("/broken.mp3"));
+    QFile::link(dir + QStringLiteral("/folder.mp3"), dir + QStringLiteral("/tofolder.mp3"));
+    ASSERT_EQ(fixtures::Run(QStringLiteral("mkfifo"), {dir + QStringLiteral("/pipe.mp3")}), 0);
+    frmMain window;
+    window.FillFolderList(dir);
+    QStringList listed = Column(window, 0);
+    listed.sort();
+    QStringList expected = QDir(dir).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed, QStringList({QStringLiteral("A.mp3"), QStringLiteral("b.mp3"), QStringLiteral("link.mp3"),
+                                   QString::fromUtf8("\xc3\x84 song.mp3")}));
+}
 
 TEST_F(frmMainTest, FirstOpeningWithNothingStored)
 {
