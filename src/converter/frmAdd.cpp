@@ -3,10 +3,10 @@
 #include "converter/ConverterPictures.h"
 
 #include "app/Twips.h"
+#include "player/ToolHooks.h"
 #include "player/WebPages.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace converter {
@@ -51,9 +51,8 @@ frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
 void frmAdd::cmdHomePage_Click()
 {
     player::BrowserPage = player::CaptureProductPage;
-    const QString problem = player::OpenBrowserPage(player::BrowserPage);
-    if (!problem.isEmpty())
-        QMessageBox::information(this, windowTitle(), problem);
+    if (player::ShowBrowserModal)
+        player::ShowBrowserModal(this);
 }
 
 void frmAdd::cmdQuit_Click()

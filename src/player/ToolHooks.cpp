@@ -11,6 +11,9 @@ app::Hook<void(frmPlayerMain&)> ShowTagEditorWindow("player::ShowTagEditorWindow
 app::Hook<void(frmPlayerMain&)> ShowBurnerWindow("player::ShowBurnerWindow");
 app::Hook<void(QWidget*)> ShowImageEditor("player::ShowImageEditor");
 app::Hook<void(frmPlayerMain&)> ShowDatabaseWindow("player::ShowDatabaseWindow");
+app::Hook<void(frmPlayerMain&)> ShowBrowserWindow("player::ShowBrowserWindow");
+app::Hook<void(QWidget*)> ShowBrowserModal("player::ShowBrowserModal");
+app::Hook<void(QWidget*)> ShowAboutBox("player::ShowAboutBox");
 app::Hook<void()> ShowFolderDialog("player::ShowFolderDialog");
 app::Hook<QImage(frmPlayerMain&, const CoverSearchRequest&)> ShowCoverSearch("player::ShowCoverSearch");
 app::Hook<bool(frmPlayerMain&, int, int)> CdWindowInfoReady("player::CdWindowInfoReady");

@@ -51,6 +51,16 @@ extern app::Hook<QImage(frmPlayerMain& player, const CoverSearchRequest& request
 // lyrics editor and the web window).
 extern app::Hook<void(QWidget* owner)> ShowImageEditor;
 
+// The web page window on the page that BrowserPage (WebPages.h) names, chosen when the window is created.
+// The player's window is one, without modality: asked again while it is open, it comes to the front with
+// the page it has; the player's shutdown closes it.
+extern app::Hook<void(frmPlayerMain& player)> ShowBrowserWindow;
+// A web page window of its own, modal over `owner` (the converter's windows).
+extern app::Hook<void(QWidget* owner)> ShowBrowserModal;
+
+// The about box, modal over `owner`.
+extern app::Hook<void(QWidget* owner)> ShowAboutBox;
+
 // The song database, modal over `player`.
 extern app::Hook<void(frmPlayerMain& player)> ShowDatabaseWindow;
 

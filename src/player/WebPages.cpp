@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrlQuery>
 
 namespace player {
 
@@ -17,6 +16,8 @@ namespace {
 // anywhere until the setting names the real site.
 const char* const DefaultMakerSite = "http://www.tobrin.example/";
 const char* const DefaultSearchPage = "https://duckduckgo.com/";
+const char* const DefaultLyricsSite = "www.lyrics.example";
+const char* const DefaultSecondLyricsSite = "http://www.songwords.example/";
 
 QString setting(const char* key, const QString& fallback)
 {
@@ -37,12 +38,12 @@ QUrl makerPage(const char* key, const char* file)
 QUrl artistSearch(const QString& artist)
 {
     QUrl address(setting("Web/SearchPage", QLatin1String(DefaultSearchPage)));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), artist + QStringLiteral(" official website"));
-    // QUrlQuery leaves '+' as it is, which a search page reads as a blank.
-    QString encoded = query.query(QUrl::FullyEncoded);
-    encoded.replace(QLatin1Char('+'), QLatin1String("%2B"));
-    address.setQuery(encoded, QUrl::StrictMode);
+    QString words = artist;
+    QStringList encoded = RemoveAnd(words).split(QLatin1Char('+'));
+    for (QString& word : encoded)
+        word = QString::fromLatin1(QUrl::toPercentEncoding(word));
+    address.setQuery(QStringLiteral("q=") + encoded.join(QLatin1Char('+')) + QStringLiteral("+Official%20Website"),
+                     QUrl::StrictMode);
     return address;
 }
 
@@ -69,21 +70,34 @@ QUrl BrowserPageAddress(int page, const QString& artist)
     }
 }
 
-QString OpenBrowserPage(int page, const QString& artist)
+QString RemoveAnd(QString& text)
+{
+    text.replace(QLatin1Char('&'), QLatin1Char('+'));
+    return text.trimmed();
+}
+
+QString BrowserPageProblem(int page)
 {
     const QString key = page == UpdatesPage           ? QStringLiteral("Web/UpdatesPage")
                         : page == CaptureProductPage  ? QStringLiteral("Web/CapturePage")
                         : page == ArtistWebsiteSearch ? QStringLiteral("Web/SearchPage")
                                                       : QStringLiteral("Web/MakerSite");
-    const QString where = QDir::toNativeSeparators(app::Settings().fileName());
-    const QUrl address = BrowserPageAddress(page, artist);
+    const QUrl address = BrowserPageAddress(page);
     // The reserved placeholder name never resolves: it means that no address was set.
     if (!address.isValid() || address.host().endsWith(QLatin1String(".example")))
-        return QStringLiteral("No address is set for this page. Set %1 in %2.").arg(key, where);
-    if (!QDesktopServices::openUrl(address))
-        return QStringLiteral("No web browser could open %1 (setting %2 in %3).")
-            .arg(address.toDisplayString(), key, where);
+        return QStringLiteral("No address is set for this page. Set %1 in %2.")
+            .arg(key, QDir::toNativeSeparators(app::Settings().fileName()));
     return QString();
+}
+
+QString LyricsSiteHost()
+{
+    return setting("Web/LyricsSite", QLatin1String(DefaultLyricsSite));
+}
+
+QStringList DefaultLyricsFavourites()
+{
+    return {setting("Web/SecondLyricsSite", QLatin1String(DefaultSecondLyricsSite)), makerSite()};
 }
 
 QString OpenLocalPage(const QString& path)

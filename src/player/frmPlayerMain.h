@@ -218,6 +218,8 @@ public:
     void mnuHelp_Click();
     void mnuSetup_Click();
     void mnuOW_Click();
+    // Sets BrowserPage and shows the web page window, which opens that page when it is created.
+    void ShowBrowserPage(int page);
     void StartUpdateCheck();
     void WebBrowser1_NavigateComplete(const QString& pageText);
     void ShowToolTips();

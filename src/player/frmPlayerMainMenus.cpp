@@ -98,10 +98,6 @@ void frmPlayerMain::buildCommands()
 {
     buildMenus();
 
-    // Commands that open a tool window still to come: each stays disabled until the issue that brings its
-    // window connects it and takes it off here.
-    mnuAbout->setEnabled(false);
-
     // Pressed and normal pictures of the toolbar (the file button has its own).
     const struct {
         SkinImage* button;
@@ -170,17 +166,20 @@ void frmPlayerMain::buildCommands()
         if (ShowTagEditorWindow)
             ShowTagEditorWindow(*this);
     });
-    connect(mnuUpdates, &QAction::triggered, this, [this] { TellPageProblem(*this, OpenBrowserPage(UpdatesPage)); });
+    connect(mnuUpdates, &QAction::triggered, this, [this] { ShowBrowserPage(UpdatesPage); });
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        if (ShowAboutBox)
+            ShowAboutBox(this);
+    });
     connect(mnuTips, &QAction::triggered, this, &frmPlayerMain::ShowToolTips);
     connect(mnuSetup, &QAction::triggered, this, &frmPlayerMain::mnuSetup_Click);
     connect(mnuAutoClips, &QAction::triggered, this, &frmPlayerMain::mnuAutoClips_Click);
     connect(mnuOW, &QAction::triggered, this, &frmPlayerMain::mnuOW_Click);
     connect(mnuTobrin, &QAction::triggered, this, [this] {
-        TellPageProblem(*this, OpenBrowserPage(MakerHomePage));
+        ShowBrowserPage(MakerHomePage);
         Wizard();
     });
-    connect(mnuSearchWebsite, &QAction::triggered, this,
-            [this] { TellPageProblem(*this, OpenBrowserPage(ArtistWebsiteSearch, selectedArtist(SongPanels))); });
+    connect(mnuSearchWebsite, &QAction::triggered, this, [this] { ShowBrowserPage(ArtistWebsiteSearch); });
 
     for (int i = 0; i < static_cast<int>(SongPanels.size()); ++i)
         connect(SongPanels[i]->btnGetBPM, &SkinImage::Click, this, [this, i] { btnGetBPM_Click(i); });
@@ -254,7 +253,14 @@ void frmPlayerMain::mnuOW_Click()
         Message(QStringLiteral("Artist Website"), QStringLiteral("No song selected with artist name"), 0);
         return;
     }
-    TellPageProblem(*this, OpenBrowserPage(ArtistWebsiteSearch, artist));
+    ShowBrowserPage(ArtistWebsiteSearch);
+}
+
+void frmPlayerMain::ShowBrowserPage(int page)
+{
+    BrowserPage = page;
+    if (player::ShowBrowserWindow)
+        player::ShowBrowserWindow(*this);
 }
 
 void frmPlayerMain::btnGetBPM_Click(int Index)

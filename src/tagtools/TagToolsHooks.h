@@ -1,6 +1,7 @@
 #pragma once
-// Connects the batch tag editor and the lyrics editor to the player window, which reaches them only through
-// its hooks. The program's wiring calls it once at start. GUI thread only.
+// Connects the batch tag editor, the lyrics editor, the web page window and the about box to the windows
+// that open them, which reach them only through their hooks. The program's wiring calls it once at start.
+// GUI thread only.
 
 class QWidget;
 

@@ -10,9 +10,9 @@
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
 #include "player/PlayerState.h"
+#include "player/ToolHooks.h"
 #include "player/WebPages.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -51,18 +51,6 @@ void Reset()
     player::DefaultMusicFolder.clear();
     app::StartFolder.clear();
 }
-
-// Catches the addresses the program hands to the desktop instead of opening them.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 } // namespace
 
@@ -192,23 +180,22 @@ TEST(SetDir, TheCdWindowsAlbumIsProposedAsOneFolderName)
     app::AlbumArtist.clear();
 }
 
-TEST(ProtectedNotice, MoreInformationOpensTheProductPageEachTimeAndCloseEndsIt)
+TEST(ProtectedNotice, MoreInformationShowsTheProductPageModallyEachTimeAndCloseEndsIt)
 {
-    UrlCatcher catcher;
-    app::Settings().setValue(QStringLiteral("Web/MakerSite"), QStringLiteral("http://korvane.test/"));
+    QList<int> pages;
+    player::ShowBrowserModal = [&](QWidget* owner) {
+        pages << player::BrowserPage;
+        EXPECT_EQ(owner->objectName(), QStringLiteral("frmAdd"));
+    };
     frmAdd notice;
     notice.show();
     EXPECT_EQ(notice.Label1->text(), "Some files are encrypted and cannot be converted using conventional methods. ");
     notice.cmdHomePage->click();
     notice.cmdHomePage->click();
-    EXPECT_EQ(player::BrowserPage, 4);
-    ASSERT_EQ(catcher.opened.size(), 2);
-    EXPECT_EQ(catcher.opened[0], catcher.opened[1]);
-    EXPECT_EQ(catcher.opened[0], player::BrowserPageAddress(player::CaptureProductPage));
+    player::ShowBrowserModal = nullptr;
+    EXPECT_EQ(pages, QList<int>(2, player::CaptureProductPage));
     EXPECT_TRUE(notice.isVisible());
     notice.cmdQuit->click();
     EXPECT_FALSE(notice.isVisible());
-    app::Settings().remove(QStringLiteral("Web"));
 }
 
-#include "frmSetDir_test.moc"

@@ -29,7 +29,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -258,8 +257,8 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     for (SkinImage* on : {window.btnLyrics, window.btnConvert, window.btnImageEditor, window.btnEditor, window.btnID3, window.btnFile, window.btnAlarm,
                           window.btnSetup, window.btnTobrin, window.btnHelp, window.cmdBurnCD, window.btnDatabase})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    EXPECT_FALSE(window.mnuAbout->isEnabled());
-    EXPECT_TRUE(window.mnuSearch->isEnabled());
+    for (QAction* on : {window.mnuAbout, window.mnuSearch})
+        EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     EXPECT_TRUE(window.mnuEditAudio->isEnabled());
     EXPECT_TRUE(window.mnuID3->isEnabled());
     // The tag editor's entry reaches the editor through its hook.
@@ -334,57 +333,103 @@ TEST_F(PlayerCommands, ToolCommandsWithoutTheirWindowAreDisabledAndTheOthersWork
     const QString helpPage = app::AppFolder() + QStringLiteral("/help/index.html");
     QFile::remove(helpPage);
     app::Settings().remove(QStringLiteral("Web"));
-    // No help pages and no addresses: nothing opens, and each says what is missing and where to set it.
+    // No help pages: nothing opens, and the box says what is missing.
     const qsizetype seenBefore = driver.seen.size();
     window.mnuHelp->trigger();
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_EQ(driver.seen.mid(seenBefore), QStringList(QStringLiteral("frmMessage:Web Page")));
+    EXPECT_TRUE(OpenLocalPage(helpPage).contains(QDir::toNativeSeparators(helpPage)));
+    ASSERT_TRUE(fixtures::WriteFile(helpPage, "<html><body>Help</body></html>"));
+    window.mnuHelp->trigger();
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(helpPage));
+
+    // The web entries show the program's web window on their page; About shows the about box.
+    QList<int> pagesShown;
+    ShowBrowserWindow = [&](frmPlayerMain& asking) {
+        EXPECT_EQ(&asking, &window);
+        pagesShown << BrowserPage;
+    };
+    int aboutShown = 0;
+    ShowAboutBox = [&](QWidget* owner) {
+        EXPECT_EQ(owner, &window);
+        ++aboutShown;
+    };
+    EXPECT_TRUE(window.mnuAbout->isEnabled());
     window.mnuUpdates->trigger();
     window.mnuTobrin->trigger();
-    EXPECT_TRUE(urls.opened.isEmpty());
-    EXPECT_EQ(driver.seen.mid(seenBefore), QStringList(3, QStringLiteral("frmMessage:Web Page")));
-    EXPECT_TRUE(OpenLocalPage(helpPage).contains(QDir::toNativeSeparators(helpPage)));
-    EXPECT_TRUE(OpenBrowserPage(UpdatesPage).contains(QLatin1String("Web/UpdatesPage")));
-    const QString noSite = OpenBrowserPage(MakerHomePage);
+    window.mnuAbout->trigger();
+    ShowBrowserWindow = nullptr;
+    ShowAboutBox = nullptr;
+    EXPECT_EQ(pagesShown, (QList<int>{UpdatesPage, MakerHomePage}));
+    EXPECT_EQ(aboutShown, 1);
+    EXPECT_EQ(urls.opened.size(), 1) << "no page goes to the desktop's browser";
+
+    // Without addresses, each page names the setting that holds it and where.
+    const QString noUpdates = BrowserPageProblem(UpdatesPage);
+    EXPECT_TRUE(noUpdates.contains(QLatin1String("Web/UpdatesPage"))) << noUpdates.toStdString();
+    const QString noSite = BrowserPageProblem(MakerHomePage);
     EXPECT_TRUE(noSite.contains(QLatin1String("Web/MakerSite")));
     EXPECT_TRUE(noSite.contains(QDir::toNativeSeparators(app::Settings().fileName()))) << noSite.toStdString();
     app::Settings().setValue(QStringLiteral("Web/MakerSite"), QStringLiteral("http://korvane.test/"));
-    ASSERT_TRUE(fixtures::WriteFile(helpPage, "<html><body>Help</body></html>"));
-    window.mnuHelp->trigger();
-    window.mnuUpdates->trigger();
-    window.mnuTobrin->trigger();
-    ASSERT_EQ(urls.opened.size(), 3);
-    EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(helpPage));
-    EXPECT_TRUE(urls.opened[1].path().endsWith(QStringLiteral("Updates.htm")))
-        << urls.opened[1].toString().toStdString();
-    EXPECT_EQ(urls.opened[2].path(), QStringLiteral("/"));
-    EXPECT_EQ(urls.opened[1].host(), urls.opened[2].host());
-    EXPECT_EQ(urls.opened[2].host(), QStringLiteral("korvane.test"));
+    for (int page : {MakerHomePage, UpdatesPage, CaptureProductPage, ArtistWebsiteSearch})
+        EXPECT_TRUE(BrowserPageProblem(page).isEmpty()) << page;
+    EXPECT_TRUE(BrowserPageAddress(UpdatesPage).path().endsWith(QStringLiteral("Updates.htm")));
+    EXPECT_EQ(BrowserPageAddress(CaptureProductPage).toString(), QStringLiteral("http://korvane.test/Dunmere.htm"));
+    EXPECT_EQ(BrowserPageAddress(MakerHomePage).host(), QStringLiteral("korvane.test"));
+    for (int none : {0, 2, 5, 12})
+        EXPECT_TRUE(BrowserPageAddress(none).isEmpty()) << none;
     app::Settings().remove(QStringLiteral("Web"));
 }
 
-TEST_F(PlayerCommands, ArtistWebsiteSearchEncodesTheArtistAndNeedsOneFromTheMenuOfTheToolbar)
+TEST_F(PlayerCommands, ArtistWebsiteSearchShowsTheWebWindowAndNeedsAnArtistFromTheMenuOfTheToolbar)
 {
-    UrlCatcher urls;
+    QList<int> pagesShown;
+    ShowBrowserWindow = [&](frmPlayerMain&) { pagesShown << BrowserPage; };
     SelectedPanel = 3;
     window.SongPanels[3]->Artist->setText(QString());
     ModalDriver driver;
     window.mnuOW->trigger();
     EXPECT_EQ(driver.seen, QStringList{QStringLiteral("frmMessage:Artist Website")});
-    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(pagesShown.isEmpty());
     window.mnuSearchWebsite->trigger();
-    EXPECT_EQ(urls.opened.size(), 1) << "the panel menu searches without an artist too";
-
-    window.SongPanels[3]->Artist->setText(QStringLiteral("Rock/Roll & Co #1+"));
+    EXPECT_EQ(pagesShown, QList<int>{ArtistWebsiteSearch}) << "the panel menu searches without an artist too";
+    window.SongPanels[3]->Artist->setText(QStringLiteral("Rock & Roll"));
     window.mnuOW->trigger();
-    ASSERT_EQ(urls.opened.size(), 2);
-    const QUrl search = urls.opened.last();
-    const QByteArray encoded = search.toEncoded();
-    EXPECT_TRUE(encoded.contains("Rock%2FRoll%20%26%20Co%20%231%2B%20official%20website") ||
-                encoded.contains("Rock/Roll%20%26%20Co%20%231%2B%20official%20website"))
-        << encoded.toStdString();
-    EXPECT_FALSE(search.hasFragment());
-    EXPECT_EQ(QUrlQuery(search).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
-              QStringLiteral("Rock/Roll & Co #1+ official website"));
-    EXPECT_EQ(QUrlQuery(search).queryItems().size(), 1);
+    QTest::mouseClick(window.imgARR[23], Qt::LeftButton);
+    ShowBrowserWindow = nullptr;
+    EXPECT_EQ(pagesShown, QList<int>(3, ArtistWebsiteSearch));
+}
+
+// How a search page reads a query value: "+" is a blank, then percent-decoding.
+static QString SearchWords(const QUrl& address)
+{
+    QByteArray value = address.query(QUrl::FullyEncoded).toLatin1();
+    EXPECT_TRUE(value.startsWith("q=")) << value.toStdString();
+    value = value.mid(2).replace('+', ' ');
+    return QUrl::fromPercentEncoding(value);
+}
+
+TEST(ArtistSearchAddress, EveryCharacterOfTheArtistStaysInTheQueryAndAmpersandsBreakWords)
+{
+    const struct {
+        const char* artist;
+        const char* words;
+    } cases[] = {
+        {"", " Official Website"},
+        {"Simon & Garfunkel", "Simon   Garfunkel Official Website"},
+        {"Rock/Roll #1 = 'é'", "Rock/Roll #1 = 'é' Official Website"},
+        {"AC/DC?x=1;y", "AC/DC?x=1;y Official Website"},
+        {"  Blink+182 ", "Blink 182 Official Website"},
+    };
+    for (const auto& c : cases) {
+        const QUrl address = BrowserPageAddress(ArtistWebsiteSearch, QString::fromUtf8(c.artist));
+        EXPECT_FALSE(address.hasFragment()) << c.artist;
+        EXPECT_EQ(SearchWords(address), QString::fromUtf8(c.words)) << c.artist;
+    }
+    QString text = QStringLiteral(" A & B&C ");
+    EXPECT_EQ(RemoveAnd(text), QStringLiteral("A + B+C"));
+    EXPECT_EQ(text, QStringLiteral(" A + B+C ")) << "the caller's text changes too";
 }
 
 TEST_F(PlayerCommands, TempoButtonStoresTheTappedTempoOfItsPanelsSong)

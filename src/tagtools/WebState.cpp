@@ -1,0 +1,8 @@
+#include "tagtools/WebState.h"
+
+namespace tagtools {
+
+QString CurrentPageURL;
+QString FavouriteURL;
+
+} // namespace tagtools
