@@ -33,8 +33,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
 
 } // namespace
 
-FRMbROWSER::FRMbROWSER(QWidget* parent, std::function<QString()> selectedArtist,
-                       std::function<void(QWidget*)> showImageEditor)
+FRMbROWSER::FRMbROWSER(QWidget* parent, std::function<QString()> selectedArtist)
     : QDialog(parent), m_selectedArtist(std::move(selectedArtist))
 {
     setObjectName(QStringLiteral("FRMbROWSER"));
@@ -42,7 +41,7 @@ FRMbROWSER::FRMbROWSER(QWidget* parent, std::function<QString()> selectedArtist,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
-    Capture = new ScreenCapture(this, std::move(showImageEditor));
+    Capture = new ScreenCapture(this);
     build();
 
     // The window's load: script dialogs stay quiet, and the page is the one its opener chose.
@@ -76,7 +75,6 @@ void FRMbROWSER::build()
     lblInfo->setStyleSheet(QStringLiteral("color: rgb(224, 224, 224);"));
     WebBrowser1 = new webbrowser::WebBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    btnCapture->setEnabled(Capture->Available());
 
     connect(cmdHomePage, &QToolButton::clicked, this, [this] { GoToPage(player::MakerHomePage); });
     connect(cmdUpdates, &QToolButton::clicked, this, [this] { GoToPage(player::UpdatesPage); });

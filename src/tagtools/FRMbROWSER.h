@@ -22,11 +22,8 @@ class ScreenCapture;
 class FRMbROWSER : public QDialog {
     Q_OBJECT
 public:
-    // `selectedArtist` gives the artist caption of the player's selected song panel (the artist search and
-    // the favourites' proposed title); `showImageEditor` the cover image editor for the capture button,
-    // which stays disabled without it.
-    FRMbROWSER(QWidget* parent, std::function<QString()> selectedArtist,
-               std::function<void(QWidget*)> showImageEditor);
+    // `selectedArtist` gives the artist caption of the player's selected song panel (the artist search).
+    FRMbROWSER(QWidget* parent, std::function<QString()> selectedArtist);
 
     QToolButton* cmdHomePage = nullptr;
     QToolButton* cmdBack = nullptr;

@@ -1,5 +1,8 @@
 #include "tagtools/ScreenCapture.h"
 
+#include "app/SharedState.h"
+#include "player/ToolHooks.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -9,9 +12,12 @@
 
 namespace tagtools {
 
-ScreenCapture::ScreenCapture(QWidget* owner, EditorCall showEditor)
-    : QObject(owner), m_owner(owner), m_showEditor(std::move(showEditor))
+ScreenCapture::ScreenCapture(QWidget* owner) : QObject(owner), m_owner(owner)
 {
+    ShowEditor = [](QWidget* over) {
+        if (player::ShowImageEditor)
+            player::ShowImageEditor(over);
+    };
     tmrImage = new QTimer(owner);
     tmrImage->setObjectName(QStringLiteral("tmrImage"));
     tmrImage->setSingleShot(true);
@@ -35,8 +41,10 @@ void ScreenCapture::Capture()
 void ScreenCapture::tmrImage_Timer()
 {
     tmrImage->stop();
-    if (m_showEditor)
-        m_showEditor(m_owner);
+    app::EditorPasteImage = -1;
+    if (ShowEditor)
+        ShowEditor(m_owner);
+    app::EditorPasteImage = 0;
 }
 
 } // namespace tagtools

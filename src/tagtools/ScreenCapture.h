@@ -16,23 +16,20 @@ namespace tagtools {
 class ScreenCapture : public QObject {
     Q_OBJECT
 public:
-    // Shows the cover image editor modally over `owner`, telling it to paste the clipboard.
-    using EditorCall = std::function<void(QWidget* owner)>;
+    explicit ScreenCapture(QWidget* owner);
 
-    ScreenCapture(QWidget* owner, EditorCall showEditor);
-
-    // False while no image editor can be shown: the owner's capture button stays disabled.
-    bool Available() const { return static_cast<bool>(m_showEditor); }
     // Empties the clipboard, puts the screen on it and starts tmrImage.
     void Capture();
 
     QTimer* tmrImage = nullptr;
+    // Shows the cover image editor modally over `owner`; the program's image editor unless a test sets it.
+    // EditorPasteImage is -1 while it runs.
+    std::function<void(QWidget* owner)> ShowEditor;
 
 private:
     void tmrImage_Timer();
 
     QWidget* m_owner;
-    EditorCall m_showEditor;
 };
 
 } // namespace tagtools

@@ -36,10 +36,10 @@ QString SelectedArtist()
     return QString();
 }
 
-// A web window with its favourites; the capture stays off until the image editor is part of the program.
+// A web window with its favourites.
 FRMbROWSER* NewBrowser(QWidget* parent)
 {
-    auto* browser = new FRMbROWSER(parent, SelectedArtist, {});
+    auto* browser = new FRMbROWSER(parent, SelectedArtist);
     browser->ShowFavourites = [browser] {
         frmFavourites favourites(browser,
                                  player::BrowserPage == player::ArtistWebsiteSearch ? SelectedArtist() : QString());
