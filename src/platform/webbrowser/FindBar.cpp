@@ -28,6 +28,8 @@ QToolButton* barButton(QWidget* parent, const char* name, const char* text, cons
 FindBar::FindBar(QWebEnginePage* page, QWidget* parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("FindBar"));
+    // Its own background, so that it reads the same over any window.
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(new QLabel(QStringLiteral("Find:"), this));
