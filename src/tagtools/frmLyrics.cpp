@@ -5,6 +5,7 @@
 #include "filepick/PickerState.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "webbrowser/WebBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -95,9 +96,6 @@ void frmLyrics::build()
     tmrLyrics = new QTimer(this);
     tmrLyrics->setObjectName(QStringLiteral("tmrLyrics"));
     tmrLyrics->setInterval(50);
-    tmrImage = new QTimer(this);
-    tmrImage->setObjectName(QStringLiteral("tmrImage"));
-    tmrImage->setInterval(500);
 }
 
 void frmLyrics::buildToolbar()
@@ -129,6 +127,9 @@ void frmLyrics::buildToolbar()
                         Shape1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
+    QFont small = Label3->font();
+    small.setPointSizeF(8);
+    Label3->setFont(small);
     row->addWidget(Label3, 1);
 }
 
@@ -146,6 +147,8 @@ void frmLyrics::buildFilePanel()
     lblFileName->setFrameShape(QFrame::StyledPanel);
     cmdDone = new QPushButton(QStringLiteral("Done"), PanelFile);
     cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    // Enter in the address box or the find bar must not close the window.
+    cmdDone->setAutoDefault(false);
     row->addWidget(Label1);
     row->addWidget(lblFileName, 1);
     row->addWidget(cmdDone);
@@ -309,6 +312,8 @@ void frmLyrics::resizeEvent(QResizeEvent* event)
     const auto px = [](int twips) { return twips / Twips; };
     if (w > 90)
         txtLyrics->resize(px(w - 90), txtLyrics->height());
+    if (w > 30 && h > 4900)
+        WebBrowser1->setGeometry(0, 3885 / Twips, px(w - 30), px(h - 4900));
     for (QWidget* strip : {Shape1, PanelButtons})
         strip->resize(width(), strip->height());
     PanelFile->setGeometry(0, std::max(0, px(h - 1000)), width(), 480 / Twips);

@@ -32,6 +32,8 @@ class WebBrowser;
 
 namespace tagtools {
 
+class ScreenCapture;
+
 class frmLyrics : public QDialog {
     Q_OBJECT
 public:
@@ -73,7 +75,8 @@ public:
 
     commondialog::CommonDialog* ComD = nullptr;
     QTimer* tmrLyrics = nullptr; // opens a passed file once the window is up
-    QTimer* tmrImage = nullptr;  // the capture's delay
+    ScreenCapture* Capture = nullptr; // the screen to the cover image editor
+    QTimer* tmrImage = nullptr;       // the capture's delay
 
     // Window state (flags -1 true, 0 false).
     QString ChosenFile;      // last chosen in this window's Open dialog
@@ -112,7 +115,7 @@ public:
     void Connect();
     void AddToFavourites();
     void FindOnPage();
-    void ScreenCapture();
+    void ScreenCaptureClick();
 
     // The point size of the text box.
     double TextSize() const;

@@ -4,13 +4,20 @@
 
 #include "app/AppFolder.h"
 #include "app/SettingsFile.h"
+#include "player/PlayerState.h"
+#include "player/WebPages.h"
+#include "tagtools/ScreenCapture.h"
+#include "webbrowser/WebBrowser.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
+
+#include <cctype>
 
 namespace tagtools {
 
@@ -21,6 +28,31 @@ constexpr int Twips = 15;
 QString FavouritesFile()
 {
     return app::ProgramFile(QStringLiteral("Favs.aws"));
+}
+
+// Search words as they follow "searchW=": the callers' form (words percent-encoded, joined by "+") stays
+// as it is, and any other character is encoded, so that no word can add or change a key of the address.
+QString EncodedSearchWords(const QString& words)
+{
+    const QByteArray bytes = words.toUtf8();
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80;
+        const bool escape = c == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1)) && isHex(bytes.at(i + 2));
+        if (plain || escape || QByteArrayView("-._~+").contains(c))
+            out += c;
+        else
+            out += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).toUpper().rightJustified(2, '0');
+    }
+    return QString::fromLatin1(out);
+}
+
+QString LyricsSearchAddress(const QString& host, const QString& words)
+{
+    return QStringLiteral("http://") + host + QStringLiteral("/index.php?section=search&searchW=")
+           + EncodedSearchWords(words) + QStringLiteral("&searchIn1=artist&searchIn3=song&searchWithinLyrics");
 }
 
 } // namespace
@@ -39,6 +71,7 @@ void frmLyrics::buildBrowserPanel()
     Combo1 = new QComboBox(PanelButtons);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumWidth(180);
+    Combo1->addItems(player::DefaultLyricsFavourites());
     cmdRefresh = PictureButton(PanelButtons, "cmdRefresh", QStringLiteral(" Refresh "), QStyle::SP_BrowserReload);
     cmdStop = PictureButton(PanelButtons, "cmdStop", QStringLiteral(" Stop "), QStyle::SP_BrowserStop);
     cmdBack = PictureButton(PanelButtons, "cmdBack", QStringLiteral(" Back "), QStyle::SP_ArrowBack);
@@ -52,8 +85,6 @@ void frmLyrics::buildBrowserPanel()
     cmdScreenCapture = PictureButton(PanelButtons, "cmdScreenCapture",
                                    QStringLiteral(" Select an album cover then click to capture screen "),
                                    QStyle::SP_DesktopIcon);
-    // The capture hands the screen to the cover image editor, which is still to come.
-    cmdScreenCapture->setEnabled(false);
     row->addWidget(Label4);
     row->addWidget(Combo1);
     for (QToolButton* button : {cmdRefresh, cmdStop, cmdBack, cmdForward, cmdAdd})
@@ -61,21 +92,40 @@ void frmLyrics::buildBrowserPanel()
     row->addWidget(txtURL, 1);
     for (QToolButton* button : {cmdGo, cmdFindOnPage, cmdScreenCapture})
         row->addWidget(button);
+
+    WebBrowser1 = new webbrowser::WebBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->move(0, 3885 / Twips);
+    Capture = new ScreenCapture(this);
+    tmrImage = Capture->tmrImage;
 }
 
 void frmLyrics::connectBrowserPanel()
 {
+    connect(cmdBack, &QToolButton::clicked, WebBrowser1, &webbrowser::WebBrowser::GoBack);
+    connect(cmdForward, &QToolButton::clicked, WebBrowser1, &webbrowser::WebBrowser::GoForward);
+    connect(cmdStop, &QToolButton::clicked, WebBrowser1, &webbrowser::WebBrowser::Stop);
+    connect(cmdRefresh, &QToolButton::clicked, WebBrowser1, &webbrowser::WebBrowser::Refresh);
     connect(Combo1, &QComboBox::activated, this, &frmLyrics::Combo1Click);
     connect(cmdGo, &QToolButton::clicked, this, &frmLyrics::Connect);
     connect(txtURL, &QLineEdit::returnPressed, this, &frmLyrics::Connect);
     connect(cmdAdd, &QToolButton::clicked, this, &frmLyrics::AddToFavourites);
     connect(cmdFindOnPage, &QToolButton::clicked, this, &frmLyrics::FindOnPage);
-    connect(cmdScreenCapture, &QToolButton::clicked, this, &frmLyrics::ScreenCapture);
+    connect(cmdScreenCapture, &QToolButton::clicked, this, &frmLyrics::ScreenCaptureClick);
 }
 
 void frmLyrics::startBrowser()
 {
     LoadFavs();
+    const QString host = player::LyricsSiteHost();
+    if (!player::LyricsSearchText.isEmpty()) {
+        WebBrowser1->Navigate(LyricsSearchAddress(host, player::LyricsSearchText));
+        player::LyricsSearchText.clear();
+    } else {
+        WebBrowser1->Navigate(host);
+    }
+    // The address box keeps what was set or typed; the browser never changes it.
+    txtURL->setText(host);
 }
 
 void frmLyrics::LoadFavs()
@@ -98,11 +148,15 @@ void frmLyrics::SaveFavs()
 
 void frmLyrics::Combo1Click(int index)
 {
-    txtURL->setText(Combo1->itemText(index));
+    const QString address = Combo1->itemText(index);
+    WebBrowser1->Navigate(address);
+    txtURL->setText(address);
 }
 
 void frmLyrics::Connect()
 {
+    if (!txtURL->text().isEmpty())
+        WebBrowser1->Navigate(txtURL->text());
 }
 
 void frmLyrics::AddToFavourites()
@@ -113,10 +167,13 @@ void frmLyrics::AddToFavourites()
 
 void frmLyrics::FindOnPage()
 {
+    WebBrowser1->setFocus();
+    WebBrowser1->ShowFind();
 }
 
-void frmLyrics::ScreenCapture()
+void frmLyrics::ScreenCaptureClick()
 {
+    Capture->Capture();
 }
 
 } // namespace tagtools

@@ -5,6 +5,7 @@
 #include "common/Fixtures.h"
 
 #include "app/AppFolder.h"
+#include "app/Settings.h"
 #include "app/SharedState.h"
 #include "player/PlayerState.h"
 
@@ -16,7 +17,7 @@
 namespace lyricsfiles {
 
 // A folder of the test's own, and nothing left over from another test: no passed song or search words,
-// no chosen file, no favourites file.
+// no chosen file, no favourites file. The lyrics site is a closed port here, so no page leaves the machine.
 class LyricsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,6 +29,7 @@ protected:
         player::LyricsSearchText.clear();
         app::LyricsDialogFile.clear();
         QFile::remove(app::ProgramFile(QStringLiteral("Favs.aws")));
+        app::Settings().setValue(QStringLiteral("Web/LyricsSite"), QStringLiteral("127.0.0.1:9"));
     }
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
 

@@ -8,6 +8,7 @@
 #include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "tagtools/frmID3.h"
+#include "tagtools/ScreenCapture.h"
 #include "tagtools/frmLyrics.h"
 
 #include <QComboBox>
@@ -231,4 +232,19 @@ TEST_F(LyricsEditor, TheBatchTagEditorHandsOverItsSelectedSong)
     EXPECT_EQ(seen, QStringList{QStringLiteral("frmLyrics")});
     EXPECT_EQ(shown, QStringLiteral("Words"));
     EXPECT_TRUE(player::LyricsSongFile.isEmpty());
+}
+
+TEST_F(LyricsEditor, ScreenCaptureOpensTheImageEditorToPasteOnce)
+{
+    frmLyrics window;
+    QList<int> pasteFlags;
+    window.Capture->ShowEditor = [&](QWidget* owner) {
+        EXPECT_EQ(owner, &window);
+        pasteFlags << app::EditorPasteImage;
+    };
+    QTest::mouseClick(window.cmdScreenCapture, Qt::LeftButton);
+    EXPECT_TRUE(pasteFlags.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(pasteFlags, QList<int>{-1}, kWait);
+    EXPECT_EQ(app::EditorPasteImage, 0);
+    EXPECT_FALSE(window.tmrImage->isActive());
 }
