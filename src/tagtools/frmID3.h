@@ -8,11 +8,15 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_Scratch;
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
     QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
+    std::map<std::tuple<qint64, int, int>, QPixmap> m_Scaled; // by picture and label size
+    QHash<QWidget*, std::pair<QString, QString>> m_Read; // field -> text and Tag found by the read running
 };
 
 } // namespace tagtools

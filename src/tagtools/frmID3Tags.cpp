@@ -58,14 +58,18 @@ void frmID3::ShowPicture(QLabel* label, const QImage& picture)
         label->clear();
         return;
     }
-    // Every re-read shows the same pictures again: keep the last scaled one of each label.
+    // Every re-read shows the same pictures again: each is scaled once per label size.
     const QSize size = label->size() - QSize(2, 2);
-    if (label->property("scaledKey").toLongLong() != picture.cacheKey() || label->property("scaledSize").toSize() != size) {
-        label->setProperty("scaled", QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        label->setProperty("scaledKey", picture.cacheKey());
-        label->setProperty("scaledSize", size);
+    const auto key = std::make_tuple(picture.cacheKey(), size.width(), size.height());
+    auto scaled = m_Scaled.find(key);
+    if (scaled == m_Scaled.end()) {
+        if (m_Scaled.size() >= 32)
+            m_Scaled.clear();
+        scaled = m_Scaled
+                     .emplace(key, QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
+                     .first;
     }
-    label->setPixmap(label->property("scaled").value<QPixmap>());
+    label->setPixmap(scaled->second);
 }
 
 QImage frmID3::LoadPicture(const QString& file)
@@ -91,18 +95,24 @@ void frmID3::GetTag2(const QString& path)
     ShowPicture(imgCover[0], QImage());
     for (int k = 1; k <= 6; ++k)
         ShowPicture(images[k], QImage());
-    for (QWidget* field : std::initializer_list<QWidget*>{cboGenre[0], txtTitle[0], txtArtist[0], txtAlbum[0],
-                                                          txtYear[0], txtComment[0], txtOrigArtist[0], txtEncodedBy[0],
-                                                          txtCopyright[0], txtComposer[0], imgCover[0]}) {
-        if (auto* edit = qobject_cast<QLineEdit*>(field))
-            edit->clear();
-        field->setProperty("Tag", QString());
-    }
-    cboGenre[0]->setEditText(QString());
     HasPictures = false;
 
     // A WMA file is read in place: nothing here locks it.
+    m_Read.clear();
     cTags->ReadAttributes(path, 0);
+    // Each field takes what was read, else empty; a control is touched only where that changes it (an
+    // update re-reads the song after every write).
+    for (QWidget* field : std::initializer_list<QWidget*>{cboGenre[0], txtTitle[0], txtArtist[0], txtAlbum[0],
+                                                          txtYear[0], txtComment[0], txtOrigArtist[0], txtEncodedBy[0],
+                                                          txtCopyright[0], txtComposer[0], imgCover[0]}) {
+        const auto read = m_Read.value(field);
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && edit->text() != read.first)
+            edit->setText(read.first);
+        if (field->property("Tag").toString() != read.second)
+            field->setProperty("Tag", read.second);
+    }
+    if (const QString genre = m_Read.value(cboGenre[0]).first; cboGenre[0]->currentText() != genre)
+        cboGenre[0]->setEditText(genre);
     if (HasPictures)
         cTags->ReadBinaryAttributes(path, 0, QStringLiteral("Current"));
 
@@ -135,13 +145,8 @@ void frmID3::ReadTag(int wIndex, const QString& sName, const QString& sValue, co
         {"WM/Composer", txtComposer[0]},
     };
     for (const auto& field : fields) {
-        if (sName != QLatin1String(field.name))
-            continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(field.control))
-            edit->setText(StripEnds(sValue));
-        else
-            cboGenre[0]->setEditText(StripEnds(sValue));
-        field.control->setProperty("Tag", QString::number(wIndex));
+        if (sName == QLatin1String(field.name))
+            m_Read[field.control] = {StripEnds(sValue), QString::number(wIndex)};
     }
 }
 

@@ -22,8 +22,10 @@ QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 // The prefix's last path part with only safe characters, for the extracted files' names.
 QString SafeBaseName(const QString& prefix)
 {
-    QString base = prefix.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    base.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]"));
+    QString base = prefix.section(separator, -1);
+    base.remove(unsafe);
     return base.isEmpty() ? QStringLiteral("attribute") : base;
 }
 
