@@ -4,10 +4,13 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -60,6 +63,24 @@ bool InOurGroups(gid_t group)
 
 bool Synced(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
 
+// Closing the last reference to a replaced song frees its blocks; where the file system discards freed
+// blocks at once, that waits on the disk for milliseconds per song. These threads do it, several at a
+// time; past a bound of waiting songs the caller closes its own, so open files stay few.
+void Release(int fd)
+{
+    static QThreadPool releasers;
+    static std::atomic<int> waiting{0};
+    if (waiting.fetch_add(1) >= 64) {
+        ::close(fd);
+        --waiting;
+        return;
+    }
+    releasers.start([fd] {
+        ::close(fd);
+        --waiting;
+    });
+}
+
 // Puts all of source at the start of song and cuts song there.
 bool PutBack(QFileDevice& source, QFileDevice& song, const struct stat& original)
 {
@@ -90,6 +111,12 @@ Rewrite::Rewrite(const QString& path)
     : m_Target(QFileInfo(path).canonicalFilePath())
 {
     m_Found = !m_Target.isEmpty() && ::stat(QFile::encodeName(m_Target).constData(), &m_Original) == 0;
+}
+
+Rewrite::~Rewrite()
+{
+    if (m_Replaced >= 0)
+        Release(m_Replaced);
 }
 
 bool Rewrite::RenameKeepsEverything() const
@@ -127,10 +154,16 @@ bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write
         return false;
     if (Failing(fail, Step::Attributes) || !CopyAttributes(temporary.handle(), m_Original))
         return false;
+    const QByteArray target = QFile::encodeName(m_Target);
+    const int replaced = ::open(target.constData(), O_PATH | O_CLOEXEC);
     if (Failing(fail, Step::Rename) ||
-        ::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(m_Target).constData()) != 0)
+        ::rename(QFile::encodeName(temporary.fileName()).constData(), target.constData()) != 0) {
+        if (replaced >= 0)
+            ::close(replaced);
         return false;
+    }
     temporary.setAutoRemove(false);
+    m_Replaced = replaced;
     return true;
 }
 

@@ -28,11 +28,17 @@ class Rewrite {
 public:
     // Notes the file's attributes now, before anything reads it (a read can move its access time).
     explicit Rewrite(const QString& path);
+    // Lets go of the song a rename replaced (see Replace).
+    ~Rewrite();
+    Rewrite(const Rewrite&) = delete;
+    Rewrite& operator=(const Rewrite&) = delete;
 
     // Writes the new contents through write (false aborts) and replaces the file with them. A file that is
     // missing, not a regular file, not writable or without any write permission bit is refused. write is
     // given a named file that it may also reopen by name. fail, when given, is asked before each step and
-    // aborts the rewrite when it answers true. True when replaced.
+    // aborts the rewrite when it answers true. True when replaced. The song a rename replaced stays open
+    // until the object goes, and is then let go on a background thread: freeing its blocks can wait on
+    // the disk, and no caller should (declare the object before any file the caller opens on the song).
     bool Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail = {});
 
     // True when a rename would keep the owner, the group and the hard links, in a folder we may write in.
@@ -45,6 +51,7 @@ private:
     QString m_Target; // the file itself, a link followed
     struct stat m_Original {};
     bool m_Found = false;
+    int m_Replaced = -1; // the replaced song, open until the object goes
 };
 
 // Copies bytes [from, to) of source to out in blocks; false on a short read or a failed write.
