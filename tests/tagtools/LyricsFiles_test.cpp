@@ -95,6 +95,13 @@ TEST_F(LyricsFiles, M4AReaderTakesTheFirstBlockOfSmallFilesAndOlderAnsiBlocks)
     ASSERT_TRUE(lyricsfiles::MakeSong(two));
     ASSERT_TRUE(lyricsfiles::AppendAnsiBlock(two, "first"));
     ASSERT_TRUE(lyricsfiles::AppendAnsiBlock(two, "second"));
+    // ffmpeg's own lyrics item, inside its box tree at the end of the file.
+    const QString wav = Path(QStringLiteral("tone.wav"));
+    const QString tagged = Path(QStringLiteral("tagged.m4a"));
+    ASSERT_TRUE(fixtures::WriteToneWav(wav, 330, 0.5, 22050, 1));
+    ASSERT_TRUE(fixtures::FfmpegConvert(
+        wav, tagged, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-metadata"),
+                      QStringLiteral("lyrics=Written by ffmpeg – café")}));
 
     const struct {
         QString path;
@@ -103,6 +110,7 @@ TEST_F(LyricsFiles, M4AReaderTakesTheFirstBlockOfSmallFilesAndOlderAnsiBlocks)
     } cases[] = {
         {small, QStringLiteral("café"), -1},
         {two, QStringLiteral("first"), -1},
+        {tagged, QStringLiteral("Written by ffmpeg – café"), -1},
         // no block: the text box keeps its text
         {plain, QStringLiteral("kept"), 0},
         {Path(QStringLiteral("missing.m4a")), QStringLiteral("kept"), 0},
