@@ -4,6 +4,7 @@
 
 #include "app/SharedState.h"
 #include "tageditor/FolderCells.h"
+#include "tageditor/FolderRow.h"
 #include "tageditor/TagEditorState.h"
 #include "tageditor/mLVSort.h"
 
@@ -190,19 +191,14 @@ void frmMain::FillFolderList(const QString& folder)
     KeepSortOrder = true;
     const std::vector<int> order = sortOrder(cells, SortKey + 1);
     KeepSortOrder = false;
-    // Every row is a copy of one with the columns and alignments set, then gets its texts.
-    QTreeWidgetItem blank(QStringList(mLVSort::ColumnCount, QString()));
+    // Every row shares one shape of columns and alignments and keeps its own texts.
+    QTreeWidgetItem shape(QStringList(mLVSort::ColumnCount, QString()));
     for (int c : {5, 6, 7, 8, 9})
-        blank.setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        shape.setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(order.size()));
-    for (int index : order) {
-        const std::vector<QString>& texts = cells[static_cast<size_t>(index)];
-        auto* row = new QTreeWidgetItem(blank);
-        for (size_t c = 0; c < texts.size(); ++c)
-            row->setText(static_cast<int>(c), texts[c]);
-        rows << row;
-    }
+    for (int index : order)
+        rows << new FolderRow(shape, std::move(cells[static_cast<size_t>(index)]));
     ListView1->addTopLevelItems(rows);
 
     if (waiting)

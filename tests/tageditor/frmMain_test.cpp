@@ -133,6 +133,31 @@ TEST_F(frmMainTest, ListsTheFilesQtsFolderViewLists)
                                    QString::fromUtf8("\xc3\x84 song.mp3")}));
 }
 
+TEST_F(frmMainTest, ARowsNewTextReachesTheView)
+{
+    frmMain window;
+    window.FillFolderList(SongFolder());
+    ASSERT_EQ(window.ListView1->topLevelItemCount(), 2);
+    QTreeWidgetItem* row = window.ListView1->topLevelItem(1);
+    QAbstractItemModel* model = window.ListView1->model();
+    const QModelIndex title = model->index(1, 1);
+    EXPECT_EQ(row->columnCount(), 11);
+    EXPECT_EQ(model->data(model->index(1, 7), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model->data(model->index(1, 4)).toString(), QStringLiteral("Unknown"));
+    int changes = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        if (from.row() <= 1 && to.row() >= 1 && from.column() <= 1 && to.column() >= 1)
+            ++changes;
+    });
+    for (const QString& text : {QStringLiteral("New"), QStringLiteral("New"), QString()})
+        row->setText(1, text);
+    EXPECT_EQ(changes, 2) << "an unchanged text is no change";
+    EXPECT_EQ(model->data(title).toString(), QString());
+    row->setText(1, QStringLiteral("Again"));
+    EXPECT_EQ(model->data(title).toString(), QStringLiteral("Again"));
+    EXPECT_EQ(row->text(1), QStringLiteral("Again"));
+}
+
 TEST_F(frmMainTest, FirstOpeningWithNothingStored)
 {
     frmMain window;
