@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -183,9 +184,18 @@ void frmMain::FillFolderList(const QString& folder)
                 tag = std::make_unique<clsID3>();
             }
             tag->setFileName(m_ListedFolder + name);
-            cells.push_back({name, tag->Title(), tag->Artist(), tag->Album(), GenreText(tag->GenreID(), tag->Genre()),
-                             tag->TrackNumber(), tag->TracksTotal(), tag->Year(), DurationText(tag->Length(), false),
-                             BitRateText(tag->BitRate(), tag->Encoding(), false), tag->Comments()});
+            QString texts[] = {name,
+                               tag->Title(),
+                               tag->Artist(),
+                               tag->Album(),
+                               GenreText(tag->GenreID(), tag->Genre()),
+                               tag->TrackNumber(),
+                               tag->TracksTotal(),
+                               tag->Year(),
+                               DurationText(tag->Length(), false),
+                               BitRateText(tag->BitRate(), tag->Encoding(), false),
+                               tag->Comments()};
+            cells.emplace_back(std::make_move_iterator(std::begin(texts)), std::make_move_iterator(std::end(texts)));
         }
     }
     KeepSortOrder = true;

@@ -111,9 +111,15 @@ Separators SeparatorsOf(const QString& format)
     return s;
 }
 
-bool HasSeparators(QStringView text, const Separators& s)
+int Blanks(QStringView text)
 {
-    if (s.blanks > 0 && std::count_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }) < s.blanks)
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }));
+}
+
+// `blanks`: the text's count of blanks, counted once for all the formats asked.
+bool HasSeparators(QStringView text, int blanks, const Separators& s)
+{
+    if (blanks < s.blanks)
         return false;
     for (QChar mark : s.marks) {
         if (text.count(mark) < s.marks.count(mark))
@@ -147,18 +153,19 @@ std::optional<double> ReadDate(const QString& text)
         return f;
     }();
     const QLocale& locale = Regional();
+    const int blanks = Blanks(t);
     for (const Formats& format : formats) {
-        if (HasSeparators(t, format.dateTime.separators)) {
+        if (HasSeparators(t, blanks, format.dateTime.separators)) {
             const QDateTime both = locale.toDateTime(t, format.dateTime.text);
             if (both.isValid())
                 return static_cast<double>(both.toMSecsSinceEpoch());
         }
-        if (HasSeparators(t, format.date.separators)) {
+        if (HasSeparators(t, blanks, format.date.separators)) {
             const QDate date = locale.toDate(t, format.date.text);
             if (date.isValid())
                 return static_cast<double>(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
         }
-        if (HasSeparators(t, format.time.separators)) {
+        if (HasSeparators(t, blanks, format.time.separators)) {
             const QTime time = locale.toTime(t, format.time.text);
             if (time.isValid())
                 return static_cast<double>(time.msecsSinceStartOfDay());
@@ -341,7 +348,7 @@ int TieBreakColumn(int sortColumn, int depth)
 
 bool MayFitFormat(QStringView text, const QString& format)
 {
-    return HasSeparators(text, SeparatorsOf(format));
+    return HasSeparators(text, Blanks(text), SeparatorsOf(format));
 }
 
 QString ComparedText(const QString& cell)
@@ -366,18 +373,23 @@ std::vector<int> SortRows(const std::vector<std::vector<QString>>& rows, int sor
         std::vector<int>& of = cellOf[c];
         if (of.empty() && !rows.empty()) {
             static const QString empty;
+            // File names do not repeat within a folder: looking for repeats of them would cost more than
+            // it spares. A text read twice still compares equal to itself.
+            const bool repeats = c != 0;
             QHash<QString, int> seen;
-            seen.reserve(static_cast<qsizetype>(rows.size()));
+            if (repeats)
+                seen.reserve(static_cast<qsizetype>(rows.size()));
             std::vector<const QString*> texts;
             of.resize(rows.size());
             for (size_t r = 0; r < rows.size(); ++r) {
                 const QString& text = c < rows[r].size() ? rows[r][c] : empty;
-                const auto found = seen.constFind(text);
+                const auto found = repeats ? seen.constFind(text) : seen.cend();
                 if (found != seen.cend()) {
                     of[r] = *found;
                 } else {
                     of[r] = static_cast<int>(texts.size());
-                    seen.insert(text, of[r]);
+                    if (repeats)
+                        seen.insert(text, of[r]);
                     texts.push_back(&text);
                 }
             }
