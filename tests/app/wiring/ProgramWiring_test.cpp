@@ -10,10 +10,17 @@
 #include "player/SkinImage.h"
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
+#include "player/SongPanel.h"
 #include "ripper/Quillon.h"
+#include "tagtools/FRMbROWSER.h"
+#include "tagtools/frmFavourites.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -150,4 +157,84 @@ TEST(ProgramWiring, ThePlayersButtonOpensTheImageEditorWhoseCopyFillsThePlayersC
     EXPECT_EQ(window.imgCopy.convertToFormat(QImage::Format_RGB32), cover);
     EXPECT_EQ(player::CoverCopied, 1);
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), cover);
+}
+
+TEST(ProgramWiring, ThePlayersWebWindowIsOneWithThePageOfItsCreationAndGoesWithThePlayer)
+{
+    // Nothing answers on the discard port: no test asks a real site.
+    app::Settings().setValue(QStringLiteral("Web/SearchPage"), QStringLiteral("http://127.0.0.1:9/search"));
+    app::WireProgram();
+    auto* window = new player::frmPlayerMain;
+    window->SongPanels[2]->Artist->setText(QStringLiteral("Ash & Birch"));
+    player::SelectedPanel = 2;
+    window->ShowBrowserPage(player::ArtistWebsiteSearch);
+    const auto browsers = [] {
+        QList<tagtools::FRMbROWSER*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<tagtools::FRMbROWSER*>(w); browser && browser->isVisible())
+                found << browser;
+        return found;
+    };
+    ASSERT_EQ(browsers().size(), 1);
+    QPointer<tagtools::FRMbROWSER> browser = browsers().first();
+    EXPECT_FALSE(browser->isModal());
+    EXPECT_EQ(browser->parentWidget(), window);
+
+    // Its favourites propose the artist searched for as the title.
+    QString proposed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* favourites = qobject_cast<tagtools::frmFavourites*>(QApplication::activeModalWidget());
+        if (!favourites || !favourites->isVisible())
+            return;
+        proposed = favourites->txtTitle->text();
+        favourites->bntQuit->click();
+    });
+    poll.start(5);
+    browser->cmdFavs->click();
+    EXPECT_EQ(proposed, QStringLiteral("Ash & Birch"));
+
+    // Asked again, the same window comes up with the page it has.
+    window->ShowBrowserPage(player::UpdatesPage);
+    ASSERT_EQ(browsers(), QList<tagtools::FRMbROWSER*>{browser.data()});
+    EXPECT_TRUE(browser->lblInfo->text().isEmpty() ||
+                !browser->lblInfo->text().contains(QLatin1String("Web/UpdatesPage")));
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isNull()) << "the player's shutdown closes it";
+    delete window;
+    app::Settings().remove(QStringLiteral("Web"));
+}
+
+TEST(ProgramWiring, TheProtectedFileNoticeShowsTheProductPageInAModalWebWindow)
+{
+    app::Settings().remove(QStringLiteral("Web"));
+    app::WireProgram();
+    QWidget parent;
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("seen").toBool())
+            return;
+        modal->setProperty("seen", true);
+        if (auto* browser = qobject_cast<tagtools::FRMbROWSER*>(modal)) {
+            // No address is set for the product page: the window says which setting holds it.
+            seen << browser->lblInfo->text();
+            browser->close();
+        } else if (seen.isEmpty()) {
+            seen << modal->objectName();
+            modal->setProperty("seen", false);
+            // Clicked from the event loop: the web window's own loop must not run inside this poll.
+            QTimer::singleShot(0, modal->findChild<QPushButton*>(QStringLiteral("cmdHomePage")), &QPushButton::click);
+        } else {
+            modal->findChild<QPushButton*>(QStringLiteral("cmdQuit"))->click();
+        }
+    });
+    poll.start(5);
+    filepick::ShowProtectedNotice(&parent);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("frmAdd"));
+    EXPECT_TRUE(seen[1].contains(QLatin1String("Web/CapturePage"))) << seen[1].toStdString();
 }
