@@ -152,7 +152,9 @@ private:
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
     QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
     std::map<std::tuple<qint64, int, int>, QPixmap> m_Scaled; // by picture and label size
-    QHash<QWidget*, std::pair<QString, QString>> m_Read; // field -> text and Tag found by the read running
+    // What the read running found: field -> text and Tag; the pictures of slots 1 to 6, 0 the large view.
+    QHash<QWidget*, std::pair<QString, QString>> m_Read;
+    std::array<QImage, 7> m_ReadPictures;
 };
 
 } // namespace tagtools

@@ -53,6 +53,9 @@ void frmID3::NewTagObject()
 
 void frmID3::ShowPicture(QLabel* label, const QImage& picture)
 {
+    const QImage shown = PictureOf(label);
+    if (shown.isNull() == picture.isNull() && shown.cacheKey() == picture.cacheKey())
+        return; // already shown
     label->setProperty("picture", picture);
     if (picture.isNull()) {
         label->clear();
@@ -92,16 +95,17 @@ void frmID3::GetTag2(const QString& path)
 {
     SelectedPicture = 0;
     PictureCount = 0;
-    ShowPicture(imgCover[0], QImage());
-    for (int k = 1; k <= 6; ++k)
-        ShowPicture(images[k], QImage());
     HasPictures = false;
 
     // A WMA file is read in place: nothing here locks it.
     m_Read.clear();
+    m_ReadPictures.fill(QImage());
     cTags->ReadAttributes(path, 0);
-    // Each field takes what was read, else empty; a control is touched only where that changes it (an
-    // update re-reads the song after every write).
+    if (HasPictures)
+        cTags->ReadBinaryAttributes(path, 0, QStringLiteral("Current"));
+
+    // Each field and picture takes what was read, else empty; a control is touched only where that changes
+    // it (an update re-reads the song after every write).
     for (QWidget* field : std::initializer_list<QWidget*>{cboGenre[0], txtTitle[0], txtArtist[0], txtAlbum[0],
                                                           txtYear[0], txtComment[0], txtOrigArtist[0], txtEncodedBy[0],
                                                           txtCopyright[0], txtComposer[0], imgCover[0]}) {
@@ -113,8 +117,9 @@ void frmID3::GetTag2(const QString& path)
     }
     if (const QString genre = m_Read.value(cboGenre[0]).first; cboGenre[0]->currentText() != genre)
         cboGenre[0]->setEditText(genre);
-    if (HasPictures)
-        cTags->ReadBinaryAttributes(path, 0, QStringLiteral("Current"));
+    for (int k = 1; k <= 6; ++k)
+        ShowPicture(images[k], m_ReadPictures[k]);
+    ShowPicture(imgCover[0], m_ReadPictures[0]);
 
     if (UpdateAllSkipAny == 1) {
         const auto side = [](int skip) { return skip == 1 ? 0 : 1; };
@@ -159,9 +164,9 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file)
         return;
     const QImage picture = LoadPicture(file);
     if (PictureCount <= 6)
-        ShowPicture(images[PictureCount], picture);
-    ShowPicture(imgCover[0], PictureOf(images[1]));
-    imgCover[0]->setProperty("Tag", QString::number(wIndex));
+        m_ReadPictures[PictureCount] = picture;
+    m_ReadPictures[0] = m_ReadPictures[1]; // the large view shows the first
+    m_Read[imgCover[0]].second = QString::number(wIndex);
     if (PictureCount <= 6)
         PictureIndex[PictureCount] = wIndex;
     SelectedPicture = 1;
