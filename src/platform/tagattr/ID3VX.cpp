@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <optional>
+
 namespace tagattr {
 namespace {
 
@@ -31,6 +35,33 @@ QString SafeBaseName(const QString& prefix)
 
 } // namespace
 
+// A file's attributes held open, with the list last read from them (until the next change) and, outside
+// a scope, the file's identity when it was opened.
+struct ID3VX::Held {
+    QString path;
+    std::unique_ptr<AttributeSession> session;
+    std::optional<QList<TagAttribute>> list;
+    struct stat file {};
+
+    const QList<TagAttribute>& List()
+    {
+        if (!list)
+            list = session->Read();
+        return *list;
+    }
+};
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
 ID3VX::ID3VX(QObject* parent) : QObject(parent), m_Mp3(std::make_unique<Mp3Attributes>()) {}
 
 ID3VX::~ID3VX() = default;
@@ -45,38 +76,54 @@ AttributeBackend* ID3VX::BackendFor(const QString& path)
     return nullptr;
 }
 
-AttributeSession* ID3VX::SessionFor(const QString& path, std::unique_ptr<AttributeSession>& own)
+ID3VX::Held* ID3VX::Reading(const QString& path)
 {
-    if (m_Scope && path == m_ScopePath)
+    if (m_Scope && path == m_Scope->path)
         return m_Scope.get();
+    // An update re-reads the song after each write: while the file is unchanged, its attributes are those
+    // read last.
+    struct stat now {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &now) == 0;
+    if (found && m_Reader && m_Reader->path == path && SameFile(now, m_Reader->file))
+        return m_Reader.get();
+    m_Reader.reset();
     AttributeBackend* backend = BackendFor(path);
     if (!backend)
         return nullptr;
-    own = backend->Open(path);
-    return own.get();
+    m_Reader = std::make_unique<Held>(Held{path, backend->Open(path), {}, {}});
+    if (found)
+        m_Reader->file = now;
+    else
+        m_Reader->file.st_ino = 0; // never the same as a file found later
+    return m_Reader.get();
 }
 
 int ID3VX::Change(const QString& path, const std::function<bool(AttributeSession&)>& change)
 {
-    std::unique_ptr<AttributeSession> own;
-    AttributeSession* session = SessionFor(path, own);
-    if (!session || !change(*session))
+    if (m_Scope && path == m_Scope->path) {
+        m_Scope->list.reset();
+        return change(*m_Scope->session) ? Done : Failed; // the commit writes
+    }
+    m_Reader.reset(); // the file is about to change
+    AttributeBackend* backend = BackendFor(path);
+    if (!backend)
         return Failed;
-    return own && !own->Save() ? Failed : Done; // inside a scope the commit writes
+    const std::unique_ptr<AttributeSession> session = backend->Open(path);
+    return change(*session) && session->Save() ? Done : Failed;
 }
 
 void ID3VX::SetGenreAsText(bool asText)
 {
     m_Mp3->GenreAsText = asText;
+    m_Reader.reset(); // its writes would follow the old rule
 }
 
 int ID3VX::ReadAttributes(const QString& path, int /*stream*/)
 {
-    std::unique_ptr<AttributeSession> own;
-    AttributeSession* session = SessionFor(path, own);
-    if (!session)
+    Held* held = Reading(path);
+    if (!held)
         return Failed;
-    const QList<TagAttribute> attributes = session->Read();
+    const QList<TagAttribute> attributes = held->List();
     for (int i = 0; i < attributes.size(); ++i) {
         const TagAttribute& a = attributes[i];
         const bool number = a.type != QLatin1String("STRING") && a.type != QLatin1String("BINARY");
@@ -88,11 +135,10 @@ int ID3VX::ReadAttributes(const QString& path, int /*stream*/)
 
 int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QString& prefix)
 {
-    std::unique_ptr<AttributeSession> own;
-    AttributeSession* session = SessionFor(path, own);
-    if (!session)
+    Held* held = Reading(path);
+    if (!held)
         return Failed;
-    const QList<TagAttribute> attributes = session->Read();
+    const QList<TagAttribute> attributes = held->List();
     if (!m_BinaryFolder || !m_BinaryFolder->isValid())
         m_BinaryFolder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
     if (!m_BinaryFolder->isValid())
@@ -163,11 +209,9 @@ int ID3VX::DeleteAttribute(const QString& path, int /*stream*/, int index)
 int ID3VX::BeginUpdate(const QString& path)
 {
     CancelUpdate();
-    AttributeBackend* backend = QFileInfo(path).isFile() ? BackendFor(path) : nullptr;
-    if (!backend)
+    if (!QFileInfo(path).isFile() || !Reading(path))
         return Failed;
-    m_Scope = backend->Open(path);
-    m_ScopePath = path;
+    m_Scope = std::move(m_Reader);
     return Done;
 }
 
@@ -175,14 +219,13 @@ int ID3VX::CommitUpdate()
 {
     if (!m_Scope)
         return Failed;
-    const bool replaced = m_Scope->Save();
+    const bool replaced = m_Scope->session->Save();
     CancelUpdate();
     return replaced ? Done : Failed;
 }
 
 void ID3VX::CancelUpdate()
 {
-    m_ScopePath.clear();
     m_Scope.reset();
 }
 

@@ -71,16 +71,17 @@ signals:
                         const QString& pwszBinMIME, const QString& pwszBinDescription, int wLangIndex);
 
 private:
+    struct Held;
     // The back-end for the file's kind, or none for a file neither WMA nor MP3.
     AttributeBackend* BackendFor(const QString& path);
-    // The attributes a call on path works on: the open scope's when it is on path, else a session opened
-    // into own; none for a file neither WMA nor MP3.
-    AttributeSession* SessionFor(const QString& path, std::unique_ptr<AttributeSession>& own);
+    // The attributes a read of path sees: the open scope's when it is on path, else those last read while
+    // the file has not changed since, else the file's as it is now; none for a file neither WMA nor MP3.
+    Held* Reading(const QString& path);
     // Applies change to path's attributes; outside a scope the file is written at once.
     int Change(const QString& path, const std::function<bool(AttributeSession&)>& change);
 
-    QString m_ScopePath;
-    std::unique_ptr<AttributeSession> m_Scope;
+    std::unique_ptr<Held> m_Scope;
+    std::unique_ptr<Held> m_Reader; // the file last read outside a scope
     std::unique_ptr<QTemporaryDir> m_BinaryFolder; // the extracted binary values, made on first use
     std::unique_ptr<Mp3Attributes> m_Mp3;
 };
