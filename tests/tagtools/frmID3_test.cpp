@@ -113,14 +113,14 @@ TEST_F(ID3Editor, GenreListsHoldTheEditorsOwnSpellings)
     }
 }
 
-// The extracted pictures' folders in the program's Temp, and the files in them.
+// The extracted pictures' folders in the program's Temp, and the pictures left in them.
 QStringList AttributeScratch()
 {
     QStringList found;
     const QDir temp(app::TempFolder());
     for (const QString& folder : temp.entryList({QStringLiteral("attributes*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         found << folder;
-        for (const QString& file : QDir(temp.filePath(folder)).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& file : QDir(temp.filePath(folder)).entryList(QDir::Files))
             found << folder + QLatin1Char('/') + file;
     }
     return found;

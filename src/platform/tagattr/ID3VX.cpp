@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -64,7 +66,11 @@ bool SameFile(const struct stat& a, const struct stat& b)
 
 ID3VX::ID3VX(QObject* parent) : QObject(parent), m_Mp3(std::make_unique<Mp3Attributes>()) {}
 
-ID3VX::~ID3VX() = default;
+ID3VX::~ID3VX()
+{
+    if (m_ValueFile >= 0)
+        ::close(m_ValueFile);
+}
 
 AttributeBackend* ID3VX::BackendFor(const QString& path)
 {
@@ -139,10 +145,14 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
     if (!held)
         return Failed;
     const QList<TagAttribute> attributes = held->List();
-    if (!m_BinaryFolder || !m_BinaryFolder->isValid())
+    if (!m_BinaryFolder) {
         m_BinaryFolder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
-    if (!m_BinaryFolder->isValid())
+        m_ValueFile = -1;
+    }
+    if (!m_BinaryFolder->isValid()) {
+        m_BinaryFolder.reset();
         return Failed;
+    }
     const QString base = SafeBaseName(prefix);
     for (int i = 0; i < attributes.size(); ++i) {
         const TagAttribute& a = attributes[i];
@@ -150,14 +160,41 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
             continue;
         const QString file =
             m_BinaryFolder->filePath(base + QString::number(i) + QLatin1Char('.') + ExtensionForMime(a.mime));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(a.data) != a.data.size())
+        if (!Extract(a.data, file))
             continue;
-        out.close();
         emit ReadBinaryTags(i, a.stream, a.name, file, a.mime, a.description, a.language);
         QFile::remove(file);
+        KeepValueFileIfAlone();
     }
     return Done;
+}
+
+bool ID3VX::Extract(const QByteArray& data, const QString& file)
+{
+    const QByteArray work = QFile::encodeName(m_BinaryFolder->filePath(QStringLiteral(".value")));
+    if (m_ValueFile < 0)
+        m_ValueFile = ::open(work.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (m_ValueFile < 0)
+        return false;
+    for (qint64 done = 0; done < data.size();) {
+        const ssize_t wrote = ::pwrite(m_ValueFile, data.constData() + done, static_cast<size_t>(data.size() - done), done);
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return ::ftruncate(m_ValueFile, data.size()) == 0 && ::link(work.constData(), QFile::encodeName(file).constData()) == 0;
+}
+
+void ID3VX::KeepValueFileIfAlone()
+{
+    struct stat value {};
+    if (::fstat(m_ValueFile, &value) == 0 && value.st_nlink == 1)
+        return;
+    // A handler kept the value under a name of its own: that file is its now, and the next value gets a
+    // new working file.
+    ::close(m_ValueFile);
+    m_ValueFile = -1;
+    QFile::remove(m_BinaryFolder->filePath(QStringLiteral(".value")));
 }
 
 int ID3VX::AddAttribute(const QString& path, int /*stream*/, const QString& name, int type, const QString& value,

@@ -12,7 +12,8 @@
 // ReadBinaryTags: pwszBinFile exists while the event runs and is removed after it unless the handler
 // removed it; it lies in the object's private temporary folder (removed with the object) and its name
 // is the prefix's file name, the attribute index and an extension by MIME type, never anything from
-// the tag.
+// the tag. A handler that keeps the value moves or copies the file; it does not keep it open past the
+// event, as the next value reuses the file's storage.
 // Every call returns 0 on success and a non-zero number on failure; a failed write leaves the file
 // as it was. Window thread; one object per window.
 // An update scope (BeginUpdate .. CommitUpdate) reads the file's attributes once and gathers every call
@@ -82,7 +83,14 @@ private:
 
     std::unique_ptr<Held> m_Scope;
     std::unique_ptr<Held> m_Reader; // the file last read outside a scope
+    // Puts data under the name file for one event: a hard link to the folder's one working file, which
+    // each value overwrites (a new file per value and re-read cost an inode each time).
+    bool Extract(const QByteArray& data, const QString& file);
+    // After an event: keeps the working file unless a handler kept a link to it.
+    void KeepValueFileIfAlone();
+
     std::unique_ptr<QTemporaryDir> m_BinaryFolder; // the extracted binary values, made on first use
+    int m_ValueFile = -1;                          // its working file, open
     std::unique_ptr<Mp3Attributes> m_Mp3;
 };
 

@@ -117,6 +117,33 @@ TEST_F(ID3VXMp3, DeckStartReaderTakesTitleArtistAlbumAndCoverFromTheEvents)
     EXPECT_EQ(reader.RemImage.size(), QSize(24, 16));
 }
 
+TEST_F(ID3VXMp3, APictureFileAHandlerKeepsStaysItsOwn)
+{
+    const QString picture = fixtures::TempPath(QStringLiteral("second.jpg"));
+    const QByteArray second = taggedfiles::Picture("JPEG", 8, 8, Qt::green);
+    ASSERT_TRUE(fixtures::WriteFile(picture, second));
+    ASSERT_EQ(component.AddBinaryAttribute(path, 0, QStringLiteral("WM/Picture"), picture, QStringLiteral("image\\jpg"),
+                                           QStringLiteral("Second"), 0),
+              0);
+    const QString kept = fixtures::TempPath(QStringLiteral("kept.jpg"));
+    QFile::remove(kept);
+    QList<QByteArray> seen;
+    QStringList files;
+    QObject::connect(&component, &ID3VX::ReadBinaryTags,
+                     [&](int, int, const QString&, const QString& file, const QString&, const QString&, int) {
+                         seen << fixtures::ReadFile(file);
+                         files << file;
+                         if (seen.size() == 1)
+                             QFile::rename(file, kept); // the handler keeps the first under a name of its own
+                     });
+    ASSERT_EQ(component.ReadBinaryAttributes(path, 0, QStringLiteral("keep")), 0);
+    ASSERT_EQ(component.ReadBinaryAttributes(path, 0, QStringLiteral("keep")), 0);
+    EXPECT_EQ(seen, (QList<QByteArray>{jpeg, second, jpeg, second}));
+    EXPECT_EQ(fixtures::ReadFile(kept), jpeg) << "later values leave the kept file alone";
+    for (const QString& file : files)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+}
+
 TEST_F(ID3VXMp3, WritesAreReadBackByMutagenKeepingOtherFramesAndTheRevision)
 {
     if (!WritingWorks(path))
