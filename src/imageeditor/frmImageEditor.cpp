@@ -107,6 +107,10 @@ void frmImageEditor::build()
     Panel->setObjectName(QStringLiteral("Panel"));
     Panel->setFrameShape(QFrame::Panel);
     Panel->setFrameShadow(QFrame::Raised);
+    // The viewer's dark background would show through: the panel is the window's light grey.
+    QPalette panelColours = Panel->palette();
+    panelColours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    Panel->setPalette(panelColours);
     Panel->setAutoFillBackground(true);
     Panel->setGeometry(0, app::Px(1200), app::Px(5820), app::Px(2655));
     const char* instructions[] = {"Use the mouse to select the Album Cover", "Press Crop then Resize",
@@ -116,8 +120,10 @@ void frmImageEditor::build()
         Label21[i] = new QLabel(QLatin1String(instructions[i]), Panel);
         Label21[i]->setObjectName(QStringLiteral("Label21(%1)").arg(i));
         Label21[i]->setAlignment(Qt::AlignCenter);
+        // Fonts wider than the designed one would cut the longer lines: they wrap within their row.
+        Label21[i]->setWordWrap(true);
         Label21[i]->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
-        Label21[i]->setGeometry(0, app::Px(240 + i * 480), Panel->width(), app::Px(360));
+        Label21[i]->setGeometry(app::Px(60), app::Px(180 + i * 480), Panel->width() - app::Px(120), app::Px(480));
     }
     cmdPanelOK = new QPushButton(QStringLiteral("OK"), Panel);
     cmdPanelOK->setObjectName(QStringLiteral("cmdPanelOK"));
