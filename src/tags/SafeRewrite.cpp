@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace saferewrite {
@@ -64,20 +64,38 @@ bool InOurGroups(gid_t group)
 bool Synced(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
 
 // Closing the last reference to a replaced song frees its blocks; where the file system discards freed
-// blocks at once, that waits on the disk for milliseconds per song. These threads do it, several at a
-// time; past a bound of waiting songs the caller closes its own, so open files stay few.
+// blocks at once, that waits on the disk for milliseconds per song. Up to eight threads do it, several
+// songs at a time, each taking songs from the queue until it is empty (waking a thread per song cost as
+// much as the rest of the rewrite); past a bound of waiting songs the caller closes its own, so open
+// files stay few.
 void Release(int fd)
 {
-    static QThreadPool releasers;
-    static std::atomic<int> waiting{0};
-    if (waiting.fetch_add(1) >= 64) {
+    static std::mutex lock;
+    static std::vector<int> waiting;
+    static int draining = 0;
+    static QThreadPool releasers; // made last, so it finishes its work before the queue goes
+    constexpr int kThreads = 8;
+    std::unique_lock<std::mutex> guard(lock);
+    if (waiting.size() >= 256) {
+        guard.unlock();
         ::close(fd);
-        --waiting;
         return;
     }
-    releasers.start([fd] {
-        ::close(fd);
-        --waiting;
+    waiting.push_back(fd);
+    if (draining >= kThreads)
+        return;
+    ++draining;
+    guard.unlock();
+    releasers.start([] {
+        std::unique_lock<std::mutex> held(lock);
+        while (!waiting.empty()) {
+            const int next = waiting.back();
+            waiting.pop_back();
+            held.unlock();
+            ::close(next);
+            held.lock();
+        }
+        --draining;
     });
 }
 
