@@ -1,6 +1,7 @@
 // The batch tag editor's Update All on 2,000 tagged MP3 files, each with a 300 x 300 JPEG cover: year,
-// album, artist, comment, genre, composer and entry 1's cover from entry 1 on, against a mutagen script
-// writing the same frames and picture (ID3v2.3). The files are copied fresh for every run.
+// album, artist, comment, genre, composer and entry 1's cover (at its own size) from entry 1 on, those
+// fields and the cover ticked in the leave-out dialog, against a mutagen script writing the same frames
+// and picture (ID3v2.3). The files are copied fresh for every run.
 #include "common/RatioReporter.h"
 #include "common/Tools.h"
 #include "common/TaggedSongs.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -106,7 +108,7 @@ bool CopySongs()
     return true;
 }
 
-// Accepts the leave-out dialog and confirms the start, as a user who leaves nothing out would.
+// In the leave-out dialog ticks the fields the script writes and the cover, then confirms the start.
 QTimer* AnswerDialogs()
 {
     auto* timer = new QTimer;
@@ -116,7 +118,10 @@ QTimer* AnswerDialogs()
             std::fprintf(stderr, "%s\n", qPrintable(box->text()));
             box->button(QMessageBox::Ok)->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->objectName() == "frmUpdateAll") {
-            dialog->accept();
+            for (const char* name : {"chkYear", "chkAlbum", "chkArtist", "chkComment", "chkGenre", "chkComposer",
+                                     "chkCoverImage"})
+                dialog->findChild<QCheckBox*>(QLatin1String(name))->setChecked(true);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
         }
     });
     timer->start(1);
@@ -146,7 +151,8 @@ void BM_UpdateAll(benchmark::State& state)
         window.txtComment[1]->setText(QStringLiteral("New Comment"));
         window.cboGenre[1]->setEditText(QStringLiteral("Rock"));
         window.txtComposer[1]->setText(QStringLiteral("New Composer"));
-        window.CopyCover(); // entry 1's cover on the new side
+        window.CoverSize = 0; // the cover at its own size, as the script writes it
+        window.CopyCover();   // entry 1's cover on the new side
         QTimer* answering = AnswerDialogs();
         state.ResumeTiming();
         window.UpdateAll();
