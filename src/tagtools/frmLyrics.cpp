@@ -239,9 +239,10 @@ void frmLyrics::UpdateClick()
         return;
     }
     setCursor(Qt::WaitCursor);
-    Update();
+    const bool updated = Update();
     unsetCursor();
-    FileUpdated = -1;
+    if (updated)
+        FileUpdated = -1;
 }
 
 void frmLyrics::Done()

@@ -84,7 +84,7 @@ public:
     QString OpenedFile;      // the file Update writes to
     int OpeningFile = 0;     // a reader is filling the text box: not an edit
     int TextEdited = 0;      // the text changed since the window last became active
-    int FileUpdated = 0;     // Update ran since the last Open or Clear
+    int FileUpdated = 0;     // Update ran (and wrote or had nothing to write) since the last Open or Clear
     int FileHasLyrics = 0;   // the opened WMA or M4A/MP4 file already carries lyrics
 
     // The buttons' actions.
@@ -100,13 +100,14 @@ public:
     // The Open dialog titled `title`: the chosen path, or empty when cancelled.
     QString ChooseFile(const QString& title);
 
-    // Reading and writing by the type of the path (frmLyricsFile.cpp).
-    void Update();
+    // Reading and writing by the type of the path (frmLyricsFile.cpp). Update, UpdateNew and AddM4ALyrics
+    // are false when the file could not be written (Update then says so and keeps the text box).
+    bool Update();
     void GetIDV2(const QString& path);
-    void UpdateNew(const QString& path);
+    bool UpdateNew(const QString& path);
     void GetWMALyrics(const QString& path);
     void GetM4ALyrics(const QString& path);
-    void AddM4ALyrics(const QString& path, const QString& text);
+    bool AddM4ALyrics(const QString& path, const QString& text);
 
     // The browser panel (frmLyricsWeb.cpp).
     void LoadFavs();

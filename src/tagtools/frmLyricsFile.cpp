@@ -9,6 +9,7 @@
 #include "tags/WMATags.h"
 #include "tags/clsID3.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextEdit>
 
@@ -28,27 +29,37 @@ bool IsM4A(const QString& type)
 
 } // namespace
 
-void frmLyrics::Update()
+bool frmLyrics::Update()
 {
     const QString type = FileType(OpenedFile);
     const bool known = type == QLatin1String("WMA") || type == QLatin1String("MP3") || IsM4A(type);
     if (!known)
-        return;
+        return true;
     // Lyrics of WMA, M4A and MP4 files are added, never replaced.
     if (FileHasLyrics) {
         player::Message(QStringLiteral("Add Lyrics"), QStringLiteral("Lyrics already added"), 0, this);
-        return;
+        return true;
     }
     const QString text = txtLyrics->toPlainText();
-    if (type == QLatin1String("WMA")) {
-        cTags2->AddAttribute(OpenedFile, 0, QStringLiteral("WM/Lyrics"), 1, text, 0);
-        GetWMALyrics(OpenedFile);
-    } else if (type == QLatin1String("MP3")) {
-        UpdateNew(OpenedFile);
-        GetIDV2(OpenedFile);
-    } else {
-        AddM4ALyrics(OpenedFile, text);
+    bool written = false;
+    if (type == QLatin1String("WMA"))
+        written = cTags2->AddAttribute(OpenedFile, 0, QStringLiteral("WM/Lyrics"), 1, text, 0) == 0;
+    else if (type == QLatin1String("MP3"))
+        written = UpdateNew(OpenedFile);
+    else
+        written = AddM4ALyrics(OpenedFile, text);
+    // A file that refused the text must not take the typed lyrics away with a reread, nor pass for updated.
+    if (!written) {
+        player::Message(QStringLiteral("Add Lyrics"),
+                        QStringLiteral("The lyrics could not be written to %1").arg(QDir::toNativeSeparators(OpenedFile)),
+                        0, this);
+        return false;
     }
+    if (type == QLatin1String("WMA"))
+        GetWMALyrics(OpenedFile);
+    else if (type == QLatin1String("MP3"))
+        GetIDV2(OpenedFile);
+    return true;
 }
 
 void frmLyrics::GetIDV2(const QString& path)
@@ -60,12 +71,12 @@ void frmLyrics::GetIDV2(const QString& path)
     showLyrics(tag.Lyrics());
 }
 
-void frmLyrics::UpdateNew(const QString& path)
+bool frmLyrics::UpdateNew(const QString& path)
 {
     clsID3 tag;
     tag.setFileName(path);
     tag.setLyrics(txtLyrics->toPlainText());
-    tag.UpdateID3Tags();
+    return tag.UpdateID3Tags();
 }
 
 void frmLyrics::GetWMALyrics(const QString& path)
@@ -88,11 +99,13 @@ void frmLyrics::GetM4ALyrics(const QString& path)
         showLyrics(*lyrics);
 }
 
-void frmLyrics::AddM4ALyrics(const QString& path, const QString& text)
+bool frmLyrics::AddM4ALyrics(const QString& path, const QString& text)
 {
     // Once the block is there the file has lyrics: a second Update must not append another.
-    if (tags::AppendLyricsBlock(path, text))
-        FileHasLyrics = -1;
+    if (!tags::AppendLyricsBlock(path, text))
+        return false;
+    FileHasLyrics = -1;
+    return true;
 }
 
 } // namespace tagtools

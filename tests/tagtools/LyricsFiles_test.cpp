@@ -214,3 +214,33 @@ TEST_F(LyricsFiles, Mp3LyricsAreReplacedAndTheOtherFramesKept)
     EXPECT_EQ(after.filter(QRegularExpression(QStringLiteral("^USLT="))),
               QStringList{QStringLiteral("USLT=") + QString(text).replace(QLatin1Char('\n'), QLatin1Char('|'))});
 }
+
+TEST_F(LyricsFiles, AFileThatRefusesTheLyricsKeepsTheTextAndSaysSo)
+{
+    const QString garbage = Path(QStringLiteral("garbage.wma"));
+    ASSERT_TRUE(fixtures::WriteFile(garbage, QByteArray(5000, '\x5A')));
+    const QString m4a = Path(QStringLiteral("locked.m4a"));
+    const QString mp3 = Path(QStringLiteral("locked.mp3"));
+    ASSERT_TRUE(lyricsfiles::MakeSong(m4a));
+    ASSERT_TRUE(lyricsfiles::MakeSong(mp3));
+    ASSERT_TRUE(lyricsfiles::TagMp3(mp3, QStringLiteral("Old words")));
+    // No write permission bit at all: refused even to root.
+    for (const QString& song : {m4a, mp3})
+        ASSERT_TRUE(QFile::setPermissions(song, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    for (const QString& song : {garbage, m4a, mp3}) {
+        SCOPED_TRACE(song.toStdString());
+        const QByteArray bytes = fixtures::ReadFile(song);
+        frmLyrics window;
+        OpenIn(window, song);
+        window.txtLyrics->setPlainText(QStringLiteral("Typed words"));
+        BoxAnswerer boxes({});
+        window.UpdateClick();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("The lyrics could not be written to ")));
+        EXPECT_EQ(window.txtLyrics->toPlainText(), QStringLiteral("Typed words"));
+        EXPECT_EQ(window.FileUpdated, 0);
+        EXPECT_EQ(window.FileHasLyrics, 0);
+        EXPECT_EQ(fixtures::ReadFile(song), bytes);
+    }
+}
