@@ -98,7 +98,8 @@ void frmImageText::build()
         format.setFontPointSize(EditorFontSize);
         formatPreview(format);
     });
-    connect(chkBold, &QCheckBox::clicked, this, [this](bool ticked) {
+    // Also when the load ticks it, so the preview shows the remembered bold.
+    connect(chkBold, &QCheckBox::toggled, this, [this](bool ticked) {
         EditorTextBold = ticked ? 1 : 0;
         QTextCharFormat format;
         format.setFontWeight(ticked ? QFont::Bold : QFont::Normal);

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTransform>
 #include <QFontInfo>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -489,6 +490,10 @@ TEST_F(TextPlacement, TheDialogStoresEachChoiceAtOnceAndTheTextOnlyOnDone)
     {
         frmImageText dialog(window.get());
         EXPECT_TRUE(dialog.chkBold->isChecked());
+        // The remembered bold shows in the preview, as the other remembered choices do.
+        QTextCursor previewed(dialog.RT->document());
+        previewed.setPosition(1);
+        EXPECT_EQ(previewed.charFormat().fontWeight(), QFont::Bold);
         // A fresh opening's colour dialog starts at black.
         dialog.CommonDialog1->ColorAnswer = [](commondialog::CommonDialog&) {};
         dialog.cmdShadowColour->click();
