@@ -5,6 +5,7 @@
 #include "converter/OutputFolders.h"
 
 #include "app/AppFolder.h"
+#include "app/SettingsFile.h"
 #include "app/SharedState.h"
 #include "id3component/ID3TagComponent.h"
 #include "pictureviewer/PictureViewer.h"
@@ -99,7 +100,8 @@ QString AppendedLyrics(const QString& path)
     const qsizetype zero = text.indexOf('\0');
     if (zero >= 0)
         text.truncate(zero);
-    return QString::fromUtf8(text);
+    // Items of older versions hold the text in the ANSI code page, as the lyrics editor reads them.
+    return app::DecodeText(text);
 }
 
 } // namespace

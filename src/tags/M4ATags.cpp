@@ -1,5 +1,7 @@
 #include "tags/M4ATags.h"
 
+#include "app/SettingsFile.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -218,7 +220,8 @@ QString AppendedLyrics(QIODevice& device)
             const qsizetype zero = text.indexOf('\0');
             if (zero >= 0)
                 text.truncate(zero);
-            return QString::fromUtf8(text);
+            // Items of older versions hold the text in the ANSI code page.
+            return app::DecodeText(text);
         }
         pos = box.end;
     }

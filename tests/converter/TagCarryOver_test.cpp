@@ -10,6 +10,7 @@
 #include "id3component/ID3TagComponent.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"
 #include "tags/TagValues.h"
 
@@ -382,6 +383,16 @@ TEST_F(TagCarry, AppendedLyricsItemReadsBackAndLeavesTheFilePlayable)
     EXPECT_EQ(tags::TagLyrics, "First line\r\nSecond line");
     EXPECT_EQ(TagComponent().Title, "Song A");
     EXPECT_FALSE(TagCarryOver::AddLyricsM4A(file("missing.m4a")));
+
+    // An item of an older version, its text in the ANSI code page, carries over as the lyrics editor shows it.
+    const QString older = file("older.m4a");
+    ASSERT_TRUE(taggedfiles::MakeM4A(older, {{"\xC2\xA9nam", "Song B"}}));
+    QFile append(older);
+    ASSERT_TRUE(append.open(QIODevice::Append));
+    append.write(tags::AppendedLyricsHead() + QByteArray("caf\xE9") + tags::AppendedLyricsTail());
+    append.close();
+    carryOver.GetM4AID3(older);
+    EXPECT_EQ(tags::TagLyrics, QStringLiteral("café"));
 }
 
 TEST_F(TagCarry, TruncatedAndHostileFilesGiveNoPictureBeyondTheirBox)
