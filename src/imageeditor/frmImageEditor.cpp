@@ -142,6 +142,8 @@ void frmImageEditor::build()
     buildTools();
 
     CommonDialog1 = new commondialog::CommonDialog(this);
+    // Save asks its own question, about the name it really writes.
+    CommonDialog1->OverwritePrompt = false;
 }
 
 void frmImageEditor::buildTools()

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -320,6 +321,27 @@ TEST_F(ImageEditor, SavesAJpegUnderTheNameTheRulesGive)
     window->CommonDialog1->Answer = [](commondialog::CommonDialog& dialog, bool) { dialog.FileName.clear(); };
     window->mnuSave_Click();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(ImageEditor, SavingOverAFileThroughTheRealDialogAsksOnce)
+{
+    load(Gradient(64, 48));
+    const QString target = fixtures::TempPath(QStringLiteral("ie-once.jpg"));
+    fixtures::WriteFile(target, QByteArray("old"));
+    window->CommonDialog1->Answer = nullptr;
+    ModalAnswerer answer([&](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(target);
+            // Queued: the dialog's own question runs a loop of its own.
+            QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
+        } else {
+            PressButton(modal, QMessageBox::Yes);
+        }
+    });
+    window->mnuSave_Click();
+    const QStringList boxes = answer.seen.filter(QStringLiteral("|"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Save|File already exists, overwrite?")});
+    EXPECT_NE(fixtures::ReadFile(target), QByteArray("old"));
 }
 
 TEST_F(ImageEditor, OpenKeepsThePictureWhenCancelledOrUnreadable)

@@ -67,7 +67,9 @@ void CommonDialog::show(bool save)
     if (!FileName.isEmpty())
         start = InitDir.isEmpty() ? FileName : InitDir + QLatin1Char('/') + FileName;
     const QString filterText = filters.join(QStringLiteral(";;"));
-    const QString chosen = save ? QFileDialog::getSaveFileName(owner, DialogTitle, start, filterText, &chosenFilter)
+    const QFileDialog::Options options = OverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    const QString chosen = save ? QFileDialog::getSaveFileName(owner, DialogTitle, start, filterText, &chosenFilter,
+                                                               options)
                                 : QFileDialog::getOpenFileName(owner, DialogTitle, start, filterText, &chosenFilter);
     FileName = chosen;
     if (!chosen.isEmpty())

@@ -23,6 +23,8 @@ public:
     QString Filter;      // "M3U PlayList (*.m3u)|*.m3u|PLS PlayList (*.pls)|*.pls"
     int FilterIndex = 0; // in: the filter shown first (0 or 1 the first); out: the chosen one, from 1
     QString DialogTitle; // the dialog's caption; empty: the system's own
+    // The save dialog asks before an existing file is chosen; off for a caller that asks itself.
+    bool OverwritePrompt = true;
 
     // in: the colour the colour dialog starts at (black when unset); out: the chosen one, or the starting
     // one after Cancel.
