@@ -427,8 +427,9 @@ TEST_F(TagCarry, TruncatedAndHostileFilesGiveNoPictureBeyondTheirBox)
         QFile::remove(app::ProgramFile("AAC.jpg"));
         carryOver.ReadEntry(path);
         const QFileInfo picture(app::ProgramFile("AAC.jpg"));
-        if (picture.exists())
+        if (picture.exists()) {
             EXPECT_LE(picture.size(), cover.size()) << c.name;
+        }
     }
 }
 

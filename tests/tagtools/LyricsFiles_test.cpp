@@ -208,8 +208,9 @@ TEST_F(LyricsFiles, Mp3LyricsAreReplacedAndTheOtherFramesKept)
     // Every frame read before is written back as it was (the tag class may add its own), the lyrics once.
     const QStringList after = lyricsfiles::Mp3Frames(song);
     for (const QString& frame : before) {
-        if (!frame.startsWith(QStringLiteral("USLT=")))
+        if (!frame.startsWith(QStringLiteral("USLT="))) {
             EXPECT_TRUE(after.contains(frame)) << frame.toStdString();
+        }
     }
     EXPECT_EQ(after.filter(QRegularExpression(QStringLiteral("^USLT="))),
               QStringList{QStringLiteral("USLT=") + QString(text).replace(QLatin1Char('\n'), QLatin1Char('|'))});

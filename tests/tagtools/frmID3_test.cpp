@@ -224,8 +224,9 @@ TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
                                                          QStringLiteral("-show_format"), song}, &probe),
               0);
     QByteArray listed;
-    if (fixtures::Run(QStringLiteral("id3v2"), {QStringLiteral("-l"), song}, &listed) == 0)
+    if (fixtures::Run(QStringLiteral("id3v2"), {QStringLiteral("-l"), song}, &listed) == 0) {
         EXPECT_TRUE(listed.contains("New Album"));
+    }
     // The current side shows the file as written.
     EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("New Album"));
     EXPECT_EQ(window.PictureCount, 2);

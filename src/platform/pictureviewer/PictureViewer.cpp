@@ -15,8 +15,18 @@ namespace pictureviewer {
 
 namespace {
 
-// Enough to step back through an editing session; each step is a whole picture.
+// Enough to step back through an editing session; each step is a whole picture, so big scans keep fewer
+// steps: together they stay within the byte budget.
 constexpr size_t UndoDepth = 20;
+constexpr qsizetype UndoBudget = qsizetype(1) << 30;
+
+qsizetype Bytes(const std::vector<QImage>& steps)
+{
+    qsizetype total = 0;
+    for (const QImage& step : steps)
+        total += step.sizeInBytes();
+    return total;
+}
 
 QImage ReadPicture(const QString& path)
 {
@@ -116,9 +126,9 @@ bool PictureViewer::apply(const QImage& changed)
     if (changed.isNull() || qint64(changed.width()) * changed.height() > MaxPixels)
         return false;
     if (!m_picture.isNull()) {
-        if (m_undo.size() == UndoDepth)
-            m_undo.erase(m_undo.begin());
         m_undo.push_back(m_picture);
+        while (m_undo.size() > UndoDepth || (m_undo.size() > 1 && Bytes(m_undo) > UndoBudget))
+            m_undo.erase(m_undo.begin());
     }
     m_picture = changed;
     update();
