@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,4 +19,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds; // by benchmark name
+
+    // Prints "<label> ratio <ours> / <theirs>: r (target <target> or less)" once both have run.
+    void PrintRatio(const char* label, const char* ours, const char* theirs, const char* target)
+    {
+        const double our = seconds[ours];
+        const double their = seconds[theirs];
+        if (our > 0 && their > 0)
+            std::printf("%s ratio %s / %s: %.2f (target %s or less)\n", label, ours, theirs, our / their, target);
+    }
+};
+
+// A benchmark of ours, the outside tool's benchmark it is measured against, and the target ratio.
+struct RatioPair {
+    const char* ours;
+    const char* theirs;
+    const char* target;
 };

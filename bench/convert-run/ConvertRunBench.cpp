@@ -167,17 +167,8 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* ours;
-        const char* theirs;
-        const char* target;
-    } pairs[] = {{"BM_RunWavToMp3", "BM_FfmpegWavToMp3", "1.05"}, {"BM_RunFlacToM4a", "BM_FfmpegFlacToM4a", "1.2"}};
-    for (const auto& pair : pairs) {
-        const double ours = reporter.seconds[pair.ours];
-        const double theirs = reporter.seconds[pair.theirs];
-        if (ours > 0 && theirs > 0)
-            std::printf("Convert-run ratio %s: %.2f (our time / ffmpeg's time; target %s or less)\n", pair.ours,
-                        ours / theirs, pair.target);
-    }
+    for (const RatioPair& p : {RatioPair{"BM_RunWavToMp3", "BM_FfmpegWavToMp3", "1.05"},
+                               RatioPair{"BM_RunFlacToM4a", "BM_FfmpegFlacToM4a", "1.2"}})
+        reporter.PrintRatio("Convert-run", p.ours, p.theirs, p.target);
     return 0;
 }

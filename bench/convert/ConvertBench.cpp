@@ -156,12 +156,7 @@ int main(int argc, char** argv)
                               {"BM_ServerMp3VbrV2", "BM_FfmpegMp3VbrV2"},
                               {"BM_ServerOggQ5", "BM_FfmpegOggQ5"},
                               {"BM_ServerWma128", "BM_FfmpegWma128"}};
-    for (const auto& pair : pairs) {
-        const double ours = reporter.seconds[pair[0]];
-        const double theirs = reporter.seconds[pair[1]];
-        if (ours > 0 && theirs > 0)
-            std::printf("Convert ratio %s: %.2f (our time / ffmpeg's time; target 1.05 or less)\n", pair[0],
-                        ours / theirs);
-    }
+    for (const auto& pair : pairs)
+        reporter.PrintRatio("Convert", pair[0], pair[1], "1.05");
     return 0;
 }

@@ -297,22 +297,14 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* ours;
-        const char* theirs;
-        const char* target;
-    } pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},
+    const RatioPair pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},
                  {"BM_Normalize", "BM_SoxNorm", "1.0"}, {"BM_Amplify", "BM_SoxVol", "1.0"},
                  {"BM_Fade", "BM_SoxFade", "1.0"},      {"BM_Reverse", "BM_SoxReverse", "1.0"},
                  {"BM_Echo", "BM_SoxEcho", "1.0"},      {"BM_Stretch", "BM_SoxTempo", "1.0"},
                  {"BM_SaveMp3", "BM_FfmpegMp3Cbr", "1.15"}, {"BM_SaveWma", "BM_FfmpegWma", "1.15"},
                  {"BM_SaveM4a", "BM_FfmpegM4a", "1.15"}};
-    for (const auto& p : pairs) {
-        const double ours = reporter.seconds[p.ours];
-        const double theirs = reporter.seconds[p.theirs];
-        if (ours > 0 && theirs > 0)
-            std::printf("Editor ratio %s / %s: %.2f (target %s or less)\n", p.ours, p.theirs, ours / theirs, p.target);
-    }
+    for (const RatioPair& p : pairs)
+        reporter.PrintRatio("Editor", p.ours, p.theirs, p.target);
     std::printf("Full redraw: %.2f ms (target under 16 ms)\n", reporter.seconds["BM_FullRedraw"] * 1000);
     return 0;
 }

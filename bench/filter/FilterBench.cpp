@@ -99,9 +99,6 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["BM_FilterStep"];
-    const double theirs = reporter.seconds["BM_Sox"];
-    if (ours > 0 && theirs > 0)
-        std::printf("Filter ratio BM_FilterStep / BM_Sox: %.2f (target 1.1 or less)\n", ours / theirs);
+    reporter.PrintRatio("Filter", "BM_FilterStep", "BM_Sox", "1.1");
     return 0;
 }

@@ -85,9 +85,6 @@ int main(int argc, char** argv)
     quillon::SetDiscImage(g_cue);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["BM_QuillonRip"];
-    const double paranoia = reporter.seconds["BM_CdParanoia"];
-    if (ours > 0 && paranoia > 0)
-        std::printf("Rip ratio: %.2f (our time / cd-paranoia time; target 1.10 or less)\n", ours / paranoia);
+    reporter.PrintRatio("Rip", "BM_QuillonRip", "BM_CdParanoia", "1.10");
     return 0;
 }

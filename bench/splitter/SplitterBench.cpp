@@ -150,16 +150,8 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* ours;
-        const char* theirs;
-        const char* target;
-    } pairs[] = {{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3 or less"}, {"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1 or less"}};
-    for (const auto& p : pairs) {
-        const double ours = reporter.seconds[p.ours];
-        const double theirs = reporter.seconds[p.theirs];
-        if (ours > 0 && theirs > 0)
-            std::printf("Splitter ratio %s / %s: %.2f (target %s)\n", p.ours, p.theirs, ours / theirs, p.target);
-    }
+    for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3"},
+                               RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"}})
+        reporter.PrintRatio("Splitter", p.ours, p.theirs, p.target);
     return 0;
 }
