@@ -51,9 +51,15 @@ struct WavWriter::Impl {
             return Status::failure(Status::IoError, QStringLiteral("WAV file is not open"));
         if (frames * channels * (bits / 8) + count > MaxDataBytes)
             return Status::failure(Status::IoError, QStringLiteral("WAV file would exceed 4 GB"));
-        if (file->write(bytes, count) != count)
-            return Status::failure(Status::IoError,
-                                   QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+        // In pieces: one write call of a whole sound (a hundred megabytes) is many times slower in the
+        // kernel than the same bytes written a megabyte at a time.
+        constexpr qint64 Piece = qint64(1) << 20;
+        for (qint64 done = 0; done < count; done += Piece) {
+            const qint64 piece = std::min(Piece, count - done);
+            if (file->write(bytes + done, piece) != piece)
+                return Status::failure(Status::IoError, QStringLiteral("Cannot write %1: %2")
+                                                            .arg(file->fileName(), file->errorString()));
+        }
         frames += frameCount;
         return Status::success();
     }
