@@ -44,8 +44,18 @@ void WaveformView::rebuildPeaks(long long fromFrame)
 {
     if (m_deferPeaks)
         return;
-    if (!m_sound || !BuildPeaks(*m_sound, fromFrame, m_peaks))
+    // Built when drawn: a view that never shows (a filter run on a hidden control) or a run of changes
+    // between two paints costs one pass, not one per change.
+    m_staleFrom = m_staleFrom < 0 ? fromFrame : std::min(m_staleFrom, fromFrame);
+}
+
+void WaveformView::refreshPeaks()
+{
+    if (m_staleFrom < 0)
+        return;
+    if (!m_sound || !BuildPeaks(*m_sound, m_staleFrom, m_peaks))
         m_peaks.clear();
+    m_staleFrom = -1;
 }
 
 bool WaveformView::BuildPeaks(const WaveSound& sound, long long fromFrame, std::vector<int16_t>& peaks,
@@ -85,6 +95,7 @@ bool WaveformView::BuildPeaks(const WaveSound& sound, long long fromFrame, std::
 void WaveformView::setPeaks(std::vector<int16_t> peaks)
 {
     m_peaks = std::move(peaks);
+    m_staleFrom = -1;
     update();
 }
 
@@ -132,6 +143,7 @@ int WaveformView::xOf(long long frame) const
 
 void WaveformView::paintEvent(QPaintEvent*)
 {
+    refreshPeaks();
     QPainter p(this);
     p.fillRect(rect(), FromBgr(colors[ColorBackground]));
     const int w = width();

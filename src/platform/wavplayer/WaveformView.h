@@ -66,11 +66,13 @@ protected:
 
 private:
     void rebuildPeaks(long long fromFrame);
+    void refreshPeaks();
     long long frameAt(int x) const;
     int xOf(long long frame) const;
 
     const WaveSound* m_sound = nullptr;
     std::vector<int16_t> m_peaks; // per block and channel: min, max
+    long long m_staleFrom = -1;   // the cache is out of date from this frame on; -1 = up to date
     long long m_viewStart = 0;
     long long m_viewFrames = 0;
     long long m_selStart = 0;

@@ -3,6 +3,7 @@
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/SoundClipboard.h"
 #include "wavplayer/WaveEffects.h"
+#include "wavplayer/WaveformView.h"
 
 #include <QRegularExpression>
 
@@ -258,4 +259,34 @@ TEST(WavPlayerFiles, OpenReadsEveryWavLayoutAlike)
     NCTWavPlayer player;
     EXPECT_FALSE(player.OpenFile(variant(QStringLiteral("text.wav"), "hello")));
     EXPECT_FALSE(player.OpenFile(variant(QStringLiteral("head.wav"), bytes.left(data))));
+}
+
+// The peaks are built when the view draws: every change since the last paint must show in the next one.
+TEST(WaveformViewDrawing, EachPaintShowsTheSoundAsItIsThen)
+{
+    WaveSound sound;
+    sound.reset(44100, 1, Samples(30 * 44100, 0)); // long enough to be drawn from the peaks
+    WaveformView view;
+    view.resize(400, 200);
+    view.setSound(&sound);
+    const auto waveColumns = [&view] {
+        const QImage picture = view.grab().toImage();
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = picture.height() / 4; y < picture.height() * 3 / 4 - 10; ++y)
+                if (picture.pixelColor(x, y) == QColor(0, 255, 0) && picture.pixelColor(x, y + 10) == QColor(0, 255, 0)) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    EXPECT_EQ(waveColumns(), 0);
+    sound.replace(0, 30 * 44100, Tone(440, 30.0, 44100, 1, 0.9));
+    view.soundChanged(0);
+    EXPECT_GT(waveColumns(), 300);
+    sound.replace(15 * 44100, 15 * 44100, Samples(15 * 44100, 0));
+    view.soundChanged(15 * 44100);
+    const int half = waveColumns();
+    EXPECT_GT(half, 150);
+    EXPECT_LT(half, 250);
 }
