@@ -1,6 +1,7 @@
 #pragma once
 // Design places and sizes are in twips; on screen one pixel is 15 twips.
 
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 
@@ -28,6 +29,16 @@ inline void SetTwips(QWidget* widget, double left, double top, double width, dou
 {
     if (widget)
         widget->setGeometry(TwipsRect(left, top, width, height));
+}
+
+// A label named as the design names it, placed in twips (one line of the design's font when no height).
+inline QLabel* TwipsLabel(QWidget* parent, const QString& name, const QString& text, double left, double top,
+                          double width, double height = 255)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    SetTwips(label, left, top, width, height);
+    return label;
 }
 
 inline void SetLeftTwips(QWidget* widget, double left)

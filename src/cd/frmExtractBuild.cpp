@@ -15,17 +15,9 @@
 namespace cdwin {
 
 using app::SetTwips;
+using app::TwipsLabel;
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
-              double height = 255)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    SetTwips(label, left, top, width, height);
-    return label;
-}
 
 QLineEdit* Box(QWidget* parent, const QString& name, double left, double top, double width)
 {
@@ -62,14 +54,14 @@ void frmExtract::build()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(app::TwipsRect(0, 0, 9660, 6600).size());
 
-    lblFilename = Label(this, QStringLiteral("lblFilename"),
-                        QStringLiteral("File Name  (e.g. type Track for file names 01Track, 02Track etc.)"), 120, 120,
-                        5400);
+    lblFilename =
+        TwipsLabel(this, QStringLiteral("lblFilename"),
+                   QStringLiteral("File Name  (e.g. type Track for file names 01Track, 02Track etc.)"), 120, 120, 5400);
     txtFilename = Box(this, QStringLiteral("txtFilename"), 120, 405, 4200);
-    Label(this, QStringLiteral("Label2"), QStringLiteral("Filters"), 4440, 450, 600);
-    lblFilters = Label(this, QStringLiteral("lblFilters"), QStringLiteral("OFF"), 5040, 450, 480);
-    Label(this, QStringLiteral("Label3"), QStringLiteral("Encoding to :"), 120, 840, 1200);
-    lblEncType = Label(this, QStringLiteral("lblEncType"), QString(), 1320, 840, 3000);
+    TwipsLabel(this, QStringLiteral("Label2"), QStringLiteral("Filters"), 4440, 450, 600);
+    lblFilters = TwipsLabel(this, QStringLiteral("lblFilters"), QStringLiteral("OFF"), 5040, 450, 480);
+    TwipsLabel(this, QStringLiteral("Label3"), QStringLiteral("Encoding to :"), 120, 840, 1200);
+    lblEncType = TwipsLabel(this, QStringLiteral("lblEncType"), QString(), 1320, 840, 3000);
     chkAddCover = new QCheckBox(QStringLiteral("Add Album Cover"), this);
     chkAddCover->setObjectName(QStringLiteral("chkAddCover"));
     SetTwips(chkAddCover, 4440, 840, 2000, 255);
@@ -91,16 +83,16 @@ void frmExtract::buildAlbumFrame()
 {
     QGroupBox* album = Frame(this, QStringLiteral("Frame1"), QStringLiteral("Album Info ( added to all tracks )"), 120,
                              1200, 5400, 2160);
-    Label(album, QStringLiteral("Label4"), QStringLiteral("Year"), 120, 330, 900);
+    TwipsLabel(album, QStringLiteral("Label4"), QStringLiteral("Year"), 120, 330, 900);
     txtYear = Box(album, QStringLiteral("txtYear"), 1080, 300, 900);
     txtYear->setMaxLength(4);
-    Label(album, QStringLiteral("Label5"), QStringLiteral("Album"), 120, 690, 900);
+    TwipsLabel(album, QStringLiteral("Label5"), QStringLiteral("Album"), 120, 690, 900);
     txtAlbum = Box(album, QStringLiteral("txtAlbum"), 1080, 660, 4200);
-    Label(album, QStringLiteral("Label6"), QStringLiteral("Artist"), 120, 1050, 900);
+    TwipsLabel(album, QStringLiteral("Label6"), QStringLiteral("Artist"), 120, 1050, 900);
     txtArtist = Box(album, QStringLiteral("txtArtist"), 1080, 1020, 4200);
-    Label(album, QStringLiteral("Label7"), QStringLiteral("Comment"), 120, 1410, 900);
+    TwipsLabel(album, QStringLiteral("Label7"), QStringLiteral("Comment"), 120, 1410, 900);
     txtComment = Box(album, QStringLiteral("txtComment"), 1080, 1380, 4200);
-    Label(album, QStringLiteral("Label8"), QStringLiteral("Genre"), 2160, 330, 600);
+    TwipsLabel(album, QStringLiteral("Label8"), QStringLiteral("Genre"), 2160, 330, 600);
     cboGenre = new QComboBox(album);
     cboGenre->setObjectName(QStringLiteral("cboGenre"));
     cboGenre->setEditable(true);
@@ -121,7 +113,7 @@ void frmExtract::buildSettingsFrames()
         SetTwips(box, 120 + (i % 2) * 1900, 300 + (i / 2) * 330, 1800, 255);
         chkCDDBFileName.insert(i, box);
     }
-    lblCDDBFileName = Label(naming, QStringLiteral("lblCDDBFileName"), QString(), 120, 1380, 3660, 510);
+    lblCDDBFileName = TwipsLabel(naming, QStringLiteral("lblCDDBFileName"), QString(), 120, 1380, 3660, 510);
     lblCDDBFileName->setFrameShape(QFrame::Panel);
     lblCDDBFileName->setFrameShadow(QFrame::Sunken);
     lblCDDBFileName->setWordWrap(true);
@@ -146,13 +138,13 @@ void frmExtract::buildSettingsFrames()
 
 void frmExtract::buildProgress()
 {
-    Label(this, QStringLiteral("Label9"), QStringLiteral("Track Progress:"), 120, 4620, 1500);
-    lblTrackProg = Label(this, QStringLiteral("lblTrackProg"), QString(), 1680, 4620, 900);
+    TwipsLabel(this, QStringLiteral("Label9"), QStringLiteral("Track Progress:"), 120, 4620, 1500);
+    lblTrackProg = TwipsLabel(this, QStringLiteral("lblTrackProg"), QString(), 1680, 4620, 900);
     prgTrack = new QProgressBar(this);
     prgTrack->setObjectName(QStringLiteral("prgTrack"));
     SetTwips(prgTrack, 120, 4905, 9420, 255);
-    Label(this, QStringLiteral("Label10"), QStringLiteral("Total Progress:"), 120, 5250, 1500);
-    lblTotProg = Label(this, QStringLiteral("lblTotProg"), QString(), 1680, 5250, 900);
+    TwipsLabel(this, QStringLiteral("Label10"), QStringLiteral("Total Progress:"), 120, 5250, 1500);
+    lblTotProg = TwipsLabel(this, QStringLiteral("lblTotProg"), QString(), 1680, 5250, 900);
     prgTotal = new QProgressBar(this);
     prgTotal->setObjectName(QStringLiteral("prgTotal"));
     SetTwips(prgTotal, 120, 5535, 9420, 255);

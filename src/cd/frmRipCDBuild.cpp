@@ -22,18 +22,10 @@ namespace cdwin {
 
 using app::Px;
 using app::SetTwips;
+using app::TwipsLabel;
 using app::TwipsRect;
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
-              double height)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    SetTwips(label, left, top, width, height);
-    return label;
-}
 
 QPushButton* Push(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
                   double height)
@@ -119,26 +111,26 @@ void frmRipCD::build()
     setPalette(background);
     setAutoFillBackground(true);
 
-    auto* label2 = Label(this, QStringLiteral("Label2"), QStringLiteral("CD Drive >"), 60, 75, 900, 255);
+    auto* label2 = TwipsLabel(this, QStringLiteral("Label2"), QStringLiteral("CD Drive >"), 60, 75, 900, 255);
     m_helpTexts.insert(label2, QStringLiteral("Select the drive that contains the audio CD."));
     cboDevices = new QComboBox(this);
     cboDevices->setObjectName(QStringLiteral("cboDevices"));
     cboDevices->setEditable(false);
     SetTwips(cboDevices, 990, 30, 7005, 315);
 
-    auto* image2 = Label(this, QStringLiteral("Image2"), QString(), 45, 390, 7950, 765);
+    auto* image2 = TwipsLabel(this, QStringLiteral("Image2"), QString(), 45, 390, 7950, 765);
     image2->setFrameShape(QFrame::StyledPanel);
     m_helpTexts.insert(image2, QString());
-    lblInfo = Label(this, QStringLiteral("lblInfo"), QString(), 105, 420, 7335, 195);
+    lblInfo = TwipsLabel(this, QStringLiteral("lblInfo"), QString(), 105, 420, 7335, 195);
     const QColor cddbColour(0x2a, 0x6a, 0xb0);
     const std::pair<int, double> icons[] = {{5, 3600}, {6, 3900}, {4, 4200}, {3, 5100}};
     for (const auto& [index, left] : icons) {
-        QLabel* icon = Label(this, QStringLiteral("Image%1").arg(index), QString(), left, 420, 225, 225);
+        QLabel* icon = TwipsLabel(this, QStringLiteral("Image%1").arg(index), QString(), left, 420, 225, 225);
         icon->setPixmap(Icon(icon->size(), cddbColour, QString::number(index)));
         Image.insert(index, icon);
     }
-    Label3 = Label(this, QStringLiteral("Label3"), QStringLiteral("CDDB"), 4500, 420, 555, 225);
-    imgFind = Label(this, QStringLiteral("imgFind"), QString(), 6750, 390, 255, 255);
+    Label3 = TwipsLabel(this, QStringLiteral("Label3"), QStringLiteral("CDDB"), 4500, 420, 555, 225);
+    imgFind = TwipsLabel(this, QStringLiteral("imgFind"), QString(), 6750, 390, 255, 255);
     imgFind->setPixmap(Icon(imgFind->size(), QColor(0xc0, 0x70, 0x10), QStringLiteral("?")));
     btnInfo = Push(this, QStringLiteral("btnInfo"), QStringLiteral("i"), 7725, 405, 225, 225);
     btnInfo->setToolTip(QStringLiteral(" Toggle Info On - Off "));
@@ -236,19 +228,19 @@ void frmRipCD::buildCoverColumn()
     frame->setStyleSheet(QStringLiteral("#Frame1 { background: rgb(192, 192, 192); }"));
     SetTwips(frame, 8055, 30, 3240, 4800);
     const auto inFrame = [](double left, double top) { return QPointF(left - 8055, top - 30); };
-    auto* heading = Label(frame, QStringLiteral("imgHeading"), QStringLiteral("Album"), 0, 60, 3240, 450);
+    auto* heading = TwipsLabel(frame, QStringLiteral("imgHeading"), QStringLiteral("Album"), 0, 60, 3240, 450);
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(0, 0, 128);"));
     const QPointF name = inFrame(8130, 615);
-    lblAlbumName = Label(frame, QStringLiteral("lblAlbumName"), QString(), name.x(), name.y(), 3090, 225);
+    lblAlbumName = TwipsLabel(frame, QStringLiteral("lblAlbumName"), QString(), name.x(), name.y(), 3090, 225);
     const QPointF pic = inFrame(8505, 855);
-    PicAlbum = Label(frame, QStringLiteral("PicAlbum"), QString(), pic.x(), pic.y(), 2385, 2355);
+    PicAlbum = TwipsLabel(frame, QStringLiteral("PicAlbum"), QString(), pic.x(), pic.y(), 2385, 2355);
     PicAlbum->setScaledContents(true);
     PicAlbum->setFrameShape(QFrame::Box);
     m_helpTexts.insert(PicAlbum, QStringLiteral("Shows the album cover artwork if available. Can take several "
                                                 "seconds to load."));
     const QPointF artist = inFrame(8145, 3240);
-    lblArtist = Label(frame, QStringLiteral("lblArtist"), QString(), artist.x(), artist.y(), 3090, 225);
+    lblArtist = TwipsLabel(frame, QStringLiteral("lblArtist"), QString(), artist.x(), artist.y(), 3090, 225);
     for (QLabel* label : {lblAlbumName, lblArtist})
         label->setAlignment(Qt::AlignCenter);
     const QPointF save = inFrame(8535, 3495), print = inFrame(8535, 3930), full = inFrame(8550, 4365);
@@ -264,15 +256,15 @@ void frmRipCD::buildCoverColumn()
 void frmRipCD::buildPanels()
 {
     PanelFolder = Panel(this, QStringLiteral("PanelFolder"), 1170, 1320, 6060, 3435);
-    auto* title = Label(PanelFolder, QStringLiteral("Label4"), QStringLiteral("Create folder for this album"), 0, 60,
-                        6060, 300);
+    auto* title = TwipsLabel(PanelFolder, QStringLiteral("Label4"), QStringLiteral("Create folder for this album"), 0,
+                             60, 6060, 300);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Label(PanelFolder, QStringLiteral("Label5"), QStringLiteral("Main folder"), 120, 450, 1200, 255);
-    lblMainFolder = Label(PanelFolder, QStringLiteral("lblMainFolder"), QString(), 1320, 450, 4200, 255);
+    TwipsLabel(PanelFolder, QStringLiteral("Label5"), QStringLiteral("Main folder"), 120, 450, 1200, 255);
+    lblMainFolder = TwipsLabel(PanelFolder, QStringLiteral("lblMainFolder"), QString(), 1320, 450, 4200, 255);
     Image7 = Push(PanelFolder, QStringLiteral("Image7"), QStringLiteral("..."), 5580, 420, 375, 300);
-    Label(PanelFolder, QStringLiteral("Label6"), QStringLiteral("Create folder using options below"), 120, 900, 3300,
-          255);
+    TwipsLabel(PanelFolder, QStringLiteral("Label6"), QStringLiteral("Create folder using options below"), 120, 900,
+               3300, 255);
     cmdAuto = Push(PanelFolder, QStringLiteral("cmdAuto"), QStringLiteral("Create"), 3600, 870, 1200, 345);
     optFolder.insert(0, new QRadioButton(QStringLiteral("Create folder using album title"), PanelFolder));
     optFolder.insert(1, new QRadioButton(QStringLiteral("Create folders using artist and album title"), PanelFolder));
@@ -280,28 +272,29 @@ void frmRipCD::buildPanels()
         optFolder[i]->setObjectName(QStringLiteral("optFolder(%1)").arg(i));
         SetTwips(optFolder[i], 240, 1350 + i * 330, 3900, 285);
     }
-    imgAlbum = Label(PanelFolder, QStringLiteral("imgAlbum"), QStringLiteral("Music\n  \u2514 Album"), 4320, 1320,
-                     1500, 660);
-    imgArtistAlbum = Label(PanelFolder, QStringLiteral("imgArtistAlbum"),
-                           QStringLiteral("Music\n  \u2514 Artist\n      \u2514 Album"), 4320, 1320, 1500, 660);
-    Label(PanelFolder, QStringLiteral("Label7"), QStringLiteral("Create folder manually"), 120, 2310, 3300, 255);
+    imgAlbum = TwipsLabel(PanelFolder, QStringLiteral("imgAlbum"), QStringLiteral("Music\n  \u2514 Album"), 4320, 1320,
+                          1500, 660);
+    imgArtistAlbum = TwipsLabel(PanelFolder, QStringLiteral("imgArtistAlbum"),
+                                QStringLiteral("Music\n  \u2514 Artist\n      \u2514 Album"), 4320, 1320, 1500, 660);
+    TwipsLabel(PanelFolder, QStringLiteral("Label7"), QStringLiteral("Create folder manually"), 120, 2310, 3300, 255);
     cmdManual = Push(PanelFolder, QStringLiteral("cmdManual"), QStringLiteral("Browse..."), 3600, 2280, 1200, 345);
     cmdPanelClose = Push(PanelFolder, QStringLiteral("cmdPanelClose"), QStringLiteral("Close"), 2430, 2880, 1200, 375);
 
     PanelWizard = Panel(this, QStringLiteral("PanelWizard"), 2040, 1830, 4035, 2340);
-    Label(PanelWizard, QStringLiteral("Label8"), QStringLiteral("Wizard"), 120, 60, 3800, 255)
+    TwipsLabel(PanelWizard, QStringLiteral("Label8"), QStringLiteral("Wizard"), 120, 60, 3800, 255)
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    QLabel* hint = Label(PanelWizard, QStringLiteral("lblWizard"),
-                         QStringLiteral("Insert an Audio CD into your PC's CD-ROM drive and wait for track information "
-                                        "to appear. Select tracks to be converted by clicking on the box next to the "
-                                        "track number. Then press the Extract Audio button. If you are connected to "
-                                        "the internet, press Get Info to automatically fill in track titles."),
-                         120, 360, 3800, 1500);
+    QLabel* hint =
+        TwipsLabel(PanelWizard, QStringLiteral("lblWizard"),
+                   QStringLiteral("Insert an Audio CD into your PC's CD-ROM drive and wait for track information "
+                                  "to appear. Select tracks to be converted by clicking on the box next to the "
+                                  "track number. Then press the Extract Audio button. If you are connected to "
+                                  "the internet, press Get Info to automatically fill in track titles."),
+                   120, 360, 3800, 1500);
     hint->setWordWrap(true);
     cmdContinue = Push(PanelWizard, QStringLiteral("cmdContinue"), QStringLiteral("Continue"), 1417, 1890, 1200, 345);
 
     PanelWaiting = Panel(this, QStringLiteral("PanelWaiting"), 3015, 2505, 2400, 510);
-    Label(PanelWaiting, QStringLiteral("Label9"), QStringLiteral("Waiting for CD..."), 0, 0, 2400, 510)
+    TwipsLabel(PanelWaiting, QStringLiteral("Label9"), QStringLiteral("Waiting for CD..."), 0, 0, 2400, 510)
         ->setAlignment(Qt::AlignCenter);
 }
 

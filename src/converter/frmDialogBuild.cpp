@@ -22,18 +22,10 @@ namespace converter {
 
 using app::Px;
 using app::SetTwips;
+using app::TwipsLabel;
 using app::TwipsRect;
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& text, double left, double top, double width,
-              double height)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    SetTwips(label, left, top, width, height);
-    return label;
-}
 
 QLabel* Picture(QWidget* parent, const QString& name, const QPixmap& picture, double left, double top)
 {
@@ -148,7 +140,7 @@ void frmDialog::build()
 
 void frmDialog::buildQueue()
 {
-    Label(this, QString(), QStringLiteral("Conversion Queue"), 180, 990, 2000, 210);
+    TwipsLabel(this, QString(), QStringLiteral("Conversion Queue"), 180, 990, 2000, 210);
     lstQueue = new QListWidget(this);
     lstQueue->setObjectName(QStringLiteral("lstQueue"));
     SetTwips(lstQueue, 150, 1230, 6825, 2220);
@@ -159,10 +151,10 @@ void frmDialog::buildQueue()
     lstFullFileName = new QListWidget(this);
     lstFullFileName->setObjectName(QStringLiteral("lstFullFileName"));
     lstFullFileName->hide();
-    lblCurrentFileName = Label(this, QStringLiteral("lblCurrentFileName"), QString(), 150, 1230, 6825, 210);
+    lblCurrentFileName = TwipsLabel(this, QStringLiteral("lblCurrentFileName"), QString(), 150, 1230, 6825, 210);
     lblCurrentFileName->hide(); // lies under the queue
     lblReadingDisk =
-        Label(this, QStringLiteral("lblReadingDisk"), QStringLiteral("Reading Disc...."), 2055, 900, 1320, 195);
+        TwipsLabel(this, QStringLiteral("lblReadingDisk"), QStringLiteral("Reading Disc...."), 2055, 900, 1320, 195);
     lblReadingDisk->hide();
 }
 
@@ -170,15 +162,15 @@ void frmDialog::buildFormat()
 {
     QFont bold = font();
     bold.setBold(true);
-    Label(this, QString(), QStringLiteral("Conversion Format"), 2775, 3555, 2000, 210)->setFont(bold);
-    Label(this, QString(), QStringLiteral("Audio files and CD's will be converted to this format"), 1395, 3780, 5000,
-          210);
+    TwipsLabel(this, QString(), QStringLiteral("Conversion Format"), 2775, 3555, 2000, 210)->setFont(bold);
+    TwipsLabel(this, QString(), QStringLiteral("Audio files and CD's will be converted to this format"), 1395, 3780,
+               5000, 210);
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("picFormatBar"));
     bar->setFrameShape(QFrame::StyledPanel);
     bar->setStyleSheet(QStringLiteral("#picFormatBar { background: rgb(200, 214, 236); border-radius: 3px; }"));
     SetTwips(bar, 720, 4080, 5565, 210);
-    lblConversionFormat = Label(this, QStringLiteral("lblConversionFormat"), QString(), 720, 4080, 5565, 210);
+    lblConversionFormat = TwipsLabel(this, QStringLiteral("lblConversionFormat"), QString(), 720, 4080, 5565, 210);
     lblConversionFormat->setAlignment(Qt::AlignCenter);
     btnChangeFormat = Button(this, QStringLiteral("btnChangeFormat"), QStringLiteral("Change"), 2895, 4395, 1110, 330);
 
@@ -201,7 +193,7 @@ void frmDialog::buildOutput()
         const double top = i == 0 ? 4920 : 5280;
         imgOutputTo[i] = Picture(this, QStringLiteral("imgOutputTo(%1)").arg(i), CrossPicture(tick), 1905, top);
         lblOutputTo[i] =
-            Label(this, QStringLiteral("lblOutputTo(%1)").arg(i), QLatin1String(texts[i]), 2205, top, 3800, 210);
+            TwipsLabel(this, QStringLiteral("lblOutputTo(%1)").arg(i), QLatin1String(texts[i]), 2205, top, 3800, 210);
         for (QWidget* control : {static_cast<QWidget*>(imgOutputTo[i]), static_cast<QWidget*>(lblOutputTo[i])})
             OnClick(control, [this, i] { DoSaveType(i); });
     }
@@ -209,18 +201,18 @@ void frmDialog::buildOutput()
     frame->setFrameShape(QFrame::Box);
     frame->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
     SetTwips(frame, 1080, 5640, 5745, 315);
-    lblSaveDir = Label(this, QStringLiteral("lblSaveDir"), QString(), 1170, 5700, 5220, 195);
+    lblSaveDir = TwipsLabel(this, QStringLiteral("lblSaveDir"), QString(), 1170, 5700, 5220, 195);
     cmdChangeDir = Button(this, QStringLiteral("cmdChangeDir"), QStringLiteral("..."), 6525, 5700, 210, 210,
                           QStringLiteral(" Change Conversion Folder "));
 }
 
 void frmDialog::buildBottom()
 {
-    lblTo = Label(this, QStringLiteral("lblTo"), QString(), 600, 6090, 2400, 210);
-    Label(this, QString(), QStringLiteral("File no"), 3450, 6090, 600, 210);
-    lblFileNo = Label(this, QStringLiteral("lblFileNo"), QString(), 4080, 6090, 600, 210);
-    Label(this, QString(), QStringLiteral("of"), 4710, 6090, 300, 210);
-    lblTotFiles = Label(this, QStringLiteral("lblTotFiles"), QString(), 5040, 6090, 900, 210);
+    lblTo = TwipsLabel(this, QStringLiteral("lblTo"), QString(), 600, 6090, 2400, 210);
+    TwipsLabel(this, QString(), QStringLiteral("File no"), 3450, 6090, 600, 210);
+    lblFileNo = TwipsLabel(this, QStringLiteral("lblFileNo"), QString(), 4080, 6090, 600, 210);
+    TwipsLabel(this, QString(), QStringLiteral("of"), 4710, 6090, 300, 210);
+    lblTotFiles = TwipsLabel(this, QStringLiteral("lblTotFiles"), QString(), 5040, 6090, 900, 210);
 
     Picture(this, QStringLiteral("picProgress"), ProgressBackground(TwipsRect(0, 0, 6285, 570).size()), 375, 6360);
     const auto bar = [this](const QString& panelName, const QString& barName, double top, QWidget** inner) {
@@ -246,9 +238,9 @@ void frmDialog::buildBottom()
     scroller->hide();
     Scroller = scroller;
     // The decode's notice, where the item bar stands while it is hidden.
-    lblaac = Label(this, QStringLiteral("lblaac"), QString(), 1695, 6390, 4530, 210);
+    lblaac = TwipsLabel(this, QStringLiteral("lblaac"), QString(), 1695, 6390, 4530, 210);
     lblaac->hide();
-    viewEvent = Label(this, QStringLiteral("viewEvent"), QString(), 375, 5820, 6285, 210);
+    viewEvent = TwipsLabel(this, QStringLiteral("viewEvent"), QString(), 375, 5820, 6285, 210);
 
     btnStartConversion =
         Button(this, QStringLiteral("btnStartConversion"), QStringLiteral("Start"), 2235, 7020, 1110, 330);
