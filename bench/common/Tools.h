@@ -3,8 +3,11 @@
 // that several benchmarks share.
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace benchtools {
 
@@ -18,16 +21,24 @@ inline bool Run(const QString& program, const QStringList& arguments, int timeou
 }
 
 // A 10-minute 44.1 kHz stereo 16-bit WAV (pink noise on one side, a 440 Hz tone on the other) and its
-// 192 kbit/s MP3.
-inline bool MakeTenMinuteSounds(const QString& wav, const QString& mp3)
+// 192 kbit/s MP3, made in `dir` as "ten-minutes.wav" and "ten-minutes.mp3"; says so on stderr when they
+// cannot be made.
+inline bool MakeTenMinuteSounds(const QTemporaryDir& dir, QString& wav, QString& mp3)
 {
+    wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
+    mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
     const QString graph = QStringLiteral("anoisesrc=d=600:c=pink:a=0.2:r=44100[a];sine=f=440:d=600:r=44100[b];"
                                          "[a][b]amerge=inputs=2");
-    return Run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
-                graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav}) &&
-           Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-                                          QStringLiteral("-i"), wav, QStringLiteral("-b:a"), QStringLiteral("192k"), mp3});
+    const bool made =
+        dir.isValid() &&
+        Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+                                       QStringLiteral("-filter_complex"), graph, QStringLiteral("-c:a"),
+                                       QStringLiteral("pcm_s16le"), wav}) &&
+        Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+                                       QStringLiteral("-i"), wav, QStringLiteral("-b:a"), QStringLiteral("192k"), mp3});
+    if (!made)
+        std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
+    return made;
 }
 
 } // namespace benchtools

@@ -288,13 +288,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_folder = dir.path();
-    g_wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
-    g_mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
-    g_work = g_wav;
-    if (!dir.isValid() || !benchtools::MakeTenMinuteSounds(g_wav, g_mp3)) {
-        std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
+    if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
         return 1;
-    }
+    g_work = g_wav;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const RatioPair pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},

@@ -142,12 +142,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_folder = dir.path();
-    g_wav = dir.filePath(QStringLiteral("ten-minutes.wav"));
-    g_mp3 = dir.filePath(QStringLiteral("ten-minutes.mp3"));
-    if (!dir.isValid() || !benchtools::MakeTenMinuteSounds(g_wav, g_mp3)) {
-        std::fprintf(stderr, "Cannot make the 10-minute sounds with ffmpeg\n");
+    if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
         return 1;
-    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3"},
