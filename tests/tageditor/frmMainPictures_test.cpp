@@ -2,6 +2,8 @@
 // paste and copy, the pop-up menu, fitting into the box, and what a save writes (checked with mutagen).
 #include "tageditor/frmMain.h"
 
+#include "tageditor/TagEditorFolderTest.h"
+
 #include "app/Settings.h"
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
@@ -79,18 +81,12 @@ for f in ID3(sys.argv[1]).getall('APIC'):
     print(f.mime, int(f.type), f.data.hex())
 )";
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public TagEditorFolderTest {
 protected:
+    PicturesTest() : TagEditorFolderTest("pictures-") {}
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        app::Settings().remove(QStringLiteral("MP3 Advanced Tag Editor"));
-        tageditor::TagEditorMode = 0;
-        app::TagEditorExtension = QStringLiteral(".mp3");
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = fixtures::TempPath(QStringLiteral("pictures-") + name);
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        TagEditorFolderTest::SetUp();
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override { basCommonDialog::Answer = nullptr; }
@@ -157,7 +153,6 @@ protected:
         return QImage::fromData(QByteArray::fromHex(hex.toLatin1()));
     }
 
-    QString folder;
     std::unique_ptr<frmMain> window;
 };
 

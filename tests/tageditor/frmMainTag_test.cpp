@@ -2,6 +2,8 @@
 // that cannot be written, removing the tags, copy and paste, and a vanished file.
 #include "tageditor/frmMain.h"
 
+#include "tageditor/TagEditorFolderTest.h"
+
 #include "app/Settings.h"
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
@@ -181,18 +183,12 @@ void Answer(QMessageBox::StandardButton button, QString* text = nullptr)
     poll->start(5);
 }
 
-class frmMainTagTest : public ::testing::Test {
+class frmMainTagTest : public TagEditorFolderTest {
 protected:
+    frmMainTagTest() : TagEditorFolderTest("tag-") {}
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        app::Settings().remove(QStringLiteral("MP3 Advanced Tag Editor"));
-        tageditor::TagEditorMode = 0;
-        app::TagEditorExtension = QStringLiteral(".mp3");
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = fixtures::TempPath(QStringLiteral("tag-") + name);
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        TagEditorFolderTest::SetUp();
         app::Settings().setValue(QStringLiteral("MP3 Advanced Tag Editor/MP3s/Directory"), folder);
     }
 
@@ -235,7 +231,6 @@ protected:
         return window.findChild<QWidget*>(QLatin1String(name));
     }
 
-    QString folder;
 };
 
 } // namespace
