@@ -50,7 +50,7 @@ std::vector<QByteArray> FuzzSeeds()
                                   BigEndian(3, 4) + QByteArray(2, '\0') + Latin1("35");
     QByteArray xing0 = frame;
     xing0.replace(44, 4, BigEndian(0, 4));
-    const QByteArray junk = QByteArray("  \xFF\xF3\x90\x44   \xFF\xFE\x90\x00  ", 20);
+    const QByteArray junk = QByteArray("  \xFF\xF3\x90\x44   \xFF\xFE\x90\x00  ", 15);
     return {
         Tag(4, plainSizes + Frame("TYER", "\xFE\xFF", 4), 0, 8) + junk + audio,
         Tag(4, v4, 0x40, 8) + Tag(3, text) + xing0 + frame,

@@ -229,8 +229,9 @@ int StartHostLookup(const QString& host, std::function<void(int task, int error,
 
 void CancelHostLookup(int task)
 {
-    if (Lookups().remove(task) > 0)
-        QHostInfo::abortHostLookup(task);
+    // The lookup itself runs on to its end and its answer is dropped: aborting it in Qt would leak the
+    // object that carries the answer back, once per cancel.
+    Lookups().remove(task);
 }
 
 bool ResolveBlocking(const QString& host, quint32& address, int& error)
