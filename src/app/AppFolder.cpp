@@ -26,7 +26,11 @@ QString AppFolder()
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Korvane");
     }
-    return ensured(QDir::cleanPath(QDir(folder).absolutePath()));
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    // Made for its owner alone: it holds play counts, lists and the database of a person's library.
+    if (!QFileInfo::exists(folder) && QDir().mkpath(QFileInfo(folder).absolutePath()))
+        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 QString ProgramFile(const QString& name) { return AppFolder() + QLatin1Char('/') + name; }

@@ -15,6 +15,10 @@ TEST(AppFolder, FollowsKorvaneHomeAndMakesSubFolders)
     qputenv("KORVANE_HOME", (home.path() + QStringLiteral("/nested/home")).toUtf8());
     EXPECT_EQ(AppFolder(), home.path() + QStringLiteral("/nested/home"));
     EXPECT_TRUE(QFileInfo(AppFolder()).isDir());
+    // It holds a person's play counts, lists and library database: nobody else may look in.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(AppFolder()).permissions() & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(TempFolder()).isDir());
     EXPECT_TRUE(QFileInfo(CacheFolder()).isDir());
     EXPECT_TRUE(QFileInfo(TmpFilesFolder()).isDir());
