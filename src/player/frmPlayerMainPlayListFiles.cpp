@@ -64,23 +64,21 @@ void frmPlayerMain::LoadPlayListFile(int list, QTreeView* view, std::function<vo
         return;
     }
 
-    // The file is tried on the scratch list first, so that a list that cannot be read, or that holds no
-    // song, leaves the play list as it was.
+    // The file is read once, into the scratch list, so that a list that cannot be read, or that holds no
+    // song, leaves the play list as it was; its entries then move to the play list.
     if (Amp3dj1->PlayListLoad(2, name) != Amp3dj::Ok || Amp3dj1->PlayListCount(2) == 0) {
         QMessageBox::information(this, windowTitle(), QStringLiteral("Error loading playlist"));
         if (then)
             then();
         return;
     }
+    QStringList entries;
+    for (int i = 0; i < Amp3dj1->PlayListCount(2); ++i)
+        entries << Amp3dj1->PlayListItem(2, i, 0);
     ClearAllLists(0, view);
     setCursor(Qt::BusyCursor);
-    if (Amp3dj1->PlayListLoad(list, name) != Amp3dj::Ok) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("Error loading playlist"));
-        unsetCursor();
-        if (then)
-            then();
-        return;
-    }
+    for (const QString& entry : std::as_const(entries))
+        Amp3dj1->PlayListAdd(list, entry, -1);
     loadSideArrays(FindSideFile(name));
     if (const QString folder = GetPath(name); !folder.isEmpty())
         PlayListFolder = folder;

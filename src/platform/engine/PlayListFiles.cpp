@@ -34,6 +34,24 @@ bool IsForeignAbsolute(const QString& slashed, bool hadBackslash)
     return drive.match(slashed).hasMatch() || (hadBackslash && slashed.startsWith(QLatin1Char('/')));
 }
 
+// The file under `folder` that the longest tail of `parts` names (empty: none), walking down from each
+// start as far as the folders go: the cost follows the folders that exist, not the square of the path.
+QString FindTail(const QString& folder, const QStringList& parts)
+{
+    for (qsizetype first = 0; first < parts.size(); ++first) {
+        QString at = folder;
+        for (qsizetype k = first; k < parts.size(); ++k) {
+            const QFileInfo entry(at + QLatin1Char('/') + parts[k]);
+            if (k + 1 == parts.size() && entry.exists())
+                return QDir::cleanPath(entry.filePath());
+            if (!entry.isDir())
+                break;
+            at = entry.filePath();
+        }
+    }
+    return {};
+}
+
 // A foreign absolute path: through the fixed path table when that names a file here, else the longest
 // tail of the path that exists under the list's folder, else the mapped path or the bare name there (which
 // then fails to load like any missing song).
@@ -43,23 +61,25 @@ QString ResolveForeign(const QString& folder, const QString& slashed)
     const bool wasMapped = mapped != slashed;
     if (wasMapped && QFileInfo::exists(mapped))
         return QDir::cleanPath(mapped);
-    QStringList parts = slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Steps up and in place are taken by the text: left in, every one of them is a folder to walk.
+    QStringList parts = QDir::cleanPath(slashed).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.first().endsWith(QLatin1Char(':')))
         parts.removeFirst();
-    for (qsizetype first = 0; first < parts.size(); ++first) {
-        const QString candidate = QDir(folder).absoluteFilePath(parts.mid(first).join(QLatin1Char('/')));
-        if (QFileInfo::exists(candidate))
-            return QDir::cleanPath(candidate);
-    }
+    parts.removeIf([](const QString& part) { return part == QLatin1String(".") || part == QLatin1String(".."); });
+    if (const QString found = FindTail(QDir(folder).absolutePath(), parts); !found.isEmpty())
+        return found;
     if (wasMapped)
         return QDir::cleanPath(mapped);
     return parts.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absoluteFilePath(parts.last()));
 }
 
+// No system opens a longer path; a longer line is not an entry.
+constexpr qsizetype kMaxEntryLength = 4096;
+
 QString Resolve(const QString& folder, QString entry)
 {
     entry = entry.trimmed();
-    if (entry.isEmpty())
+    if (entry.isEmpty() || entry.size() > kMaxEntryLength)
         return {};
     if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         entry = QUrl(entry).toLocalFile();

@@ -148,6 +148,12 @@ TEST(Amp3djPlayLists, ListsFromOtherSystemsAndFormsByContent)
         {"ansi.m3u", "Caf\xe9 \x96 \x93x\x94.wav\r\n", {lists + QStringLiteral("/Caf\u00e9 \u2013 \u201cx\u201d.wav")}},
         {"wide.m3u", QByteArray("\xff\xfe", 2) + QByteArray("R\0o\0c\0k\0/\0y\0.\0w\0a\0v\0", 20),
          {lists + QStringLiteral("/Rock/y.wav")}},
+        // A path of thousands of parts finds its tail in one walk; a line longer than any path is no entry.
+        {"deep.m3u", "C:\\" + QByteArray("a\\.\\..\\").repeated(400) + "Rock\\y.wav\r\n",
+         {lists + QStringLiteral("/Rock/y.wav")}},
+        {"parts.m3u", "C:\\" + QByteArray("a\\").repeated(1500) + "Rock\\y.wav\r\n", {lists + QStringLiteral("/Rock/y.wav")}},
+        {"long.m3u", "C:\\" + QByteArray("a\\").repeated(2100) + "b.wav\r\nRock/y.wav\r\n",
+         {lists + QStringLiteral("/Rock/y.wav")}},
         {"binary.m3u", QByteArray("ID3\x04\0\0\0\0\0\x10junk\r\nRock/y.wav\r\n", 28), {}},
     };
     for (const auto& c : cases) {
