@@ -4,7 +4,7 @@
 
 namespace filebytes {
 
-QByteArray ReadAt(QFileDevice& file, qint64 pos, qint64 count)
+QByteArray ReadAt(QIODevice& file, qint64 pos, qint64 count)
 {
     const qint64 size = file.size();
     if (pos < 0 || count <= 0 || pos >= size)

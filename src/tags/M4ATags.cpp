@@ -1,6 +1,7 @@
 #include "tags/M4ATags.h"
 
 #include "app/SettingsFile.h"
+#include "tags/FileBytes.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -76,9 +77,9 @@ bool FindChild(QIODevice& device, qint64 start, qint64 end, const char* type, Bo
 QByteArray ReadRange(QIODevice& device, qint64 start, qint64 end)
 {
     const qint64 length = end - start;
-    if (length <= 0 || length > MaxValueBytes || !device.seek(start))
+    if (length <= 0 || length > MaxValueBytes)
         return {};
-    return device.read(length);
+    return filebytes::ReadAt(device, start, length);
 }
 
 // 'meta' is a full box in MP4 files (four bytes of version and flags before its children) and a plain

@@ -1,5 +1,7 @@
 #include "tags/WMATags.h"
 
+#include "tags/FileBytes.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -213,9 +215,7 @@ WMATags ReadWMATags(QIODevice& device)
         return tags;
     const qint64 size = static_cast<qint64>(qMin<quint64>(qFromLittleEndian<quint64>(start.constData() + 16),
                                                           MaxHeaderBytes));
-    if (!device.seek(0))
-        return tags;
-    const QByteArray header = device.read(size);
+    const QByteArray header = filebytes::ReadAt(device, 0, size);
 
     bool pictureTaken = false;
     const AttributeSink sink = [&](const QString& name, int type, const QByteArray& value) {

@@ -8,9 +8,11 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -24,6 +26,20 @@ void Feed(const QByteArray& bytes, const Reader& read)
     buffer.open(QIODevice::ReadOnly);
     read(buffer);
 }
+
+// A buffer that remembers the largest read asked of it.
+class WatchedBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 largest = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        largest = std::max(largest, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
 
 void Mutate(const QByteArray& seed, const Reader& read)
 {
@@ -75,4 +91,32 @@ TEST(ContainerFuzz, DamagedWMAFiles)
     const QByteArray seed = Seed(QStringLiteral("seed.wma"), false);
     ASSERT_EQ(tags::ReadWMATags(fixtures::TempPath(QStringLiteral("seed.wma"))).title, QStringLiteral("Title"));
     Mutate(seed, [](QIODevice& device) { tags::ReadWMATags(device); });
+}
+
+TEST(ContainerFuzz, ForgedSizesReadNoMoreThanTheFileHolds)
+{
+    // A WMA header that claims 100 MB, and MP4 values and appended lyrics whose boxes run to the end.
+    QByteArray wma = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C") + QByteArray(14, '\0') + QByteArray(64, 'x');
+    qToLittleEndian<quint64>(100'000'000, wma.data() + 16);
+    const QByteArray m4a = QByteArray::fromHex("00000000") + "moov" + QByteArray::fromHex("00000000") + "meta" +
+                           QByteArray(4, '\0') + QByteArray::fromHex("00000000") + "ilst" +
+                           QByteArray::fromHex("00000000") + "\xA9nam" + QByteArray::fromHex("00000000") + "data" +
+                           QByteArray::fromHex("00000001") + QByteArray(4, '\0') + QByteArray(64, 'x');
+    const QByteArray lyrics = QByteArray::fromHex("00000000") + "\xA9lyr" + QByteArray(24, '\0') + "words";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Reader read;
+    } cases[] = {
+        {"wma", wma, [](QIODevice& d) { tags::ReadWMATags(d); }},
+        {"m4a", m4a, [](QIODevice& d) { EXPECT_EQ(tags::ReadM4ATags(d).title.size(), 64); }},
+        {"lyrics", lyrics, [](QIODevice& d) { tags::ReadM4ATags(d); }},
+    };
+    for (const auto& c : cases) {
+        QByteArray copy = c.bytes;
+        WatchedBuffer buffer(&copy);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        c.read(buffer);
+        EXPECT_LE(buffer.largest, c.bytes.size()) << c.name;
+    }
 }
