@@ -4,8 +4,6 @@
 #include "FuzzTarget.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -60,15 +58,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const std::vector<QByteArray> seeds = FuzzSeeds();
-    if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0) {
-        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        for (std::size_t i = 0; i < seeds.size(); ++i) {
-            QFile file(QStringLiteral("%1/seed%2").arg(QString::fromLocal8Bit(argv[2])).arg(i));
-            if (!file.open(QIODevice::WriteOnly) || file.write(seeds[i]) != seeds[i].size())
-                return 1;
-        }
-        return 0;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0)
+        return WriteFuzzSeeds(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const long iterations = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000;
     std::mt19937 random(20240131);
     for (const QByteArray& seed : seeds)
