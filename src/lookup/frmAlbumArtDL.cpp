@@ -45,7 +45,7 @@ void frmAlbumArtDL::Form_Load()
     connect(SK.get(), &ReplyReceiver::Connected, this, &frmAlbumArtDL::SK_Connect);
     connect(SK.get(), &ReplyReceiver::Arrived, this, &frmAlbumArtDL::SK_DataArrival);
     connect(SK.get(), &ReplyReceiver::Finished, this, &frmAlbumArtDL::SK_CloseSck);
-    connect(SK.get(), &ReplyReceiver::Failed, this, &frmAlbumArtDL::FinishWithoutArt);
+    connect(SK.get(), &ReplyReceiver::Failed, this, &frmAlbumArtDL::SK_Failed);
     PB->setValue(0);
     // Unset or bad cover host: ends as soon as the window runs, like any other failure.
     if (modWMRetrieval::ConnectToCoverService(SK->SK))
@@ -77,6 +77,20 @@ void frmAlbumArtDL::SK_CloseSck()
     if (m_loadArt)
         m_loadArt(SK->Reply().Body());
     accept();
+}
+
+void frmAlbumArtDL::SK_Failed(const QString& description)
+{
+    if (!SK->TimedOut()) {
+        FinishWithoutArt();
+        return;
+    }
+    // Out of time: the user learns why no picture came before the window goes.
+    if (m_loadArt)
+        m_loadArt({});
+    m_loadArt = nullptr;
+    Label1->setText(description);
+    Command1->setText(QStringLiteral("&Close"));
 }
 
 void frmAlbumArtDL::FinishWithoutArt()

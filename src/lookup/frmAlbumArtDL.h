@@ -1,6 +1,7 @@
 #pragma once
 // "Downloading Album Art": fetches the chosen candidate's cover (LargeCoverParams) from the cover host and
 // hands the picture bytes to the tag editor, or nothing when none came. Cancel hands back nothing at all.
+// A download that runs out of time hands back nothing and stays open saying so, until Close.
 // GUI thread only.
 
 #include <QDialog>
@@ -38,6 +39,7 @@ private:
     void SK_Connect();
     void SK_DataArrival();
     void SK_CloseSck();
+    void SK_Failed(const QString& description);
     void Command1_Click();
 
     std::function<void(const QByteArray&)> m_loadArt;

@@ -1,5 +1,5 @@
 // The lookup windows against a service on 127.0.0.1: the connection window's reply handling, the
-// candidate list, and the album-art download with its progress.
+// candidate list, the album-art download with its progress, and the time limits of both.
 #include "common/LookupServer.h"
 
 #include "lookup/LookupState.h"
@@ -11,7 +11,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +267,82 @@ TEST(frmAlbumArtDL, FailuresHandBackNothingAndCancelLeavesTheList)
     window.Command1->click();
     EXPECT_TRUE(window.isHidden());
     EXPECT_EQ(calls, 0);
+}
+
+namespace {
+
+// A listener whose one-place queue is taken: the next connect to it is never answered.
+struct FullListener {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    quint16 port = 0;
+    FullListener()
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        ::listen(listener, 0);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+        port = ntohs(at.sin_port);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    }
+    ~FullListener()
+    {
+        ::close(filler);
+        ::close(listener);
+    }
+    QString Setting() const { return QStringLiteral("127.0.0.1:") + QString::number(port); }
+};
+
+} // namespace
+
+TEST(LookupLimits, ASilentDrippingOrUnreachableServerEndsWithAMessage)
+{
+    app::Settings().setValue(QStringLiteral("Network/ConnectTimeout"), 1);
+    app::Settings().setValue(QStringLiteral("Network/Deadline"), 2);
+    const QString late = QStringLiteral("The server did not send its reply within 2 seconds.");
+
+    // Silent after the request, then one byte a while, then a connect nobody answers.
+    LookupServer silent;
+    silent.stepwise = true;
+    LookupServer drip;
+    drip.pieces = QList<QByteArray>(100, "x");
+    drip.pieces.prepend("HTTP/1.0 200 OK\r\n");
+    drip.stepwise = true;
+    QTimer dripping;
+    QObject::connect(&dripping, &QTimer::timeout, [&] { drip.Step(); });
+    dripping.start(300);
+    FullListener full;
+    const struct {
+        QString host;
+        QString label;
+    } cases[] = {
+        {silent.Setting(), QStringLiteral("ERROR: ") + late},
+        {drip.Setting(), QStringLiteral("ERROR: ") + late},
+        {full.Setting(), QStringLiteral("ERROR: No connection to the server within 1 seconds.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        app::Settings().setValue(QStringLiteral("Lookup/QueryHost"), c.host);
+        const ConnectingRun run = RunConnecting();
+        EXPECT_EQ(run.label, c.label);
+        EXPECT_EQ(run.button, QStringLiteral("&Close"));
+        EXPECT_FALSE(lookup::LookupDone);
+    }
+
+    // The album art: nothing handed back, and the window says why until Close.
+    app::Settings().setValue(QStringLiteral("Lookup/CoverHost"), silent.Setting());
+    QList<QByteArray> loaded;
+    lookup::frmAlbumArtDL window(nullptr, [&](const QByteArray& p) { loaded << p; });
+    window.show();
+    ASSERT_TRUE(app::WaitUntil([&] { return window.Command1->text() == QLatin1String("&Close"); }, kWait));
+    EXPECT_EQ(window.Label1->text(), late);
+    EXPECT_EQ(loaded, QList<QByteArray>{QByteArray()});
+    EXPECT_FALSE(window.isHidden());
+    window.Command1->click();
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_EQ(loaded.size(), 1);
+    app::Settings().remove(QStringLiteral("Network"));
 }
