@@ -1,5 +1,6 @@
 #include "player/UpdateCheck.h"
 
+#include "app/NetworkLimits.h"
 #include "app/RuntimeText.h"
 
 #include <QNetworkAccessManager>
@@ -31,25 +32,38 @@ qint64 readNumber(const QString& text)
 
 } // namespace
 
-UpdateCheck::UpdateCheck(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+UpdateCheck::UpdateCheck(QObject* parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    // Aborting ends the reply with an error: finish reports no text.
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
 }
 
 UpdateCheck::~UpdateCheck()
 {
-    if (m_reply)
-        m_reply->abort();
+    // The owner (the player window) is going: the aborted fetch must not call back into it.
+    dropReply();
+}
+
+void UpdateCheck::dropReply()
+{
+    m_deadline->stop();
+    if (!m_reply)
+        return;
+    QNetworkReply* old = m_reply;
+    m_reply = nullptr;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
 }
 
 void UpdateCheck::Navigate(const QUrl& address)
 {
-    if (m_reply) {
-        QNetworkReply* old = m_reply;
-        m_reply = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    dropReply();
     m_body.clear();
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -59,9 +73,12 @@ void UpdateCheck::Navigate(const QUrl& address)
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(RedirectLimit);
-    request.setTransferTimeout(TimeoutMs);
+    // The transfer timeout ends a connect, or a server, silent that long; the deadline ends a slow drip.
+    const app::RequestLimits limits = app::NetworkRequestLimits();
+    request.setTransferTimeout(limits.connectSeconds * 1000);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
+    m_deadline->start(limits.deadlineSeconds * 1000);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         m_body += reply->readAll();
         if (m_body.size() > PageSizeLimit)
@@ -76,6 +93,7 @@ void UpdateCheck::finish(QNetworkReply* reply)
     if (reply != m_reply)
         return;
     m_reply = nullptr;
+    m_deadline->stop();
     m_body += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool read =

@@ -9,6 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 class QUrl;
 
 namespace player {
@@ -20,16 +21,16 @@ class UpdateCheck : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 PageSizeLimit = 64 * 1024;
-    static constexpr int TimeoutMs = 15000;
     static constexpr int RedirectLimit = 3;
 
     explicit UpdateCheck(QObject* parent = nullptr);
     ~UpdateCheck() override;
 
     // Starts fetching the page (a fetch still running is dropped). NavigateComplete follows once, from the
-    // event loop, with the page's text; with no text when the page could not be read in full: a refused or
-    // timed-out connection, an HTTP error, more than PageSizeLimit bytes, too many redirects, an address
-    // that is not http or https.
+    // event loop, with the page's text; with no text when the page could not be read in full: a refused
+    // connection, one silent for longer than the connect timeout, a page not in by the deadline
+    // (app::NetworkRequestLimits), an HTTP error, more than PageSizeLimit bytes, too many redirects, an
+    // address that is not http or https. A fetch still running when the object goes says nothing.
     void Navigate(const QUrl& address);
 
     // The text a browser shows for a page: HTML without its markup, scripts and styles; other text as it is.
@@ -45,9 +46,11 @@ signals:
 
 private:
     void finish(QNetworkReply* reply);
+    void dropReply();
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QTimer* m_deadline = nullptr;
     QByteArray m_body;
 };
 

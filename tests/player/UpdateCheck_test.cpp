@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include "app/AppFolder.h"
+#include "app/Settings.h"
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,4 +231,42 @@ TEST_F(UpdateCheckPages, TheStartUpAsksForThePageOnlyWithTheCheckOnAndNoFileOnTh
         }
     }
     app::CommandLine.clear();
+}
+
+TEST(UpdateCheckLimits, ADrippingPageEndsByTheDeadlineAndAGoneCheckSaysNothing)
+{
+    app::Settings().setValue(QStringLiteral("Network/Deadline"), 2);
+    // A server that sends its headers and then one byte of page every 300 ms, for ever.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> peers;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n");
+        peers << peer;
+    });
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        for (QTcpSocket* peer : std::as_const(peers))
+            peer->write("x");
+    });
+    drip.start(300);
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/Versions.htm").arg(server.serverPort()));
+
+    UpdateCheck check;
+    QSignalSpy done(&check, &UpdateCheck::NavigateComplete);
+    check.Navigate(address);
+    ASSERT_TRUE(app::WaitUntil([&] { return !done.isEmpty(); }, 20000));
+    EXPECT_EQ(done.first().first().toString(), QString());
+
+    // A check whose owner goes while it fetches calls nobody back.
+    auto* gone = new UpdateCheck;
+    int calls = 0;
+    QObject::connect(gone, &UpdateCheck::NavigateComplete, [&calls] { ++calls; });
+    gone->Navigate(address);
+    ASSERT_TRUE(app::WaitUntil([&] { return peers.size() == 2; }, 10000));
+    delete gone;
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 0);
+    app::Settings().remove(QStringLiteral("Network"));
 }
