@@ -1,5 +1,7 @@
 #include "app/CdText.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -17,7 +19,7 @@ QString FilterBadChars(const QString& text, FilterForm form)
     int bytes = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
-        if (c == QLatin1Char('.') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('.') || IsHiddenNameChar(c))
             continue;
         if (c == QLatin1Char('/') || c == QLatin1Char('-'))
             c = QLatin1Char('-');
@@ -36,6 +38,28 @@ QString FilterBadChars(const QString& text, FilterForm form)
             out += text.at(++i);
     }
     return form == FilterForm::Long ? out.trimmed() : out;
+}
+
+bool IsHiddenNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString SafeFileName(const QString& text, const QString& fallback)
+{
+    QString name;
+    name.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            name += QLatin1Char('-');
+        else if (!IsHiddenNameChar(c))
+            name += c;
+    }
+    name = name.trimmed();
+    const bool dotsOnly = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); });
+    return dotsOnly ? fallback : name;
 }
 
 bool IsDiscId(const QString& id)

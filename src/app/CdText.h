@@ -1,5 +1,6 @@
 #pragma once
-// Text from a CD database answer made safe for labels and file names, and the disc id check. Any thread.
+// Outside text (tags, CD database answers, lookup replies) made safe for labels and file names, and the
+// disc id check. Any thread.
 
 #include <QString>
 
@@ -12,6 +13,16 @@ namespace app {
 // UTF-8, so that a name never breaks a file name.
 enum class FilterForm { Long, Short };
 QString FilterBadChars(const QString& text, FilterForm form = FilterForm::Long);
+
+// True for what no name made from outside text keeps: control characters (line breaks, tabs, ESC) and the
+// marks that reorder text on screen (directional marks, embeddings, overrides, isolates), which would make
+// a name show as something other than it is.
+bool IsHiddenNameChar(QChar c);
+
+// One file name (no folder) from outside text: hidden characters dropped, "/" and "\" made hyphens,
+// blanks trimmed. A name with nothing left, or only dots (a hidden file or a step out of the folder),
+// becomes `fallback`.
+QString SafeFileName(const QString& text, const QString& fallback);
 
 // True for exactly 8 hexadecimal digits: only such an id names a cache file.
 bool IsDiscId(const QString& id);

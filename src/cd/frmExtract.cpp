@@ -170,12 +170,10 @@ void frmExtract::RipTrack(int Start)
     } else {
         name = NN + QLatin1Char(' ') + txtFilename->text();
     }
-    // A typed name cannot leave the work folder: separators become hyphens, and a name that still cannot
-    // be a file there falls back to the plain track name.
-    QString wavPath = app::SafeChildPath(app::TempFolder(), name + QStringLiteral(".wav"));
-    if (wavPath.isEmpty())
-        wavPath = app::SafeChildPath(app::TempFolder(),
-                                     app::FilterBadChars(name, app::FilterForm::Short) + QStringLiteral(".wav"));
+    // A typed or looked-up name cannot leave the work folder or hide in it: separators become hyphens,
+    // control and direction marks go, and a name with nothing left is the plain track name.
+    QString wavPath = app::SafeChildPath(
+        app::TempFolder(), app::SafeFileName(name, NN + QStringLiteral(" Track")) + QStringLiteral(".wav"));
     if (wavPath.isEmpty())
         wavPath = app::SafeChildPath(app::TempFolder(), NN + QStringLiteral(" Track.wav"));
     prgTrack->setRange(0, 100);

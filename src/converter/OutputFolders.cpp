@@ -3,6 +3,7 @@
 #include "converter/ConverterState.h"
 
 #include "app/AppFolder.h"
+#include "app/CdText.h"
 #include "player/PlayerState.h"
 
 #include <QDir>
@@ -126,19 +127,7 @@ void GetFolders(const QString& Source, const QString& NameSource)
 
 QString SafeNameComponent(const QString& text)
 {
-    QString name;
-    name.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            name += QLatin1Char('-');
-        else if (c.category() != QChar::Other_Control)
-            name += c;
-    }
-    name = name.trimmed();
-    bool dotsOnly = !name.isEmpty();
-    for (const QChar c : std::as_const(name))
-        dotsOnly = dotsOnly && c == QLatin1Char('.');
-    return dotsOnly ? QStringLiteral("_") : name;
+    return app::SafeFileName(text, QStringLiteral("Track"));
 }
 
 QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source)

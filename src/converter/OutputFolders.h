@@ -32,8 +32,8 @@ void ApplySameFolderRule(const QString& selectedPath);
 // clash with a file of the source's name there adds " M". Creates the folders; sets CurrentOutputFolder.
 void GetFolders(const QString& Source, const QString& NameSource);
 
-// Makes text from a queue entry or a disc title into one file or folder name: separators become "-",
-// control characters go, blanks at both ends are trimmed; a name of dots alone becomes "_".
+// Makes text from a queue entry or a disc title into one file or folder name (app::SafeFileName): a name
+// with nothing left, or dots alone, becomes "Track", the name of a track without a title.
 QString SafeNameComponent(const QString& text);
 
 // folder + name + extension, the name made safe. An output that would be the source file itself takes " M"

@@ -1,6 +1,7 @@
 #include "player/CoverWrite.h"
 
 #include "app/AppFolder.h"
+#include "app/CdText.h"
 #include "tagattr/ID3VX.h"
 #include "tags/PlayerTags.h"
 
@@ -61,8 +62,8 @@ QString CoverSearchPlaceholder(const QString& folder, const QString& title)
 {
     QString name = title;
     // Separators and the characters a file name cannot hold on any of the systems songs come from.
-    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")));
-    name = name.trimmed();
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    name = app::SafeFileName(name, QString());
     if (name.isEmpty())
         return QString();
     return app::SafeChildPath(folder, name + QStringLiteral(".mp3"));

@@ -24,6 +24,7 @@ TEST(CdText, FilterBadCharsLongAndShortForms)
         {QStringLiteral(".hidden"), QStringLiteral("hidden"), QStringLiteral("hidden")},
         {QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\r\nd") + QChar(0x7f), QStringLiteral("abcd"),
          QStringLiteral("abcd")},
+        {QStringLiteral("a\u202Eb\u2066c\u200Fd\u061C\u2069"), QStringLiteral("abcd"), QStringLiteral("abcd")},
         {QStringLiteral("Ünïcödé – ok"), QStringLiteral("Ünïcödé – ok"), QStringLiteral("Ünïcödé – ok")},
     };
     for (const Case& c : cases) {

@@ -105,7 +105,8 @@ TEST_F(Extract, CddbTitlesNameTheFilesAndThePartsNameTheConvertedTracks)
     app::TitlesFromCDDB = 1;
     app::AlbumTrackTitles = QStringList(7, QString());
     app::AlbumTrackTitles[0] = QStringLiteral("Opener");
-    app::AlbumTrackTitles[6] = QStringLiteral("Intro");
+    // Line breaks, ESC, tabs and direction marks of outside text never reach a file name.
+    app::AlbumTrackTitles[6] = QStringLiteral("In\u200Ftro\n\u001B\t\u202E");
     app::AlbumTrackArtists = QStringList(7, QString());
     app::AlbumTrackArtists[0] = QStringLiteral("Guest");
     app::CDDBFileNameParts = {1, 1, 1, 1, 1};
