@@ -18,6 +18,7 @@
 #include "tags/WMATags.h"
 #include "tags/clsID3.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,14 @@ QString NumberText(int value)
 QString BaseTitle(const QString& path)
 {
     return QFileInfo(path).completeBaseName();
+}
+
+QByteArray JpegBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "JPEG") ? bytes : QByteArray();
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
@@ -150,6 +159,7 @@ void TagCarryOver::ReadEntry(const QString& path)
     TagLyrics.clear();
     if (ConvertingCD != 1)
         TagComponent().Reset();
+    m_entry = tags::ReadTagRecord(path);
     const QString type = PathType(path);
     if (type == QLatin1String("MP4") || type == QLatin1String("M4A")) {
         GetM4AID3(path);
@@ -165,6 +175,31 @@ void TagCarryOver::ReadEntry(const QString& path)
         GetWMAImage(path);
         GetWMALyrics(path);
         GetWMABasicTag(path);
+    } else if (m_entry.found) {
+        takeRecordFields(path);
+    }
+}
+
+void TagCarryOver::takeRecordFields(const QString& path)
+{
+    // FLAC, Ogg, WAV and the other kinds the readers above leave out: a converter must not lose their tags.
+    id3component::ID3TagComponent& c = TagComponent();
+    c.Title = m_entry.title.isEmpty() ? BaseTitle(path) : m_entry.title;
+    c.Artist = m_entry.artist;
+    c.Album = m_entry.album;
+    c.Comment = m_entry.comment;
+    c.Genre = m_entry.genre;
+    c.GenreIndex = m_entry.genre.isEmpty() ? id3component::ID3TagComponent::NoGenre
+                                           : static_cast<qint16>(genres::GetGenreNumber(m_entry.genre));
+    if (const auto year = WholeNumber(m_entry.year.left(4)))
+        c.Year = *year;
+    c.Track = static_cast<qint16>(m_entry.track);
+    TagLyrics = m_entry.lyrics;
+    // The first picture, for the encoders and the decoded way, as the other readers leave theirs.
+    if (!m_entry.pictures.isEmpty()) {
+        const QImage cover = QImage::fromData(m_entry.pictures.first().data);
+        if (!cover.isNull())
+            cover.save(ScratchCover(), "JPEG");
     }
 }
 
@@ -313,13 +348,13 @@ void TagCarryOver::SaveID3V2(const QString& FileName, const QString& Title, cons
     tag.UpdateID3Tags();
 }
 
-bool TagCarryOver::AddLyricsM4A(const QString& FileName)
+void TagCarryOver::FinishM4A(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::Append))
-        return false;
-    const QByteArray item = tags::AppendedLyricsBlock(TagLyrics);
-    return file.write(item) == item.size() && file.flush();
+    tags::TagRecord record = m_entry;
+    record.lyrics.clear(); // written below, with the appended block
+    addRecordParts(FileName, record);
+    if (!TagLyrics.isEmpty())
+        tags::AddM4ALyrics(FileName, TagLyrics);
 }
 
 // ---- Picture slots ----
@@ -413,12 +448,20 @@ void TagCarryOver::CarryOver(bool skipSourceTags, int track, const QString& serv
     // Pictures of an earlier entry never reach this one, whichever way it takes.
     ClearPictures();
     const QString outputType = PathType(ConvertTargetFile);
-    if (ConvertSourceFile.isEmpty() || skipSourceTags || ConvertingCD == 1)
+    if (ConvertSourceFile.isEmpty() || skipSourceTags || ConvertingCD == 1) {
         cdWay(outputType, track, serverTitle);
-    else if (!DecodedItemName.isEmpty())
-        decodedWay(outputType);
-    else
-        sourceWay(outputType);
+    } else {
+        // The entry read before its conversion, or its source read now.
+        tags::TagRecord record = !DecodedItemName.isEmpty() || m_entry.path == ConvertSourceFile
+                                     ? m_entry
+                                     : tags::ReadTagRecord(ConvertSourceFile);
+        if (!DecodedItemName.isEmpty())
+            decodedWay(outputType);
+        else
+            sourceWay(outputType);
+        record.lyrics = TagLyrics;
+        addRecordParts(ConvertTargetFile, record);
+    }
     ClearPictures();
     DecodedItemName.clear();
 }
@@ -485,6 +528,10 @@ void TagCarryOver::decodedWay(const QString& outputType)
 {
     id3component::ID3TagComponent& c = TagComponent();
     const QString& target = ConvertTargetFile;
+    // A FLAC or AIFF entry converted to WAV, OGG or another kind keeps its tag too.
+    if (outputType != QLatin1String("MP3") && outputType != QLatin1String("MP2") &&
+        outputType != QLatin1String("WMA"))
+        c.SaveTags(target);
     if (outputType == QLatin1String("WMA")) {
         c.SaveTags(target);
         if (m_Reader && c.Year > 0)
@@ -543,6 +590,30 @@ void TagCarryOver::cdWay(const QString& outputType, int track, const QString& se
                   app::AlbumComment, QString());
     }
     renameRipped(track);
+}
+
+void TagCarryOver::addRecordParts(const QString& target, tags::TagRecord record)
+{
+    int parts = tags::AlbumArtistPart | tags::TrackTotalPart | tags::LyricsPart;
+    if (!record.pictures.isEmpty()) {
+        // The pictures as the setup says: kept as they are ("Off"), or resized and stored as JPEG.
+        record.pictures = record.pictures.mid(0, SlotCount);
+        if (app::CoverSize > 0) {
+            for (tags::TagPicture& picture : record.pictures) {
+                const QImage image = QImage::fromData(picture.data);
+                if (image.isNull())
+                    continue;
+                picture.data = JpegBytes(
+                    image.scaled(app::CoverSize, app::CoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                picture.mime = QStringLiteral("image/jpeg");
+            }
+        }
+        parts |= tags::PicturesPart;
+    }
+    if (record.albumArtist.isEmpty() && record.trackTotal == 0 && record.lyrics.isEmpty() &&
+        (parts & tags::PicturesPart) == 0)
+        return;
+    tags::WriteTagRecord(target, record, parts);
 }
 
 void TagCarryOver::renameRipped(int track)

@@ -5,6 +5,8 @@
 // with the extra fields, the lyrics item appended to M4A/MP4/AAC outputs, the six picture slots and the
 // step that writes everything into the output once the server is done. GUI thread only.
 
+#include "tags/TagRecord.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -37,6 +39,8 @@ public:
     // Reads the entry by its extension (MP4/M4A, MP3, WMA; any other is not read) after emptying the
     // tag component, so that an entry without tags cannot inherit the previous entry's.
     void ReadEntry(const QString& path);
+    // True when the entry ReadEntry read last is `path` and a tag of it was read.
+    bool EntryHasTags(const QString& path) const { return m_entry.path == path && m_entry.found; }
     void GetIDV2(const QString& FileName);
     void GetM4AID3(const QString& FileName);
     void GetWMABasicTag(const QString& WMAFileName);
@@ -48,8 +52,9 @@ public:
     void SaveID3V2(const QString& FileName, const QString& Title, const QString& Artist, const QString& Album,
                    const QString& Genre, const QString& Track, const QString& Year, const QString& Comment,
                    const QString& Lyrics);
-    // Appends the lyrics item (TagLyrics) to an M4A, MP4 or AAC file; false when the file cannot be opened.
-    static bool AddLyricsM4A(const QString& FileName);
+    // Writes what the field writers leave out into an M4A or MP4 output of the entry read last: album
+    // artist, track total, pictures, and TagLyrics as the standard lyrics item and the appended block.
+    void FinishM4A(const QString& FileName);
 
     // ---- Picture slots ----
     void ReadBinariesTags(const QString& FileName);
@@ -82,9 +87,13 @@ private:
     void fillGenre();
     void addPicture(const QString& target, const QString& picture);
     void renameRipped(int track);
+    // Album artist, track total, lyrics and pictures of `record` into the output, the pictures by CoverSize.
+    void addRecordParts(const QString& target, tags::TagRecord record);
+    void takeRecordFields(const QString& path);
 
     tagattr::ID3VX* m_Reader = nullptr;
     std::array<QImage, SlotCount> m_Images2;
+    tags::TagRecord m_entry; // the entry ReadEntry read last
 };
 
 // The type of a path as the carry-over tells outputs apart: its extension in upper case ("MP3", "G726").

@@ -6,6 +6,7 @@
 #include "tags/Genres.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ frmAACID::frmAACID(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ID3 TAG Info"));
     // Closed through OK or Cancel only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(app::TwipsRect(0, 0, 4905, 4395).size());
+    setFixedSize(app::TwipsRect(0, 0, 4905, 4695).size());
 
     auto* heading = new QLabel(QStringLiteral("Add Tag Info to File"), this);
     heading->setObjectName(QStringLiteral("lblHeading"));
@@ -29,7 +30,11 @@ frmAACID::frmAACID(QWidget* parent) : QDialog(parent)
     heading->setFont(bold);
     SetTwips(heading, 240, 120, 4400, 255);
 
-    double top = 480;
+    lblFile = new QLabel(this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setTextFormat(Qt::PlainText);
+    SetTwips(lblFile, 240, 420, 4400, 255);
+    double top = 780;
     const auto field = [this, &top](const char* name, const char* label) {
         auto* caption = new QLabel(QLatin1String(label), this);
         SetTwips(caption, 240, top + 45, 1335, 225);
@@ -53,10 +58,10 @@ frmAACID::frmAACID(QWidget* parent) : QDialog(parent)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    SetTwips(cmdOK, 1620, 3600, 1335, 420);
+    SetTwips(cmdOK, 1620, 3900, 1335, 420);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    SetTwips(cmdCancel, 3330, 3600, 1335, 420);
+    SetTwips(cmdCancel, 3330, 3900, 1335, 420);
     connect(cmdOK, &QPushButton::clicked, this, &frmAACID::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAACID::cmdCancel_Click);
     Form_Load();
@@ -73,6 +78,12 @@ void frmAACID::Form_Load()
     cboGenre->clear();
     cboGenre->addItems(genres::TagEntryGenres());
     cboGenre->setCurrentIndex(cboGenre->findText(app::EditTagGenre, Qt::MatchFixedString));
+}
+
+void frmAACID::ShowFile(const QString& fileName)
+{
+    lblFile->setText(lblFile->fontMetrics().elidedText(fileName, Qt::ElideMiddle, lblFile->width()));
+    lblFile->setToolTip(fileName);
 }
 
 void frmAACID::cmdOK_Click()
@@ -110,6 +121,21 @@ void frmAACID::cmdCancel_Click()
 void ShowTagEntry(QWidget* over)
 {
     frmAACID dialog(over);
+    dialog.exec();
+}
+
+void ShowTagEntryFor(QWidget* over, const QString& fileName)
+{
+    const id3component::ID3TagComponent& tag = id3component::TagComponent();
+    app::EditTagTitle = tag.Title;
+    app::EditTagAlbum = tag.Album;
+    app::EditTagArtist = tag.Artist;
+    app::EditTagComment = tag.Comment;
+    app::EditTagYear = tag.Year > 0 ? QString::number(tag.Year) : QString();
+    app::EditTagTrack = tag.Track > 0 ? QString::number(tag.Track) : QString();
+    app::EditTagGenre = tag.Genre;
+    frmAACID dialog(over);
+    dialog.ShowFile(QDir::toNativeSeparators(fileName));
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,6 +18,8 @@ public:
     explicit frmAACID(QWidget* parent = nullptr);
 
     void Form_Load();
+    // Names the file the values are asked for.
+    void ShowFile(const QString& fileName);
     void cmdOK_Click();
     void cmdCancel_Click();
 
@@ -29,9 +32,13 @@ public:
     QComboBox* cboGenre = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QLabel* lblFile = nullptr;
 };
 
 // Shows the dialog modally over `over` and returns when it has closed.
 void ShowTagEntry(QWidget* over);
+// The converter's question for one file: the dialog names the file and starts from the tag component's
+// values (the file's own), so that nothing typed for an earlier file reaches this one.
+void ShowTagEntryFor(QWidget* over, const QString& fileName);
 
 } // namespace converter

@@ -113,8 +113,7 @@ void frmDialog::startEncode(OutputFormat format)
                                                             : QStringLiteral(".mp4");
     QString output = OutputFilePath(OutputFolder, FileString, extension, FileName);
     CurrentOutputFile = output;
-    // The same status text for all three, as the line has always read.
-    ShowEvent(QStringLiteral("Start ConvertToMP3"));
+    ShowEvent(QStringLiteral("Start ConvertTo") + extension.mid(1).toUpper());
     ConvertSourceFile = FileName;
     ConvertTargetFile = output;
     if (mpeg4 && MirrorFolders == 1 && ConvertingCD == 0) {
@@ -131,8 +130,14 @@ void frmDialog::startEncode(OutputFormat format)
     if (mpeg4) {
         if (tag.Album.isEmpty())
             tag.LoadTags(FileName);
-        if ((tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty()) && NoAACTagForm == 0)
-            ShowTagEntry(this);
+        // Asked only for a file that carries no tag at all (a ripped track takes the album's values):
+        // the form names the queue entry and starts from its own values.
+        const bool missing = tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty();
+        const QString entry = LstPosn >= 0 && LstPosn < lstFullFileName->count()
+                                  ? lstFullFileName->item(LstPosn)->text()
+                                  : FileName;
+        if (missing && NoAACTagForm == 0 && (ConvertingCD == 1 || !Tags->EntryHasTags(entry)))
+            ShowTagEntryFor(this, entry);
         options.coverPath = CoverPath();
         options.artist = tag.Artist;
         options.title = tag.Title;
@@ -223,8 +228,8 @@ void frmDialog::finishEncode()
 {
     m_state = RunState::Idle;
     QFile::remove(ProgramFile("Temp.wav"));
-    if (ConvertingCD == 0 && !tags::TagLyrics.isEmpty())
-        TagCarryOver::AddLyricsM4A(ConvertTargetFile);
+    if (ConvertingCD == 0 && QFileInfo(ConvertTargetFile).size() > 0)
+        Tags->FinishM4A(ConvertTargetFile);
     setBars(100, 100);
     ++LstPosn;
     if (LstPosn < lstQueue->count()) {

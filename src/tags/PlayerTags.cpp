@@ -3,6 +3,7 @@
 #include "app/AppFolder.h"
 #include "app/RuntimeText.h"
 #include "tags/ID3GenreText.h"
+#include "tags/TagRecord.h"
 #include "tags/clsID3.h"
 #include "tags/TagValues.h"
 #include "tags/TempoCache.h"
@@ -132,9 +133,24 @@ void PlayerTags::GetSongTags(const QString& path)
 void PlayerTags::GetOthersTag(const QString& path)
 {
     ClearSongTexts();
+    // FLAC and Ogg songs carry Vorbis comments and pictures: read through the record.
+    static const QStringList vorbis = {QStringLiteral("LAC"), QStringLiteral("OGG"), QStringLiteral("OGA"),
+                                       QStringLiteral("PUS")};
+    const TagRecord record = vorbis.contains(nTag(path)) ? ReadTagRecord(path) : TagRecord();
     if (ReadingSelected == Yes)
-        FillLyricsPanel(QString());
-    ReadTitle = FileTitle(path);
+        FillLyricsPanel(record.lyrics);
+    ReadTitle = record.title.isEmpty() ? FileTitle(path) : record.title;
+    ReadAlbum = record.album;
+    ReadArtist = record.artist;
+    TagYear = record.year;
+    TagGenre = record.genre;
+    if (ReadingSelected != Yes && !record.pictures.isEmpty()) {
+        const QImage cover = QImage::fromData(record.pictures.first().data);
+        if (!cover.isNull()) {
+            CoverFound = Yes;
+            ShowCover(cover);
+        }
+    }
 }
 
 void PlayerTags::GetBPMOther(const QString& path)

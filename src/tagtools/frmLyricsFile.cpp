@@ -6,6 +6,7 @@
 #include "player/frmMessage.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
+#include "tags/TagRecord.h"
 #include "tags/WMATags.h"
 #include "tags/clsID3.h"
 
@@ -102,7 +103,7 @@ void frmLyrics::GetM4ALyrics(const QString& path)
 bool frmLyrics::AddM4ALyrics(const QString& path, const QString& text)
 {
     // Once the block is there the file has lyrics: a second Update must not append another.
-    if (!tags::AppendLyricsBlock(path, text))
+    if (!tags::AddM4ALyrics(path, text))
         return false;
     FileHasLyrics = -1;
     return true;

@@ -71,6 +71,119 @@ if f is not None and f.tags is not None:
 print(json.dumps(out))
 )";
 
+// argv: file, JSON {title, artist, albumartist, track, total, lyrics}, picture path.
+inline const char* TagSourceScript = R"(
+import sys, json, base64, struct
+from mutagen import File
+from mutagen.flac import Picture
+v = json.loads(sys.argv[2])
+pic = open(sys.argv[3], 'rb').read()
+path = sys.argv[1]
+ext = path.rsplit('.', 1)[1].lower()
+f = File(path)
+if ext in ('flac', 'ogg'):
+    f['title'] = v['title']; f['artist'] = v['artist']; f['albumartist'] = v['albumartist']
+    f['tracknumber'] = v['track']; f['tracktotal'] = v['total']; f['lyrics'] = v['lyrics']
+    p = Picture(); p.type = 3; p.mime = 'image/png'; p.desc = 'front'; p.data = pic
+    if ext == 'flac':
+        f.add_picture(p)
+    else:
+        f['metadata_block_picture'] = [base64.b64encode(p.write()).decode()]
+elif ext in ('mp3', 'wav'):
+    from mutagen.id3 import ID3, TIT2, TPE1, TPE2, TRCK, USLT, APIC
+    if ext == 'wav':
+        if f.tags is None:
+            f.add_tags()
+        t = f.tags
+    else:
+        t = ID3()
+    t.add(TIT2(encoding=3, text=v['title'])); t.add(TPE1(encoding=3, text=v['artist']))
+    t.add(TPE2(encoding=3, text=v['albumartist'])); t.add(TRCK(encoding=3, text=v['track'] + '/' + v['total']))
+    t.add(USLT(encoding=3, lang='eng', desc='', text=v['lyrics']))
+    t.add(APIC(encoding=0, mime='image/png', type=3, desc='front', data=pic))
+    if ext == 'mp3':
+        t.save(path, v2_version=3)
+        f = None
+elif ext == 'm4a':
+    from mutagen.mp4 import MP4Cover
+    f['\xa9nam'] = v['title']; f['\xa9ART'] = v['artist']; f['aART'] = v['albumartist']
+    f['trkn'] = [(int(v['track']), int(v['total']))]; f['\xa9lyr'] = v['lyrics']
+    f['covr'] = [MP4Cover(pic, MP4Cover.FORMAT_PNG)]
+elif ext == 'wma':
+    from mutagen.asf import ASFByteArrayAttribute
+    f['Title'] = v['title']; f['Author'] = v['artist']; f['WM/AlbumArtist'] = v['albumartist']
+    f['WM/TrackNumber'] = v['track']; f['WM/Lyrics'] = v['lyrics']
+    mime = 'image/png\0'.encode('utf-16-le'); desc = 'front\0'.encode('utf-16-le')
+    f['WM/Picture'] = [ASFByteArrayAttribute(struct.pack('<BI', 3, len(pic)) + mime + desc + pic)]
+if f is not None:
+    f.save()
+)";
+
+// Prints, one line per file named, {title, artist, albumartist, track, total, lyrics, cover (sha1 of the
+// first picture's bytes)}.
+inline const char* ReadBackScript = R"(
+import sys, json, base64, hashlib, struct
+from mutagen import File
+from mutagen.flac import Picture
+def first(v):
+    return str(v[0]) if isinstance(v, list) and v else (str(v) if v is not None else '')
+def read(path):
+    ext = path.rsplit('.', 1)[1].lower()
+    f = File(path)
+    out = {}
+    def cover(data):
+        out['cover'] = hashlib.sha1(bytes(data)).hexdigest()
+    if ext in ('mp3', 'wav'):
+        t = f.tags
+        get = lambda k: str(t[k]) if k in t else ''
+        out['title'] = get('TIT2'); out['artist'] = get('TPE1'); out['albumartist'] = get('TPE2')
+        trck = get('TRCK').split('/')
+        out['track'] = trck[0]; out['total'] = trck[1] if len(trck) > 1 else ''
+        uslt = t.getall('USLT'); out['lyrics'] = uslt[0].text if uslt else ''
+        apic = t.getall('APIC')
+        if apic: cover(apic[0].data)
+    elif ext == 'wma':
+        t = f.tags
+        get = lambda k: first(t[k]) if k in t else ''
+        out['title'] = get('Title'); out['artist'] = get('Author'); out['albumartist'] = get('WM/AlbumArtist')
+        out['track'] = get('WM/TrackNumber'); out['total'] = ''; out['lyrics'] = get('WM/Lyrics')
+        if 'WM/Picture' in t:
+            b = t['WM/Picture'][0].value
+            size = struct.unpack_from('<I', b, 1)[0]
+            cover(b[len(b) - size:])
+    elif ext in ('m4a', 'mp4'):
+        t = f.tags
+        get = lambda k: first(t[k]) if k in t else ''
+        out['title'] = get('\xa9nam'); out['artist'] = get('\xa9ART'); out['albumartist'] = get('aART')
+        trkn = t.get('trkn', [(0, 0)])[0]
+        out['track'] = str(trkn[0]); out['total'] = str(trkn[1]) if trkn[1] else ''
+        out['lyrics'] = get('\xa9lyr')
+        if 'covr' in t: cover(t['covr'][0])
+    else:
+        get = lambda k: first(f[k]) if k in f else ''
+        out['title'] = get('title'); out['artist'] = get('artist'); out['albumartist'] = get('albumartist')
+        out['track'] = get('tracknumber'); out['total'] = get('tracktotal'); out['lyrics'] = get('lyrics')
+        pics = f.pictures if ext == 'flac' else [Picture(base64.b64decode(x)) for x in f.get('metadata_block_picture', [])]
+        if pics: cover(pics[0].data)
+    return out
+for path in sys.argv[1:]:
+    print(json.dumps(read(path)))
+)";
+
+// What ReadBackScript reads from each file, in the order given; empty objects when mutagen fails.
+inline QList<QJsonObject> ReadBack(const QStringList& paths)
+{
+    QByteArray out;
+    QList<QJsonObject> read;
+    if (fixtures::RunPython(QString::fromUtf8(ReadBackScript), paths, &out) == 0)
+        for (const QByteArray& line : out.split('\n'))
+            if (!line.trimmed().isEmpty())
+                read << QJsonDocument::fromJson(line).object();
+    while (read.size() < paths.size())
+        read << QJsonObject();
+    return read;
+}
+
 inline QStringList WritePictures(const QString& stem, int count)
 {
     QStringList paths;

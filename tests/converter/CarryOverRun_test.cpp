@@ -59,6 +59,7 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     ASSERT_TRUE(carry::Retag(carry::Mp3TagScript, mp3,
                              {{"TIT2", "First"}, {"TPE1", "Singer"}, {"TYER", "1999"}, {"USLT", "La la"}},
                              carry::WritePictures(folder + "/pic", 2)));
+    const QByteArrayList firstCovers = {fixtures::ReadFile(folder + "/pic-0.jpg"), fixtures::ReadFile(folder + "/pic-1.jpg")};
     const QString m4a = folder + "/in/Second.m4a";
     const QByteArray cover = taggedfiles::Picture("JPEG", 40, 30, Qt::yellow);
     ASSERT_TRUE(taggedfiles::MakeM4A(m4a,
@@ -77,6 +78,7 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     }
     player::OutputFolder = folder + "/out";
     player::ChosenOutputFolder = player::OutputFolder;
+    app::CoverSize = 0; // "Off": the covers' own bytes
     for (const QString& path : {mp3, m4a}) {
         window.lstQueue->addItem(QFileInfo(path).fileName());
         window.lstFullFileName->addItem(path);
@@ -91,7 +93,12 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     EXPECT_EQ(Values(first, "TIT2"), QStringList{"First"});
     EXPECT_EQ(Values(first, "TPE1"), QStringList{"Singer"});
     EXPECT_EQ(Values(first, "USLT"), QStringList{"La la"});
-    EXPECT_EQ(Values(first, "APIC").size(), 2);
+    QStringList covers = Values(first, "APIC");
+    covers.sort();
+    QStringList sourceCovers{"image/jpeg|" + QString::number(firstCovers[0].size()),
+                             "image/jpeg|" + QString::number(firstCovers[1].size())};
+    sourceCovers.sort();
+    EXPECT_EQ(covers, sourceCovers); // the pictures' own bytes
     const QJsonObject second = carry::Dump(folder + "/out/Second.mp3");
     EXPECT_EQ(Values(second, "TIT2"), QStringList{"Second"});
     EXPECT_EQ(Values(second, "TPE1"), QStringList{"Band"});

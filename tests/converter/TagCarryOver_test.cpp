@@ -12,6 +12,7 @@
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"
+#include "tags/TagRecord.h"
 #include "tags/TagValues.h"
 
 #include <QCryptographicHash>
@@ -182,7 +183,7 @@ TEST_F(TagCarry, DecodedM4AGivesEveryFieldAndItsCoverToTheMp3)
     EXPECT_EQ(Values(tags, "TPE1"), QStringList{"Artist"});
     EXPECT_EQ(Values(tags, "TALB"), QStringList{"Album"});
     EXPECT_EQ(Values(tags, "TYER") + Values(tags, "TDRC"), QStringList{"2005"}); // by the tag's revision
-    EXPECT_EQ(Values(tags, "TRCK"), QStringList{"3"});
+    EXPECT_EQ(Values(tags, "TRCK"), QStringList{"3/9"}); // with the album's total
     EXPECT_EQ(Values(tags, "TCON"), QStringList{"Rock"});
     EXPECT_EQ(Values(tags, "USLT"), QStringList{"Sing"});
     EXPECT_EQ(Values(tags, "APIC"), QStringList{"image/jpeg|" + QString::number(cover.size())});
@@ -359,30 +360,44 @@ TEST_F(TagCarry, RippedTracksTakeTheAlbumValuesAndTheirNames)
     EXPECT_FALSE(QFileInfo::exists(file("t4.g726")));
 }
 
-TEST_F(TagCarry, AppendedLyricsItemReadsBackAndLeavesTheFilePlayable)
+TEST_F(TagCarry, LyricsGoIntoTheStandardItemAndTheAppendedBlock)
 {
     const QString path = file("out.m4a");
     ASSERT_TRUE(taggedfiles::MakeM4A(path, {{"\xC2\xA9nam", "Song A"}}));
-    const qint64 before = QFileInfo(path).size();
     tags::TagLyrics = "First line\r\nSecond line";
     const QByteArray text = tags::TagLyrics.toUtf8();
 
-    ASSERT_TRUE(TagCarryOver::AddLyricsM4A(path));
+    ASSERT_TRUE(tags::AddM4ALyrics(path, tags::TagLyrics));
 
+    // The block this program's older versions read ends the file, as it always has.
     const QByteArray bytes = fixtures::ReadFile(path);
-    ASSERT_EQ(bytes.size(), before + 2072 + text.size());
-    const QByteArray item = bytes.mid(before);
+    const QByteArray item = bytes.right(2072 + text.size());
     EXPECT_EQ(item.left(24), QByteArray("\0\0\0\0\xA9lyr\0\0\0\0data\0\0\0\x01\0\0\0\0", 24));
     EXPECT_EQ(item.mid(24, text.size()), text);
     EXPECT_EQ(item.mid(24 + text.size(), 8), QByteArray("\0\0\0\0free", 8));
     EXPECT_EQ(item.mid(32 + text.size()), QByteArray(2040, '\0'));
     EXPECT_GT(fixtures::ProbeDuration(path), 0.3);
+    // Every other program reads the standard item inside moov/udta/meta/ilst.
+    QByteArray lyrics;
+    ASSERT_EQ(fixtures::RunPython("import sys\nfrom mutagen.mp4 import MP4\n"
+                                  "sys.stdout.write(MP4(sys.argv[1]).tags['\\xa9lyr'][0])",
+                                  {path}, &lyrics),
+              0);
+    EXPECT_EQ(QString::fromUtf8(lyrics), "First line\r\nSecond line");
+    QByteArray probed;
+    ASSERT_EQ(fixtures::RunPython("import subprocess, sys\n"
+                                  "sys.stdout.write(subprocess.run(['ffprobe', '-v', 'error', '-show_entries', "
+                                  "'format_tags=lyrics', '-of', 'default=nw=1:nk=1', sys.argv[1]], "
+                                  "capture_output=True, text=True).stdout)",
+                                  {path}, &probed),
+              0);
+    EXPECT_TRUE(probed.startsWith("First line")) << probed.toStdString();
 
     tags::TagLyrics.clear();
     carryOver.GetM4AID3(path);
     EXPECT_EQ(tags::TagLyrics, "First line\r\nSecond line");
     EXPECT_EQ(TagComponent().Title, "Song A");
-    EXPECT_FALSE(TagCarryOver::AddLyricsM4A(file("missing.m4a")));
+    EXPECT_FALSE(tags::AddM4ALyrics(file("missing.m4a"), "x"));
 
     // An item of an older version, its text in the ANSI code page, carries over as the lyrics editor shows it.
     const QString older = file("older.m4a");

@@ -96,7 +96,9 @@ TEST_F(AacRun, AMixedQueueBecomesAacM4aAndMp4Files)
             EXPECT_EQ(Mp4Tags(folder + "/out/Tagged" + e), "Mp3 Title|Mp3 Artist|Mp3 Album|0|Rock|0");
         }
         EXPECT_FALSE(QFileInfo::exists(app::ProgramFile("Temp.wav")));
-        EXPECT_TRUE(window.viewEvent->text().endsWith("  Start ConvertToMP3"));
+        // the line names the format the run makes
+        EXPECT_TRUE(window.viewEvent->text().endsWith("  Start ConvertTo" + e.mid(1).toUpper()))
+            << window.viewEvent->text().toStdString();
     }
 }
 
@@ -127,25 +129,46 @@ TEST_F(AacRun, ACdRunCarriesTheAlbumAndTheCdWindowsCover)
     EXPECT_EQ(Mp4Tags(folder + "/out/02 Second.mp4"), "|Guest|Disc|2|Jazz|1");
 }
 
-TEST_F(AacRun, TheTagEntryDialogAsksForMissingFieldsAndItsAnswerIsEncoded)
+TEST_F(AacRun, TheTagEntryDialogAsksForEachUntaggedFileOnlyAndItsAnswerGoesIntoThatFile)
 {
     NoAACTagForm = 0;
     ASSERT_TRUE(fixtures::WriteToneWav(input("bare.wav"), 440, 1.0));
-    queue({"bare.wav"});
+    ASSERT_TRUE(fixtures::WriteToneWav(input("plain.wav"), 440, 1.0));
+    // tagged, though without an album: no question
+    ASSERT_TRUE(fixtures::FfmpegConvert(input("bare.wav"), input("tagged.flac"),
+                                        {"-metadata", "title=Flac Title", "-metadata", "artist=Flac Artist"}));
+    queue({"tagged.flac", "bare.wav", "plain.wav"});
     window.TurnOn(OutputFormat::M4A);
-    ModalDriver driver({[](QWidget* dialog) {
-        auto* form = qobject_cast<frmAACID*>(dialog);
-        ASSERT_NE(form, nullptr);
-        form->txtTitle->setText("Say \"Hi\" $(touch x); done");
-        form->txtArtist->setText("C:\\Artist\\");
-        form->txtAlbum->setText("Typed Album");
-        form->txtTrack->setText("07");
-        form->cmdOK->click();
-    }});
+    QStringList named;
+    QStringList offeredAlbums;
+    const auto answer = [&](const char* album) {
+        return [&named, &offeredAlbums, album](QWidget* dialog) {
+            auto* form = qobject_cast<frmAACID*>(dialog);
+            ASSERT_NE(form, nullptr);
+            named << form->lblFile->toolTip();
+            offeredAlbums << form->txtAlbum->text();
+            form->txtTitle->setText("Say \"Hi\" $(touch x); done");
+            form->txtArtist->setText("C:\\Artist\\");
+            form->txtAlbum->setText(QLatin1String(album));
+            form->txtTrack->setText("07");
+            form->cmdOK->click();
+        };
+    };
+    ModalDriver driver({answer("Typed Album"), [](QWidget* dialog) {
+                            auto* form = qobject_cast<frmAACID*>(dialog);
+                            ASSERT_NE(form, nullptr);
+                            EXPECT_TRUE(form->txtAlbum->text().isEmpty()) << "nothing typed for bare.wav";
+                            form->cmdCancel->click();
+                        }});
     window.btnStartConversion_Click();
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(driver.seen, QStringList{"frmAACID"});
+    EXPECT_EQ(driver.seen, (QStringList{"frmAACID", "frmAACID"}));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0], QDir::toNativeSeparators(input("bare.wav")));
+    EXPECT_EQ(offeredAlbums, QStringList{QString()});
+    EXPECT_EQ(Mp4Tags(folder + "/out/tagged.m4a"), "Flac Title|Flac Artist||0||0");
     EXPECT_EQ(Mp4Tags(folder + "/out/bare.m4a"), "Say \"Hi\" $(touch x); done|C:\\Artist\\|Typed Album|7||0");
+    EXPECT_FALSE(Mp4Tags(folder + "/out/plain.m4a").contains("Typed Album"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/in/x"));
 }
 

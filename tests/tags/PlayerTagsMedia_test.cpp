@@ -194,3 +194,46 @@ TEST(PlayerTagsMedia, DeckStartReaderPutsTheCoverOrTheFallbackIntoRemImage)
     reader.GetPlayingCover(plain);
     EXPECT_EQ(reader.RemImage, host.cd);
 }
+
+TEST(PlayerTagsMedia, FlacAndOggSongsShowTheirVorbisCommentsLyricsAndPicture)
+{
+    const QByteArray cover = taggedfiles::Picture("PNG", 14, 12, Qt::green);
+    const QString picture = fixtures::TempPath(QStringLiteral("vorbis-cover.png"));
+    ASSERT_TRUE(fixtures::WriteFile(picture, cover));
+    for (const char* codec : {"flac", "libvorbis"}) {
+        SCOPED_TRACE(codec);
+        const QString path = fixtures::TempPath(QString::fromLatin1(codec == QByteArray("flac") ? "song.flac" : "song.ogg"));
+        const QString wav = path + QStringLiteral(".wav");
+        ASSERT_TRUE(fixtures::WriteToneWav(wav, 440, 0.3, 8000, 1));
+        ASSERT_TRUE(fixtures::FfmpegConvert(wav, path, {QStringLiteral("-c:a"), QString::fromLatin1(codec)}));
+        ASSERT_EQ(fixtures::RunPython(QStringLiteral(R"(
+import sys, base64
+from mutagen import File
+from mutagen.flac import Picture
+f = File(sys.argv[1])
+f['title'] = '夜の歌'; f['artist'] = 'Artiste'; f['album'] = 'Álbum'; f['lyrics'] = 'Words'
+p = Picture(); p.type = 3; p.mime = 'image/png'; p.data = open(sys.argv[2], 'rb').read()
+if sys.argv[1].endswith('.flac'):
+    f.add_picture(p)
+else:
+    f['metadata_block_picture'] = [base64.b64encode(p.write()).decode()]
+f.save()
+)"),
+                                      {path, picture}),
+                  0);
+        PlayerHost host;
+        PlayerTags reader(host);
+        reader.PanelBeingFilled = 1;
+        reader.GetSongTags(path);
+        EXPECT_EQ(reader.ReadTitle, QStringLiteral("夜の歌"));
+        EXPECT_EQ(reader.ReadArtist, QStringLiteral("Artiste"));
+        EXPECT_EQ(reader.ReadAlbum, QStringLiteral("Álbum"));
+        EXPECT_EQ(reader.CoverFound, -1);
+        ASSERT_EQ(host.panelCovers.size(), 1);
+        EXPECT_EQ(host.panelCovers[0].second.size(), QSize(14, 12));
+
+        reader.ReadingSelected = -1;
+        reader.GetSongTags(path);
+        EXPECT_EQ(host.lyricsShown.value(0), QStringLiteral("Words"));
+    }
+}

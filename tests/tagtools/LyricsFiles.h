@@ -50,18 +50,24 @@ inline bool MakeSong(const QString& path, double seconds = 1.0)
     return made;
 }
 
-// argv: original, written file, file holding the text as UTF-8. Exit 0 when the written file is the
-// original followed by the lyrics block, built here with struct.
+// argv: original, written file, file holding the text as UTF-8. Exit 0 when the written file ends with
+// the lyrics block, built here with struct, and holds the text as its standard "©lyr" item too (an empty
+// text: the original and the block alone).
 inline const char* BlockScript = R"(
 import sys, struct
+from mutagen.mp4 import MP4
 orig = open(sys.argv[1], 'rb').read()
 new = open(sys.argv[2], 'rb').read()
 text = open(sys.argv[3], 'rb').read()
 block = struct.pack('>I4sI4sII', 0, b'\xa9lyr', 0, b'data', 1, 0) + text + struct.pack('>I4s', 0, b'free') + bytes(2040)
-sys.exit(0 if new == orig + block else 1)
+if text:
+    ok = new.endswith(block) and MP4(sys.argv[2]).tags['\xa9lyr'][0].encode() == text
+else:
+    ok = new == orig + block
+sys.exit(0 if ok else 1)
 )";
 
-inline bool IsOriginalPlusBlock(const QString& original, const QString& written, const QString& text)
+inline bool HasLyricsItemAndBlock(const QString& original, const QString& written, const QString& text)
 {
     const QString textFile = written + QStringLiteral(".txt");
     fixtures::WriteFile(textFile, text.toUtf8());

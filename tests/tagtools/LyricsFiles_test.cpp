@@ -62,7 +62,7 @@ TEST_F(LyricsFiles, M4AAndMP4GetTheBlockAppendedOnceAndReadItBack)
                 EXPECT_EQ(window.FileHasLyrics, 0);
                 window.txtLyrics->setPlainText(t.text);
                 window.Update();
-                EXPECT_TRUE(lyricsfiles::IsOriginalPlusBlock(original, song, t.text));
+                EXPECT_TRUE(lyricsfiles::HasLyricsItemAndBlock(original, song, t.text));
                 EXPECT_NEAR(fixtures::ProbeDuration(song), duration, 1e-6);
 
                 // A second Update in the same window adds nothing.

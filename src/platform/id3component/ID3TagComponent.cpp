@@ -3,24 +3,17 @@
 #include "tags/GenreTable.h"
 #include "tags/Genres.h"
 #include "tags/SafeRewrite.h"
+#include "tags/TagLibFile.h"
 #include "tags/clsID3.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <taglib/aifffile.h>
-#include <taglib/apefile.h>
 #include <taglib/asffile.h>
-#include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
-#include <taglib/mp4file.h>
-#include <taglib/mpcfile.h>
-#include <taglib/opusfile.h>
 #include <taglib/tag.h>
-#include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
-#include <taglib/wavpackfile.h>
 
 #include <algorithm>
 #include <memory>
@@ -79,34 +72,11 @@ std::vector<TagLib::Tag*> WritableTags(TagLib::File& file)
     return {file.tag()};
 }
 
-// The TagLib file of the kind `extension` names, opened on `path` (which may be a working copy with a
-// name of its own). Null for a kind TagLib does not handle here.
+// The TagLib file of the kind `extension` names, opened on `path`, with RIFF INFO texts as UTF-8.
 std::unique_ptr<TagLib::File> OpenTagLib(const QString& extension, const QString& path)
 {
     UseUtf8InfoText();
-    const QByteArray name = QFile::encodeName(path);
-    const char* file = name.constData();
-    if (extension == QLatin1String("wma") || extension == QLatin1String("asf"))
-        return std::make_unique<TagLib::ASF::File>(file, false);
-    if (extension == QLatin1String("ogg") || extension == QLatin1String("oga"))
-        return std::make_unique<TagLib::Ogg::Vorbis::File>(file, false);
-    if (extension == QLatin1String("opus"))
-        return std::make_unique<TagLib::Ogg::Opus::File>(file, false);
-    if (extension == QLatin1String("flac"))
-        return std::make_unique<TagLib::FLAC::File>(file, false);
-    if (extension == QLatin1String("m4a") || extension == QLatin1String("mp4"))
-        return std::make_unique<TagLib::MP4::File>(file, false);
-    if (extension == QLatin1String("ape"))
-        return std::make_unique<TagLib::APE::File>(file, false);
-    if (extension == QLatin1String("wv"))
-        return std::make_unique<TagLib::WavPack::File>(file, false);
-    if (extension == QLatin1String("mpc"))
-        return std::make_unique<TagLib::MPC::File>(file, false);
-    if (extension == QLatin1String("wav"))
-        return std::make_unique<TagLib::RIFF::WAV::File>(file, false);
-    if (extension.startsWith(QLatin1String("aif")))
-        return std::make_unique<TagLib::RIFF::AIFF::File>(file, false);
-    return nullptr;
+    return tags::OpenTagLibFile(path, extension);
 }
 
 QString Text(const TagLib::String& text)

@@ -1,0 +1,25 @@
+#pragma once
+// The TagLib file for a song, chosen by its extension: the one place that maps the program's file kinds
+// to TagLib's readers. Any thread (one file per caller).
+
+#include <QString>
+
+#include <memory>
+
+namespace TagLib {
+class File;
+namespace ID3v2 {
+class Tag;
+}
+} // namespace TagLib
+
+namespace tags {
+
+// The file of the kind `extension` names (the path's own extension when empty), opened on `path`, which
+// may be a working copy with a name of its own. Null for a kind TagLib does not handle here.
+std::unique_ptr<TagLib::File> OpenTagLibFile(const QString& path, const QString& extension = QString());
+
+// The ID3v2 tag of a WAV or AIFF file; null for other kinds.
+TagLib::ID3v2::Tag* Id3v2TagOf(TagLib::File& file);
+
+} // namespace tags
