@@ -180,6 +180,15 @@ bool frmCDBurner::Form_Load()
         return false;
     }
     message(QStringLiteral("Burn CD"), QStringLiteral("Insert a blank CD"), 0);
+    // A written image is never overwritten: say so now, not after every song has been converted.
+    if (const QString image = AudioBurner1->ImageInTheWay(); !image.isEmpty()) {
+        message(QStringLiteral("Burn CD"),
+                QStringLiteral("The image ") + QDir::toNativeSeparators(image) +
+                    QStringLiteral(" exists already. Choose another image file or remove it."),
+                0);
+        endJob();
+        return false;
+    }
 
     SongPaths.clear();
     WavNames.clear();

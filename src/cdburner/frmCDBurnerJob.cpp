@@ -128,6 +128,7 @@ void frmCDBurner::burnDisc()
     if (AudioBurner1->Burn(false, true, true) == 0) {
         message(QStringLiteral("Burn CD"), QStringLiteral("Can't write to disc"), 0);
         tmrCD->stop();
+        lblBurnProgress->clear(); // no song is being converted any more
         return;
     }
     m_player.lblBurningCD->setText(QStringLiteral("Preparing"));

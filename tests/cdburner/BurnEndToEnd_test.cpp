@@ -78,6 +78,15 @@ TEST_F(BurnerTest, TheBurnButtonBurnsThePlayListToTheImageTarget)
     }
     EXPECT_NEAR(cd::CdTrack(2).frames / 44100.0, 4.2, 0.1);
     qunsetenv("KORVANE_CD_IMAGE");
+
+    // A second burn to the same image: told at once, before any song is converted.
+    boxes.texts.clear();
+    QTest::mouseClick(player->cmdBurnCD, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !player->findChild<cdburner::frmCDBurner*>(); }));
+    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("Burn songs in play list to CD?"), QStringLiteral("Insert a blank CD"),
+                                        QStringLiteral("The image ") + QDir::toNativeSeparators(cue) +
+                                            QStringLiteral(" exists already. Choose another image file or remove it.")}));
+    EXPECT_EQ(QDir(app::TempFolder()).entryList({QStringLiteral("*.wav")}, QDir::Files), QStringList());
     app::Settings().remove(QStringLiteral("Burner/ImageFile"));
 }
 

@@ -26,7 +26,7 @@ TEST_F(BurnerTest, ConvertsEverySongAndBurnsThemInListOrderEvenWithOneFileName)
               (QStringList{QStringLiteral("Song.flac"), QStringLiteral("Song.flac"), QStringLiteral("Other.wav")}));
     EXPECT_EQ(burnedTracks(), (QStringList{QStringLiteral("001 Song.wav"), QStringLiteral("002 Song.wav"),
                                            QStringLiteral("003 Other.wav")}));
-    EXPECT_EQ(window->lblBurnProgress->text(), QStringLiteral("Converting 003 Other"));
+    EXPECT_TRUE(window->lblBurnProgress->text().isEmpty()) << "no song is being converted any more";
     // A refused burn leaves the window open until Abort.
     EXPECT_TRUE(window->isVisible());
     window->Image1->click();

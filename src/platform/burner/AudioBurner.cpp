@@ -5,6 +5,7 @@
 #include "burner/LibburnWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace burner {
@@ -45,6 +46,16 @@ void AudioBurner::NewCompilation()
 void AudioBurner::AddTrack(const QString& path)
 {
     m_tracks << path;
+}
+
+QString AudioBurner::ImageInTheWay() const
+{
+    if (m_imagePath.isEmpty() || m_driveIndex < m_writerAddresses.size() || m_driveIndex >= m_drives.size())
+        return {};
+    for (const QString& file : {m_imagePath, ImageBinPath(m_imagePath)})
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+            return file;
+    return {};
 }
 
 int AudioBurner::Burn(bool, bool, bool)

@@ -55,6 +55,9 @@ public:
     // (for the image target: the image exists already, or its folder does not).
     int Burn(bool simulate, bool closeDisc, bool ejectAfter);
     bool isBurning() const { return static_cast<bool>(m_worker); }
+    // The image file that stands where the selected image target would be written (an earlier burn's
+    // .cue or .bin); empty when the target is a writer or the image can be written.
+    QString ImageInTheWay() const;
     // Ejects the written disc; the image target has nothing to eject.
     void Eject();
 
