@@ -289,6 +289,7 @@ private:
     bool m_started = false;
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
+    QString m_storedOutputFolder; // the output folder ConverterConfig.dat held at the last load
     std::vector<const char*> m_stopLines; // one per routine started in this run
 
     // The CD path: the ripped tracks it queued, deleted once its run has ended.

@@ -59,7 +59,8 @@ void frmDialog::Form_Load()
     SetOthersFormats();
 
     LoadConfig();
-    OutputFolder = app::StartFolder;
+    // The output folder the user chose last stays chosen while it exists; else the start folder.
+    OutputFolder = QFileInfo(m_storedOutputFolder).isDir() ? m_storedOutputFolder : app::StartFolder;
     ChosenOutputFolder = OutputFolder;
     filepick::LastPickerFolder = app::StartFolder;
     SetType();
@@ -120,6 +121,7 @@ void frmDialog::LoadConfig()
     filepick::LastPickerFolder = app::StartFolder;
 
     const ConverterConfigFolders folders = ReadConverterConfig(app::ProgramFile(QStringLiteral("ConverterConfig.dat")));
+    m_storedOutputFolder = folders.outputFolder;
     if (OutputFolder.isEmpty())
         OutputFolder = folders.outputFolder;
     if (app::StartFolder.isEmpty())

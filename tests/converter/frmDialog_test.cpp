@@ -110,6 +110,29 @@ TEST_F(ConverterWindow, LoadsWithTheQuickFormatAndTheStartFolder)
     EXPECT_EQ(again.lblSaveDir->text(), QDir::toNativeSeparators(app::StartFolder + "/Create Mirror Folders"));
 }
 
+TEST_F(ConverterWindow, TheChosenOutputFolderOutlivesARestartWhileItExists)
+{
+    const QString chosen = MakeFolder("chosen-output");
+    {
+        frmDialog window(nullptr);
+        window.Form_Load();
+        OutputFolder = chosen;
+        ChosenOutputFolder = chosen;
+        window.Form_QueryUnload();
+    }
+    frmDialog again(nullptr);
+    again.Form_Load();
+    EXPECT_EQ(OutputFolder, chosen);
+    EXPECT_EQ(again.lblSaveDir->text(), QDir::toNativeSeparators(chosen));
+    again.Form_QueryUnload();
+
+    // A folder that has gone gives way to the start folder, without a question.
+    QDir(chosen).removeRecursively();
+    frmDialog third(nullptr);
+    third.Form_Load();
+    EXPECT_EQ(OutputFolder, app::StartFolder);
+}
+
 TEST_F(ConverterWindow, TheFormatsPopUpChoosesAQuickFormat)
 {
     frmDialog window(nullptr);
