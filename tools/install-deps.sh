@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg sox libsox-fmt-mp3 python3 python3-mutagen eyed3 id3v2 vorbis-tools cd-paranoia
   xvfb x11-apps imagemagick espeak-ng xauth
-  fonts-dejavu-core sqlite3
+  fonts-dejavu-core fonts-wqy-zenhei sqlite3
 )
 
 missing=()

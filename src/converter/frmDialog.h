@@ -6,6 +6,7 @@
 #include "converter/FormatChooser.h"
 
 #include <QDialog>
+#include <QPalette>
 #include <QMap>
 #include <QStringList>
 
@@ -290,6 +291,8 @@ private:
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
     QString m_storedOutputFolder; // the output folder ConverterConfig.dat held at the last load
+    QString m_counterText; // the player's song counter before the run took it over
+    QPalette m_counterPalette;
     std::vector<const char*> m_stopLines; // one per routine started in this run
 
     // The CD path: the ripped tracks it queued, deleted once its run has ended.

@@ -158,6 +158,11 @@ void frmDialog::BeginConversion()
     lblaac->hide();
     ProgressConvert->show();
 
+    // The player's song counter shows the run's progress; it gets its own text and colours back at the end.
+    if (QLabel* songs = m_player ? m_player->Thetxt.value(2) : nullptr) {
+        m_counterText = songs->text();
+        m_counterPalette = songs->palette();
+    }
     LstPosn = std::max(0, lstQueue->currentRow());
     lstQueue->setCurrentRow(LstPosn);
     lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
@@ -562,13 +567,11 @@ void frmDialog::restoreIdle()
         ConverterHidden = 0;
         show();
     }
-    if (m_player)
-        if (QLabel* songs = m_player->Thetxt.value(2)) {
-            QPalette colours = songs->palette();
-            colours.setColor(QPalette::WindowText, Qt::black);
-            songs->setPalette(colours);
-            songs->setText(QStringLiteral("Convert %1/%2").arg(lstQueue->count()).arg(lstQueue->currentRow()));
-        }
+    if (QLabel* songs = m_player ? m_player->Thetxt.value(2) : nullptr; songs && !m_counterText.isNull()) {
+        songs->setText(m_counterText);
+        songs->setPalette(m_counterPalette);
+        m_counterText = QString();
+    }
     emit RunEnded();
 }
 

@@ -116,9 +116,10 @@ frmMP3::frmMP3(frmDialog& converter, QWidget* owner)
     if (StoredMP3.MP3DialogTab >= 0 && StoredMP3.MP3DialogTab < TabMP3->count())
         TabMP3->setCurrentIndex(StoredMP3.MP3DialogTab);
     Preset = StoredMP3.MP3DialogPreset;
+    // Only a preset chosen before shows as chosen: none is in force until one is applied.
+    if (QRadioButton* option = opPreset.value(Preset))
+        option->setChecked(true);
     if (TabMP3->currentIndex() == 3) {
-        if (QRadioButton* option = opPreset.value(Preset))
-            option->setChecked(true);
         if (MP3Lame)
             MP3Lame->ApplyPreset(Preset);
     }
@@ -239,7 +240,6 @@ void frmMP3::buildPreset(QWidget* tab)
         connect(option, &QRadioButton::clicked, this, [this, i] { Preset = i; });
         opPreset[i] = option;
     }
-    opPreset[1]->setChecked(true);
 }
 
 void frmMP3::methodChanged()
@@ -281,12 +281,13 @@ void frmMP3::ShowSettings()
     if (s.VbrMethod >= -1 && s.VbrMethod <= 4)
         cmbVBRCodingMethod->setCurrentIndex(s.VbrMethod + 1);
     methodChanged();
-    // The stored ABR target wins over the object's; one below the up-down's range leaves it, yet shows.
+    // The stored ABR target wins over the object's; one below the up-down's range leaves it. The box
+    // beside shows the target in force.
     if (s.AbrBitrate >= 4 && s.AbrBitrate <= 320)
         udAbrBitrate->setValue(s.AbrBitrate);
     if (StoredMP3.MP3DialogAbrTarget >= 4 && StoredMP3.MP3DialogAbrTarget <= 320)
         udAbrBitrate->setValue(StoredMP3.MP3DialogAbrTarget);
-    lblTargetBitRate->setText(QString::number(StoredMP3.MP3DialogAbrTarget));
+    lblTargetBitRate->setText(QString::number(udAbrBitrate->value()));
     if (s.Channels == 1)
         cmbChMode->setCurrentIndex(0);
     else if (s.ChannelMode >= 0 && s.ChannelMode < cmbChMode->count())

@@ -786,6 +786,8 @@ private:
 
     // Start-up after the start-up wait (frmPlayerMainStartup.cpp).
     void continueLoad();
+    // The size and place the window had when the program last closed.
+    void restoreSize();
     void sizeFirstRun();
     void applyLoadedSettings();
 

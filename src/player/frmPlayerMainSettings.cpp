@@ -2,6 +2,8 @@
 // closes; LoadPlayerConfig reads them at start-up and applies them to the controls and the engine.
 #include "player/frmPlayerMain.h"
 
+#include "app/Settings.h"
+
 #include "player/PlayerState.h"
 #include "player/SkinImage.h"
 #include "tags/TempoCache.h"
@@ -23,6 +25,9 @@ void frmPlayerMain::SavePlayerConfig()
     WriteAutoClip(AutoClipPath(), clips);
     SavedWindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     WritePlayerConfig(PlayerConfigPath(), *this);
+    // The window's own size and place (its normal ones when maximised), so that the next start keeps them.
+    app::Settings().setValue(QStringLiteral("Player/Size"), normalGeometry().size());
+    app::Settings().setValue(QStringLiteral("Player/Position"), normalGeometry().topLeft());
 }
 
 void frmPlayerMain::LoadPlayerConfig()

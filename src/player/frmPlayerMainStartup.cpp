@@ -3,6 +3,7 @@
 #include "player/frmPlayerMain.h"
 
 #include "app/AppFolder.h"
+#include "app/Settings.h"
 #include "app/SharedState.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
@@ -110,6 +111,8 @@ void frmPlayerMain::continueLoad()
     m_firstRun = !QFileInfo::exists(PlayerConfigPath());
     if (m_firstRun)
         sizeFirstRun();
+    else
+        restoreSize();
 
     SpeedPitchPaths = QStringList{QString()};
     SpeedPitchSpeeds = QStringList{QString()};
@@ -144,6 +147,10 @@ void frmPlayerMain::continueLoad()
             ChosenOutputFolder = OutputFolder;
         }
     }
+    // The proposed music folder is made when missing, so that every window that starts there (the
+    // converter's output, the pickers, the CD window's album folders) finds a folder.
+    if (DefaultMusicFolder == app::MyMediaFolder())
+        QDir().mkpath(DefaultMusicFolder);
     app::StartFolder = DefaultMusicFolder;
 
     Amp3dj1->Stop(0);
@@ -220,6 +227,15 @@ QSize frmPlayerMain::screenSizePixels() const
         return m_screenSize;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(app::Px(14850), app::Px(11520));
+}
+
+void frmPlayerMain::restoreSize()
+{
+    const QSize size = app::Settings().value(QStringLiteral("Player/Size")).toSize();
+    if (!size.isValid() || size == this->size())
+        return;
+    resize(size);
+    move(app::Settings().value(QStringLiteral("Player/Position"), pos()).toPoint());
 }
 
 void frmPlayerMain::sizeFirstRun()

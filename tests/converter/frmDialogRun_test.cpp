@@ -26,6 +26,8 @@ TEST_F(ConversionRun, AQueueOfOddFilesBecomesMp3sWithTheFlacDecodedFirst)
     ASSERT_EQ(fixtures::Run("sox", {"-n", "-r", "22050", "-c", "2", input("two.dots.wav"), "synth", "0.4", "noise"}), 0);
     queue({"Song.flac", "beep.wav", "two.dots.wav"});
     window.TurnOn(OutputFormat::MP3);
+    const QString counterText = player.Thetxt[2]->text();
+    const QColor counterColour = player.Thetxt[2]->palette().color(QPalette::WindowText);
 
     window.btnStartConversion->click();
     EXPECT_EQ(window.State(), frmDialog::RunState::Decoding);
@@ -48,7 +50,9 @@ TEST_F(ConversionRun, AQueueOfOddFilesBecomesMp3sWithTheFlacDecodedFirst)
     // The status line at the end message still shows the last start; the routines' stops follow it.
     EXPECT_TRUE(lineAtMessage.endsWith("  Start ConvertToMP3")) << lineAtMessage.toStdString();
     EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToMP3"));
-    EXPECT_EQ(player.Thetxt[2]->text(), "Convert 3/2");
+    // The player's song counter is its own again, in its own colours.
+    EXPECT_EQ(player.Thetxt[2]->text(), counterText);
+    EXPECT_EQ(player.Thetxt[2]->palette().color(QPalette::WindowText), counterColour);
 }
 
 TEST_F(ConversionRun, StartChecksRefuseTheRun)

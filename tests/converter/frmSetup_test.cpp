@@ -262,6 +262,27 @@ TEST_F(Setup, Mp3DialogShowsAndAppliesTheServersSettings)
     EXPECT_EQ(StoredMP3.MP3DialogPreset, 9);
 }
 
+TEST_F(Setup, Mp3DialogShowsNoPresetAndTheAbrTargetInForceUntilOneIsChosen)
+{
+    frmSetup setup(converter);
+    audioconvert::Mp3SettingsObject& object = converter.AudioConvert1->Mp3Settings;
+    object.Bitrate = 128;
+    object.VbrMethod = -1;
+    object.AbrBitrate = 128;
+    StoredMP3.MP3DialogTab = 0;
+    StoredMP3.MP3DialogPreset = 0;
+    StoredMP3.MP3DialogAbrTarget = 0;
+    frmMP3 mp3(converter, &setup);
+    for (QRadioButton* option : mp3.opPreset)
+        EXPECT_FALSE(option->isChecked()) << option->text().toStdString() << " while 128 kbit/s CBR is in force";
+    EXPECT_EQ(mp3.udAbrBitrate->value(), 128);
+    EXPECT_EQ(mp3.lblTargetBitRate->text(), "128");
+
+    StoredMP3.MP3DialogPreset = 4;
+    frmMP3 again(converter, &setup);
+    EXPECT_TRUE(again.opPreset[4]->isChecked());
+}
+
 TEST_F(Setup, Mp3DialogChoicesReachRealFiles)
 {
     frmSetup setup(converter);

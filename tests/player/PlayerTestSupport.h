@@ -3,6 +3,7 @@
 // recorder of the engine calls that the equalizer and the clips make.
 
 #include "app/AppFolder.h"
+#include "app/Settings.h"
 #include "app/Wait.h"
 #include "engine/Amp3dj.h"
 #include "player/EngineCalls.h"
@@ -20,6 +21,8 @@ inline void wipeProgramFolder()
     const QStringList files = folder.entryList(QDir::Files);
     for (const QString& f : files)
         folder.remove(f);
+    // The settings object keeps what it read; a wiped folder starts without them too.
+    app::Settings().clear();
 }
 
 // Runs the whole start-up with a short start-up wait.

@@ -59,6 +59,7 @@ TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
         EXPECT_FALSE(window.tmrPlay[1]->isActive()) << "no update check at this start";
         EXPECT_EQ(DefaultMusicFolder, app::MyMediaFolder());
         EXPECT_EQ(app::StartFolder, DefaultMusicFolder);
+        EXPECT_TRUE(QFileInfo(DefaultMusicFolder).isDir()) << "the proposed folder is made";
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(AutoPlay, 1);
         EXPECT_EQ(window.btnRound[0]->Picture(), 17);
@@ -153,7 +154,15 @@ TEST_F(PlayerWindow, FirstRunSizesTheWindowByTheScreenHeight)
         } else if (!c.maximised) {
             EXPECT_EQ(window.size(), QSize(990, 639));
         }
+        const QSize firstSize = window.size();
         window.close();
+        if (c.maximised)
+            continue;
+        // The next start keeps the size the window had, not the smaller designed one.
+        frmPlayerMain again;
+        ASSERT_TRUE(startUp(again, QSize(1024, c.screenHeight)));
+        EXPECT_EQ(again.size(), firstSize);
+        again.close();
     }
 }
 
