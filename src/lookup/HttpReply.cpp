@@ -1,5 +1,6 @@
 #include "lookup/HttpReply.h"
 
+#include "lookup/cZLIB.h"
 #include "lookup/modITunesRetrieval.h"
 
 #include <QList>
@@ -48,6 +49,14 @@ void HttpReply::ReadHeaders()
             m_contentEncoding = QString::fromLatin1(line.mid(encoding.size()));
         }
     }
+}
+
+QByteArray HttpReply::Content() const
+{
+    QByteArray body = Body();
+    if (m_contentEncoding.contains(QLatin1String("gzip"), Qt::CaseInsensitive))
+        cZLIB().UncompressString(body, 47);
+    return body;
 }
 
 int HttpReply::Status(QString& reason) const

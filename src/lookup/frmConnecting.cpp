@@ -4,7 +4,6 @@
 #include "lookup/LookupDialog.h"
 #include "lookup/LookupState.h"
 #include "lookup/ReplyReceiver.h"
-#include "lookup/cZLIB.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,14 +64,10 @@ void frmConnecting::SK_DataArrival()
 void frmConnecting::SK_CloseSck()
 {
     const HttpReply& reply = SK->Reply();
-    QByteArray body = reply.Body();
-    // A body that does not inflate goes on as it came.
-    if (reply.ContentEncoding().contains(QLatin1String("gzip"), Qt::CaseInsensitive))
-        cZLIB().UncompressString(body, 47);
     QString reason;
     const int status = reply.Status(reason);
     if (status == 200) {
-        LookupReply = body;
+        LookupReply = reply.Content();
         LookupDone = true;
         accept();
         return;

@@ -17,10 +17,12 @@
 #include "filepick/PickerHooks.h"
 #include "imageeditor/ImageEditorState.h"
 #include "imageeditor/frmImageEditor.h"
+#include "lookup/AlbumCoverFetch.h"
 #include "player/PlayerState.h"
 #include "player/ToolHooks.h"
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
+#include "recorder/AlbumCoverHook.h"
 #include "ripper/Quillon.h"
 #include "splitter/SplitterHooks.h"
 #include "tagtools/TagToolsHooks.h"
@@ -88,6 +90,11 @@ void WireCdPath()
         server.OutputTags.Year = QString::number(presets.year);
         if (presets.genreIndex >= 0)
             server.OutputTags.GenreIndex = presets.genreIndex;
+    };
+    // The recorder's cover after a CD database answer comes from the online lookup's album-art service.
+    recorder::FetchAlbumCover = [](QObject* owner, const QString& album, const QString& artist,
+                                   std::function<void(const QByteArray&)> done) {
+        (new lookup::AlbumCoverFetch(album, artist, std::move(done), owner))->Start();
     };
     // The tag editor's Select hands the chosen cover to the CD window.
     cdwin::ShowCoverSearch = [](QWidget* parent) {

@@ -55,7 +55,8 @@ void ActiveSoundRecorder::watchDisc()
         return;
     const bool wasIn = !m_discStamp.isEmpty();
     m_discStamp = stamp;
-    m_answers.remove(0); // the answer belonged to the disc that left
+    m_answers.remove(0); // the answer and its cover belonged to the disc that left
+    stopCoverFetch(0);
     if (wasIn)
         emit CdDiscChanged(0, 0);
     if (!stamp.isEmpty())
@@ -109,6 +110,7 @@ void ActiveSoundRecorder::CddbRequestInfo(int drive, int)
 {
     if (m_lookups.value(drive))
         return;
+    stopCoverFetch(drive);
     QString host;
     quint16 port = 0;
     cd::Toc toc;
@@ -120,10 +122,12 @@ void ActiveSoundRecorder::CddbRequestInfo(int drive, int)
     m_lookups.insert(drive, lookup);
     connect(lookup, &CddbLookup::finished, this, [this, drive](bool ok, const CddbAnswer& answer) {
         m_lookups.remove(drive);
-        if (ok)
+        if (ok) {
             m_answers.insert(drive, answer);
-        else
+            startCoverFetch(drive, answer.album, answer.artist);
+        } else {
             m_answers.remove(drive);
+        }
         emit CddbInfoReady(drive, ok ? 1 : 0);
     });
     lookup->start();
@@ -154,11 +158,6 @@ QString ActiveSoundRecorder::CddbTrackTitle(int drive, int track) const
     if (it == m_answers.constEnd() || track < 1 || track > it->trackTitles.size())
         return QString();
     return it->trackTitles.at(track - 1);
-}
-
-QString ActiveSoundRecorder::CddbCoverPicture(int, int) const
-{
-    return QString();
 }
 
 bool ActiveSoundRecorder::cddbAddress(QString& host, quint16& port) const

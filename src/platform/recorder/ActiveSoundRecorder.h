@@ -35,6 +35,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -187,7 +188,9 @@ public:
     QString CddbDiscField(int drive, int field) const;
     // 1-based; empty when the answer has no such track.
     QString CddbTrackTitle(int drive, int track) const;
-    // The CD database here has no pictures: no cover is ever ready, and the picture path is empty.
+    // After every successful CddbInfoReady one CddbCoverReady follows: status 2 when the album's cover was
+    // found (through FetchAlbumCover, AlbumCoverHook.h), 0 when there is none. A new lookup for the drive, or
+    // the disc leaving, drops the fetch under way and the picture. The picture file of status 2, "" else.
     QString CddbCoverPicture(int drive, int status) const;
 
 signals:
@@ -235,6 +238,10 @@ private:
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
     // Reads a finished conversion into the editor (load mode 1); false when it cannot be read.
     bool LoadIntoEditor(const QString& path);
+    void startCoverFetch(int drive, const QString& album, const QString& artist);
+    void stopCoverFetch(int drive);
+    // The working folder of the cover pictures, made on first use; false when it cannot be made.
+    bool coverFolder();
 
     QPointer<QWidget> m_window;
     int m_device = 0;
@@ -249,6 +256,9 @@ private:
     QString m_discStamp;
     QHash<int, CddbAnswer> m_answers;
     QHash<int, QPointer<CddbLookup>> m_lookups;
+    QHash<int, QObject*> m_coverFetches; // owner of each drive's cover request
+    QHash<int, QString> m_covers;        // each drive's cover picture file
+    std::unique_ptr<QTemporaryDir> m_coverFolder;
     SoundSession* m_session = nullptr;
     struct RipJob;
     std::shared_ptr<RipJob> m_rip;

@@ -1,13 +1,18 @@
-// The CD database lookup against a scripted CDDB server on 127.0.0.1.
+// The CD database lookup against a scripted CDDB server on 127.0.0.1, and the album cover that follows it.
 #include "recorder/ActiveSoundRecorder.h"
+#include "recorder/AlbumCoverHook.h"
 
 #include "app/Wait.h"
 #include "common/FakeCddb.h"
 #include "common/Fixtures.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +129,77 @@ TEST_F(CddbLookupTest, NoServerOrNoDiscFailsAtOnce)
     qputenv("KORVANE_CD_IMAGE", fixtures::TempPath(QStringLiteral("none.cue")).toLocal8Bit());
     EXPECT_EQ(Request(recorder), 0);
     EXPECT_TRUE(server.received.isEmpty());
+}
+
+TEST_F(CddbLookupTest, ASuccessfulAnswerIsFollowedByTheAlbumsCoverOrByNone)
+{
+    QImage cover(64, 48, QImage::Format_RGB32);
+    cover.fill(QColor(20, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "PNG");
+
+    FakeCddb server;
+    StandardReplies(server, "200 rock 1102bf03 x\r\n", "210 rock 1102bf03 follows\r\n" + Entry);
+    QStringList asked;
+    struct {
+        const char* name;
+        QByteArray bytes;
+        bool hook;
+        int status;
+    } const cases[] = {
+        {"picture", png, true, 2},
+        {"not a picture", "<html>no</html>", true, 0},
+        {"no cover", {}, true, 0},
+        {"nothing installed", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.hook)
+            recorder::FetchAlbumCover = [&, bytes = c.bytes](QObject* owner, const QString& album,
+                                                             const QString& artist,
+                                                             std::function<void(const QByteArray&)> done) {
+                asked << album + QStringLiteral(" / ") + artist;
+                QTimer::singleShot(10, owner, [done, bytes] { done(bytes); });
+            };
+        else
+            recorder::FetchAlbumCover = nullptr;
+        ActiveSoundRecorder recorder;
+        recorder.setCddbServer(server.address());
+        QSignalSpy covers(&recorder, &ActiveSoundRecorder::CddbCoverReady);
+        ASSERT_EQ(Request(recorder), 1) << c.name;
+        EXPECT_TRUE(covers.isEmpty()) << c.name << ": the cover comes after the titles";
+        ASSERT_TRUE(app::WaitUntil([&] { return !covers.isEmpty(); }, 15000)) << c.name;
+        EXPECT_EQ(covers.at(0).at(0).toInt(), 0) << c.name;
+        EXPECT_EQ(covers.at(0).at(1).toInt(), c.status) << c.name;
+        const QString file = recorder.CddbCoverPicture(0, 2);
+        EXPECT_EQ(!file.isEmpty(), c.status == 2) << c.name;
+        if (c.status == 2) {
+            EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), cover);
+            EXPECT_TRUE(recorder.CddbCoverPicture(0, 0).isEmpty());
+        }
+    }
+    EXPECT_EQ(asked.value(0), QStringLiteral("First Album (Live) / The Band"));
+
+    // A new lookup drops the fetch under way: its late answer reports nothing.
+    QPointer<QObject> pending;
+    std::function<void(const QByteArray&)> late;
+    recorder::FetchAlbumCover = [&](QObject* owner, const QString&, const QString&,
+                                    std::function<void(const QByteArray&)> done) {
+        if (!late) {
+            pending = owner;
+            late = done;
+        }
+    };
+    ActiveSoundRecorder recorder;
+    recorder.setCddbServer(server.address());
+    QSignalSpy covers(&recorder, &ActiveSoundRecorder::CddbCoverReady);
+    ASSERT_EQ(Request(recorder), 1);
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(Request(recorder), 1);
+    EXPECT_FALSE(pending) << "the first request was cancelled";
+    late(png);
+    app::WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(covers.isEmpty());
+    recorder::FetchAlbumCover = nullptr;
 }
