@@ -1,15 +1,15 @@
-#include "ripper/CDAccessASPI.h"
+#include "ripper/CDAccessImage.h"
 
 #include "ripper/CDAccessSPTI.h"
 
 namespace quillon {
 
-CDAccessASPI::CDAccessASPI(std::shared_ptr<DiscReader> reader)
+CDAccessImage::CDAccessImage(std::shared_ptr<DiscReader> reader)
     : m_reader(std::move(reader))
 {
 }
 
-int CDAccessASPI::InitMe()
+int CDAccessImage::InitMe()
 {
     m_devices.clear();
     for (const QString& path : m_reader->Devices())
@@ -19,13 +19,13 @@ int CDAccessASPI::InitMe()
     return CDOk;
 }
 
-int CDAccessASPI::DeInitMe()
+int CDAccessImage::DeInitMe()
 {
     // The list and the selection stay usable.
     return CDOk;
 }
 
-int CDAccessASPI::SelectDevice(int index)
+int CDAccessImage::SelectDevice(int index)
 {
     if (index < 0 || index > DeviceCount() - 1)
         return CDOutOfRange;
@@ -33,12 +33,12 @@ int CDAccessASPI::SelectDevice(int index)
     return CDOk;
 }
 
-QString CDAccessASPI::DeviceChar(int index) const
+QString CDAccessImage::DeviceChar(int index) const
 {
     return index >= 0 && index < DeviceCount() ? m_devices[static_cast<size_t>(index)].path : QString();
 }
 
-QString CDAccessASPI::DeviceName(int index) const
+QString CDAccessImage::DeviceName(int index) const
 {
     if (index < 0 || index >= DeviceCount())
         return {};
@@ -46,12 +46,12 @@ QString CDAccessASPI::DeviceName(int index) const
     return n.vendor + QLatin1Char(' ') + n.product + QLatin1Char(' ') + n.revision;
 }
 
-const CDAccessASPI::Device* CDAccessASPI::Selected() const
+const CDAccessImage::Device* CDAccessImage::Selected() const
 {
     return m_selected >= 0 && m_selected < DeviceCount() ? &m_devices[static_cast<size_t>(m_selected)] : nullptr;
 }
 
-int CDAccessASPI::GetTOC(std::unique_ptr<CDTOC>& toc)
+int CDAccessImage::GetTOC(std::unique_ptr<CDTOC>& toc)
 {
     const Device* device = Selected();
     if (!device)
@@ -64,13 +64,13 @@ int CDAccessASPI::GetTOC(std::unique_ptr<CDTOC>& toc)
     return CDOk;
 }
 
-int CDAccessASPI::ReadSectorsRAW(int32_t lba, int32_t sectors, void* ptr)
+int CDAccessImage::ReadSectorsRAW(int32_t lba, int32_t sectors, void* ptr)
 {
     const Device* device = Selected();
     return device && m_reader->ReadAudio(device->path, lba, sectors, ptr) ? CDOk : CDReadFailed;
 }
 
-int CDAccessASPI::OpenCD()
+int CDAccessImage::OpenCD()
 {
     const Device* device = Selected();
     if (!device)
@@ -78,7 +78,7 @@ int CDAccessASPI::OpenCD()
     return m_reader->Eject(device->path) ? CDOk : CDFailed;
 }
 
-int CDAccessASPI::CloseCD()
+int CDAccessImage::CloseCD()
 {
     const Device* device = Selected();
     if (!device)

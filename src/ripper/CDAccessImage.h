@@ -1,6 +1,6 @@
 #pragma once
-// The third CD access method, tried when neither the SCSI pass-through nor the ioctl method found a
-// drive: libcdio, which reads the machine's drives and the host's disc image alike.
+// The last CD access method, tried when none of the three drive methods found a drive: libcdio, which
+// reads the machine's drives and the host's disc image (a BIN/CUE file standing for a disc) alike.
 
 #include "ripper/DiscReader.h"
 #include "ripper/ICDAccess.h"
@@ -9,9 +9,9 @@
 
 namespace quillon {
 
-class CDAccessASPI : public ICDAccess {
+class CDAccessImage : public ICDAccess {
 public:
-    explicit CDAccessASPI(std::shared_ptr<DiscReader> reader = CdioDiscs());
+    explicit CDAccessImage(std::shared_ptr<DiscReader> reader = CdioDiscs());
 
     int InitMe() override;
     int DeInitMe() override;

@@ -2,8 +2,6 @@
 
 #include "ripper/modFunctions.h"
 
-#include <scsi/sg.h>
-
 #include <cstring>
 
 namespace quillon {
@@ -29,7 +27,9 @@ int SenseKey(const uint8_t* sense, int length)
     return 0;
 }
 
-bool CommandDone(const sg_io_hdr_t& header, const uint8_t* sense)
+} // namespace
+
+bool ScsiRequestDone(const sg_io_hdr_t& header, const uint8_t* sense)
 {
     if (header.host_status != 0 || (header.driver_status & ~DriverSense) != 0)
         return false;
@@ -39,8 +39,6 @@ bool CommandDone(const sg_io_hdr_t& header, const uint8_t* sense)
     // CHECK CONDITION that only reports a recovered error still delivered its data.
     return header.status == StatusCheckCondition && key == SenseKeyRecovered;
 }
-
-} // namespace
 
 ScsiCommand CdbStartStop(bool load)
 {
@@ -127,7 +125,7 @@ bool CDAccessSPTI::ExecSCSICommand(int handle, const ScsiCommand& command, void*
     header.timeout = TimeOutMs;
     if (Transport().Ioctl(handle, SG_IO, &header) < 0)
         return false;
-    return CommandDone(header, sense);
+    return ScsiRequestDone(header, sense);
 }
 
 int CDAccessSPTI::GetTOC(std::unique_ptr<CDTOC>& toc)

@@ -5,6 +5,8 @@
 
 #include "ripper/CDAccessDrives.h"
 
+#include <scsi/sg.h>
+
 #include <array>
 
 namespace quillon {
@@ -18,6 +20,10 @@ ScsiCommand CdbStartStop(bool load);
 ScsiCommand CdbInquiry();
 ScsiCommand CdbReadTOC();
 ScsiCommand CdbReadCD(int32_t lba, int32_t sectors);
+
+// Whether an answered request delivered: the SCSI, host and driver status and the sense data all say so
+// (a recovered error counts as done). Shared with the SCSI generic method.
+bool ScsiRequestDone(const sg_io_hdr_t& header, const uint8_t* sense);
 
 constexpr int TOCBufferSize = 804;
 constexpr int InquiryBufferSize = 76;

@@ -1,6 +1,7 @@
 #include "ripper/CDManager.h"
 
 #include "ripper/CDAccessASPI.h"
+#include "ripper/CDAccessImage.h"
 #include "ripper/CDAccessIOCTL.h"
 #include "ripper/CDAccessSPTI.h"
 
@@ -30,6 +31,8 @@ std::vector<std::unique_ptr<ICDAccess>> DefaultCandidates(bool disableIOCTL)
     if (!disableIOCTL)
         candidates.push_back(std::make_unique<CDAccessIOCTL>());
     candidates.push_back(std::make_unique<CDAccessASPI>());
+    // A disc image (and any drive only libcdio reaches) when no drive method found one.
+    candidates.push_back(std::make_unique<CDAccessImage>());
     return candidates;
 }
 

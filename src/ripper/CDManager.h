@@ -12,7 +12,7 @@ namespace quillon {
 
 // The access methods to try, in order; the ioctl method is left out when disableIOCTL is set.
 using AccessCandidates = std::function<std::vector<std::unique_ptr<ICDAccess>>(bool disableIOCTL)>;
-// SCSI pass-through, CD-ROM ioctls, libcdio.
+// SCSI pass-through, CD-ROM ioctls, the ASPI manager over SCSI generic devices, libcdio (disc images).
 std::vector<std::unique_ptr<ICDAccess>> DefaultCandidates(bool disableIOCTL);
 
 class CDManager : public ISoundStream, public ISoundInfo {

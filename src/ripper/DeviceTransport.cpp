@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,19 +13,23 @@ namespace quillon {
 
 namespace {
 
+// /dev/<prefix>N in number order.
+QStringList NumberedDevices(const QString& prefix)
+{
+    QStringList names = QDir(QStringLiteral("/dev")).entryList({prefix + QLatin1Char('*')}, QDir::System);
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return a.mid(prefix.size()).toInt() < b.mid(prefix.size()).toInt();
+    });
+    QStringList paths;
+    for (const QString& name : names)
+        paths << QStringLiteral("/dev/") + name;
+    return paths;
+}
+
 class SystemTransport : public DeviceTransport {
 public:
-    QStringList Devices() override
-    {
-        QStringList names = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System);
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.mid(2).toInt() < b.mid(2).toInt();
-        });
-        QStringList paths;
-        for (const QString& name : names)
-            paths << QStringLiteral("/dev/") + name;
-        return paths;
-    }
+    QStringList Devices() override { return NumberedDevices(QStringLiteral("sr")); }
+    QStringList GenericDevices() override { return NumberedDevices(QStringLiteral("sg")); }
 
     int Open(const QString& path, bool readWrite) override
     {
@@ -39,6 +44,14 @@ public:
     }
 
     void Close(int handle) override { ::close(handle); }
+
+    long Write(int handle, const void* data, unsigned long size) override { return ::write(handle, data, size); }
+    long Read(int handle, void* data, unsigned long size) override { return ::read(handle, data, size); }
+    int Wait(int handle, int ms) override
+    {
+        pollfd ready{handle, POLLIN, 0};
+        return ::poll(&ready, 1, ms);
+    }
 };
 
 } // namespace

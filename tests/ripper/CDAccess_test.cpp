@@ -1,7 +1,8 @@
-// The SCSI pass-through and CD-ROM ioctl methods against a scripted drive: what they send, what they
-// make of the answers, and how they take failures.
+// The SCSI pass-through, CD-ROM ioctl and ASPI (SCSI generic) methods against a scripted drive: what they
+// send, what they make of the answers, and how they take failures.
 #include "FakeDrive.h"
 
+#include "ripper/CDAccessASPI.h"
 #include "ripper/CDAccessIOCTL.h"
 #include "ripper/CDAccessSPTI.h"
 
@@ -193,4 +194,104 @@ TEST(CDAccess, LBAAndMSFTablesAgree)
     EXPECT_FALSE(lba->track(2)->IsAudio());
     EXPECT_EQ(lba->track(5)->StartLBA(), 249350);
     EXPECT_EQ(lba->track(5)->TrackNumber(), 0xAA);
+}
+
+namespace {
+
+// A CD-ROM unit at host 0 target 0, a disk at host 0 target 1, and a CD-ROM unit at host 2 target 3 LUN 1.
+std::shared_ptr<FakeDrive> GenericUnits()
+{
+    auto drive = std::make_shared<FakeDrive>();
+    FakeDrive::Drive first = AudioDrive(QStringLiteral("/dev/sr0"), {13501, 6499});
+    first.genericPath = QStringLiteral("/dev/sg0");
+    FakeDrive::Drive disk = AudioDrive(QString(), {});
+    disk.genericPath = QStringLiteral("/dev/sg1");
+    disk.target = 1;
+    disk.deviceType = 0;
+    FakeDrive::Drive second = AudioDrive(QStringLiteral("/dev/sr1"), {300});
+    second.inquiry = QByteArray("PLEXTOR CD-R   PX-W4012A1.01");
+    second.genericPath = QStringLiteral("/dev/sg2");
+    second.host = 2;
+    second.channel = 1;
+    second.target = 3;
+    second.lun = 1;
+    drive->drives = {first, disk, second};
+    return drive;
+}
+
+} // namespace
+
+TEST(CDAccessASPI, FindsCdRomUnitsByTheirAddressAndPollsEachCommand)
+{
+    auto drive = GenericUnits();
+    CDAccessASPI aspi(drive);
+    ASSERT_EQ(aspi.InitMe(), CDOk);
+    ASSERT_EQ(aspi.DeviceCount(), 2) << "the disk is passed over";
+    EXPECT_EQ(aspi.DeviceName(0), QStringLiteral("TEAC     CD-W552E         1.09"));
+    EXPECT_EQ(aspi.DeviceName(1), QStringLiteral("PLEXTOR  CD-R   PX-W4012A 1.01"));
+    // The volume device with the same host, target and LUN; the channel is not compared.
+    EXPECT_EQ(aspi.DeviceChar(0), QStringLiteral("/dev/sr0"));
+    EXPECT_EQ(aspi.DeviceChar(1), QStringLiteral("/dev/sr1"));
+    EXPECT_EQ(aspi.SelectDevice(2), CDOutOfRange);
+
+    std::unique_ptr<CDTOC> toc;
+    EXPECT_EQ(aspi.GetTOC(toc), CDNoDevice);
+    ASSERT_EQ(aspi.SelectDevice(1), CDOk);
+    drive->sent.clear();
+    drive->polls = 0;
+    drive->waits = 0;
+    ASSERT_EQ(aspi.GetTOC(toc), CDOk);
+    ASSERT_TRUE(toc);
+    EXPECT_EQ(toc->TrackCount(), 2);
+    EXPECT_EQ(drive->sent[0].cdb, Bytes({0x43, 0, 0, 0, 0, 0, 0, 0x03, 0x24, 0}));
+    EXPECT_EQ(drive->polls, 2) << "the status is read again while the command is pending";
+    EXPECT_GE(drive->waits, 2) << "and the thread waits on the device between reads";
+
+    drive->sent.clear();
+    std::vector<uint8_t> buffer(9408);
+    ASSERT_EQ(aspi.ReadSectorsRAW(100, 4, buffer.data()), CDOk);
+    EXPECT_EQ(drive->sent[0].cdb, Bytes({0xBE, 0, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x04, 0xF8, 0, 0}));
+    EXPECT_EQ(drive->sent[0].transferLength, 9408u);
+    std::vector<uint8_t> expected(2352);
+    ripper_test::SectorBytes(102, expected.data());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin() + 2 * 2352));
+    EXPECT_EQ(aspi.OpenCD(), CDOk);
+    EXPECT_EQ(drive->sent.back().cdb, Bytes({0x1B, 0, 0, 0, 0x02, 0}));
+
+    // DeInitMe keeps the list and the selection.
+    EXPECT_EQ(aspi.DeInitMe(), CDOk);
+    EXPECT_EQ(aspi.DeviceCount(), 2);
+    EXPECT_EQ(aspi.CloseCD(), CDOk);
+}
+
+TEST(CDAccessASPI, NoUnitAFailingOrAStuckCommandFails)
+{
+    auto none = std::make_shared<FakeDrive>();
+    none->drives.push_back(AudioDrive(QStringLiteral("/dev/sr0"), {300}));
+    EXPECT_EQ(CDAccessASPI(none).InitMe(), CDFailed) << "no SCSI generic device";
+    auto disks = GenericUnits();
+    disks->drives[0].deviceType = 0;
+    disks->drives[2].deviceType = 0;
+    EXPECT_EQ(CDAccessASPI(disks).InitMe(), CDFailed) << "no CD-ROM unit";
+
+    auto drive = GenericUnits();
+    drive->drives[0].path.clear(); // no volume device answers with the unit's address
+    CDAccessASPI aspi(drive);
+    ASSERT_EQ(aspi.InitMe(), CDOk);
+    ASSERT_EQ(aspi.SelectDevice(0), CDOk);
+    EXPECT_EQ(aspi.DeviceChar(0), QString());
+
+    std::vector<uint8_t> buffer(9408);
+    drive->badSectors = {1001};
+    EXPECT_EQ(aspi.ReadSectorsRAW(1000, 4, buffer.data()), CDReadFailed);
+    drive->badSectors.clear();
+    drive->forceStatus = true;
+    drive->hostStatus = 0x03;
+    std::unique_ptr<CDTOC> toc;
+    EXPECT_EQ(aspi.GetTOC(toc), CDFailed);
+    drive->forceStatus = false;
+
+    aspi.CommandLimitMs = 200;
+    drive->pendingPolls = -1;
+    EXPECT_EQ(aspi.ReadSectorsRAW(1000, 4, buffer.data()), CDReadFailed) << "a command that never ends";
 }

@@ -1,6 +1,6 @@
 #include "ControlSupport.h"
 
-#include "ripper/CDAccessASPI.h"
+#include "ripper/CDAccessImage.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -11,7 +11,7 @@ quillon::AccessCandidates ImageOnly()
 {
     return [](bool) {
         std::vector<std::unique_ptr<quillon::ICDAccess>> list;
-        list.push_back(std::make_unique<quillon::CDAccessASPI>());
+        list.push_back(std::make_unique<quillon::CDAccessImage>());
         return list;
     };
 }

@@ -3,6 +3,7 @@
 #include <linux/cdrom.h>
 #include <scsi/sg.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace ripper_test {
@@ -30,16 +31,72 @@ QStringList FakeDrive::Devices()
 {
     QStringList paths;
     for (const Drive& d : drives)
-        paths << d.path;
+        if (!d.path.isEmpty())
+            paths << d.path;
     return paths;
 }
 
+// Volume devices are handles 100 + i, SCSI generic devices 200 + i.
+constexpr int GenericBase = 200;
+
 int FakeDrive::Open(const QString& path, bool readWrite)
 {
-    for (size_t i = 0; i < drives.size(); ++i)
-        if (drives[i].path == path)
+    for (size_t i = 0; i < drives.size(); ++i) {
+        if (!drives[i].path.isEmpty() && drives[i].path == path)
             return readWrite && !drives[i].opensReadWrite ? -1 : static_cast<int>(i) + 100;
+        if (!drives[i].genericPath.isEmpty() && drives[i].genericPath == path)
+            return static_cast<int>(i) + GenericBase;
+    }
     return -1;
+}
+
+QStringList FakeDrive::GenericDevices()
+{
+    QStringList paths;
+    for (const Drive& d : drives)
+        if (!d.genericPath.isEmpty())
+            paths << d.genericPath;
+    return paths;
+}
+
+long FakeDrive::Write(int handle, const void* data, unsigned long size)
+{
+    const size_t index = static_cast<size_t>(handle - GenericBase);
+    if (index >= drives.size() || size != sizeof(sg_io_hdr_t))
+        return -1;
+    sg_io_hdr_t header;
+    std::memcpy(&header, data, sizeof header);
+    Scsi(drives[index], &header);
+    Pending& pending = m_pending[handle];
+    pending.header.assign(reinterpret_cast<uint8_t*>(&header), reinterpret_cast<uint8_t*>(&header) + sizeof header);
+    pending.pollsLeft = pendingPolls;
+    return static_cast<long>(size);
+}
+
+long FakeDrive::Read(int handle, void* data, unsigned long size)
+{
+    const auto it = m_pending.find(handle);
+    if (it == m_pending.end() || size != it->second.header.size()) {
+        errno = EBADF;
+        return -1;
+    }
+    if (it->second.pollsLeft != 0) {
+        if (it->second.pollsLeft > 0)
+            --it->second.pollsLeft;
+        ++polls;
+        errno = EAGAIN;
+        return -1;
+    }
+    std::memcpy(data, it->second.header.data(), size);
+    m_pending.erase(it);
+    return static_cast<long>(size);
+}
+
+int FakeDrive::Wait(int handle, int)
+{
+    ++waits;
+    const auto it = m_pending.find(handle);
+    return it != m_pending.end() && it->second.pollsLeft == 0 ? 1 : 0;
 }
 
 int32_t FakeDrive::LeadOut(const Drive& drive) const
@@ -68,11 +125,37 @@ bool FakeDrive::ReadFails(int32_t lba, int frames)
 
 int FakeDrive::Ioctl(int handle, unsigned long request, void* argument)
 {
+    if (handle >= GenericBase) {
+        const size_t index = static_cast<size_t>(handle - GenericBase);
+        if (index >= drives.size())
+            return -1;
+        const Drive& d = drives[index];
+        if (request == SG_GET_SCSI_ID) {
+            auto* id = static_cast<sg_scsi_id*>(argument);
+            *id = sg_scsi_id{};
+            id->host_no = d.host;
+            id->channel = d.channel;
+            id->scsi_id = d.target;
+            id->lun = d.lun;
+            id->scsi_type = d.deviceType;
+            return 0;
+        }
+        return request == SG_IO ? Scsi(drives[index], argument) : -1;
+    }
     const size_t index = static_cast<size_t>(handle - 100);
     if (index >= drives.size())
         return -1;
     if (request == SG_IO)
         return Scsi(drives[index], argument);
+    if (request == 0x5382) { // SCSI_IOCTL_GET_IDLUN
+        if (drives[index].genericPath.isEmpty())
+            return -1;
+        auto* idLun = static_cast<int*>(argument);
+        const Drive& d = drives[index];
+        idLun[0] = (d.target & 0xFF) | (d.lun & 0xFF) << 8 | (d.channel & 0xFF) << 16 | (d.host & 0xFF) << 24;
+        idLun[1] = 0;
+        return 0;
+    }
     return Cdrom(drives[index], request, argument);
 }
 
@@ -106,6 +189,7 @@ int FakeDrive::Scsi(Drive& drive, void* argument)
     switch (c[0]) {
     case 0x12: // INQUIRY
         std::memset(data, 0, h->dxfer_len);
+        data[0] = drive.deviceType;
         std::memcpy(data + 8, drive.inquiry.constData(), static_cast<size_t>(std::min<qsizetype>(drive.inquiry.size(), 28)));
         break;
     case 0x43: { // READ TOC, LBA form

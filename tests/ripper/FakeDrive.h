@@ -1,7 +1,8 @@
 #pragma once
 // A scripted CD drive behind the device transport: it answers SG_IO command blocks and the CD-ROM
 // ioctls from an in-memory disc, records what it was sent, and fails on request with the status and
-// sense data a real drive gives.
+// sense data a real drive gives. A drive with a SCSI generic device also answers there: its SCSI address,
+// and commands written and read back asynchronously, the answer coming after a set number of polls.
 
 #include "ripper/DeviceTransport.h"
 
@@ -32,6 +33,9 @@ public:
         bool hasDisc = true;
         std::vector<FakeTrack> tracks;
         QByteArray inquiry; // the 36 bytes of vendor, product and revision from offset 8
+        QString genericPath;  // its /dev/sgN, when it has one
+        int host = 0, channel = 0, target = 0, lun = 0;
+        uint8_t deviceType = 5; // INQUIRY's peripheral device type: 5 CD-ROM, 0 disk
     };
     struct Sent {
         std::vector<uint8_t> cdb;
@@ -53,10 +57,19 @@ public:
     uint16_t hostStatus = 0;
     uint16_t driverStatus = 0;
 
+    // Reads of an answer that find it not there yet, before each written command's answer comes; -1: never.
+    int pendingPolls = 2;
+    int polls = 0;  // reads that found no answer
+    int waits = 0;  // Wait calls
+
     QStringList Devices() override;
     int Open(const QString& path, bool readWrite) override;
     int Ioctl(int handle, unsigned long request, void* argument) override;
     void Close(int) override {}
+    QStringList GenericDevices() override;
+    long Write(int handle, const void* data, unsigned long size) override;
+    long Read(int handle, void* data, unsigned long size) override;
+    int Wait(int handle, int ms) override;
 
 private:
     int Scsi(Drive& drive, void* argument);
@@ -64,6 +77,11 @@ private:
     bool ReadFails(int32_t lba, int frames);
     int32_t LeadOut(const Drive& drive) const;
     std::map<int32_t, int> m_failures;
+    struct Pending {
+        std::vector<uint8_t> header; // the answered sg_io_hdr
+        int pollsLeft = 0;
+    };
+    std::map<int, Pending> m_pending;
 };
 
 // Drive /dev/srN with tracks of these frame counts (audio), starting at LBA 0.
