@@ -9,11 +9,11 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   portaudio19-dev libsoundtouch-dev libkissfft-dev libasound2-dev
   libcdio-dev libcdio-paranoia-dev libburn-dev
-  libmp3lame-dev libvorbis-dev libogg-dev libtag1-dev zlib1g-dev
+  libmp3lame-dev libvorbis-dev libogg-dev libtag1-dev zlib1g-dev libwmf-dev libemf2svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg sox libsox-fmt-mp3 python3 python3-mutagen eyed3 id3v2 vorbis-tools cd-paranoia
   xvfb x11-apps imagemagick espeak-ng xauth
-  fonts-dejavu-core fonts-wqy-zenhei sqlite3
+  fonts-dejavu-core fonts-wqy-zenhei sqlite3 dbus-daemon
 )
 
 missing=()

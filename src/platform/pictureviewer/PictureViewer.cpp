@@ -1,9 +1,11 @@
 #include "pictureviewer/PictureViewer.h"
 
+#include "pictureviewer/Metafile.h"
 #include "pictureviewer/PictureEffects.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,8 @@ namespace {
 // steps: together they stay within the byte budget.
 constexpr size_t UndoDepth = 20;
 constexpr qsizetype UndoBudget = qsizetype(1) << 30;
+// Metafiles are drawing commands, rarely past a few megabytes.
+constexpr qint64 MaxMetafileBytes = 64 * 1024 * 1024;
 
 qsizetype Bytes(const std::vector<QImage>& steps)
 {
@@ -33,7 +37,14 @@ QImage ReadPicture(const QString& path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)) + 1);
-    return reader.read();
+    const QImage picture = reader.read();
+    if (!picture.isNull())
+        return picture;
+    // Qt reads no Windows metafile; a metafile is small, so the whole file is read (up to a cap).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxMetafileBytes)
+        return {};
+    return ReadMetafile(file.readAll());
 }
 
 int ButtonOf(Qt::MouseButtons buttons)

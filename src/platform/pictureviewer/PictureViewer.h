@@ -26,7 +26,8 @@ public:
     // Replaces the picture and forgets the undo steps.
     void setPicture(const QImage& picture);
 
-    // Loads a picture file (any format Qt reads, by its bytes); false, and nothing held, when it cannot.
+    // Loads a picture file (any format Qt reads, by its bytes, or a Windows metafile: Metafile.h); false, and
+    // nothing held, when it cannot.
     bool LoadImage(const QString& path);
     // The file last set; setting it loads that file as an undoable step, keeping the picture when the file
     // cannot be read.
