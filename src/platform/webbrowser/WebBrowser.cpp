@@ -3,6 +3,7 @@
 #include "webbrowser/FindBar.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -23,7 +24,7 @@ QWebEngineProfile* SharedProfile()
 
 QString Refusal(const QUrl& address)
 {
-    return QStringLiteral("Not opened: %1 (only http and https pages open here)").arg(address.toDisplayString());
+    return QStringLiteral("Not opened: %1 (only web pages and local files open here)").arg(address.toDisplayString());
 }
 
 class WebPage : public QWebEnginePage {
@@ -31,11 +32,16 @@ public:
     explicit WebPage(WebBrowser* owner) : QWebEnginePage(SharedProfile(), owner), m_owner(owner) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         // Frames inside a web page may also hold the browser's own empty and inline documents.
         static const QStringList frameSchemes{QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob")};
         if (WebBrowser::IsWebAddress(url) || (!isMainFrame && frameSchemes.contains(url.scheme())))
+            return true;
+        // A local file opens when the user typed it (or goes back to it, or reloads it) or a local page leads
+        // there; a web page's link or redirect never reaches one.
+        if (url.isLocalFile() && (type == NavigationTypeTyped || type == NavigationTypeBackForward ||
+                                  type == NavigationTypeReload || this->url().isLocalFile()))
             return true;
         if (isMainFrame)
             emit m_owner->StatusTextChange(Refusal(url));
@@ -88,6 +94,11 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent)
     connect(find, &QShortcut::activated, this, &WebBrowser::ShowFind);
 }
 
+bool WebBrowser::IsOpenable(const QUrl& address)
+{
+    return IsWebAddress(address) || (address.isValid() && address.isLocalFile());
+}
+
 bool WebBrowser::IsWebAddress(const QUrl& address)
 {
     return address.isValid() && (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
@@ -97,8 +108,9 @@ void WebBrowser::Navigate(const QString& address)
 {
     if (address.trimmed().isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(address);
-    if (!IsWebAddress(url)) {
+    // A relative path counts as a file only when that file exists; otherwise it is a web address.
+    const QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath());
+    if (!IsOpenable(url)) {
         emit StatusTextChange(Refusal(url.isEmpty() ? QUrl(address) : url));
         return;
     }

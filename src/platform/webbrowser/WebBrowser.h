@@ -1,7 +1,8 @@
 #pragma once
 // The web browser control of the web window and the lyrics editor: a web view with the control's members
-// and events. Only http and https pages open; pages get no channel into the program, downloads are not
-// taken and nothing is stored on disk (an off-the-record profile). Ctrl+F opens a find bar over the page.
+// and events. Web pages (http, https) and local files open; pages get no channel into the program,
+// downloads are not taken and nothing is stored on disk (an off-the-record profile). A web page cannot
+// lead to a local file. Ctrl+F opens a find bar over the page.
 // GUI thread.
 
 #include <QUrl>
@@ -21,8 +22,9 @@ public:
     // True keeps pages' script dialogs (alert, confirm, prompt) from showing.
     bool Silent = false;
 
-    // Opens an address as a user types it ("example.org/x" is http); other schemes than http and https are
-    // refused with a status text that says so.
+    // Opens an address as a user types it: "example.org/x" is http, a "file:" address or the path of a file
+    // (absolute, or relative to the working folder) is that local file. Other schemes are refused with a
+    // status text that says so.
     void Navigate(const QString& address);
     void GoBack();
     void GoForward();
@@ -37,6 +39,8 @@ public:
     FindBar* findBar() const { return m_find; }
 
     static bool IsWebAddress(const QUrl& address);
+    // What Navigate opens of a typed address: http, https and local files.
+    static bool IsOpenable(const QUrl& address);
 
 signals:
     // The page's address once its navigation committed (after redirects), and whenever the page changes it.
