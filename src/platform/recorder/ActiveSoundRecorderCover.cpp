@@ -63,15 +63,15 @@ void ActiveSoundRecorder::startCoverFetch(int drive, const QString& album, const
     FetchAlbumCover(owner, album, artist, [this, guard = QPointer<QObject>(owner), drive, finish](const QByteArray& picture) {
         if (!guard)
             return;
-        QObject* owner = guard.data();
+        QObject* request = guard.data();
         if (picture.isEmpty() || !coverFolder()) {
             finish({});
             return;
         }
         // Decoding a large picture takes a while: the check and the write run on a worker.
         const QString base = QDir(m_coverFolder->path()).filePath(QStringLiteral("CddbCover%1").arg(drive));
-        auto* watcher = new QFutureWatcher<QString>(owner);
-        QObject::connect(watcher, &QFutureWatcher<QString>::finished, owner,
+        auto* watcher = new QFutureWatcher<QString>(request);
+        QObject::connect(watcher, &QFutureWatcher<QString>::finished, request,
                          [watcher, finish] { finish(watcher->result()); });
         watcher->setFuture(QtConcurrent::run(WritePicture, picture, base));
     });
