@@ -25,7 +25,8 @@ void AlbumCoverFetch::Start()
     m_deadline->start(m_deadlineMs);
     if (m_query.album.isEmpty() ||
         !Open(HttpReply::kReplyCap, &AlbumCoverFetch::QueryArrived, &modWMRetrieval::ConnectToMetadataService))
-        QMetaObject::invokeMethod(this, [this] { Finish({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish({}); }, Qt::QueuedConnection);
 }
 
 bool AlbumCoverFetch::Open(qsizetype cap, void (AlbumCoverFetch::*arrived)(), SocketError (*connectTo)(Socket&))

@@ -14,7 +14,9 @@ constexpr unsigned TimeOutMs = 5000;
 
 } // namespace
 
-AspiManager::AspiManager(std::shared_ptr<DeviceTransport> transport) : m_transport(std::move(transport)) {}
+AspiManager::AspiManager(std::shared_ptr<DeviceTransport> transport) : m_transport(std::move(transport))
+{
+}
 
 AspiManager::~AspiManager()
 {

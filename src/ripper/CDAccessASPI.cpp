@@ -124,8 +124,7 @@ QString CDAccessASPI::DeviceName(int index) const
     return d.Vendor + QLatin1Char(' ') + d.Product + QLatin1Char(' ') + d.Revision;
 }
 
-bool CDAccessASPI::ExecSCSICommand(const ASPIDevice& device, const ScsiCommand& command, void* buffer,
-                                   uint32_t bytes)
+bool CDAccessASPI::ExecSCSICommand(const ASPIDevice& device, const ScsiCommand& command, void* buffer, uint32_t bytes)
 {
     SRB_ExecSCSICmd srb;
     srb.HaId = device.HostAdapter;

@@ -4,8 +4,7 @@
 
 namespace quillon {
 
-CDAccessImage::CDAccessImage(std::shared_ptr<DiscReader> reader)
-    : m_reader(std::move(reader))
+CDAccessImage::CDAccessImage(std::shared_ptr<DiscReader> reader) : m_reader(std::move(reader))
 {
 }
 

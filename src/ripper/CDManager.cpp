@@ -1,8 +1,8 @@
 #include "ripper/CDManager.h"
 
 #include "ripper/CDAccessASPI.h"
-#include "ripper/CDAccessImage.h"
 #include "ripper/CDAccessIOCTL.h"
+#include "ripper/CDAccessImage.h"
 #include "ripper/CDAccessSPTI.h"
 
 #include <algorithm>

@@ -27,7 +27,8 @@ PortalScreenshot::PortalScreenshot(const QDBusConnection& bus, QObject* parent)
 void PortalScreenshot::Request()
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [this] { Finish({}, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish({}, false); }, Qt::QueuedConnection);
         return;
     }
     // The request object's path is known before the call, so its answer cannot come before we listen.
@@ -37,8 +38,8 @@ void PortalScreenshot::Request()
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     Listen(kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("Screenshot"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

@@ -38,8 +38,7 @@ QImage GrabDesktop()
 }
 
 ScreenCapture::ScreenCapture(QWidget* owner)
-    : QObject(owner), UsePortal(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
-      m_owner(owner)
+    : QObject(owner), UsePortal(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))), m_owner(owner)
 {
     ShowEditor = [](QWidget* over) {
         if (player::ShowImageEditor)

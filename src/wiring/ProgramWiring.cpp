@@ -5,8 +5,8 @@
 #include "audioconvert/NCTAudioConvert3.h"
 #include "cd/CdHooks.h"
 #include "cd/frmRipCD.h"
-#include "cddrive/CdDisc.h"
 #include "cdburner/BurnerHooks.h"
+#include "cddrive/CdDisc.h"
 #include "converter/ConverterHooks.h"
 #include "converter/frmAACID.h"
 #include "converter/frmDialog.h"
@@ -25,8 +25,8 @@
 #include "recorder/AlbumCoverHook.h"
 #include "ripper/Quillon.h"
 #include "splitter/SplitterHooks.h"
-#include "tagtools/TagToolsHooks.h"
 #include "tageditor/TagEditorHooks.h"
+#include "tagtools/TagToolsHooks.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -105,8 +105,8 @@ TEST(AlbumCoverFetch, NoHostNoAlbumOrASilentServerEndQuietlyAndDeletingCancels)
     EXPECT_TRUE(run.picture->isEmpty());
 
     bool called = false;
-    QPointer<lookup::AlbumCoverFetch> fetch =
-        new lookup::AlbumCoverFetch(QStringLiteral("Night"), {}, [&](const QByteArray&) { called = true; }, nullptr);
+    QPointer<lookup::AlbumCoverFetch> fetch = new lookup::AlbumCoverFetch(
+        QStringLiteral("Night"), {}, [&](const QByteArray&) { called = true; }, nullptr);
     fetch->Start();
     delete fetch;
     app::WaitUntil([] { return false; }, 200);

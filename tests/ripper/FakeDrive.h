@@ -33,7 +33,7 @@ public:
         bool hasDisc = true;
         std::vector<FakeTrack> tracks;
         QByteArray inquiry; // the 36 bytes of vendor, product and revision from offset 8
-        QString genericPath;  // its /dev/sgN, when it has one
+        QString genericPath; // its /dev/sgN, when it has one
         int host = 0, channel = 0, target = 0, lun = 0;
         uint8_t deviceType = 5; // INQUIRY's peripheral device type: 5 CD-ROM, 0 disk
     };
@@ -59,8 +59,8 @@ public:
 
     // Reads of an answer that find it not there yet, before each written command's answer comes; -1: never.
     int pendingPolls = 2;
-    int polls = 0;  // reads that found no answer
-    int waits = 0;  // Wait calls
+    int polls = 0; // reads that found no answer
+    int waits = 0; // Wait calls
 
     QStringList Devices() override;
     int Open(const QString& path, bool readWrite) override;

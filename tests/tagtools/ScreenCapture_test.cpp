@@ -33,8 +33,8 @@ struct PrivateBus {
     QString address;
     PrivateBus()
     {
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (daemon.waitForStarted() && daemon.waitForReadyRead(kWait))
             address = QString::fromLatin1(daemon.readLine().trimmed());
     }
@@ -63,8 +63,9 @@ public slots:
         options = given;
         QString sender = call.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') +
-                             (renamePath ? QStringLiteral("other") : given.value(QStringLiteral("handle_token")).toString());
+        const QString path =
+            QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') +
+            (renamePath ? QStringLiteral("other") : given.value(QStringLiteral("handle_token")).toString());
         QTimer::singleShot(20, this, [this, path] {
             QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
                                                              QStringLiteral("Response"));
@@ -87,8 +88,9 @@ std::optional<Answer> Ask(const QDBusConnection& bus)
 {
     std::optional<Answer> got;
     tagtools::PortalScreenshot request(bus);
-    QObject::connect(&request, &tagtools::PortalScreenshot::Finished,
-                     [&](const QImage& picture, bool answered) { got = Answer{picture, answered}; });
+    QObject::connect(&request, &tagtools::PortalScreenshot::Finished, [&](const QImage& picture, bool answered) {
+        got = Answer{picture, answered};
+    });
     request.Request();
     EXPECT_FALSE(got) << "the answer comes later";
     app::WaitUntil([&] { return got.has_value(); }, kWait);

@@ -118,8 +118,8 @@ bool EmfFramingSound(const QByteArray& bytes)
     const quint32 descriptionOffset = qFromLittleEndian<quint32>(p + 68);
     if (headerSize < 88 || headerSize > total || declared != total || total % 4 != 0)
         return false;
-    if (descriptionChars != 0 &&
-        (descriptionOffset < 88 || descriptionChars > headerSize / 2 || descriptionOffset > headerSize - 2 * descriptionChars))
+    if (descriptionChars != 0 && (descriptionOffset < 88 || descriptionChars > headerSize / 2 ||
+                                  descriptionOffset > headerSize - 2 * descriptionChars))
         return false;
     quint32 at = 0;
     bool ended = false;

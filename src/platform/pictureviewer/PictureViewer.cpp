@@ -4,8 +4,8 @@
 #include "pictureviewer/PictureEffects.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>

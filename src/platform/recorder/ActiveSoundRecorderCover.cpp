@@ -18,8 +18,8 @@
 
 namespace recorder {
 
-app::Hook<void(QObject*, const QString&, const QString&, std::function<void(const QByteArray&)>)> FetchAlbumCover(
-    "recorder::FetchAlbumCover");
+app::Hook<void(QObject*, const QString&, const QString&, std::function<void(const QByteArray&)>)>
+    FetchAlbumCover("recorder::FetchAlbumCover");
 
 namespace {
 
@@ -55,26 +55,28 @@ void ActiveSoundRecorder::startCoverFetch(int drive, const QString& album, const
         emit CddbCoverReady(drive, path.isEmpty() ? 0 : 2);
     };
     if (!FetchAlbumCover || album.isEmpty()) {
-        QMetaObject::invokeMethod(owner, [finish] { finish({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [finish] { finish({}); }, Qt::QueuedConnection);
         return;
     }
     // A request is cancelled by deleting its owner (a child of the recorder): an answer that comes anyway
     // finds no owner and is dropped.
-    FetchAlbumCover(owner, album, artist, [this, guard = QPointer<QObject>(owner), drive, finish](const QByteArray& picture) {
-        if (!guard)
-            return;
-        QObject* request = guard.data();
-        if (picture.isEmpty() || !coverFolder()) {
-            finish({});
-            return;
-        }
-        // Decoding a large picture takes a while: the check and the write run on a worker.
-        const QString base = QDir(m_coverFolder->path()).filePath(QStringLiteral("CddbCover%1").arg(drive));
-        auto* watcher = new QFutureWatcher<QString>(request);
-        QObject::connect(watcher, &QFutureWatcher<QString>::finished, request,
-                         [watcher, finish] { finish(watcher->result()); });
-        watcher->setFuture(QtConcurrent::run(WritePicture, picture, base));
-    });
+    FetchAlbumCover(
+        owner, album, artist, [this, guard = QPointer<QObject>(owner), drive, finish](const QByteArray& picture) {
+            if (!guard)
+                return;
+            QObject* request = guard.data();
+            if (picture.isEmpty() || !coverFolder()) {
+                finish({});
+                return;
+            }
+            // Decoding a large picture takes a while: the check and the write run on a worker.
+            const QString base = QDir(m_coverFolder->path()).filePath(QStringLiteral("CddbCover%1").arg(drive));
+            auto* watcher = new QFutureWatcher<QString>(request);
+            QObject::connect(watcher, &QFutureWatcher<QString>::finished, request,
+                             [watcher, finish] { finish(watcher->result()); });
+            watcher->setFuture(QtConcurrent::run(WritePicture, picture, base));
+        });
 }
 
 void ActiveSoundRecorder::stopCoverFetch(int drive)

@@ -28,8 +28,9 @@ TEST(CdCoverEndToEnd, GetInfoBringsTheAlbumsCoverIntoTheCdWindowAndCoverPhoto)
     quillon::SetDiscImage(cue);
 
     fixtures::FakeCddb cddb;
-    fixtures::StandardReplies(cddb, "200 rock 00000000 x\r\n",
-                              "210 rock 00000000 follows\r\nDTITLE=The Band / Night\r\nTTITLE0=A\r\nTTITLE1=B\r\n.\r\n");
+    fixtures::StandardReplies(
+        cddb, "200 rock 00000000 x\r\n",
+        "210 rock 00000000 follows\r\nDTITLE=The Band / Night\r\nTTITLE0=A\r\nTTITLE1=B\r\n.\r\n");
     QImage cover(300, 300, QImage::Format_RGB32);
     cover.fill(QColor(30, 160, 60));
     QByteArray jpeg;

@@ -44,8 +44,8 @@ inline QByteArray TwoColourWmf(const QColor& left, const QColor& right)
         records.u32(4).u16(0x012D).u16(index);                          // SELECTOBJECT
         records.u32(7).u16(0x041B).u16(100).u16(x1).u16(0).u16(x0);     // RECTANGLE bottom right top left
     };
-    records.u32(5).u16(0x020B).u16(0).u16(0);     // SETWINDOWORG y x
-    records.u32(5).u16(0x020C).u16(100).u16(100); // SETWINDOWEXT height width
+    records.u32(5).u16(0x020B).u16(0).u16(0);               // SETWINDOWORG y x
+    records.u32(5).u16(0x020C).u16(100).u16(100);           // SETWINDOWEXT height width
     records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0); // CREATEPENINDIRECT, null pen
     records.u32(4).u16(0x012D).u16(0);
     brushAndRectangle(left, 1, 0, 51);
@@ -80,8 +80,8 @@ inline QByteArray TwoColourEmf(const QColor& left, const QColor& right)
     const quint32 total = 88 + static_cast<quint32>(records.data().size());
     Bytes header;
     header.u32(1).u32(88);
-    header.u32(0).u32(0).u32(99).u32(99);       // bounds, device units
-    header.u32(0).u32(0).u32(1000).u32(1000);   // frame, 0.01 mm
+    header.u32(0).u32(0).u32(99).u32(99);     // bounds, device units
+    header.u32(0).u32(0).u32(1000).u32(1000); // frame, 0.01 mm
     header.u32(0x464D4520).u32(0x10000).u32(total).u32(8);
     header.u16(3).u16(0).u32(0).u32(0).u32(0);
     header.u32(1000).u32(1000).u32(100).u32(100); // device pixels, millimetres

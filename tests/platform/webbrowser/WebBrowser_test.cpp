@@ -27,8 +27,8 @@ TEST(WebBrowser, OnlyWebAddressesAndLocalFilesOpen)
     browser.show();
     QSignalSpy status(&browser, &WebBrowser::StatusTextChange);
     QSignalSpy done(&browser, &WebBrowser::DocumentComplete);
-    for (const char* refused : {"javascript:alert(1)", "ftp://127.0.0.1/x", "qrc:/x",
-                                "data:text/html,hi", "view-source:http://127.0.0.1/"}) {
+    for (const char* refused :
+         {"javascript:alert(1)", "ftp://127.0.0.1/x", "qrc:/x", "data:text/html,hi", "view-source:http://127.0.0.1/"}) {
         status.clear();
         browser.Navigate(QLatin1String(refused));
         ASSERT_EQ(status.size(), 1) << refused;
@@ -46,8 +46,9 @@ TEST(WebBrowser, OnlyWebAddressesAndLocalFilesOpen)
 TEST(WebBrowser, LocalFilesOpenAsTypedButNeverFromAWebPage)
 {
     const QString folder = fixtures::TempDir();
-    fixtures::WriteFile(folder + QStringLiteral("/local page.html"), "<html><head><title>Local</title></head>"
-                                                                     "<body><a id=n href='next.html'>n</a></body></html>");
+    fixtures::WriteFile(folder + QStringLiteral("/local page.html"),
+                        "<html><head><title>Local</title></head>"
+                        "<body><a id=n href='next.html'>n</a></body></html>");
     fixtures::WriteFile(folder + QStringLiteral("/next.html"), "<html><head><title>Next</title></head></html>");
     const QString localUrl = QUrl::fromLocalFile(folder + QStringLiteral("/local page.html")).toString();
     webtest::WebServer server;
