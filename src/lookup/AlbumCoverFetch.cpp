@@ -1,5 +1,6 @@
 #include "lookup/AlbumCoverFetch.h"
 
+#include "app/NetworkLimits.h"
 #include "lookup/CandidateList.h"
 #include "lookup/ReplyReceiver.h"
 
@@ -22,7 +23,7 @@ AlbumCoverFetch::~AlbumCoverFetch() = default;
 
 void AlbumCoverFetch::Start()
 {
-    m_deadline->start(m_deadlineMs);
+    m_deadline->start(m_deadlineMs > 0 ? m_deadlineMs : app::NetworkRequestLimits().deadlineSeconds * 1000);
     if (m_query.album.isEmpty() ||
         !Open(HttpReply::kReplyCap, &AlbumCoverFetch::QueryArrived, &modWMRetrieval::ConnectToMetadataService))
         QMetaObject::invokeMethod(

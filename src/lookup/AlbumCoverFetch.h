@@ -3,7 +3,9 @@
 // the metadata query names the album's cover (its cover identifier), then the cover GET fetches it from the
 // cover host. Both requests go the lookup windows' way (ReplyReceiver, with the reply caps of HttpReply),
 // and the whole chain has one deadline. An unset host, a failed or late step, a status other than 200 or a
-// reply that names no cover all end in "no cover". GUI thread; the network never blocks it.
+// reply that names no cover all end in "no cover". Each request has the lookup's connect timeout and
+// deadline, and the whole chain too ends by that deadline (app::NetworkRequestLimits). GUI thread; the
+// network never blocks it.
 
 #include "lookup/modWMRetrieval.h"
 
@@ -21,13 +23,11 @@ class ReplyReceiver;
 class AlbumCoverFetch : public QObject {
     Q_OBJECT
 public:
-    static constexpr int DeadlineMs = 20000;
-
     // `done` is called once, never during Start(), with the cover's bytes (empty: no cover); the object then
     // deletes itself. Deleting it (or its parent) first cancels the fetch without a call. An empty album
-    // asks nothing.
+    // asks nothing. `deadlineMs` 0 takes the network deadline of the settings.
     AlbumCoverFetch(const QString& album, const QString& artist, std::function<void(const QByteArray&)> done,
-                    QObject* parent, int deadlineMs = DeadlineMs);
+                    QObject* parent, int deadlineMs = 0);
     ~AlbumCoverFetch() override;
     void Start();
 

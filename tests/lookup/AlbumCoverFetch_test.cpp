@@ -27,7 +27,7 @@ struct Fetched {
     bool calledDuringStart = false;
 };
 
-Fetched Fetch(const QString& album, int deadlineMs = lookup::AlbumCoverFetch::DeadlineMs)
+Fetched Fetch(const QString& album, int deadlineMs = 0)
 {
     Fetched run;
     bool starting = true;
