@@ -134,8 +134,9 @@ TEST(ScreenCapture, TheDesktopPortalAnswersWithThePictureOrWithNone)
         ASSERT_TRUE(got) << c.name;
         EXPECT_TRUE(got->answered) << c.name;
         EXPECT_EQ(got->picture.isNull(), !c.picture) << c.name;
-        if (c.picture)
+        if (c.picture) {
             EXPECT_EQ(got->picture.convertToFormat(QImage::Format_RGB32), shot) << c.name;
+        }
         EXPECT_EQ(portal.options.value(QStringLiteral("interactive")), QVariant(false)) << c.name;
     }
 
