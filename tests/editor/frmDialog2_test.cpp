@@ -224,6 +224,49 @@ TEST(frmDialog2, CommandsTakeTheirSlidersAndAnswers)
     EXPECT_EQ(e.window.lblProgress->text(), QStringLiteral("Progress"));
 }
 
+TEST(frmDialog2, SelectAllTakesTheWholeSoundAfterADragOrAClick)
+{
+    Editor e;
+    e.wave().NewFile(44100, 2);
+    e.wave().InsertSilence(1000);
+    ASSERT_EQ(e.wave().SampleCount(), 44100);
+    QAction* selectAll = e.window.findChild<QAction*>(QStringLiteral("mnuSelectAll"));
+    ASSERT_NE(selectAll, nullptr);
+    wavplayer::WaveformView& view = *e.wave().view();
+
+    // what the view reports for a drag, then for a plain click
+    const std::function<void()> gestures[] = {
+        [&] { emit view.selectionDragged(10000, 20000); },
+        [&] {
+            emit view.selectionDragged(10000, 20000);
+            emit view.cursorPlaced(30000);
+        },
+    };
+    for (const auto& gesture : gestures) {
+        gesture();
+        selectAll->trigger();
+        EXPECT_EQ(e.wave().SelectionStart(), 0);
+        EXPECT_EQ(e.wave().SelectionEnd(), 44100);
+        EXPECT_TRUE(e.wave().SelectionActive());
+    }
+
+    // a click leaves no selection behind: start and end are the clicked frame
+    emit view.selectionDragged(10000, 20000);
+    emit view.cursorPlaced(30000);
+    EXPECT_EQ(e.wave().SelectionStart(), 30000);
+    EXPECT_EQ(e.wave().SelectionEnd(), 30000);
+    EXPECT_FALSE(e.wave().SelectionActive());
+
+    // the next save of the selection takes the whole sound
+    selectAll->trigger();
+    const QString saved = fixtures::TempPath(QStringLiteral("selected-all.wav"));
+    ASSERT_TRUE(e.wave().SaveSelection(saved));
+    int rate = 0, channels = 0;
+    wavplayer::Samples data;
+    ASSERT_TRUE(wavplayer::ReadSoundFile(saved, rate, channels, data));
+    EXPECT_EQ(static_cast<long long>(data.size()) / channels, 44100);
+}
+
 TEST(frmDialog2, AClickThroughTheProgressYieldIsIgnored)
 {
     Editor e;

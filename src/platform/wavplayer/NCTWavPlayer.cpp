@@ -139,7 +139,9 @@ NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
     m_view->setSound(&m_sound);
     layout->addWidget(m_view);
     connect(m_view, &WaveformView::cursorPlaced, this, [this](long long frame) {
+        // a click leaves no selection behind: both ends come to the cursor
         setCursorPosition(frame);
+        m_selStart = m_selEnd = m_cursor;
         setSelectionActive(false);
     });
     connect(m_view, &WaveformView::selectionDragged, this, [this](long long a, long long b) {
@@ -345,7 +347,8 @@ void NCTWavPlayer::setRangeStart(long long frame)
 
 void NCTWavPlayer::setRangeEnd(long long frame)
 {
-    setSelectionEnd(frame <= m_selStart ? m_sound.frames() : frame);
+    // a range from the sound's first sample runs to its end, whatever end is given
+    setSelectionEnd(m_selStart == 0 || frame <= m_selStart ? m_sound.frames() : frame);
 }
 
 NCTWavPlayer::Range NCTWavPlayer::target() const

@@ -105,8 +105,10 @@ public:
     // The sample at the selection start: of its channels, the one farthest from zero; 0 past the end.
     int SampleAt() const;
     void setSelectionActive(bool active);
-    void setRangeStart(long long frame); // selection start; 1 is taken as the sound's start
-    void setRangeEnd(long long frame);   // selection end; the whole sound when it is at or before the start
+    // RangeStart 1 with any RangeEnd selects the whole sound. Otherwise they set the selection's start
+    // and end; an end at or before the start runs to the sound's end.
+    void setRangeStart(long long frame); // 1 (the first sample) is the sound's start
+    void setRangeEnd(long long frame);
     const WaveSound& sound() const { return m_sound; }
     WaveformView* view() const { return m_view; }
 
