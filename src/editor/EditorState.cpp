@@ -53,5 +53,6 @@ int EditorAACUseOriginal = 0;
 int EditorAACAddPhoto = 0;
 
 std::function<void(QWidget*)> ShowTagEntry;
+app::Hook<void()> ResetConverterPointer("editor::ResetConverterPointer");
 
 } // namespace editor

@@ -1,6 +1,8 @@
 #pragma once
 // The audio editor's program-wide values. GUI thread only.
 
+#include "app/Hook.h"
+
 #include <QString>
 
 #include <array>
@@ -76,5 +78,9 @@ extern int EditorAACAddPhoto;
 // Shows the tag-entry dialog modally over the editor (its OK writes the tag-entry values and the tag
 // component); set by the program's wiring where that dialog exists, empty otherwise.
 extern std::function<void(QWidget* owner)> ShowTagEntry;
+
+// Puts the converter window's pointer back to the default when that window is loaded; the editor's close
+// runs it.
+extern app::Hook<void()> ResetConverterPointer;
 
 } // namespace editor

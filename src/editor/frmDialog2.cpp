@@ -3,6 +3,7 @@
 #include "app/AppFolder.h"
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
+#include "app/Wait.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
 #include "editor/EncoderSettings.h"
@@ -16,14 +17,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 namespace editor {
 
@@ -51,21 +56,22 @@ QString CutTime(double seconds)
 
 } // namespace
 
-frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRecorder)
-    : QDialog(parent), m_playerRecorder(playerRecorder)
+int frmDialog2::FormatsDelayMs = 2000;
+
+frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRecorder, WindowState* state)
+    : QDialog(parent), Run(state ? *state : m_ownState), m_playerRecorder(playerRecorder)
 {
     buildWindow();
     setLamp(Qt::darkGray);
     connect(tmrFormatsDelay, &QTimer::timeout, this, [this] {
         tmrFormatsDelay->stop();
-        FormatsReady = true;
-        loadAfterFormats();
+        Run.FormatsReady = true;
     });
     connect(tmrImgLoad, &QTimer::timeout, this, &frmDialog2::OnLoadTick);
     connect(tmrPlayTime, &QTimer::timeout, this, &frmDialog2::OnPlayTimeTick);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::PlayDone, this, &frmDialog2::OnPlayDone);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::PlayStateChanged, this, [this] {
-        Paused = NCTWavPlayer1->isPaused();
+        Run.Paused = NCTWavPlayer1->isPaused();
         UpdateStatusBar();
     });
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
@@ -86,6 +92,12 @@ frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRec
         VUVolume->setValue(Volume->value());
     });
     StatusPanels[3]->installEventFilter(this);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] {
+        // nothing happens when the page is missing
+        if (QFileInfo::exists(HelpFile))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile));
+    });
     runLoad();
 }
 
@@ -94,13 +106,19 @@ frmDialog2::~frmDialog2() = default;
 void frmDialog2::runLoad()
 {
     EditorStartFolder = app::StartFolder;
+    HelpFile = app::ProgramFile(QStringLiteral("help/editor.html"));
     // the genre numbers the editor reads are named before the converter was ever opened, too
     genres::InitGenre();
     ActiveSoundRecorder1->Init(this, 0, -1);
-    // The wait the recorder's format list once needed is a timer that opens the "Encoding Options" menu;
-    // this recorder answers at once, so the lists, the defaults and the settings file come now.
-    FormatsReady = false;
-    tmrFormatsDelay->start();
+    // The recorder builds its format list meanwhile; events (paint, timers) run during the wait.
+    Run.FormatsReady = false;
+    tmrFormatsDelay->start(FormatsDelayMs);
+    if (!app::WaitUntil([this] { return Run.FormatsReady; }, -1)) {
+        // another wait is running and waits are not nested: the list is there already
+        tmrFormatsDelay->stop();
+        Run.FormatsReady = true;
+    }
+    mnuEncoding->setEnabled(true);
     InitMP3EncoderOptions();
     SetMP3Defaults();
     InitWMAEncoder();
@@ -133,6 +151,11 @@ void frmDialog2::runLoad()
         }
     }
     PickMicrophoneLine();
+    // a punch-in of an earlier showing is still armed: the button offers the punch-out
+    if (Run.PunchArmed == 1) {
+        cmdPunchInOut->setText(QStringLiteral("Punch Out"));
+        lblStart->setText(QString::number(Run.PunchIn));
+    }
     NCTWavPlayer1->setRecordGain(Gain->value() * 655.35);
     ResetStatus();
     NCTWavPlayer1->setPlaybackVolume(Volume->value() * 655.35);
@@ -143,11 +166,6 @@ void frmDialog2::runLoad()
         Volume->setValue(Mixer->GetVolume(MasterVolumeIds[0], MasterVolumeIds[1], 0));
         VUVolume->setValue(Volume->value());
     }
-}
-
-void frmDialog2::loadAfterFormats()
-{
-    mnuEncoding->setEnabled(true);
 }
 
 void frmDialog2::showEvent(QShowEvent* event)
@@ -178,6 +196,8 @@ void frmDialog2::tearDown()
     SaveConfig();
     ActiveSoundRecorder1->ConvertStop();
     unsetCursor();
+    if (ResetConverterPointer)
+        ResetConverterPointer();
     NCTWavPlayer1->Close();
 }
 
@@ -210,7 +230,7 @@ void frmDialog2::setBusyCaption(const QString& caption)
 void frmDialog2::ResetStatus()
 {
     Check6->setChecked(NCTWavPlayer1->AutoGainControl);
-    Paused = false;
+    Run.Paused = false;
     ClearInfo();
     for (QLabel* panel : StatusPanels)
         panel->clear();
@@ -246,11 +266,11 @@ void frmDialog2::OnProgress(int percent)
 
 void frmDialog2::OnLoadTick()
 {
-    LoadFrame = (LoadFrame + 1) % 8;
+    Run.LoadFrame = (Run.LoadFrame + 1) % 8;
     imgLoadAni->setText(QString(QChar(0x25CF)));
-    imgLoadAni->setStyleSheet(QStringLiteral("color: hsv(%1, 200, 200); font-size: 16pt;").arg(LoadFrame * 45));
-    LoadSeconds += 0.125f;
-    lblTime->setText(CutTime(LoadSeconds));
+    imgLoadAni->setStyleSheet(QStringLiteral("color: hsv(%1, 200, 200); font-size: 16pt;").arg(Run.LoadFrame * 45));
+    Run.LoadSeconds += 0.125f;
+    lblTime->setText(CutTime(Run.LoadSeconds));
 }
 
 void frmDialog2::OnPlayTimeTick()
@@ -293,9 +313,11 @@ void frmDialog2::message(const QString& title, const QString& text)
 
 void ShowEditor(QWidget* owner, recorder::ActiveSoundRecorder* playerRecorder)
 {
+    // the window object's state lives for the run; each showing builds and loads the window anew
+    static frmDialog2::WindowState state;
     if (owner)
         owner->setCursor(Qt::WaitCursor);
-    frmDialog2 window(owner, playerRecorder);
+    frmDialog2 window(owner, playerRecorder, &state);
     if (owner)
         owner->unsetCursor();
     window.exec();

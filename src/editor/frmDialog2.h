@@ -45,8 +45,27 @@ class frmWMASetup;
 class frmDialog2 : public QDialog {
     Q_OBJECT
 public:
-    // `playerRecorder` answers the WMA dialog's questions; the window's own recorder when null.
-    explicit frmDialog2(QWidget* parent = nullptr, recorder::ActiveSoundRecorder* playerRecorder = nullptr);
+    // What the window object keeps from one showing to the next; the load sets FormatsReady, Paused and
+    // (from the settings file) SourceFolder anew.
+    struct WindowState {
+        QString WorkingFile; // the sound now in the wave control: the working file, or the file last saved
+        QString SourceFile;  // the path last picked in the open dialog or last saved to
+        QString SourceFolder;
+        bool Paused = false;
+        long long PunchIn = 0;
+        long long PunchOut = 0;
+        int PunchArmed = 0;
+        bool FormatsReady = false;
+        int LoadFrame = 0;
+        float LoadSeconds = 0;
+    };
+    // The load's wait for the recorder's format list (tests shorten it).
+    static int FormatsDelayMs;
+
+    // `playerRecorder` answers the WMA dialog's questions; the window's own recorder when null. `state`
+    // outlives the window (the player's one editor state); the window keeps its own when null.
+    explicit frmDialog2(QWidget* parent = nullptr, recorder::ActiveSoundRecorder* playerRecorder = nullptr,
+                        WindowState* state = nullptr);
     ~frmDialog2() override;
 
     // ---- Controls (objectName = design name) ----
@@ -100,16 +119,9 @@ public:
     frmAACSetup* AACSetup = nullptr;
 
     // ---- Window state ----
-    QString WorkingFile;
-    QString SourceFile;
-    QString SourceFolder;
-    bool Paused = false;
-    long long PunchIn = 0;
-    long long PunchOut = 0;
-    int PunchArmed = 0;
-    bool FormatsReady = false;
-    int LoadFrame = 0;
-    float LoadSeconds = 0;
+    WindowState& Run;
+    // The audio editor's help page, opened by F1 while the window shows.
+    QString HelpFile;
 
     // ---- Files ----
     void OpenSourceFile();
@@ -208,7 +220,6 @@ private:
     void buildSliders(QWidget* area);
     void buildStatus();
     void runLoad();
-    void loadAfterFormats();
     // The busy frame of a command: ignored while another runs (a progress yield lets clicks in).
     void runCommand(const QString& caption, const std::function<void()>& operation);
     void setBusyCaption(const QString& caption);
@@ -235,6 +246,7 @@ private:
     QString m_pendingOpen; // the picked path of the open the pending conversion serves
     QString m_pendingWork; // its working file
     recorder::ActiveSoundRecorder* m_playerRecorder = nullptr;
+    WindowState m_ownState;
 };
 
 // Opens the editor modally over `owner` (the player's "Edit Audio"); `playerRecorder` as the window's.

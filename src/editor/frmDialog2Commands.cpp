@@ -214,11 +214,11 @@ void frmDialog2::setLamp(const QColor& colour)
 
 void frmDialog2::PlaySound()
 {
-    if (Paused)
+    if (Run.Paused)
         NCTWavPlayer1->Resume();
     else
         NCTWavPlayer1->Play();
-    Paused = false;
+    Run.Paused = false;
     setLamp(Qt::green);
     UpdateStatusBar();
 }
@@ -227,7 +227,7 @@ void frmDialog2::PauseSound()
 {
     NCTWavPlayer1->Pause();
     setLamp(QColor(0xFF, 0xC0, 0x00));
-    Paused = true;
+    Run.Paused = true;
     UpdateStatusBar();
 }
 
@@ -235,7 +235,7 @@ void frmDialog2::StopSound()
 {
     NCTWavPlayer1->Stop();
     setLamp(Qt::darkGray);
-    Paused = false;
+    Run.Paused = false;
     if (!lblEnd->text().isEmpty())
         cmdSelect->setEnabled(true);
     UpdateStatusBar();
@@ -272,28 +272,28 @@ void frmDialog2::RewindClicked()
 
 void frmDialog2::PunchClicked()
 {
-    if (PunchArmed == 0) {
-        PunchIn = NCTWavPlayer1->CursorPosition();
+    if (Run.PunchArmed == 0) {
+        Run.PunchIn = NCTWavPlayer1->CursorPosition();
         cmdPunchInOut->setText(QStringLiteral("Punch Out"));
-        lblStart->setText(QString::number(PunchIn));
-        PunchArmed = 1;
-        PunchOut = 0;
+        lblStart->setText(QString::number(Run.PunchIn));
+        Run.PunchArmed = 1;
+        Run.PunchOut = 0;
         lblEnd->clear();
         cmdSelect->setEnabled(false);
         imgStopPlayToSelect->hide();
     } else {
-        PunchOut = NCTWavPlayer1->CursorPosition();
+        Run.PunchOut = NCTWavPlayer1->CursorPosition();
         cmdPunchInOut->setText(QStringLiteral("Punch In"));
-        lblEnd->setText(QString::number(PunchOut));
+        lblEnd->setText(QString::number(Run.PunchOut));
         imgStopPlayToSelect->show();
-        PunchArmed = 0;
+        Run.PunchArmed = 0;
     }
 }
 
 void frmDialog2::SelectClicked()
 {
-    NCTWavPlayer1->setSelectionStart(PunchIn);
-    NCTWavPlayer1->setSelectionEnd(PunchOut);
+    NCTWavPlayer1->setSelectionStart(Run.PunchIn);
+    NCTWavPlayer1->setSelectionEnd(Run.PunchOut);
     NCTWavPlayer1->setSelectionActive(true);
     imgStopPlayToSelect->hide();
 }

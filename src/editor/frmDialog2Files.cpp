@@ -182,7 +182,7 @@ void frmDialog2::startConversion(const QString& info)
     lblInfo->setText(info);
     PanelLoad->show();
     PanelLoad->raise();
-    LoadSeconds = 0;
+    Run.LoadSeconds = 0;
     lblTime->setText(QStringLiteral("00:00"));
     tmrImgLoad->start();
 }
@@ -220,14 +220,14 @@ void frmDialog2::onConvertDone(int result)
         UpdateStatusBar();
         return;
     }
-    if (!WorkingFile.isEmpty() && WorkingFile != work && FolderOf(WorkingFile) == FolderOf(work))
-        QFile::remove(WorkingFile); // the previous working file is superseded
-    WorkingFile = work;
+    if (!Run.WorkingFile.isEmpty() && Run.WorkingFile != work && FolderOf(Run.WorkingFile) == FolderOf(work))
+        QFile::remove(Run.WorkingFile); // the previous working file is superseded
+    Run.WorkingFile = work;
     UpdateStatusBar();
-    SourceFile = picked;
-    SourceFolder = FolderOf(picked);
-    if (SourceFolder.isEmpty())
-        SourceFolder = picked;
+    Run.SourceFile = picked;
+    Run.SourceFolder = FolderOf(picked);
+    if (Run.SourceFolder.isEmpty())
+        Run.SourceFolder = picked;
     setPasteFromFileEnabled(true);
 }
 
@@ -242,7 +242,7 @@ void frmDialog2::SaveWaveAs()
     update();
     setBusyCaption(QStringLiteral("Save..."));
     NCTWavPlayer1->SaveFile(path);
-    SourceFile = WorkingFile = path;
+    Run.SourceFile = Run.WorkingFile = path;
     UpdateStatusBar();
 }
 

@@ -79,7 +79,7 @@ void frmDialog2::SaveSound(int format, bool selection)
         return;
     }
     startConversion(SavingCaption(format));
-    SourceFile = WorkingFile = target;
+    Run.SourceFile = Run.WorkingFile = target;
 }
 
 void frmDialog2::finishSave(int result)

@@ -91,7 +91,7 @@ EditorControlValues ControlValues(const frmDialog2& w)
 void frmDialog2::LoadConfig()
 {
     EditorControlValues c = ControlValues(*this);
-    const bool exists = ReadEditorConfig(ConfigPath(), c, SourceFolder);
+    const bool exists = ReadEditorConfig(ConfigPath(), c, Run.SourceFolder);
     wavplayer::NCTWavPlayer& wave = *NCTWavPlayer1;
     wave.OutputDeviceIndex = c.OutputDeviceIndex;
     wave.InputDeviceIndex = c.InputDeviceIndex;
@@ -119,7 +119,7 @@ void frmDialog2::LoadConfig()
 void frmDialog2::SaveConfig()
 {
     // a failed write leaves the old file as it was; nothing is said
-    WriteEditorConfig(ConfigPath(), ControlValues(*this), SourceFolder);
+    WriteEditorConfig(ConfigPath(), ControlValues(*this), Run.SourceFolder);
 }
 
 void frmDialog2::showEncoderDialog(QDialog* dialog)

@@ -3,6 +3,7 @@
 #include "app/AppFolder.h"
 #include "app/LoadedWindows.h"
 #include "app/Twips.h"
+#include "app/Wait.h"
 #include "commondialog/CommonDialog.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "splitter/SplitterHooks.h"
@@ -37,19 +38,25 @@ frmSplitter::frmSplitter(QWidget* owner) : QDialog(owner)
     connectRecorder();
     connectCommands();
 
-    // Start-up steps 1 to 3; the wait is the timer, and its tick runs the rest.
     cTags = new tagattr::ID3VX(this);
     m_nCurrDeviceIndex = 0;
     m_nCurrChannelIndex = -1;
     ActiveSoundRecorder1->Init(this, m_nCurrDeviceIndex, m_nCurrChannelIndex);
+    // The recorder settles during the wait; the menu enabler already ticks. The window shows only after
+    // the whole start-up.
     FormatsDelayDone = 0;
     connect(tmrFormatsDelay, &QTimer::timeout, this, [this] {
         tmrFormatsDelay->stop();
         FormatsDelayDone = 1;
-        finishStartup();
     });
     tmrFormatsDelay->start(StartupDelayMs);
     TimerMenuEnabler->start();
+    if (!app::WaitUntil([this] { return FormatsDelayDone == 1; }, -1)) {
+        // another wait is running and waits are not nested: go on at once
+        tmrFormatsDelay->stop();
+        FormatsDelayDone = 1;
+    }
+    finishStartup();
 }
 
 frmSplitter::~frmSplitter()

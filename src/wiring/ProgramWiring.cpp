@@ -130,6 +130,10 @@ void WireProgram()
         editor::ShowEditor(&player, player.ActiveSoundRecorder1);
     };
     editor::ShowTagEntry = converter::ShowTagEntry;
+    editor::ResetConverterPointer = [] {
+        if (converter::frmDialog* window = converter::LoadedConverter())
+            window->unsetCursor();
+    };
     tagtools::InstallTagToolsHooks();
     tageditor::InstallTagEditorHooks();
     splitter::InstallSplitterHooks();

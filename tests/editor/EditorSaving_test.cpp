@@ -2,6 +2,7 @@
 // with the tags the save carries, and the failures: an encoding that fails, a save while one encodes.
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
+#include "commondialog/CommonDialog.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
 #include "id3component/ID3TagComponent.h"
@@ -19,6 +20,9 @@
 using namespace editor;
 
 namespace {
+
+// the load's wait for the recorder's formats, cut short for every window of these tests
+[[maybe_unused]] const bool ShortFormatsWait = (frmDialog2::FormatsDelayMs = 0, true);
 
 struct Editor {
     frmDialog2 window;
@@ -104,7 +108,7 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
     EXPECT_EQ(fixtures::ProbeStreamValue(wav, QStringLiteral("channels")), QStringLiteral("1"));
     EXPECT_EQ(fixtures::ProbeStreamValue(wav, QStringLiteral("codec_name")), QStringLiteral("pcm_u8"));
     EXPECT_NEAR(fixtures::ProbeDuration(wav), 0.5, 0.02);
-    EXPECT_EQ(e.window.SourceFile, wav);
+    EXPECT_EQ(e.window.Run.SourceFile, wav);
 
     // MP3 at a constant 192 kbit/s, the tag dialog's values in its ID3 tag, no track number
     SetEntryTags();
@@ -124,6 +128,18 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
                      mp3),
               "Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|-");
     ShowTagEntry = nullptr;
+    // the kind of the last save picks the toolbar Save's filter
+    EXPECT_EQ(EditorSaveFormat, 1);
+    QString offered;
+    e.window.CommonDialog1->Answer = [&offered](commondialog::CommonDialog& d, bool) {
+        offered = d.Filter;
+        d.FileName.clear();
+    };
+    EditorAskFormat = 0;
+    e.window.SaveWaveAs();
+    EditorAskFormat = 1;
+    e.window.CommonDialog1->Answer = nullptr;
+    EXPECT_EQ(offered, QStringLiteral("MP3 Files (*.mp3)|*.mp3"));
 
     // a preset, saved without an extension: encoded, no tag step
     EditorMP3Mode = 0;

@@ -20,6 +20,9 @@ using namespace editor;
 
 namespace {
 
+// the load's wait for the recorder's formats, cut short for every window of these tests
+[[maybe_unused]] const bool ShortFormatsWait = (frmDialog2::FormatsDelayMs = 0, true);
+
 const QStringList Formats{QStringLiteral("8000 Hz, Mono, 8 bits"),     QStringLiteral("11025 Hz, Mono, 16 bits"),
                           QStringLiteral("22050 Hz, Stereo, 16 bits"), QStringLiteral("44100 Hz, Mono, 8 bits"),
                           QStringLiteral("44100 Hz, Stereo, 16 bits"), QStringLiteral("48000 Hz, Stereo, 8 bits")};

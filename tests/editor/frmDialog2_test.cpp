@@ -8,8 +8,11 @@
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +24,9 @@
 using editor::frmDialog2;
 
 namespace {
+
+// the load's wait for the recorder's formats, cut short for every window of these tests
+[[maybe_unused]] const bool ShortFormatsWait = (frmDialog2::FormatsDelayMs = 0, true);
 
 struct Editor {
     frmDialog2 window;
@@ -89,15 +95,15 @@ TEST(frmDialog2, ProgressLoadClockAndGainDisplays)
         e.window.OnProgress(p.percent);
         EXPECT_EQ(e.window.ProgressBar1->value(), p.bar) << p.percent;
     }
-    const int startFrame = e.window.LoadFrame;
-    e.window.LoadSeconds = 0;
+    const int startFrame = e.window.Run.LoadFrame;
+    e.window.Run.LoadSeconds = 0;
     for (int i = 0; i < 60; ++i)
         e.window.OnLoadTick();
     EXPECT_EQ(e.window.lblTime->text(), QStringLiteral("00:07"));
     for (int i = 60; i < 480; ++i)
         e.window.OnLoadTick();
     EXPECT_EQ(e.window.lblTime->text(), QStringLiteral("01:00"));
-    EXPECT_EQ(e.window.LoadFrame, startFrame);
+    EXPECT_EQ(e.window.Run.LoadFrame, startFrame);
     e.wave().setRecordGain(32768);
     EXPECT_EQ(e.window.VUGain->value(), 49);
 }
@@ -151,7 +157,7 @@ TEST(frmDialog2, TransportPunchAndReplayOfTheSelection)
     e.window.PlayClicked();
     EXPECT_TRUE(e.wave().isPlaying());
     e.window.PauseClicked();
-    EXPECT_TRUE(e.window.Paused);
+    EXPECT_TRUE(e.window.Run.Paused);
     EXPECT_TRUE(e.wave().isPaused());
     e.window.PlayClicked(); // resumes
     EXPECT_TRUE(e.wave().isPlaying());
@@ -314,10 +320,10 @@ TEST(frmDialog2, OpensAnySoundAt44100StereoThroughTheRecorder)
         // is the one to meet, within one MPEG frame
         EXPECT_NEAR(e.wave().SampleCount(), 1.3 * 44100, 1152);
         EXPECT_GT(fixtures::ProbeDuration(path), 1.29);
-        EXPECT_EQ(e.window.SourceFile, path);
+        EXPECT_EQ(e.window.Run.SourceFile, path);
         EXPECT_TRUE(e.window.mnuPasteFromFile->isEnabled());
         EXPECT_TRUE(
-            e.window.WorkingFile.startsWith(qEnvironmentVariable("KORVANE_HOME") + QStringLiteral("/Temp/editor-")));
+            e.window.Run.WorkingFile.startsWith(qEnvironmentVariable("KORVANE_HOME") + QStringLiteral("/Temp/editor-")));
     }
 
     // a damaged file after a good one: the message, and no sound
@@ -337,7 +343,7 @@ TEST(frmDialog2, OpensAnySoundAt44100StereoThroughTheRecorder)
     ASSERT_TRUE(e.open(shorter));
     QTest::qWait(300);
     EXPECT_EQ(e.wave().SampleCount(), 22050);
-    EXPECT_EQ(e.window.SourceFile, shorter);
+    EXPECT_EQ(e.window.Run.SourceFile, shorter);
 }
 
 TEST(frmDialog2, PasteFromFileInsertsAtTheCursor)
@@ -353,4 +359,63 @@ TEST(frmDialog2, PasteFromFileInsertsAtTheCursor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.window.tmrImgLoad->isActive(); }, 30000));
     EXPECT_NEAR(e.wave().SampleCount(), 4410 + 11025, 64);
     EXPECT_EQ(editor::EditorPastePending, 0);
+}
+
+TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
+{
+    int converterPointerResets = 0;
+    editor::ResetConverterPointer = [&] { ++converterPointerResets; };
+    const QString tone = fixtures::TempPath(QStringLiteral("reopen.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 0.5, 44100, 2));
+
+    // Runs `during` in the editor once it shows modally through the player's command, then closes it.
+    QStringList seen;
+    const auto showing = [&](const std::function<void(frmDialog2&)>& during) {
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<frmDialog2*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            poll.stop();
+            during(*window);
+            window->close();
+        });
+        poll.start();
+        editor::ShowEditor(nullptr, nullptr);
+    };
+
+    frmDialog2::FormatsDelayMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    showing([&](frmDialog2& w) {
+        // the load waited for the formats before the window showed
+        seen << QString::number(clock.elapsed() >= 290) << QString::number(w.mnuEncoding->isEnabled());
+        EXPECT_TRUE(w.HelpFile.endsWith(QStringLiteral("/help/editor.html")));
+        w.OpenPicked(tone);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.tmrImgLoad->isActive(); }, 30000));
+        w.NCTWavPlayer1->setCursorPosition(1000);
+        w.PunchClicked();
+    });
+    frmDialog2::FormatsDelayMs = 0;
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(converterPointerResets, 1);
+
+    showing([&](frmDialog2& w) {
+        // the controls start anew, the window state does not
+        EXPECT_EQ(w.NCTWavPlayer1->SampleCount(), 0);
+        EXPECT_EQ(w.Run.SourceFile, tone);
+        EXPECT_FALSE(w.Run.WorkingFile.isEmpty());
+        EXPECT_EQ(w.Run.PunchArmed, 1);
+        EXPECT_EQ(w.cmdPunchInOut->text(), QStringLiteral("Punch Out"));
+        w.NCTWavPlayer1->NewFile(44100, 2);
+        w.NCTWavPlayer1->InsertSilence(200);
+        w.NCTWavPlayer1->setCursorPosition(5000);
+        w.PunchClicked(); // the punch-out of the punch-in made before
+        EXPECT_EQ(w.lblStart->text(), QStringLiteral("1000"));
+        EXPECT_EQ(w.lblEnd->text(), QStringLiteral("5000"));
+        EXPECT_EQ(w.Run.PunchArmed, 0);
+    });
+    EXPECT_EQ(converterPointerResets, 2);
+    editor::ResetConverterPointer = nullptr;
 }

@@ -9,9 +9,13 @@
 #include "recorder/SoundSession.h"
 #include "splitter/frmSplitter.h"
 #include "wavplayer/SoundClipboard.h"
+#include "wavplayer/WaveformView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QLabel>
@@ -220,6 +224,35 @@ TEST_F(SplitterTest, ClosingRestoresTheVolumeAndUnloadsOtherWindowsButTheOwner)
     EXPECT_TRUE(converter.isNull());
     EXPECT_TRUE(app::LoadedWindows().contains(&owner));
     delete window;
+}
+
+TEST_F(SplitterTest, TheWindowShowsOnlyAfterTheWholeStartUp)
+{
+    frmSplitter::StartupDelayMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAfter = -1;
+    int genres = -1;
+    bool waveform = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmSplitter*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll.stop();
+        // what the window holds at its first sight
+        shownAfter = clock.elapsed();
+        genres = window->cboGenre->count();
+        waveform = window->findChild<wavplayer::WaveformView*>() != nullptr;
+        window->close();
+    });
+    poll.start();
+    QWidget owner;
+    splitter::ShowSplitter(&owner);
+    EXPECT_GE(shownAfter, 290);
+    EXPECT_GT(genres, 100);
+    EXPECT_TRUE(waveform);
 }
 
 TEST_F(SplitterTest, VolumeKnobStopsAtBothEndsAndIgnoresMovesWithoutAPress)
