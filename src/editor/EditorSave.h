@@ -10,7 +10,7 @@ class ActiveSoundRecorder;
 
 namespace editor {
 
-// EditorSaveFormat's values.
+// EditorSaveKind's values.
 enum SaveFormat { SaveWAV = 0, SaveMP3 = 1, SaveWMA = 2, SaveAAC = 3, SaveM4A = 4, SaveMP4 = 5 };
 
 struct SaveRoute {

@@ -5,7 +5,7 @@ namespace editor {
 int EditorPastePending = 0;
 QString EditorPasteFile;
 int EditorSavePending = 0;
-int EditorSaveFormat = 0;
+int EditorSaveKind = 0;
 QString EditorSavedFile;
 QString EditorStartFolder;
 int EditorAskFormat = 1;

@@ -15,10 +15,10 @@ namespace editor {
 // 1 while the pending conversion ends in a paste of EditorPasteFile.
 extern int EditorPastePending;
 extern QString EditorPasteFile;
-// 1 while the pending conversion ends a save of EditorSavedFile; EditorSaveFormat is its kind
+// 1 while the pending conversion ends a save of EditorSavedFile; EditorSaveKind is its kind
 // (0 WAV, 1 MP3, 2 WMA, 3 AAC, 4 M4A, 5 MP4) and picks the save dialog's filter.
 extern int EditorSavePending;
-extern int EditorSaveFormat;
+extern int EditorSaveKind;
 extern QString EditorSavedFile;
 // StartFolder as it was when the editor opened.
 extern QString EditorStartFolder;

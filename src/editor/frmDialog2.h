@@ -130,7 +130,7 @@ public:
     void PasteFromFile();
     void SaveWaveAs();
     void ConvertFormat();
-    // The open-and-save dialog: mode 0 opens a sound file, 1 saves as EditorSaveFormat. "" = cancelled.
+    // The open-and-save dialog: mode 0 opens a sound file, 1 saves as EditorSaveKind. "" = cancelled.
     QString ShowDialog(const QString& title, int mode);
     // Starts converting `path` into a fresh working file; the end of the conversion loads it.
     void OpenPicked(const QString& path);
@@ -144,7 +144,7 @@ public:
     void LoadConfig();
     void SaveConfig();
     static QString ConfigPath();
-    // The whole sound (selection false) or the selected area as format (EditorSaveFormat's values).
+    // The whole sound (selection false) or the selected area as format (EditorSaveKind's values).
     void SaveSound(int format, bool selection);
     void SaveSelectedAsWAV() { SaveSound(0, true); }
     void SaveSelectedAsMP3() { SaveSound(1, true); }

@@ -83,8 +83,8 @@ QString frmDialog2::ShowDialog(const QString& title, int mode)
         CommonDialog1->FilterIndex = 0;
         CommonDialog1->ShowOpen();
         EditorSourceFolder = FolderOf(CommonDialog1->FileName);
-    } else if (mode == 1 && EditorSaveFormat >= 0 && EditorSaveFormat <= 5) {
-        CommonDialog1->Filter = QString::fromLatin1(SaveFilters[EditorSaveFormat]);
+    } else if (mode == 1 && EditorSaveKind >= 0 && EditorSaveKind <= 5) {
+        CommonDialog1->Filter = QString::fromLatin1(SaveFilters[EditorSaveKind]);
         CommonDialog1->FilterIndex = 0;
         CommonDialog1->ShowSave();
     } else {

@@ -47,7 +47,7 @@ void frmDialog2::SaveSound(int format, bool selection)
         message(QStringLiteral("Save Selected"), NoAreaText(format));
         return;
     }
-    EditorSaveFormat = format;
+    EditorSaveKind = format;
     setCursor(Qt::WaitCursor);
     startConversion(QStringLiteral("Finalising image"));
     const QString work = QDir(workFolder()).filePath(QStringLiteral("TempEd.wav"));

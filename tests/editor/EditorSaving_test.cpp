@@ -129,7 +129,7 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
               "Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|-");
     ShowTagEntry = nullptr;
     // the kind of the last save picks the toolbar Save's filter
-    EXPECT_EQ(EditorSaveFormat, 1);
+    EXPECT_EQ(EditorSaveKind, 1);
     QString offered;
     e.window.CommonDialog1->Answer = [&offered](commondialog::CommonDialog& d, bool) {
         offered = d.Filter;
