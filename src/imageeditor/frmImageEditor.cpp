@@ -244,6 +244,10 @@ void frmImageEditor::Form_Load()
         PV->PasteFromClipboard();
         Panel->show();
     }
+    // A text placement left pending at the last close goes on here, drawn as it was chosen; this viewer
+    // holds no preview of it yet.
+    if (Run.TextPending == 1)
+        takeTextLook();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -257,12 +261,6 @@ void frmImageEditor::resizeEvent(QResizeEvent* event)
     Image2->setGeometry(0, 0, panelWidth, PanelButtons->height());
     PV->setGeometry(app::Px(-45), top, std::max(1, width() - panelWidth + app::Px(45)), height() - top);
     Panel->move(PV->width() / 2 - Panel->width() / 2, Panel->y());
-}
-
-void frmImageEditor::done(int result)
-{
-    dropPendingText();
-    QDialog::done(result);
 }
 
 void frmImageEditor::refreshSize()

@@ -95,7 +95,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void done(int result) override;
 
 private:
     void build();
@@ -105,11 +104,17 @@ private:
     void recordSize();
     // A text placement still showing its preview ends: the preview goes, nothing is placed.
     void dropPendingText();
+    // Takes the text's preview off the picture, when this viewer shows one; the placement stays.
+    void hidePreview();
+    // The viewer's text properties from the Add Text dialog's choices.
+    void takeTextLook();
     // Runs a tool that names only a viewer member.
     void connectTool(ToolImage* tool, bool (*operation)(pictureviewer::PictureViewer&));
     // The picture point under a mouse position given in twips of the viewer.
     QPoint textPoint(double x, double y) const;
     void drawPendingText(QPoint at);
+
+    bool m_previewShown = false; // the viewer's last step is the pending text's preview
 };
 
 // Shows the editor modally over `owner`.

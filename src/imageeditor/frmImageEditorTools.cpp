@@ -46,7 +46,7 @@ QRect Span(QPoint a, QPoint b)
 void frmImageEditor::PV_MouseDown(int, int, double x, double y)
 {
     if (Run.TextPending == 1) {
-        PV->Undo();
+        hidePreview();
         drawPendingText(textPoint(x, y));
         Run.TextPending = 0;
         return;
@@ -65,8 +65,9 @@ void frmImageEditor::PV_MouseDown(int, int, double x, double y)
 void frmImageEditor::PV_MouseMove(int, int, double x, double y)
 {
     if (Run.TextPending == 1) {
-        PV->Undo();
+        hidePreview();
         drawPendingText(textPoint(x, y));
+        m_previewShown = true;
         return;
     }
     if (Run.Selecting != 1)
@@ -156,13 +157,19 @@ void frmImageEditor::cmdText_Click()
     dropPendingText();
     frmImageText dialog(this);
     dialog.exec();
+    takeTextLook();
+    // The first drawing at the picture's corner; the mouse then moves it.
+    drawPendingText({1, 1});
+    m_previewShown = true;
+    Run.TextPending = 1;
+}
+
+void frmImageEditor::takeTextLook()
+{
     PV->TextColor = EditorTextColour.isValid() ? EditorTextColour : QColor(Qt::black);
     PV->TextFont = EditorFontName;
     PV->TextSize = EditorFontSize;
     PV->TextBold = EditorTextBold == 1;
-    // The first drawing at the picture's corner; the mouse then moves it.
-    drawPendingText({1, 1});
-    Run.TextPending = 1;
 }
 
 QPoint frmImageEditor::textPoint(double x, double y) const
@@ -191,11 +198,18 @@ void frmImageEditor::drawPendingText(QPoint at)
     }
 }
 
+void frmImageEditor::hidePreview()
+{
+    if (m_previewShown)
+        PV->Undo();
+    m_previewShown = false;
+}
+
 void frmImageEditor::dropPendingText()
 {
     if (Run.TextPending != 1)
         return;
-    PV->Undo();
+    hidePreview();
     Run.TextPending = 0;
 }
 

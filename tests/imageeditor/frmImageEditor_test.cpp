@@ -434,7 +434,7 @@ TEST_F(TextPlacement, ShadowTextWithoutAChosenShadowColourHasABlackShadow)
                                                                                        Qt::yellow}));
 }
 
-TEST_F(TextPlacement, ClosingOpeningPastingOrAnyToolEndsAPendingPlacementWithoutTheText)
+TEST_F(TextPlacement, OpeningPastingOrAnyToolEndsAPendingPlacementWithoutTheText)
 {
     const QImage base = Gradient(150, 100);
     const QImage rotated = base.transformed(QTransform().rotate(180));
@@ -465,17 +465,35 @@ TEST_F(TextPlacement, ClosingOpeningPastingOrAnyToolEndsAPendingPlacementWithout
         EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), c.rotatedAfter ? rotated : base) << "no more text";
     }
 
-    // Closed while the text follows the mouse: the next opening's first move undoes nothing.
-    load(base);
+}
+
+TEST_F(TextPlacement, APlacementPendingAtCloseGoesOnAtTheNextOpening)
+{
+    load(white);
+    EditorTextBold = 1;
     addText(QStringLiteral("Hi"));
     window->close();
-    EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), base);
-    EXPECT_EQ(frmImageEditor::Run.TextPending, 0);
-    QGuiApplication::clipboard()->setImage(rotated);
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 1);
+
+    // the next opening pastes a capture; the text follows the mouse over it and a click fixes it there
+    const QImage capture = Gradient(150, 100);
+    QGuiApplication::clipboard()->setImage(capture);
     app::EditorPasteImage = -1;
     open();
-    window->PV_MouseMove(0, 0, 600, 600);
-    EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), rotated);
+    app::EditorPasteImage = 0;
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 1);
+    EXPECT_TRUE(window->PV->TextBold);
+    window->PV->resize(150, 100); // no margins: mouse and picture points agree
+    auto bold = look();
+    bold.bold = true;
+    window->PV_MouseMove(0, 0, 40 * 15, 30 * 15);
+    EXPECT_EQ(picture(), pictureviewer::WithText(capture, 40, 30, QStringLiteral("Hi"), bold));
+    window->PV_MouseMove(0, 0, 60 * 15, 50 * 15);
+    EXPECT_EQ(picture(), pictureviewer::WithText(capture, 60, 50, QStringLiteral("Hi"), bold));
+    window->PV_MouseDown(1, 0, 60 * 15, 50 * 15);
+    EXPECT_EQ(frmImageEditor::Run.TextPending, 0);
+    EXPECT_EQ(picture(), pictureviewer::WithText(capture, 60, 50, QStringLiteral("Hi"), bold));
+    EditorTextBold = 0;
 }
 
 TEST_F(TextPlacement, TheDialogStoresEachChoiceAtOnceAndTheTextOnlyOnDone)
