@@ -24,6 +24,18 @@ QString setting(const char* key, const QString& fallback)
     return app::Settings().value(QLatin1String(key), fallback).toString();
 }
 
+// The reserved placeholder name never resolves: it means that no address was set.
+bool IsUnset(const QUrl& address)
+{
+    return !address.isValid() || address.host().endsWith(QLatin1String(".example"));
+}
+
+QString NoAddress(const QString& what, const QString& key)
+{
+    return QStringLiteral("No address is set for %1. Set %2 in %3.")
+        .arg(what, key, QDir::toNativeSeparators(app::Settings().fileName()));
+}
+
 QString makerSite()
 {
     return setting("Web/MakerSite", QLatin1String(DefaultMakerSite));
@@ -82,17 +94,20 @@ QString BrowserPageProblem(int page)
                         : page == CaptureProductPage  ? QStringLiteral("Web/CapturePage")
                         : page == ArtistWebsiteSearch ? QStringLiteral("Web/SearchPage")
                                                       : QStringLiteral("Web/MakerSite");
-    const QUrl address = BrowserPageAddress(page);
-    // The reserved placeholder name never resolves: it means that no address was set.
-    if (!address.isValid() || address.host().endsWith(QLatin1String(".example")))
-        return QStringLiteral("No address is set for this page. Set %1 in %2.")
-            .arg(key, QDir::toNativeSeparators(app::Settings().fileName()));
-    return QString();
+    return IsUnset(BrowserPageAddress(page)) ? NoAddress(QStringLiteral("this page"), key) : QString();
 }
 
 QString LyricsSiteHost()
 {
     return setting("Web/LyricsSite", QLatin1String(DefaultLyricsSite));
+}
+
+QString LyricsSiteProblem()
+{
+    const QUrl site(QStringLiteral("http://") + LyricsSiteHost());
+    return IsUnset(site) || site.host().isEmpty()
+               ? NoAddress(QStringLiteral("the lyrics site"), QStringLiteral("Web/LyricsSite"))
+               : QString();
 }
 
 QStringList DefaultLyricsFavourites()

@@ -37,6 +37,8 @@ QString BrowserPageProblem(int page);
 
 // The lyrics site's host name (with a port when it has one), without scheme or path.
 QString LyricsSiteHost();
+// Why the lyrics site cannot be opened, naming the setting that holds it; empty when it is set.
+QString LyricsSiteProblem();
 // The lyrics editor's favourites before the user keeps any: a second lyrics site's home page and the
 // maker's home page.
 QStringList DefaultLyricsFavourites();

@@ -117,6 +117,13 @@ void frmLyrics::connectBrowserPanel()
 void frmLyrics::startBrowser()
 {
     LoadFavs();
+    const QString problem = player::LyricsSiteProblem();
+    if (!problem.isEmpty()) {
+        // The words of a caller are spent all the same: a later window starts without them.
+        player::LyricsSearchText.clear();
+        Label3->setText(problem);
+        return;
+    }
     const QString host = player::LyricsSiteHost();
     if (!player::LyricsSearchText.isEmpty()) {
         WebBrowser1->Navigate(LyricsSearchAddress(host, player::LyricsSearchText));

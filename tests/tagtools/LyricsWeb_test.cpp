@@ -11,6 +11,8 @@
 #include "webbrowser/WebBrowser.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrl>
@@ -117,4 +119,24 @@ TEST_F(LyricsWeb, FavouritesAndTheAddressBoxLeadTheBrowser)
                                  + QStringLiteral("\r\n"))
                                     .toUtf8();
     EXPECT_EQ(fixtures::ReadFile(app::ProgramFile(QStringLiteral("Favs.aws"))), expected);
+}
+
+TEST_F(LyricsWeb, WithoutALyricsSiteSetTheWindowSaysWhichSettingToMake)
+{
+    app::Settings().remove(QStringLiteral("Web/LyricsSite"));
+    player::LyricsSearchText = QStringLiteral("Some+Song");
+    frmLyrics window;
+    EXPECT_TRUE(player::LyricsSearchText.isEmpty());
+    const QString told = window.Label3->text();
+    EXPECT_TRUE(told.contains(QStringLiteral("Web/LyricsSite"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(app::Settings().fileName()))) << told.toStdString();
+    // nothing is asked of a name that never resolves, and the address box waits for a real one
+    EXPECT_TRUE(window.WebBrowser1->LocationURL().isEmpty());
+    EXPECT_TRUE(window.txtURL->text().isEmpty());
+
+    // once the setting is made, the next window opens the site
+    app::Settings().setValue(QStringLiteral("Web/LyricsSite"), site.Host());
+    frmLyrics later;
+    EXPECT_EQ(Pages(1).first(), QByteArray("/"));
+    EXPECT_FALSE(later.Label3->text().contains(QStringLiteral("Web/LyricsSite")));
 }
