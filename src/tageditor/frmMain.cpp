@@ -226,7 +226,7 @@ void frmMain::Command1_Click()
 void frmMain::cmdClose_Click()
 {
     if (TagEditorMode == 0)
-        PanelCover->setVisible(false);
+        ShowCoverPanel(false);
     else
         reject();
 }

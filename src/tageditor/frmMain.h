@@ -90,9 +90,11 @@ public:
     void Command6_Click();
     void cmdGetit_Click();
     void cmdSaveImage_Click();
-    // The picture of the cover the lookup brought, shown on the cover panel; its frame is the picture
-    // navigator's only one (AlbumArtFrames).
-    QImage CoverImage;
+    // Shows or hides the cover panel. The picture box picArt sits on the panel while it shows (the
+    // cover found, loaded or pasted there is what Save Cover and Select take) and on the pictures page
+    // otherwise.
+    void ShowCoverPanel(bool shown);
+    // What Select handed back in modes 1 and 2: the picture of imgArt.
     QImage CoverHandedBack;
 
     // The selected file's tag: read into the fields, written back, removed; Copy and Paste of the fields.
@@ -154,7 +156,7 @@ public:
     QPushButton* cmdSaveImage = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdGetit = nullptr;
-    QLabel* picCover = nullptr;                  // the cover panel's picture
+    QLabel* imgCoverPic = nullptr;               // the search panel's fixed picture
     commondialog::CommonDialog* dlg = nullptr;   // the save box
 
     // Page "Basic".
@@ -171,7 +173,7 @@ public:
     QComboBox* cmbKey = nullptr;
     QLabel* countCommercialInfo = nullptr;
     QLabel* countArtistURL = nullptr;
-    // Page "Pictures".
+    // Page "Pictures". The picture box moves onto the cover panel while that shows.
     QFrame* picArt = nullptr;
     QLabel* imgArt = nullptr;
     QLabel* lblBrowse = nullptr;
@@ -239,8 +241,9 @@ private:
     void LookupChain();
     void WriteCandidate(const lookup::Candidate& c);
     void LoadAlbumArt(const QByteArray& picture);
-    void ShowArt();
-    bool SaveCover(const QString& path) const;
+    // The picture imgArt shows; null when none is shown.
+    QImage ShownArt() const;
+    static bool SaveCover(const QImage& picture, const QString& path);
 
     QString m_ListedFolder;
     int m_WindowStateSetting = 0;

@@ -10,9 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace tageditor {
 
@@ -38,6 +42,37 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QLatin1String(name));
     return button;
+}
+
+// The cover-search panel's fixed picture, drawn for this program: a disc half out of its case, under a
+// magnifying glass.
+QPixmap SearchPanelPicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = std::min(size.width(), size.height());
+    const QRectF box(s * 0.08, s * 0.12, s * 0.62, s * 0.62);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), s * 0.02));
+    p.setBrush(QColor(0x2A, 0x4D, 0x7A));
+    p.drawRoundedRect(box, s * 0.03, s * 0.03);
+    const QRectF disc(box.left() + s * 0.22, box.top() + s * 0.02, s * 0.58, s * 0.58);
+    QRadialGradient shine(disc.center(), disc.width() / 2);
+    shine.setColorAt(0.0, QColor(0xF0, 0xF0, 0xF0));
+    shine.setColorAt(0.7, QColor(0xB8, 0xC8, 0xD8));
+    shine.setColorAt(1.0, QColor(0x90, 0xA0, 0xB0));
+    p.setBrush(shine);
+    p.drawEllipse(disc);
+    p.setBrush(QColor(0x60, 0x60, 0x60));
+    p.drawEllipse(disc.center(), s * 0.05, s * 0.05);
+    const QPointF lens(s * 0.62, s * 0.62);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), s * 0.05, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(lens + QPointF(s * 0.1, s * 0.1), lens + QPointF(s * 0.3, s * 0.3));
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), s * 0.035));
+    p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0x60));
+    p.drawEllipse(lens, s * 0.14, s * 0.14);
+    return picture;
 }
 
 } // namespace
@@ -145,6 +180,10 @@ void frmMain::buildPanels()
     cmdGetit = Button(Pcover, "cmdGetit", "Get Album Cover");
     SetTwips(cmdGetit, 1320, 3240, 2010, 390);
     cmdGetit->setVisible(false);
+    imgCoverPic = new QLabel(Pcover);
+    imgCoverPic->setObjectName(QStringLiteral("imgCoverPic"));
+    SetTwips(imgCoverPic, 1320, 960, 2010, 2010);
+    imgCoverPic->setPixmap(SearchPanelPicture(imgCoverPic->size()));
 
     PanelCover = new QFrame(this);
     PanelCover->setObjectName(QStringLiteral("PanelCover"));
@@ -155,14 +194,6 @@ void frmMain::buildPanels()
     auto* title = new QLabel(QStringLiteral("Album Cover"), PanelCover);
     title->setAlignment(Qt::AlignCenter);
     SetTwips(title, 120, 90, 4410, 255);
-    picCover = new QLabel(PanelCover);
-    picCover->setObjectName(QStringLiteral("picCover"));
-    picCover->setAlignment(Qt::AlignCenter);
-    picCover->setAutoFillBackground(true);
-    QPalette black = picCover->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picCover->setPalette(black);
-    SetTwips(picCover, 990, 390, 2670, 2670);
     cmdSaveImage = Button(PanelCover, "cmdSaveImage", "Save Cover");
     SetTwips(cmdSaveImage, 600, 3330, 1455, 390);
     cmdClose = Button(PanelCover, "cmdClose", "Close");

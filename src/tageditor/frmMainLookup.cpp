@@ -4,6 +4,7 @@
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
+#include "app/Twips.h"
 #include "commondialog/CommonDialog.h"
 #include "lookup/LookupState.h"
 #include "lookup/frmAlbumArtDL.h"
@@ -113,7 +114,7 @@ void frmMain::LookupChain()
         download.exec();
     }
     // A panel from an earlier lookup goes when this one brought no picture.
-    PanelCover->setVisible(!CoverImage.isNull());
+    ShowCoverPanel(!ShownArt().isNull());
 }
 
 void frmMain::WriteCandidate(const lookup::Candidate& c)
@@ -158,7 +159,6 @@ void frmMain::LoadAlbumArt(const QByteArray& picture)
     // The downloaded picture becomes the picture navigator's only one, a front cover, so that Update
     // File writes it as the tag's only picture; no usable picture empties the navigator.
     auto frames = std::make_shared<MultiFrameData>();
-    CoverImage = QImage();
     const QString type = modImageType::DetectImageType(picture, TagVersion);
     if (!picture.isEmpty() && type != modImageType::UnsupportedImageType()) {
         // Format name, a NUL after a MIME type, front cover, empty description, the picture.
@@ -169,29 +169,40 @@ void frmMain::LoadAlbumArt(const QByteArray& picture)
         frame += '\0';
         frame += picture;
         frames->Add(frame, std::nullopt, std::nullopt, true);
-        CoverImage = QImage::fromData(picture);
     }
     LoadFrameItems(AlbumArtNavigator(), frames);
-    ShowArt();
 }
 
-void frmMain::ShowArt()
+QImage frmMain::ShownArt() const
 {
-    if (CoverImage.isNull()) {
-        picCover->clear();
-        return;
+    return imgArt->isHidden() ? QImage() : imgArt->pixmap().toImage();
+}
+
+void frmMain::ShowCoverPanel(bool shown)
+{
+    QWidget* host = shown ? PanelCover : Frame2[2];
+    if (picArt->parentWidget() != host) {
+        picArt->setParent(host);
+        if (shown)
+            app::SetTwips(picArt, 990, 390, 2655, 2655);
+        else
+            app::SetTwips(picArt, 0, 0, 2655, 2655);
+        picArt->show();
     }
-    // Kept in proportion within the square box, centred.
-    picCover->setPixmap(QPixmap::fromImage(CoverImage.scaled(picCover->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    PanelCover->setVisible(shown);
+    if (shown)
+        PanelCover->raise();
 }
 
 void frmMain::cmdSaveImage_Click()
 {
-    // Nothing shown, nothing saved or handed back.
-    if (CoverImage.isNull())
+    // What the panel shows now: the found cover, or what was loaded or pasted over it. Nothing shown,
+    // nothing saved or handed back.
+    const QImage picture = ShownArt();
+    if (picture.isNull())
         return;
     if (TagEditorMode == 2 || TagEditorMode == 1) {
-        CoverHandedBack = CoverImage;
+        CoverHandedBack = picture;
         if (TagEditorMode == 2)
             TagEditorMode = 3;
         accept();
@@ -203,18 +214,18 @@ void frmMain::cmdSaveImage_Click()
     dlg->FileName.clear();
     dlg->ShowSave();
     if (!dlg->FileName.isEmpty())
-        SaveCover(JpegName(dlg->FileName));
-    PanelCover->setVisible(false);
+        SaveCover(picture, JpegName(dlg->FileName));
+    ShowCoverPanel(false);
 }
 
-bool frmMain::SaveCover(const QString& path) const
+bool frmMain::SaveCover(const QImage& picture, const QString& path)
 {
     // Through a temporary file beside the target: a failed write leaves any older file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "jpeg");
-    if (!writer.write(CoverImage.convertToFormat(QImage::Format_RGB32))) {
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
         file.cancelWriting();
         return false;
     }

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -193,6 +195,38 @@ TEST_F(CoverSearch, ModeZeroFillsTheFieldsShowsTheCoverAndSavesIt)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
 }
 
+TEST_F(CoverSearch, ThePanelHoldsTheEditablePictureThatSaveCoverWrites)
+{
+    Serve(Jpeg(Qt::red));
+    tageditor::frmMain editor;
+    Listed(editor);
+    SelectPresser presser;
+    editor.Command6_Click();
+    ASSERT_TRUE(editor.PanelCover->isVisible());
+    // the panel shows the picture box itself, in front, with the found cover in it
+    EXPECT_EQ(editor.picArt->parentWidget(), editor.PanelCover);
+    EXPECT_TRUE(editor.imgArt->isVisible());
+    // the fixed picture of the search panel
+    const auto* fixed = editor.Pcover->findChild<QLabel*>(QStringLiteral("imgCoverPic"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_FALSE(fixed->pixmap().isNull());
+
+    // a picture pasted over the found one before Save Cover is the one written
+    QImage pasted(30, 30, QImage::Format_RGB32);
+    pasted.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(pasted);
+    editor.DoPaste();
+    editor.dlg->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = folder + QStringLiteral("/pasted"); };
+    editor.cmdSaveImage->click();
+    const QImage written(folder + QStringLiteral("/pasted.jpg"));
+    ASSERT_EQ(written.size(), QSize(30, 30));
+    EXPECT_GT(written.pixelColor(15, 15).blue(), 200);
+    EXPECT_LT(written.pixelColor(15, 15).red(), 60);
+    // the panel has gone, and the picture box is back on the pictures page
+    EXPECT_FALSE(editor.PanelCover->isVisible());
+    EXPECT_EQ(editor.picArt->parentWidget(), editor.Frame2[2]);
+}
+
 TEST_F(CoverSearch, ALaterLookupWithoutAPictureHidesThePanel)
 {
     Serve(Jpeg(Qt::red));
@@ -240,12 +274,18 @@ TEST_F(CoverSearch, HandBacksInModesOneAndTwo)
             EXPECT_EQ(editor->ListView1->topLevelItemCount(), 2);
             editor->cmdGetit->click();
             EXPECT_EQ(editor->cmdSaveImage->text(), QStringLiteral("Select"));
+            // the found cover is replaced from the clipboard before Select
+            QImage replacement(24, 24, QImage::Format_RGB32);
+            replacement.fill(Qt::blue);
+            QGuiApplication::clipboard()->setImage(replacement);
+            editor->DoPaste();
             editor->cmdSaveImage->click();
         });
         driver.start(5);
         const QImage cover = tageditor::ShowCoverSearch(nullptr, mode);
         ASSERT_FALSE(cover.isNull()) << mode;
-        EXPECT_GT(cover.pixelColor(30, 20).green(), 200) << mode;
+        EXPECT_EQ(cover.size(), QSize(24, 24)) << mode;
+        EXPECT_GT(cover.pixelColor(12, 12).blue(), 200) << mode;
         EXPECT_EQ(tageditor::TagEditorMode, 0) << "the opener sets the mode back";
     }
 }
