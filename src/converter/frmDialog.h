@@ -299,6 +299,8 @@ private:
     void finishCD();
     void endCDPath();
     bool m_cdRun = false;
+    // Set by the close: a CD window it closed hands nothing on to a run.
+    bool m_closing = false;
     QStringList m_cdQueued;
 
     player::frmPlayerMain* m_player = nullptr;

@@ -46,7 +46,7 @@ void frmDialog::DoCD()
         bntQuit->show();
     }
     const QStringList ripped = app::WorkFolderWavs();
-    if (ripped.isEmpty() || app::ExtractCancelled != 0) {
+    if (ripped.isEmpty() || app::ExtractCancelled != 0 || m_closing) {
         finishCD();
         return;
     }

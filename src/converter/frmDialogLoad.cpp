@@ -5,12 +5,14 @@
 #include "converter/OutputFolders.h"
 #include "converter/frmDialog.h"
 #include "converter/TagCarryOver.h"
+#include "converter/frmSetup.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "audioconvert/NCTAudioConvert3.h"
 #include "filepick/PickerState.h"
 #include "player/PlayerState.h"
+#include "player/UnloadWindow.h"
 #include "app/Twips.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
@@ -57,6 +59,7 @@ void frmDialog::Form_Load()
     SetOthersFormats();
     G723Bits = 3;
     SetOthersFormats();
+    viewEvent->clear();
 
     LoadConfig();
     // The output folder the user chose last stays chosen while it exists; else the start folder.
@@ -183,6 +186,14 @@ void frmDialog::Form_QueryUnload()
     if (const FormatOption* option = OptionOf(Formats.Chosen()); option && option->number != 0)
         ChosenFormatIndex = option->number;
     SaveConfig();
+    m_closing = true;
+    player::UnloadWindow("frmAbout");
+    player::UnloadWindow("frmExtract");
+    // The setup window goes with its two option dialogs; the next load starts them afresh.
+    delete Setup;
+    Setup = nullptr;
+    for (const char* name : {"frmLyrics", "frmMain", "frmRipCD"})
+        player::UnloadWindow(name);
     if (RunWorking() || m_state != RunState::Idle)
         AbortConversion = 1;
     // A decode or an encode the recorder runs for this window ends with it.
@@ -191,9 +202,6 @@ void frmDialog::Form_QueryUnload()
             m_player->ActiveSoundRecorder1->ConvertStop();
         m_state = RunState::Idle;
     }
-    // The setup window goes with its two option dialogs; the next load starts them afresh.
-    delete Setup;
-    Setup = nullptr;
     // Stopped before it goes, so that the run's wait finds an idle server and no event follows.
     if (AudioConvert1) {
         AudioConvert1->Stop();

@@ -307,6 +307,8 @@ void frmSetup::showEvent(QShowEvent* event)
 
 void frmSetup::FillDeferred()
 {
+    // A server that cannot write WMA has no WMA profile to choose.
+    udWMAProfile->setEnabled(m_Converter.WmaAvailable);
     cboAAC->clear();
     if (CoverSize != 0) {
         SelectText(cboResize, QString::number(CoverSize));

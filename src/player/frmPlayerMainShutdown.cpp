@@ -5,33 +5,19 @@
 #include "engine/Amp3dj.h"
 #include "player/DefaultList.h"
 #include "player/PlayerState.h"
+#include "player/UnloadWindow.h"
 #include "tags/TempoCache.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 
 namespace player {
 
-namespace {
-
-// Closes the open tool window of that design name, if any.
-void unloadWindow(const char* name)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->objectName() == QLatin1String(name))
-            window->close();
-    }
-}
-
-} // namespace
-
 void frmPlayerMain::closeEvent(QCloseEvent* event)
 {
     // The tempo cache is rewritten below through a temporary file; deleting it first would lose it
     // whenever the rewrite fails.
-    unloadWindow("frmDialog");
+    UnloadWindow("frmDialog");
 
     // The default play list: an empty list leaves no plst.m3u behind (plst.VLB stays); a list of one song
     // (a start from the command line plays just that song) leaves both files as they were.
@@ -47,7 +33,7 @@ void frmPlayerMain::closeEvent(QCloseEvent* event)
 
     for (const char* name : {"frmSetup", "frmSetDir", "frmSelectFiles", "frmSelectFilesNew", "frmDialog", "frmCDBurner",
                              "frmLyricsFullScreen", "FRMbROWSER"})
-        unloadWindow(name);
+        UnloadWindow(name);
     event->accept();
 }
 

@@ -4,7 +4,9 @@
 #include "converter/ConverterState.h"
 #include "converter/frmDialog.h"
 #include "converter/frmSetDir.h"
+#include "converter/frmSetup.h"
 
+#include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
@@ -24,7 +26,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -354,4 +358,86 @@ TEST_F(ConverterWindow, ThePlayersConvertButtonOpensHidesAndShowsTheWindowAgain)
     filepick::ShowProtectedNotice = nullptr;
     player::ShowConverterWindow = nullptr;
     player::ShowFolderDialog = nullptr;
+}
+
+TEST_F(ConverterWindow, QuitAfterTheSetupWindowUnloadsItAndItsDialogs)
+{
+    player::frmPlayerMain player;
+    frmDialog& converter = LoadConverter(&player);
+    QPointer<QDialog> setup, mp3, ogg;
+    {
+        // Setup, its MP3 and OGG dialogs each opened once and closed again, as a user would.
+        ModalDriver driver({[&](QWidget* window) {
+                                setup = qobject_cast<QDialog*>(window);
+                                QTimer::singleShot(0, window, [window] { static_cast<frmSetup*>(window)->cmdMP3_Click(); });
+                            },
+                            [&](QWidget* window) {
+                                mp3 = qobject_cast<QDialog*>(window);
+                                mp3->reject();
+                                QTimer::singleShot(0, setup, [&] { static_cast<frmSetup*>(setup.data())->cmdOGG_Click(); });
+                            },
+                            [&](QWidget* window) {
+                                ogg = qobject_cast<QDialog*>(window);
+                                ogg->reject();
+                                QTimer::singleShot(50, setup, [&] { setup->reject(); });
+                            }});
+        converter.Image5_Click();
+        EXPECT_EQ(driver.seen, (QStringList{"frmSetup", "frmMP3", "frmOgg"}));
+    }
+    ASSERT_TRUE(setup && mp3 && ogg);
+
+    QPointer<frmDialog> alive(&converter);
+    converter.bntQuit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    // Each went with the converter, its own close handling and destructor run.
+    EXPECT_TRUE(setup.isNull());
+    EXPECT_TRUE(mp3.isNull());
+    EXPECT_TRUE(ogg.isNull());
+}
+
+TEST_F(ConverterWindow, CloseUnloadsTheCdWindowAndWhatItRippedStartsNoRun)
+{
+    player::frmPlayerMain player;
+    frmDialog& converter = LoadConverter(&player);
+    converter.TurnOn(OutputFormat::MP3);
+    QPointer<frmDialog> alive(&converter);
+    bool cdWindowClosed = false;
+    ShowRipCDWindow = [&](QWidget* owner, player::frmPlayerMain*) {
+        // A track is ripped, and the converter closes (the player's shutdown) while the CD window shows.
+        ASSERT_TRUE(fixtures::WriteToneWav(app::TempFolder() + "/01 Track.wav", 440, 0.3));
+        QDialog cdWindow(owner);
+        cdWindow.setObjectName("frmRipCD");
+        QTimer::singleShot(0, &cdWindow, [&] { converter.close(); });
+        cdWindow.exec();
+        cdWindowClosed = true;
+    };
+    converter.btnConvertCD_Click();
+    ShowRipCDWindow = nullptr;
+    EXPECT_TRUE(cdWindowClosed);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(converter.State(), frmDialog::RunState::Idle);
+    EXPECT_FALSE(converter.RunWorking());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    QFile::remove(app::TempFolder() + "/01 Track.wav");
+}
+
+TEST_F(ConverterWindow, TheLoadClearsTheStatusLineAndAServerWithoutWmaOffersNoWmaProfile)
+{
+    frmDialog window(nullptr);
+    window.viewEvent->setText("12:00:00  Stop ConvertToMP3");
+    window.Form_Load();
+    EXPECT_TRUE(window.viewEvent->text().isEmpty());
+
+    window.ApplyWmaAvailability(QString());
+    bool profileEnabled = true;
+    {
+        ModalDriver driver({[&](QWidget* setup) {
+            profileEnabled = setup->findChild<QWidget*>("udWMAProfile")->isEnabled();
+            static_cast<QDialog*>(setup)->reject();
+        }});
+        window.Image5_Click();
+    }
+    EXPECT_FALSE(profileEnabled);
 }

@@ -3,6 +3,9 @@
 #include "app/Hook.h"
 #include "wiring/ProgramWiring.h"
 #include "app/Settings.h"
+#include "converter/ConverterHooks.h"
+#include "converter/frmDialog.h"
+#include "filepick/SkinButton.h"
 #include "filepick/PickerHooks.h"
 #include "imageeditor/frmImageEditor.h"
 #include "pictureviewer/PictureViewer.h"
@@ -11,10 +14,13 @@
 #include "player/WebPages.h"
 #include "player/frmPlayerMain.h"
 #include "player/SongPanel.h"
+#include "player/ToolHooks.h"
+#include "player/frmMessage.h"
 #include "ripper/Quillon.h"
 #include "tagtools/FRMbROWSER.h"
 #include "tagtools/frmFavourites.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -23,6 +29,7 @@
 #include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -237,4 +244,64 @@ TEST(ProgramWiring, TheProtectedFileNoticeShowsTheProductPageInAModalWebWindow)
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], QStringLiteral("frmAdd"));
     EXPECT_TRUE(seen[1].contains(QLatin1String("Web/CapturePage"))) << seen[1].toStdString();
+}
+
+// Each tool window opened once through the program's wiring, the converter left loaded behind its Hide
+// button with its setup window made, then the player's shutdown: every window goes through its own close
+// and nothing it held is freed twice.
+TEST(ProgramWiring, ThePlayersShutdownAfterEveryToolWindowWasOpenedOnce)
+{
+    app::Settings().setValue(QStringLiteral("Web/SearchPage"), QStringLiteral("http://127.0.0.1:9/search"));
+    app::WireProgram();
+    auto* window = new player::frmPlayerMain;
+    QStringList opened;
+    // Each modal window as it opens: message boxes answered, the converter hidden, any other closed.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("closedByTest").toBool())
+            return;
+        modal->setProperty("closedByTest", true);
+        opened << modal->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            QTimer::singleShot(0, box, [box] {
+                if (QAbstractButton* escape = box->escapeButton())
+                    escape->click();
+                else
+                    box->accept();
+            });
+        else if (auto* box = qobject_cast<player::frmMessage*>(modal))
+            QTimer::singleShot(0, box, [box] { QTest::mouseClick(box->imgOK, Qt::LeftButton); });
+        else if (auto* converter = qobject_cast<converter::frmDialog*>(modal))
+            QTimer::singleShot(0, converter, [converter] { converter->btnHide->click(); });
+        else
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+    });
+    poll.start(5);
+
+    player::ShowEditorWindow(*window);
+    player::ShowSplitterWindow(*window); // its close unloads the loaded windows: the converter comes after it
+    player::ShowBurnerWindow(*window);
+    player::ShowLyricsEditor(*window);
+    player::ShowID3Editor(*window);
+    player::ShowTagEditorWindow(*window);
+    player::ShowImageEditor(window);
+    player::ShowAboutBox(window);
+    player::ShowDatabaseWindow(*window);
+    player::ShowBrowserWindow(*window);
+    player::ShowConverterWindow(*window);
+    QPointer<converter::frmDialog> loaded(converter::LoadedConverter());
+    ASSERT_FALSE(loaded.isNull());
+    loaded->Image5_Click();
+    converter::ShowRipCDWindow(loaded, window);
+    for (const char* name : {"frmDialog", "frmSetup", "frmRipCD"})
+        EXPECT_TRUE(opened.contains(QLatin1String(name))) << name << " in " << opened.join(' ').toStdString();
+    ASSERT_FALSE(loaded.isNull());
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(loaded.isNull());
+    EXPECT_EQ(converter::LoadedConverter(), nullptr);
+    delete window;
+    app::Settings().remove(QStringLiteral("Web"));
 }
