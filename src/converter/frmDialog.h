@@ -288,6 +288,8 @@ private:
 
     RunState m_state = RunState::Idle;
     bool m_started = false;
+    // The server's work when tmr99 last looked: a server whose work grows is not stalled.
+    qint64 m_workAt99 = 0;
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
     QString m_storedOutputFolder; // the output folder ConverterConfig.dat held at the last load

@@ -479,19 +479,35 @@ void frmDialog::AudioConvert1_ConvertBlock(int Percent)
     ConvertPercent = Percent;
     if (Percent > 0)
         StallTick = 0;
-    if (Percent == 99)
+    if (Percent == 99) {
+        m_workAt99 = AudioConvert1 ? AudioConvert1->WorkDone() : 0;
         tmr99->start();
+    }
     postRunStep();
 }
 
 void frmDialog::tmr99_Timer()
 {
-    tmr99->stop();
-    if (ConvertPercent != 99 || !AudioConvert1)
+    if (ConvertPercent != 99 || !AudioConvert1) {
+        tmr99->stop();
         return;
-    // A server stuck at 99 % is replaced; the entry counts as done.
+    }
+    // Held at 99 by a source longer than its header says, the server is still converting: it is watched
+    // for another tick, never ended while its work grows.
+    const qint64 work = AudioConvert1->WorkDone();
+    if (AudioConvert1->IsBusy() && work != m_workAt99) {
+        m_workAt99 = work;
+        return;
+    }
+    tmr99->stop();
+    // Stalled: the server is replaced. The entry is done only when its output was complete; otherwise it
+    // failed, and the run says so.
+    const bool complete = AudioConvert1->Stop();
     Reset();
-    ConvertPercent = 100;
+    if (complete)
+        ConvertPercent = 100;
+    else
+        ErrorCode = audioconvert::NCTAudioConvert3::ErrStalled;
     postRunStep();
 }
 

@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -160,19 +162,60 @@ TEST_F(ConversionRun, AMissingEntryStopsTheRunWithNothingLeftActive)
     EXPECT_TRUE(window.btnStartConversion->isEnabled());
 }
 
-TEST_F(ConversionRun, AServerHeldAt99IsReplacedWithItsSettingsAndTheEntryCountsAsDone)
+// A source longer than its header says holds the percent at 99 while the server still works: the tick
+// watches it and the output it finishes is kept.
+TEST_F(ConversionRun, AServerStillWorkingAt99KeepsGoingAndItsOutputIsKept)
 {
-    window.AudioConvert1->InitValue = 777;
-    window.AudioConvert1->Mp3Settings.Bitrate = 192;
-    const auto* first = window.AudioConvert1;
+    ASSERT_TRUE(fixtures::WriteToneWav(input("long.wav"), 440, 60.0, 22050, 1));
+    queue({"long.wav"});
+    window.TurnOn(OutputFormat::OGG);
+    window.btnStartConversion->click();
+    audioconvert::NCTAudioConvert3* server = window.AudioConvert1;
+    ASSERT_TRUE(app::WaitUntil([server] { return server->WorkDone() > 0; }, 20000));
+
     window.AudioConvert1_ConvertBlock(99);
-    EXPECT_TRUE(window.tmr99->isActive());
+    // The tick comes while the server works on; no event runs meanwhile, so the percent stays at 99.
+    const qint64 at99 = server->WorkDone();
+    while (server->IsBusy() && server->WorkDone() == at99)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(server->IsBusy()) << "the fixture is too short to be caught working";
     window.tmr99_Timer();
-    EXPECT_NE(window.AudioConvert1, first);
+    EXPECT_EQ(window.AudioConvert1, server);
+    EXPECT_TRUE(window.tmr99->isActive());
+
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(outputs(), QStringList{"long.ogg"});
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/long.ogg"), 60.0, 0.5);
+}
+
+// A server that has stopped working at 99 is replaced, with its settings; what it left unfinished is a
+// failed entry, never a success without a file.
+TEST_F(ConversionRun, AServerStalledAt99IsReplacedAndTheEntryFails)
+{
+    ModalDriver driver; // the failed run's reload may ask for a folder
+    ContinueOnError = 0; // the error box too
+    ASSERT_TRUE(fixtures::WriteToneWav(input("long.wav"), 440, 60.0, 22050, 1));
+    ASSERT_TRUE(fixtures::WriteToneWav(input("next.wav"), 440, 0.3));
+    queue({"long.wav", "next.wav"});
+    window.TurnOn(OutputFormat::OGG);
+    window.btnStartConversion->click();
+    audioconvert::NCTAudioConvert3* stalled = window.AudioConvert1;
+    stalled->InitValue = 777;
+    ASSERT_TRUE(app::WaitUntil([stalled] { return stalled->WorkDone() > 0; }, 20000));
+    stalled->Stop(); // gone silent: no further event comes
+
+    window.AudioConvert1_ConvertBlock(99);
+    window.tmr99_Timer();
+    EXPECT_NE(window.AudioConvert1, stalled);
     EXPECT_EQ(window.AudioConvert1->InitValue, 777);
-    EXPECT_EQ(window.AudioConvert1->Mp3Settings.Bitrate, 192);
-    EXPECT_EQ(window.ConvertPercent, 100);
     EXPECT_FALSE(window.tmr99->isActive());
+
+    ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2; }, 20000)) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
+                                  .arg(audioconvert::NCTAudioConvert3::ErrStalled));
+    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder + "/out");
+    EXPECT_TRUE(outputs().isEmpty());
 }
 
 TEST_F(ConversionRun, TwoSilentTicksRestartTheEntryAndProgressClearsTheTick)

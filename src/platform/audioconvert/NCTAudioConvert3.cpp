@@ -285,9 +285,9 @@ void NCTAudioConvert3::finished(const media::Status& s)
         emit Error(ErrorFor(s));
 }
 
-void NCTAudioConvert3::Stop()
+bool NCTAudioConvert3::Stop()
 {
-    m_runner.stop();
+    return m_runner.stop();
 }
 
 // ---- Targets ----

@@ -15,7 +15,12 @@
 //   renamed into place. Never 0 after a higher value, never anything after Stop.
 // - Error(code): the conversion failed (codes below); no output is left and no 100 follows.
 // - Stop(): ends the running conversion, removes its temporary file and returns once the worker is idle
-//   (at most one block of audio later). Harmless when nothing runs.
+//   (at most one block of audio later). Harmless when nothing runs. Returns true in the one case where
+//   the conversion had already put its complete output in place and its 100 was still on its way: that
+//   output stays, and no event follows.
+// - WorkDone(): frames converted so far by the running conversion (0 when none runs). It grows while the
+//   conversion works even when the percent cannot: a source longer than its header says holds at 99
+//   until its last block.
 // - StartPercent / EndPercent: the part of the source converted, read when a conversion starts; clamped
 //   to 0..100. A start at or past the end raises Error(ErrEmptyRange) instead of writing an empty file.
 // - OutputTags: written into MP3 and MP2 (ID3v2), Ogg (Vorbis comments) and WMA (ASF attributes) outputs,
@@ -79,6 +84,7 @@ public:
         ErrCannotWrite = 3,      // the output cannot be created, written or renamed
         ErrEncoder = 4,          // the target format cannot be encoded here
         ErrEmptyRange = 5,       // StartPercent at or past EndPercent
+        ErrStalled = 6,          // the conversion stopped working and was ended before its output was complete
     };
 
     explicit NCTAudioConvert3(QObject* parent = nullptr);
@@ -113,8 +119,9 @@ public:
     void ConvertToAIFC(const QString& source, const QString& destination);
     void ConvertToRAW(const QString& source, const QString& destination);
     void ConvertToPCM(const QString& source, const QString& destination);
-    void Stop();
+    bool Stop();
     bool IsBusy() const { return m_runner.busy(); }
+    qint64 WorkDone() const { return m_runner.framesDone(); }
 
     // ---- Targets ----
     void SetMp3Format(int frequency, int kbps, int channels);

@@ -13,7 +13,8 @@
 
 namespace media {
 
-Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const std::function<void(int)>& progress)
+Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const std::function<void(int)>& progress,
+                 std::atomic<qint64>* framesDone)
 {
     const double start = std::clamp(job.startPercent, 0.0, 100.0);
     const double end = std::clamp(job.endPercent, 0.0, 100.0);
@@ -68,6 +69,8 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
         if (Status s = encoder->write(block.data(), got); !s.ok())
             return s;
         written += got;
+        if (framesDone)
+            framesDone->store(written, std::memory_order_relaxed);
         const int percent = totalFrames > 0 ? int(std::clamp<qint64>(written * 100 / totalFrames, 1, 99)) : 1;
         if (percent > lastPercent && progress) {
             lastPercent = percent;

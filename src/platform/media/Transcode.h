@@ -25,8 +25,11 @@ struct TranscodeJob {
 };
 
 // `progress` gets 1..99 as the work advances (never 100: the caller says "done" after this returns).
+// `framesDone`, when given, counts the frames encoded so far, block by block: it keeps growing while the
+// job works even when the percent cannot (a source longer than its header says stays at 99).
 // Ends with Status::Cancelled, and no output, when `cancel` becomes true. A start at or past the end is
 // refused with Status::Unsupported before anything is written.
-Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const std::function<void(int)>& progress);
+Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const std::function<void(int)>& progress,
+                 std::atomic<qint64>* framesDone = nullptr);
 
 } // namespace media

@@ -31,10 +31,14 @@ void TranscodeRunner::start(QObject* receiver, TranscodeJob job, std::function<v
     stop();
     const quint64 id = m_current = ++m_last;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_worker = std::thread([this, receiver, id, job = std::move(job), cancel = m_cancel, progress = std::move(progress),
-                            done = std::move(done)]() mutable {
+    m_frames = std::make_shared<std::atomic<qint64>>(0);
+    m_succeeded = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::thread([this, receiver, id, job = std::move(job), cancel = m_cancel, frames = m_frames,
+                            succeeded = m_succeeded, progress = std::move(progress), done = std::move(done)]() mutable {
         const Status s = Transcode(
-            job, *cancel, [&](int percent) { post(receiver, id, [progress, percent] { progress(percent); }); });
+            job, *cancel, [&](int percent) { post(receiver, id, [progress, percent] { progress(percent); }); },
+            frames.get());
+        succeeded->store(s.ok());
         post(receiver, id, [this, s, done] {
             if (m_worker.joinable())
                 m_worker.join(); // it has posted its last word and is ending
@@ -54,14 +58,24 @@ void TranscodeRunner::refuse(QObject* receiver, Status status, std::function<voi
     });
 }
 
-void TranscodeRunner::stop()
+bool TranscodeRunner::stop()
 {
+    const bool running = m_current != 0;
     m_current = 0;
     if (m_cancel)
         m_cancel->store(true);
     if (m_worker.joinable())
         m_worker.join();
+    const bool complete = running && m_succeeded && m_succeeded->load();
     m_cancel.reset();
+    m_frames.reset();
+    m_succeeded.reset();
+    return complete;
+}
+
+qint64 TranscodeRunner::framesDone() const
+{
+    return m_current != 0 && m_frames ? m_frames->load(std::memory_order_relaxed) : 0;
 }
 
 } // namespace media

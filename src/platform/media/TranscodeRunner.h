@@ -30,15 +30,21 @@ public:
                std::function<void(const Status&)> done);
     // Reports a result for a job refused before it started, with the same queuing as a finished job.
     void refuse(QObject* receiver, Status status, std::function<void(const Status&)> done);
-    // Cancels the running job, removes its partial output and returns when the worker has ended.
-    void stop();
+    // Cancels the running job, removes its partial output and returns when the worker has ended. True when
+    // the job had ended on its own with its output complete before the stop reached it (its result was
+    // still on its way): that output stays.
+    bool stop();
     bool busy() const { return m_current != 0; }
+    // Frames the running job has encoded so far; 0 when none runs.
+    qint64 framesDone() const;
 
 private:
     void post(QObject* receiver, quint64 id, std::function<void()> call);
 
     std::thread m_worker;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<std::atomic<qint64>> m_frames;
+    std::shared_ptr<std::atomic<bool>> m_succeeded; // set by the worker once its output is in place
     quint64 m_current = 0; // 0 = none
     quint64 m_last = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -153,6 +155,69 @@ TEST(ServerEvents, AStartWhileRunningReplacesTheRunningConversion)
     SpinEvents();
     EXPECT_NEAR(fixtures::ProbeDuration(out), 2.0, 0.1) << "the second conversion's output, whole";
     EXPECT_EQ(Leftovers(folder, {QStringLiteral("again.mp3")}), QStringList());
+}
+
+// An MP3 whose first frames promise a length far below its real one: a 320 kbit/s part, then a long
+// 32 kbit/s part, no Xing header. Its percent reaches 99 long before its end; its work keeps growing.
+TEST(ServerEvents, WorkGrowsWhileALongerSourceThanItsHeaderSaysHoldsAt99)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("header"));
+    QDir().mkpath(folder);
+    const QString loud = folder + QStringLiteral("/a.mp3"), quiet = folder + QStringLiteral("/b.mp3");
+    const QString odd = folder + QStringLiteral("/odd.mp3");
+    ASSERT_TRUE(fixtures::FfmpegConvert(Sine(), loud, {"-b:a", "320k", "-write_xing", "0", "-id3v2_version", "0"}));
+    ASSERT_TRUE(fixtures::WriteToneWav(folder + QStringLiteral("/long.wav"), 220, 40.0));
+    ASSERT_TRUE(fixtures::FfmpegConvert(folder + QStringLiteral("/long.wav"), quiet,
+                                        {"-b:a", "32k", "-write_xing", "0", "-id3v2_version", "0"}));
+    ASSERT_TRUE(fixtures::WriteFile(odd, fixtures::ReadFile(loud) + fixtures::ReadFile(quiet)));
+
+    NCTAudioConvert3 server;
+    const QString out = folder + QStringLiteral("/odd.ogg");
+    qint64 workAt99 = -1;
+    bool grewAt99 = false;
+    QEventLoop loop;
+    QObject::connect(&server, &NCTAudioConvert3::ConvertBlock, &loop, [&](int percent) {
+        if (percent == 99 && workAt99 < 0)
+            workAt99 = server.WorkDone();
+        if (percent == 100)
+            loop.quit();
+    });
+    QObject::connect(&server, &NCTAudioConvert3::Error, &loop, &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop,
+                     [&] { grewAt99 = grewAt99 || (workAt99 >= 0 && server.WorkDone() > workAt99); });
+    watch.start(1);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    server.ConvertToOgg(odd, out);
+    loop.exec();
+    EXPECT_GE(workAt99, 0) << "the header's length was reached";
+    EXPECT_TRUE(grewAt99);
+    EXPECT_EQ(server.WorkDone(), 0) << "nothing runs any more";
+    EXPECT_NEAR(fixtures::ProbeDuration(out), 42.0, 0.5);
+}
+
+// Stop normally throws the work away; a conversion that had put its output in place before the stop
+// reached it keeps it, and Stop says so.
+TEST(ServerEvents, StopKeepsAnOutputAlreadyInPlaceAndSaysSo)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("late_stop"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    NCTAudioConvert3 server;
+    const QString done = folder + QStringLiteral("/done.mp3");
+    server.ConvertToMP3(Sine(), done);
+    // No event runs meanwhile: the 100 stays on its way.
+    for (int waited = 0; !QFileInfo::exists(done) && waited < 60000; ++waited)
+        QThread::msleep(1);
+    ASSERT_TRUE(QFileInfo::exists(done));
+    EXPECT_TRUE(server.Stop());
+    EXPECT_NEAR(fixtures::ProbeDuration(done), 2.0, 0.1);
+
+    const QString stopped = folder + QStringLiteral("/stopped.mp3");
+    server.ConvertToMP3(LongTone(), stopped);
+    EXPECT_FALSE(server.Stop());
+    EXPECT_FALSE(QFileInfo::exists(stopped));
+    EXPECT_FALSE(server.Stop()) << "nothing runs";
 }
 
 TEST(ServerEvents, ADestinationWithoutFolderGoesToTheTempFolder)
