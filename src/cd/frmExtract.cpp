@@ -11,6 +11,7 @@
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "filepick/SkinButton.h"
+#include "id3component/ID3TagComponent.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "ripper/cQuillon.h"
@@ -31,6 +32,21 @@ namespace cdwin {
 namespace {
 
 QPointer<frmExtract> g_window;
+
+// Go's presets in the shared tag component, which the converted tracks take their tags from. The genre
+// name goes with its number: a name an earlier disc or file left there would otherwise win.
+void PresetTagComponent(const TagPresets& presets, const QString& genre)
+{
+    id3component::ID3TagComponent& tag = id3component::TagComponent();
+    tag.Title = presets.title;
+    tag.Album = presets.album;
+    tag.Artist = presets.artist;
+    tag.Comment = presets.comment;
+    tag.Year = presets.year;
+    if (presets.genreIndex >= 0)
+        tag.GenreIndex = static_cast<qint16>(presets.genreIndex);
+    tag.Genre = genre;
+}
 
 } // namespace
 
@@ -93,6 +109,7 @@ void frmExtract::Form_Activate()
     QDir().mkpath(app::TempFolder());
     txtFilename->setText(QStringLiteral("Track"));
     InitGenre();
+    m_cddbGenreShown.clear();
     if (!app::AlbumTitle.isEmpty()) {
         txtYear->setText(app::AlbumYear);
         txtAlbum->setText(app::AlbumTitle);
@@ -101,6 +118,7 @@ void frmExtract::Form_Activate()
         cboGenre->setCurrentIndex(GetListNumber(m_genres, app::AlbumGenre));
         if (cboGenre->currentIndex() < 0)
             cboGenre->setEditText(app::AlbumGenre);
+        m_cddbGenreShown = cboGenre->currentText();
         lblFilename->setText(QStringLiteral("Output File Name - Using CDDB"));
         txtFilename->setText(QStringLiteral("Automatic"));
         txtFilename->setEnabled(false);
@@ -121,6 +139,10 @@ void frmExtract::cmdGo_Click()
     presets.genreIndex = cboGenre->currentIndex();
     if (PresetConversionTags)
         PresetConversionTags(presets);
+    // The CD database's genre stands while the box shows it (the box's list may only hold a part of it,
+    // "Rock" for "Hard Rock"); a genre the user chose stands otherwise.
+    const QString genre = cboGenre->currentText();
+    PresetTagComponent(presets, !app::AlbumGenre.isEmpty() && genre == m_cddbGenreShown ? app::AlbumGenre : genre);
     int ticked = 0;
     for (int i = 1; i <= m_cd.TrackRows(); ++i)
         ticked += m_cd.Ticked(i) ? 1 : 0;

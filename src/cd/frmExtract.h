@@ -110,6 +110,8 @@ private:
     frmRipCD& m_cd;
     recorder::ActiveSoundRecorder& m_recorder;
     QStringList m_genres;
+    // What the genre box showed for the CD database's genre; a box left so gives that genre at Go.
+    QString m_cddbGenreShown;
     QLabel* m_status1 = nullptr;
     QLabel* m_status2 = nullptr;
     bool m_running = false;

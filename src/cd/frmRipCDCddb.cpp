@@ -11,6 +11,7 @@
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "cddrive/CdDisc.h"
+#include "id3component/ID3TagComponent.h"
 #include "player/PlayerState.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
@@ -80,6 +81,8 @@ void frmRipCD::CddbInfoReady(int drive, int status)
     app::AlbumArtist = app::FilterBadChars(m_recorder.CddbDiscField(drive, 1));
     app::AlbumTitle = app::FilterBadChars(m_recorder.CddbDiscField(drive, 0));
     app::AlbumGenre = m_recorder.CddbDiscField(drive, 3);
+    // The converted tracks take this disc's genre, not one an earlier disc or file left in the component.
+    id3component::TagComponent().Genre = app::AlbumGenre;
     app::AlbumYear = m_recorder.CddbDiscField(drive, 2);
     app::AlbumComment.clear();
     FillNamedTracksList(drive);

@@ -175,6 +175,8 @@ void TagCarryOver::ReadEntry(const QString& path)
         GetWMAImage(path);
         GetWMALyrics(path);
         GetWMABasicTag(path);
+        // The attributes give the track number, which the basic fields leave out.
+        readWmaCopy(path, false);
     } else if (m_entry.found) {
         takeRecordFields(path);
     }
@@ -201,6 +203,23 @@ void TagCarryOver::takeRecordFields(const QString& path)
         if (!cover.isNull())
             cover.save(ScratchCover(), "JPEG");
     }
+}
+
+void TagCarryOver::readWmaCopy(const QString& source, bool pictures)
+{
+    // A working copy, so that the reader never holds the user's file.
+    const QString copy = app::ProgramFile(QStringLiteral("WTemp.wma"));
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy))
+        return;
+    if (m_Reader) {
+        m_Reader->ReadAttributes(copy, 0);
+        if (pictures && PictureFound == -1)
+            ReadBinariesTags(copy);
+    }
+    if (pictures)
+        GetWMALyrics(copy);
+    QFile::remove(copy);
 }
 
 void TagCarryOver::GetIDV2(const QString& FileName)
@@ -306,7 +325,8 @@ void TagCarryOver::SaveID3V2(const QString& FileName, const QString& Title, cons
     tag.setYear(Year);
     tag.setComments(Comment);
     tag.setLyrics(Lyrics);
-    const auto& more = app::MoreInfoSaved;
+    // The fields as the more-info window left them in this run; its saved copy is only for its Recover.
+    const auto& more = app::MoreInfoFields;
     using Setter = void (clsID3::*)(const QString&);
     // Entries 0 to 24 in order; 17 and 20 are the frame lists, handled below.
     static const std::array<Setter, app::MoreInfoCount> setters = {
@@ -478,17 +498,7 @@ void TagCarryOver::sourceWay(const QString& outputType)
     if (sourceType == QLatin1String("WMA")) {
         PictureCount = 0;
         PictureFound = 0;
-        const QString copy = app::ProgramFile(QStringLiteral("WTemp.wma"));
-        QFile::remove(copy);
-        if (QFile::copy(source, copy)) {
-            if (m_Reader) {
-                m_Reader->ReadAttributes(copy, 0);
-                if (PictureFound == -1)
-                    ReadBinariesTags(copy);
-            }
-            GetWMALyrics(copy);
-            QFile::remove(copy);
-        }
+        readWmaCopy(source, true);
         SavePics();
     }
     if (sourceType == QLatin1String("MP3")) {

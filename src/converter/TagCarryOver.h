@@ -90,6 +90,9 @@ private:
     // Album artist, track total, lyrics and pictures of `record` into the output, the pictures by CoverSize.
     void addRecordParts(const QString& target, tags::TagRecord record);
     void takeRecordFields(const QString& path);
+    // Reads a WMA file's attributes (the track number into the tag component) from a working copy; with
+    // `pictures`, its pictures into the slots and its lyrics too.
+    void readWmaCopy(const QString& source, bool pictures);
 
     tagattr::ID3VX* m_Reader = nullptr;
     std::array<QImage, SlotCount> m_Images2;

@@ -11,6 +11,7 @@
 #include "converter/frmNormalise.h"
 
 #include "app/AppFolder.h"
+#include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
+
+#include <optional>
 
 namespace converter {
 
@@ -74,6 +77,19 @@ QString RowText(const QListWidget* list, int row)
 {
     const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
     return item ? item->text() : QString();
+}
+
+// The title of the ripped track in queue row `row`: its CD title, or "Track 03" for one without. The track
+// is the row's own number (its file name starts with it), so that a title never goes to another track's
+// file; a row without one takes the track the extract window ripped at that position. Rows past the
+// extract window's table have no title of their own.
+std::optional<QString> RippedTrackTitle(int row, int ownTrack)
+{
+    if (row < 0 || row + 1 > app::MaxQueuedTracks)
+        return std::nullopt;
+    const int track = ownTrack > 0 ? ownTrack : app::QueuedTrackNumbers[static_cast<size_t>(row + 1)];
+    const QString title = app::AlbumTrackTitles.value(track - 1);
+    return title.isEmpty() ? QStringLiteral("Track ") + app::FormatDigits(track, 2) : title;
 }
 
 } // namespace
@@ -281,6 +297,10 @@ void frmDialog::DoConversion()
         AudioConvert1->OutputTags.Track = track;
         CurrentTrackNumber = track;
     }
+    // Each ripped track its own title; a file run keeps what its source gives.
+    if (ConvertingCD == 1 && AudioConvert1)
+        if (const std::optional<QString> title = RippedTrackTitle(LstPosn, numbered ? track : 0))
+            AudioConvert1->OutputTags.Title = *title;
     const QFileInfo file(FileName);
     if (!file.exists() || !file.fileName().contains(QLatin1Char('.'))) {
         // The run ends here: nothing further is converted or converted back.

@@ -8,6 +8,7 @@
 #include "cd/frmMoreInfo.h"
 #include "cd/frmRipCD.h"
 #include "filepick/SkinButton.h"
+#include "id3component/ID3TagComponent.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "ripper/cQuillon.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,15 @@ TEST_F(Extract, TracksTwoAndFiveWithoutTitlesRipToTheirNumberedTrackNames)
     EXPECT_EQ(app::MoreInfoFields[0], QStringLiteral("7"));
     cd->SetTicked(2, true);
     cd->SetTicked(5, true);
+    // Without the CD database the genre chosen in the box stands, not one an earlier disc left.
+    id3component::TagComponent().Genre = QStringLiteral("Hard Rock");
+    window->cboGenre->setCurrentIndex(32);
+    window->txtYear->setText(QStringLiteral("1984"));
     go();
+    EXPECT_EQ(id3component::TagComponent().Genre, QStringLiteral("Classical"));
+    EXPECT_EQ(id3component::TagComponent().GenreIndex, 32);
+    EXPECT_EQ(id3component::TagComponent().Year, 1984);
+    EXPECT_EQ(app::AlbumGenreIndex, 32);
     EXPECT_EQ(ripped(), QStringList({"02 Track.wav", "05 Track.wav"}));
     EXPECT_EQ(app::QueuedTrackNumbers[1], 2);
     EXPECT_EQ(app::QueuedTrackNumbers[2], 5);
@@ -117,7 +127,16 @@ TEST_F(Extract, CddbTitlesNameTheFilesAndThePartsNameTheConvertedTracks)
     EXPECT_EQ(window->lblCDDBFileName->text(), QStringLiteral("01 Track-Album-Artist 01"));
     cd->SetTicked(1, true);
     cd->SetTicked(7, true);
+    id3component::TagComponent().Genre = QStringLiteral("Classical"); // what an earlier disc left
     go();
+    // Go's presets reach the tag component the converted tracks take their tags from, with this disc's
+    // genre as the CD database gave it (the box can only show "Rock").
+    const id3component::ID3TagComponent& tag = id3component::TagComponent();
+    EXPECT_EQ(tag.Genre, QStringLiteral("Hard Rock"));
+    EXPECT_EQ(tag.GenreIndex, 17);
+    EXPECT_EQ(tag.Album, QStringLiteral("Live"));
+    EXPECT_EQ(tag.Artist, QStringLiteral("AC/DC"));
+    EXPECT_EQ(tag.Title, QStringLiteral("Automatic"));
     EXPECT_EQ(ripped(), QStringList({"01 Opener.wav", "07 Intro.wav"}));
     EXPECT_EQ(app::RippedTrackFiles[7], QStringLiteral("07 Intro-Live-AC-DC 07"));
     // The guest names its own track only; the album keeps its artist.
@@ -139,27 +158,37 @@ TEST_F(Extract, TotalsOfThreeTracks)
 
 TEST_F(Extract, CancelSkipsExactlyOneRipDoneAndTheCloseBoxCancelsToo)
 {
+    // Cancel and the close box, each while the track is read and once it is written but its end is still
+    // on its way: a cancelled track leaves no file either way.
     for (const bool closeBox : {false, true}) {
-        window = std::make_unique<cdwin::frmExtract>(*cd, *cdPlayer->window);
-        window->show();
-        window->Form_Activate();
-        app::ExtractCancelled = 0;
-        cd->SetTicked(2, true);
-        int done = 0;
-        QObject::connect(recorder, &recorder::ActiveSoundRecorder::RipDone, window.get(), [&done] { ++done; });
-        window->cmdGo_Click();
-        ASSERT_TRUE(window->Running());
-        if (closeBox)
-            window->close();
-        else
-            window->cmdCancel_Click();
-        EXPECT_FALSE(window->isVisible()) << closeBox;
-        EXPECT_EQ(app::ExtractCancelled, 1) << closeBox;
-        EXPECT_EQ(app::SkipRipDone, 1) << closeBox;
-        ASSERT_TRUE(app::WaitUntil([&] { return done == 1; }, 30000));
-        EXPECT_EQ(app::SkipRipDone, 0) << closeBox;
-        EXPECT_EQ(window->TracksDone, 0) << closeBox;
-        EXPECT_TRUE(ripped().isEmpty()) << closeBox;
+        for (const bool written : {false, true}) {
+            SCOPED_TRACE(std::string(closeBox ? "close box" : "Cancel") + (written ? ", track written" : ""));
+            window = std::make_unique<cdwin::frmExtract>(*cd, *cdPlayer->window);
+            window->show();
+            window->Form_Activate();
+            app::ExtractCancelled = 0;
+            cd->SetTicked(2, true);
+            int done = 0;
+            QObject::connect(recorder, &recorder::ActiveSoundRecorder::RipDone, window.get(), [&done] { ++done; });
+            window->cmdGo_Click();
+            ASSERT_TRUE(window->Running());
+            // No event runs while this waits, so the track's end stays queued.
+            for (int waited = 0; written && waited < 20000 && !QFile::exists(app::TempFolder() + "/02 Track.wav");
+                 ++waited)
+                QThread::msleep(1);
+            ASSERT_TRUE(!written || QFile::exists(app::TempFolder() + "/02 Track.wav"));
+            if (closeBox)
+                window->close();
+            else
+                window->cmdCancel_Click();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(app::ExtractCancelled, 1);
+            EXPECT_EQ(app::SkipRipDone, 1);
+            ASSERT_TRUE(app::WaitUntil([&] { return done == 1; }, 30000));
+            EXPECT_EQ(app::SkipRipDone, 0);
+            EXPECT_EQ(window->TracksDone, 0);
+            EXPECT_TRUE(ripped().isEmpty());
+        }
     }
 }
 

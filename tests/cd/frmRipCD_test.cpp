@@ -10,6 +10,7 @@
 #include "cd/frmRipCD.h"
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
+#include "id3component/ID3TagComponent.h"
 #include "player/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
@@ -140,6 +141,7 @@ TEST_F(RipCD, AnAnswerFillsTheTitlesAndSixLongTitlesWithSeparatorsAskToSplit)
     window = std::make_unique<cdwin::frmRipCD>(*cdPlayer->window);
     window->Form_Load();
     cdtest::Modals modals;
+    id3component::TagComponent().Genre = QStringLiteral("Classical"); // what an earlier disc left
     answer({"Artist / Song", "Second Artist - Two", "Third Artist - Three", "Fourth Band-Four", "Fifth One - Five",
             "Sixth Singer - Six"});
     EXPECT_EQ(modals.seen, QStringList({"frmSplit"}));
@@ -152,6 +154,7 @@ TEST_F(RipCD, AnAnswerFillsTheTitlesAndSixLongTitlesWithSeparatorsAskToSplit)
     EXPECT_EQ(app::AlbumTitle, QStringLiteral("Night  Live"));
     EXPECT_EQ(app::AlbumArtist, QStringLiteral("The Band"));
     EXPECT_EQ(app::AlbumGenre, QStringLiteral("Hard Rock"));
+    EXPECT_EQ(id3component::TagComponent().Genre, QStringLiteral("Hard Rock")) << "the tracks' genre from now on";
     EXPECT_EQ(app::AlbumYear, QStringLiteral("1999"));
     EXPECT_EQ(window->lblArtist->text(), QStringLiteral("The Band"));
     EXPECT_EQ(app::TitlesFromCDDB, 1);

@@ -40,6 +40,7 @@ protected:
         TagComponent().Reset();
         tags::TagLyrics.clear();
         app::MoreInfoSaved = {};
+        app::MoreInfoFields = {};
         app::AlbumTitle.clear();
         app::AlbumArtist.clear();
         app::AlbumComment.clear();
@@ -257,12 +258,15 @@ t.save(sys.argv[1], v2_version=4)
 )",
                                   {target}),
               0);
-    for (int i = 0; i < app::MoreInfoCount; ++i)
-        app::MoreInfoSaved[static_cast<std::size_t>(i)] = QStringLiteral("v%1").arg(i);
-    app::MoreInfoSaved[0] = "12";
-    app::MoreInfoSaved[10] = "1970";
+    // The fields of this run are written; the copy saved by an earlier run is not.
+    for (int i = 0; i < app::MoreInfoCount; ++i) {
+        app::MoreInfoFields[static_cast<std::size_t>(i)] = QStringLiteral("v%1").arg(i);
+        app::MoreInfoSaved[static_cast<std::size_t>(i)] = QStringLiteral("stale%1").arg(i);
+    }
+    app::MoreInfoFields[0] = "12";
+    app::MoreInfoFields[10] = "1970";
     for (int i : {17, 18, 19, 20, 21, 22, 23})
-        app::MoreInfoSaved[static_cast<std::size_t>(i)] = QStringLiteral("http://new.example/%1").arg(i);
+        app::MoreInfoFields[static_cast<std::size_t>(i)] = QStringLiteral("http://new.example/%1").arg(i);
 
     carryOver.SaveID3V2(target, "T", "A", "Al", "Jazz", "3", "2004", "C", "L");
 
@@ -303,6 +307,14 @@ t.save(sys.argv[1], v2_version=4)
     EXPECT_EQ(Values(tags, "TBPM"), QStringList{"120"});
     EXPECT_EQ(Values(tags, "APIC"), QStringList{"image/png|10"});
     EXPECT_GT(fixtures::ProbeDuration(target), 0.2);
+
+    // Fields emptied in the dialog write none, whatever the saved copy holds.
+    app::MoreInfoFields = {};
+    carryOver.SaveID3V2(target, "T", "A", "Al", "Jazz", "3", "2004", "C", "L");
+    const QJsonObject emptied = carry::Dump(target);
+    EXPECT_EQ(Values(emptied, "TRCK"), QStringList{"3"});
+    for (const char* frame : {"TCOM", "TCOP", "WCOM", "WOAR", "TENC"})
+        EXPECT_TRUE(Values(emptied, frame).isEmpty()) << frame;
 }
 
 TEST_F(TagCarry, RippedTracksTakeTheAlbumValuesAndTheirNames)

@@ -6,6 +6,7 @@
 #include "converter/frmAACID.h"
 
 #include "app/SharedState.h"
+#include "audioconvert/NCTAudioConvert3.h"
 #include "id3component/ID3TagComponent.h"
 #include "recorder/ActiveSoundRecorder.h"
 
@@ -57,7 +58,10 @@ protected:
                                              "-metadata", "album=Mp3 Album", "-metadata", "genre=Rock"}));
         ASSERT_TRUE(fixtures::FfmpegConvert(input("tone.wav"), input("Lossless.flac")));
         ASSERT_TRUE(fixtures::FfmpegConvert(input("tone.wav"), input("Apple.m4a"), {"-c:a", "aac"}));
-        ASSERT_TRUE(fixtures::FfmpegConvert(input("tone.wav"), input("Windows.wma"), {"-c:a", "wmav2"}));
+        ASSERT_TRUE(fixtures::FfmpegConvert(input("tone.wav"), input("Windows.wma"),
+                                            {"-c:a", "wmav2", "-metadata", "title=Wma Title", "-metadata",
+                                             "artist=Wma Artist", "-metadata", "album=Wma Album", "-metadata",
+                                             "track=7"}));
         queue({"Tagged.mp3", "Lossless.flac", "Apple.m4a", "Windows.wma", "tone.wav"});
     }
 };
@@ -94,6 +98,7 @@ TEST_F(AacRun, AMixedQueueBecomesAacM4aAndMp4Files)
         }
         if (c.format != OutputFormat::AAC) {
             EXPECT_EQ(Mp4Tags(folder + "/out/Tagged" + e), "Mp3 Title|Mp3 Artist|Mp3 Album|0|Rock|0");
+            EXPECT_EQ(Mp4Tags(folder + "/out/Windows" + e), "Wma Title|Wma Artist|Wma Album|7||0");
         }
         EXPECT_FALSE(QFileInfo::exists(app::ProgramFile("Temp.wav")));
         // the line names the format the run makes
@@ -111,6 +116,7 @@ TEST_F(AacRun, ACdRunCarriesTheAlbumAndTheCdWindowsCover)
     app::AlbumTrackArtists = QStringList{"", "Guest"};
     app::AlbumGenreIndex = 8; // Jazz
     app::AlbumYear = "2004";
+    window.AudioConvert1->OutputTags.Title = "Automatic"; // what Go preset for every track
     QImage cover(40, 40, QImage::Format_RGB32);
     cover.fill(Qt::red);
     ASSERT_TRUE(cover.save(app::ProgramFile("NewPhoto.jpg"), "JPG"));
@@ -125,8 +131,8 @@ TEST_F(AacRun, ACdRunCarriesTheAlbumAndTheCdWindowsCover)
     EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete, files saved in " + OutputFolder + "\r\n"});
     EXPECT_EQ(ConvertingCD, 0);
     EXPECT_EQ(Mp4Tags(folder + "/out/01 First Song.mp4"), "First Song|Band|Disc|1|Jazz|1");
-    // No title for track 2: the server's output title, which nothing set here.
-    EXPECT_EQ(Mp4Tags(folder + "/out/02 Second.mp4"), "|Guest|Disc|2|Jazz|1");
+    // No title for track 2: the run names it after its number, whatever Go preset.
+    EXPECT_EQ(Mp4Tags(folder + "/out/02 Second.mp4"), "Track 02|Guest|Disc|2|Jazz|1");
 }
 
 TEST_F(AacRun, TheTagEntryDialogAsksForEachUntaggedFileOnlyAndItsAnswerGoesIntoThatFile)

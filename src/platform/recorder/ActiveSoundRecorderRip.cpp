@@ -5,6 +5,7 @@
 #include "cddrive/CdDisc.h"
 #include "media/WavWriter.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 #include <atomic>
@@ -16,6 +17,8 @@ struct ActiveSoundRecorder::RipJob {
     int drive = 0;
     int track = 0;
     std::atomic<bool> cancel{false};
+    // CdRipCancel was called (GUI thread): the track counts as cancelled even when it was already written.
+    bool cancelled = false;
     std::thread worker;
 
     void stop()
@@ -39,8 +42,10 @@ bool ActiveSoundRecorder::ripping() const
 
 void ActiveSoundRecorder::CdRipCancel()
 {
-    if (m_rip)
+    if (m_rip) {
+        m_rip->cancelled = true;
         m_rip->cancel = true;
+    }
 }
 
 void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPath)
@@ -83,12 +88,18 @@ void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPat
         }
         QMetaObject::invokeMethod(
             this,
-            [this, weak, drive, track, result] {
+            [this, weak, drive, track, wavPath, result]() mutable {
                 if (const std::shared_ptr<RipJob> finished = weak.lock()) {
                     if (finished->worker.joinable())
                         finished->worker.join();
                     if (m_rip == finished)
                         m_rip.reset();
+                    // A cancel that came after the last sector but before this end: the caller gave the
+                    // track up, so its file goes as a cancelled rip's would.
+                    if (finished->cancelled && result == 0) {
+                        QFile::remove(wavPath);
+                        result = 1;
+                    }
                 }
                 m_ripResult = result;
                 emit RipDone(drive, track);
