@@ -89,8 +89,9 @@ void frmCDBurner::showFullDisc()
         option->setChecked(false);
     optCDGroup->setExclusive(true);
     FullChoice = 0;
+    // The count is of the songs this disc keeps: the one that moved on is not among them.
     lblOptions->setText(QStringLiteral("CD Capacity reached. %1 files converted of %2 - select an option.")
-                            .arg(CurrentSong)
+                            .arg(m_discLastSong)
                             .arg(SongPaths.size()));
     PanelOption->show();
     PanelOption->raise();

@@ -60,7 +60,7 @@ TEST_F(BurnerTest, TheDiscIsFullFromTheThresholdOfTheChosenCapacity)
         ASSERT_TRUE(settle([&] { return window->PanelOption->isVisible() || window->AudioBurner1->Tracks().size() > 0; }));
         EXPECT_EQ(window->PanelOption->isVisible(), c.full);
         if (c.full) {
-            EXPECT_EQ(window->lblOptions->text(), QStringLiteral("CD Capacity reached. 2 files converted of 3 - select an option."));
+            EXPECT_EQ(window->lblOptions->text(), QStringLiteral("CD Capacity reached. 1 files converted of 3 - select an option."));
             EXPECT_EQ(conversions->started.size(), 2);
         } else {
             EXPECT_EQ(conversions->started.size(), 3);
@@ -106,7 +106,7 @@ TEST_F(BurnerTest, TheDiscFullPanelAsksUntilAChoiceAndStopEmptiesTheWorkFolderOn
     ASSERT_TRUE(window->Form_Load());
     window->show();
     ASSERT_TRUE(settle([&] { return window->PanelOption->isVisible(); }));
-    EXPECT_EQ(window->lblOptions->text(), QStringLiteral("CD Capacity reached. 2 files converted of 2 - select an option."));
+    EXPECT_EQ(window->lblOptions->text(), QStringLiteral("CD Capacity reached. 1 files converted of 2 - select an option."));
     EXPECT_EQ(window->optCDGroup->checkedId(), -1);
     window->cmdOptOK->click();
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Select an option"));
