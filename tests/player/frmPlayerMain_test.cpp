@@ -182,9 +182,10 @@ TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterThe
         frmPlayerMain window;
         BoxAnswerer answers({});
         QSignalSpy play(window.btnPlay, &SkinImage::MouseUp);
-        ASSERT_TRUE(startUp(window));
+        // The play timer is armed inside the start, so the second counts from before it.
         QElapsedTimer clock;
         clock.start();
+        ASSERT_TRUE(startUp(window));
         EXPECT_EQ(CommandLineFile, song);
         EXPECT_EQ(window.Thetxt[3]->text(), QStringLiteral("Tune, one"));
         EXPECT_EQ(DeckAListIndex, 0);
@@ -193,7 +194,7 @@ TEST_F(PlayerWindow, CommandLineNamesTheFileOnDeckAAndPressesPlayASecondAfterThe
         EXPECT_TRUE(window.tmrPlay[0]->isActive());
         EXPECT_EQ(play.count(), 0);
         ASSERT_TRUE(play.wait(3000));
-        EXPECT_GE(clock.elapsed(), 800);
+        EXPECT_GE(clock.elapsed(), 950) << "Qt may fire a coarse timer up to 5 % early";
         EXPECT_EQ(play.takeFirst(), (QList<QVariant>{0, 0, 0, 0}));
         window.close();
         EXPECT_EQ(fixtures::ReadFile(programFile("plst.m3u")), list) << "the saved list outlives the start";
