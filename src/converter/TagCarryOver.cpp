@@ -161,7 +161,7 @@ void TagCarryOver::ReadEntry(const QString& path)
         TagComponent().Reset();
     m_entry = tags::ReadTagRecord(path);
     const QString type = PathType(path);
-    if (type == QLatin1String("MP4") || type == QLatin1String("M4A")) {
+    if (tags::IsMp4Type(type)) {
         GetM4AID3(path);
     } else if (type == QLatin1String("MP3")) {
         PictureFound = 0;

@@ -99,7 +99,7 @@ void ReadSongTags(const QString& path, SongRecord& record)
     const QString type = QFileInfo(path).suffix().toUpper();
     if (type == QLatin1String("MP3") || type == QLatin1String("MP2"))
         GetIDV2(path, record);
-    else if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+    else if (tags::IsMp4Type(type))
         GetM4ABasic(path, record);
     else if (type == QLatin1String("WMA"))
         GetWMABasicTag(path, record);

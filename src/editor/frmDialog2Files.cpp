@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "tags/M4ATags.h"
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ void frmDialog2::OpenPicked(const QString& path)
     setCursor(Qt::WaitCursor);
     ResetStatus();
     const QString type = QFileInfo(path).suffix().toUpper();
-    if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+    if (tags::IsMp4Type(type))
         GetM4AID3(path);
     else if (type == QLatin1String("WMA") || type == QLatin1String("WAV"))
         LoadTagsIntoEntry(path);

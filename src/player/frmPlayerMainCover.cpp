@@ -11,6 +11,7 @@
 #include "player/SkinImage.h"
 #include "player/SongPanel.h"
 #include "tagattr/ID3VX.h"
+#include "tags/M4ATags.h"
 #include "tags/PlayerTags.h"
 
 #include <QAction>
@@ -82,8 +83,7 @@ void frmPlayerMain::showCoverMenu(int Index, bool fromSearchButton)
         return;
     const QString type = tags::PlayerTags::nTag(SelectedSongPath);
     const bool withoutCover = !panel->btnCoverSearch->isHidden();
-    mnuPaste->setEnabled(withoutCover && CoverCopied == 1 && type != QLatin1String("MP4") &&
-                         type != QLatin1String("M4A"));
+    mnuPaste->setEnabled(withoutCover && CoverCopied == 1 && !tags::IsMp4Type(type));
     mnuCopy->setEnabled(!withoutCover);
     mnuSearchCover->setVisible(fromSearchButton);
     // The cover search needs the advanced tag editor; it is offered once that window is connected.

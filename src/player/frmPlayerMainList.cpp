@@ -14,6 +14,7 @@
 #include "app/Twips.h"
 #include "player/WindowTagHost.h"
 #include "tagattr/ID3VX.h"
+#include "tags/M4ATags.h"
 #include "tags/PlayerTags.h"
 
 #include <QAction>
@@ -266,7 +267,7 @@ void frmPlayerMain::readListTags(const QString& path)
     t.ReadTitle.clear();
     if (type == QLatin1String("MP3"))
         t.GetBPM(path);
-    else if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+    else if (tags::IsMp4Type(type))
         t.GetM4ABasic(path);
     else if (type == QLatin1String("WMA"))
         t.GetWMABasicTag(path);
@@ -282,7 +283,7 @@ double frmPlayerMain::readSongRow(const QString& path)
         return 0;
     // MP3 and M4A readers take the tempo themselves; the others keep it in the tempo cache.
     const QString type = tags::PlayerTags::nTag(path);
-    if (type != QLatin1String("MP3") && type != QLatin1String("M4A") && type != QLatin1String("MP4"))
+    if (type != QLatin1String("MP3") && !tags::IsMp4Type(type))
         t.GetBPMOther(path);
     return t.SongBPM;
 }

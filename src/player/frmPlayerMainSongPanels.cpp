@@ -11,6 +11,7 @@
 #include "player/SkinPanel.h"
 #include "player/SongPanel.h"
 #include "tagattr/ID3VX.h"
+#include "tags/M4ATags.h"
 #include "tags/PlayerTags.h"
 #include "tags/TagValues.h"
 
@@ -93,7 +94,7 @@ void frmPlayerMain::UpdateList()
         if (ListChanged == Yes) {
             if (type == QLatin1String("MP3"))
                 cTags->ReadAttributes(path, 0);
-            else if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+            else if (tags::IsMp4Type(type))
                 t.GetM4AID3(path);
             else if (type == QLatin1String("WMA"))
                 t.GetWMATag(path);

@@ -250,6 +250,12 @@ M4ATags ReadM4ATags(QIODevice& device)
     return tags;
 }
 
+bool IsMp4Type(const QString& type)
+{
+    return type == QLatin1String("M4A") || type == QLatin1String("MP4") || type == QLatin1String("M4B") ||
+           type == QLatin1String("M4V");
+}
+
 M4ATags ReadM4ATags(const QString& path)
 {
     QFile file(path);

@@ -27,6 +27,11 @@ struct M4ATags {
     CoverKind coverKind = CoverKind::None;
 };
 
+// Whether a file of this type holds its tags in MP4 metadata items: the upper-cased extension (or the
+// player's three-letter type) M4A, MP4, or the audiobook and video forms M4B and M4V. Every window that
+// reads a song picks ReadM4ATags by this test.
+bool IsMp4Type(const QString& type);
+
 M4ATags ReadM4ATags(const QString& path);
 // The device must be open for reading and seekable.
 M4ATags ReadM4ATags(QIODevice& device);

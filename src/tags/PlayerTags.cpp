@@ -3,10 +3,11 @@
 #include "app/AppFolder.h"
 #include "app/RuntimeText.h"
 #include "tags/ID3GenreText.h"
+#include "tags/M4ATags.h"
 #include "tags/TagRecord.h"
-#include "tags/clsID3.h"
 #include "tags/TagValues.h"
 #include "tags/TempoCache.h"
+#include "tags/clsID3.h"
 
 #include <QFile>
 
@@ -27,11 +28,16 @@ constexpr int Yes = -1;
 constexpr int PanelCount = 7;
 
 // A tempo as decimal text with "." and no leading blank, to the precision a single holds: 127.6, 128.
-QString TempoText(double tempo) { return QString::number(tempo, 'g', 7); }
+QString TempoText(double tempo)
+{
+    return QString::number(tempo, 'g', 7);
+}
 
 } // namespace
 
-PlayerTags::PlayerTags(PlayerTagHost& host, TagAttributeReader* cTags) : m_host(host), m_cTags(cTags) {}
+PlayerTags::PlayerTags(PlayerTagHost& host, TagAttributeReader* cTags) : m_host(host), m_cTags(cTags)
+{
+}
 
 QString PlayerTags::nTag(const QString& fileName)
 {
@@ -120,7 +126,7 @@ void PlayerTags::GetSongTags(const QString& path)
     ReadTitle.clear();
     if (type == QLatin1String("MP3")) {
         GetIDV2(path);
-    } else if (type == QLatin1String("M4A") || type == QLatin1String("MP4")) {
+    } else if (IsMp4Type(type)) {
         GetM4AID3(path);
     } else if (type == QLatin1String("WMA")) {
         GetWMABasicTag(path);
@@ -199,7 +205,7 @@ void PlayerTags::GetPlayingCover(const QString& path)
     if (type == QLatin1String("MP3")) {
         if (m_cTags)
             m_cTags->ReadAttributes(path, 0);
-    } else if (type == QLatin1String("M4A") || type == QLatin1String("MP4")) {
+    } else if (IsMp4Type(type)) {
         GetM4AID3(path);
     } else if (type == QLatin1String("WMA")) {
         GetWMATag(path);

@@ -1,5 +1,7 @@
 #include "tags/TagLibFile.h"
 
+#include "tags/M4ATags.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,7 +31,7 @@ std::unique_ptr<TagLib::File> OpenTagLibFile(const QString& path, const QString&
         return std::make_unique<TagLib::Ogg::Opus::File>(file, false);
     if (kind == QLatin1String("flac"))
         return std::make_unique<TagLib::FLAC::File>(file, false);
-    if (kind == QLatin1String("m4a") || kind == QLatin1String("mp4"))
+    if (IsMp4Type(kind.toUpper()))
         return std::make_unique<TagLib::MP4::File>(file, false);
     if (kind == QLatin1String("ape"))
         return std::make_unique<TagLib::APE::File>(file, false);

@@ -1,6 +1,7 @@
 #include "tags/TagRecord.h"
 
 #include "tags/AppendedLyrics.h"
+#include "tags/M4ATags.h"
 #include "tags/TagLibFile.h"
 #include "tags/clsID3.h"
 
@@ -210,7 +211,7 @@ TagRecord ReadTagRecord(const QString& path)
     else
         ReadTagLib(record);
     // Lyrics that only the block appended by older versions holds.
-    if (record.lyrics.isEmpty() && (extension == QLatin1String("m4a") || extension == QLatin1String("mp4")))
+    if (record.lyrics.isEmpty() && IsMp4Type(extension.toUpper()))
         record.lyrics = ReadAppendedLyrics(path).value_or(QString());
     return record;
 }

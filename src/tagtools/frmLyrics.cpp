@@ -5,6 +5,7 @@
 #include "filepick/PickerState.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "tags/M4ATags.h"
 #include "webbrowser/WebBrowser.h"
 
 #include <QApplication>
@@ -208,7 +209,7 @@ void frmLyrics::Open()
         GetWMALyrics(path);
     else if (type == QLatin1String("MP3"))
         GetIDV2(path);
-    else if (type == QLatin1String("M4A") || type == QLatin1String("MP4"))
+    else if (tags::IsMp4Type(type))
         GetM4ALyrics(path);
     OpeningFile = 0;
     FileUpdated = 0;

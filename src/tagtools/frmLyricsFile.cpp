@@ -6,6 +6,7 @@
 #include "player/frmMessage.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
+#include "tags/M4ATags.h"
 #include "tags/TagRecord.h"
 #include "tags/WMATags.h"
 #include "tags/clsID3.h"
@@ -23,17 +24,12 @@ QString FileType(const QString& path)
     return QFileInfo(path).suffix().toUpper();
 }
 
-bool IsM4A(const QString& type)
-{
-    return type == QLatin1String("M4A") || type == QLatin1String("MP4");
-}
-
 } // namespace
 
 bool frmLyrics::Update()
 {
     const QString type = FileType(OpenedFile);
-    const bool known = type == QLatin1String("WMA") || type == QLatin1String("MP3") || IsM4A(type);
+    const bool known = type == QLatin1String("WMA") || type == QLatin1String("MP3") || tags::IsMp4Type(type);
     if (!known)
         return true;
     // Lyrics of WMA, M4A and MP4 files are added, never replaced.
@@ -51,9 +47,9 @@ bool frmLyrics::Update()
         written = AddM4ALyrics(OpenedFile, text);
     // A file that refused the text must not take the typed lyrics away with a reread, nor pass for updated.
     if (!written) {
-        player::Message(QStringLiteral("Add Lyrics"),
-                        QStringLiteral("The lyrics could not be written to %1").arg(QDir::toNativeSeparators(OpenedFile)),
-                        0, this);
+        player::Message(
+            QStringLiteral("Add Lyrics"),
+            QStringLiteral("The lyrics could not be written to %1").arg(QDir::toNativeSeparators(OpenedFile)), 0, this);
         return false;
     }
     if (type == QLatin1String("WMA"))

@@ -195,6 +195,18 @@ TEST_F(TagCarry, DecodedM4AGivesEveryFieldAndItsCoverToTheMp3)
     EXPECT_TRUE(DecodedItemName.isEmpty());
 }
 
+TEST_F(TagCarry, AudiobookGivesItsFreeTextGenreToTheMp3)
+{
+    const QString source = file("book.m4b");
+    const QString target = file("book.mp3");
+    ASSERT_TRUE(taggedfiles::MakeM4A(source, {{"\xC2\xA9nam", "Chapter"}, {"\xC2\xA9gen", "Audiobook"}}));
+    ASSERT_TRUE(carry::MakeTone(target, "libmp3lame"));
+    convert(source, target);
+    const QJsonObject tags = carry::Dump(target);
+    EXPECT_EQ(Values(tags, "TIT2"), QStringList{"Chapter"});
+    EXPECT_EQ(Values(tags, "TCON"), QStringList{"Audiobook"});
+}
+
 TEST_F(TagCarry, PicturesOfOneEntryNeverReachTheNext)
 {
     const QString pictured = file("pictured.mp3");

@@ -374,6 +374,14 @@ TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
     EXPECT_EQ(m.text(Tempo), QStringLiteral("000")) << "a path the cache lacks";
     tags::BPMCache.Clear();
 
+    const QString book = folder + QStringLiteral("/Book.m4b");
+    ASSERT_TRUE(taggedfiles::MakeM4A(book, {{QStringLiteral("\u00a9gen"), QStringLiteral("Audiobook")},
+                                            {QStringLiteral("\u00a9nam"), QStringLiteral("Chapter")}}));
+    SongRecord b = RecordForFile(book);
+    ReadSongTags(book, b);
+    EXPECT_EQ(b.text(Genre), QStringLiteral("Audiobook")) << "the free-text genre of a file without gnre";
+    EXPECT_EQ(b.text(SongTitle), QStringLiteral("Chapter"));
+
     SongRecord none = RecordForFile(folder + QStringLiteral("/.wav"));
     ReadSongTags(folder + QStringLiteral("/.wav"), none);
     EXPECT_EQ(none.text(SongTitle), QStringLiteral("No Title"));

@@ -133,6 +133,26 @@ TEST(PlayerTagsMedia, M4AGenreIsTheNumberElseTheFreeText)
     }
 }
 
+TEST(PlayerTagsMedia, AudiobookAndVideoFormsGoThroughTheMp4Reader)
+{
+    PlayerHost host;
+    PlayerTags reader(host);
+    for (const char* name : {"book.m4b", "clip.m4v"}) {
+        SCOPED_TRACE(name);
+        const QString path = fixtures::TempPath(QString::fromLatin1(name));
+        ASSERT_TRUE(taggedfiles::MakeM4A(path, {{QStringLiteral("\u00A9nam"), QStringLiteral("Chapter")},
+                                                {QStringLiteral("\u00A9gen"), QStringLiteral("Audiobook")}},
+                                         taggedfiles::Picture("PNG", 7, 3)));
+        TagGenre.clear();
+        reader.GetSongTags(path);
+        EXPECT_EQ(reader.ReadTitle, QStringLiteral("Chapter"));
+        EXPECT_EQ(TagGenre, QStringLiteral("Audiobook"));
+        reader.GetPlayingCover(path);
+        EXPECT_EQ(reader.ReadTitle, QStringLiteral("Chapter"));
+        EXPECT_EQ(reader.RemImage.size(), QSize(7, 3));
+    }
+}
+
 TEST(PlayerTagsMedia, WMAReadersGiveTextsCoverAndLyrics)
 {
     const QString path = fixtures::TempPath(QStringLiteral("song.wma"));

@@ -33,11 +33,12 @@ QString Extension(const QString& path)
 Kind KindOf(const QString& path)
 {
     static const QStringList id3 = {QStringLiteral("mp3"), QStringLiteral("mp2"), QStringLiteral("mp1")};
-    static const QStringList tagLib = {QStringLiteral("wma"), QStringLiteral("asf"),  QStringLiteral("ogg"),
-                                       QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac"),
-                                       QStringLiteral("m4a"), QStringLiteral("mp4"),  QStringLiteral("ape"),
-                                       QStringLiteral("wv"),  QStringLiteral("mpc"),  QStringLiteral("wav"),
-                                       QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("aifc")};
+    static const QStringList tagLib = {QStringLiteral("wma"),  QStringLiteral("asf"),  QStringLiteral("ogg"),
+                                       QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("flac"),
+                                       QStringLiteral("m4a"),  QStringLiteral("mp4"),  QStringLiteral("m4b"),
+                                       QStringLiteral("m4v"),  QStringLiteral("ape"),  QStringLiteral("wv"),
+                                       QStringLiteral("mpc"),  QStringLiteral("wav"),  QStringLiteral("aif"),
+                                       QStringLiteral("aiff"), QStringLiteral("aifc")};
     const QString extension = Extension(path);
     if (id3.contains(extension))
         return Kind::Id3;
