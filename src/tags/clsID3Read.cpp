@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,9 @@ struct clsID3::PendingFrames {
     QString track;
     QString disc;
     bool walked = false;
+    // Fields a frame has given already: of two frames of a kind the first counts, as other readers show
+    // and as the writer rewrites it.
+    std::bitset<kID3FieldCount> taken;
 };
 
 void clsID3::ReadFileTags()
@@ -115,6 +119,13 @@ void clsID3::StoreFrame(QByteArrayView body, qint64 pos, const id3::FrameLayout&
     }
     const bool commentOrLyrics = frame->kind == K::Comment || frame->kind == K::Lyrics;
     const id3::FrameText text = id3::DecodeFrameText(data.data, revision, commentOrLyrics, true);
+    // A described comment or lyrics frame is not the field's; every other managed frame is.
+    if (frame->kind != K::CommercialList && frame->kind != K::ArtistList && !(commentOrLyrics && text.hasDescription)) {
+        const auto field = static_cast<std::size_t>(frame->field);
+        if (pending.taken.test(field))
+            return;
+        pending.taken.set(field);
+    }
     switch (frame->kind) {
     case K::Comment:
     case K::Lyrics:

@@ -147,8 +147,11 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
         const auto asRead = [&](const id3::FrameData& data, const QString& text) {
             return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
         };
-        if (index < 0 || (!HasOwnRule(kind) && !inSet[slot])) {
+        if (index < 0) {
             out += id3build::KeptFrame(body, pos, *length, layout);
+        } else if (!HasOwnRule(kind) && !inSet[slot]) {
+            // A second frame of a kind already written is deleted: readers show the first, so a duplicate
+            // left behind would only stand for a value the user no longer sees or has just replaced.
         } else if (kind == K::Comment || kind == K::Lyrics) {
             const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
             const id3::FrameText text = id3::DecodeFrameText(data.data, revision, true, true);

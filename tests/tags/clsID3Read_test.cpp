@@ -134,6 +134,38 @@ TEST(ID3Read, CommentsLyricsAndDescriptions)
     EXPECT_EQ(v1.Comments(), U("v1 comment"));
 }
 
+TEST(ID3Read, RepeatedFramesGiveTheFirst)
+{
+    // Other readers show the first of two frames of a kind, and the writer rewrites the first.
+    const auto twice = [](const QByteArray& id, const QByteArray& first, const QByteArray& second, int revision) {
+        return Frame(id, first, revision) + Frame(id, second, revision);
+    };
+    for (const int revision : {3, 4}) {
+        SCOPED_TRACE(revision);
+        const QByteArray year = revision == 4 ? "TDRC" : "TYER";
+        const clsID3& tag = Read(Tag(revision, twice("TPE1", Latin1("First"), Latin1("Second"), revision) +
+                                                   twice("TIT2", Latin1("One"), Latin1("Two"), revision) +
+                                                   twice("TCON", Latin1("(17)Rock"), Latin1("Jazz"), revision) +
+                                                   twice("TRCK", Latin1("3/9"), Latin1("5"), revision) +
+                                                   twice(year, Latin1("1999"), Latin1("2001"), revision) +
+                                                   twice("COMM", Latin1("eng") + '\0' + "c1", Latin1("eng") + '\0' + "c2", revision) +
+                                                   twice("USLT", Latin1("eng") + '\0' + "l1", Latin1("eng") + '\0' + "l2", revision)));
+        EXPECT_EQ(tag.Artist(), U("First"));
+        EXPECT_EQ(tag.Title(), U("One"));
+        EXPECT_EQ(tag.Genre(), U("Rock"));
+        EXPECT_EQ(tag.GenreID(), 17);
+        EXPECT_EQ(tag.TrackNumber(), U("3"));
+        EXPECT_EQ(tag.TracksTotal(), U("9"));
+        EXPECT_EQ(tag.Year(), U("1999"));
+        EXPECT_EQ(tag.Comments(), U("c1"));
+        EXPECT_EQ(tag.Lyrics(), U("l1"));
+    }
+    // A described comment before the plain one still gives way to it.
+    const clsID3& described = Read(Tag(3, Frame("COMM", Latin1("engdesc") + '\0' + "d") +
+                                              Frame("COMM", Latin1("eng") + '\0' + "plain")));
+    EXPECT_EQ(described.Comments(), U("plain"));
+}
+
 TEST(ID3Read, ExtendedHeadersPaddingJunkAndDates)
 {
     // Revision 3: the size excludes its own 4 bytes; revision 4: it counts them.

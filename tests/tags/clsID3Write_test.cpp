@@ -182,7 +182,7 @@ TEST(ID3Write, ManagedFramesFollowTheFields)
     ASSERT_TRUE(tag.UpdateID3Tags());
     QByteArray file = fixtures::ReadFile(path);
     EXPECT_EQ(Body(file, "TIT2", 0), Latin1(QString(31, u't')));
-    EXPECT_EQ(Body(file, "TIT2", 1), Latin1("second"));
+    EXPECT_EQ(Body(file, "TIT2", 1), "<absent>") << "a second frame of a written kind would hide the first";
     EXPECT_EQ(Body(file, "COMM", 0), Latin1("engdesc") + '\0' + "kept");
     EXPECT_EQ(Body(file, "COMM", 1), Latin1("eng") + '\0' + "new comment");
     EXPECT_EQ(Body(file, "COMM", 2), "<absent>");
@@ -212,6 +212,34 @@ TEST(ID3Write, ManagedFramesFollowTheFields)
     EXPECT_EQ(Body(file, "TCON"), Latin1("(RX)"));
     EXPECT_EQ(Body(file, "TRCK"), Latin1("5/12"));
     EXPECT_EQ(file.back(), '\x0C');
+}
+
+TEST(ID3Write, AnEditOfARepeatedFrameIsReadBack)
+{
+    const QByteArray old = Frame("TPE1", Latin1("First")) + Frame("TXXX", Latin1("mine") + '\0' + "x") +
+                           Frame("TPE1", Latin1("Second")) + Frame("TALB", Latin1("Album")) +
+                           Frame("TALB", Latin1("Other")) + Frame("TIT2", Latin1("Title"));
+    const QString path = Fresh(QStringLiteral("repeated.mp3"), Tag(3, old) + Mp3Audio());
+    const QByteArray audio = AudioMd5(path);
+    clsID3 tag;
+    tag.setFileName(path);
+    ASSERT_EQ(tag.Artist(), U("First"));
+    tag.setArtist(QStringLiteral("Edited"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+
+    const QByteArray file = fixtures::ReadFile(path);
+    EXPECT_EQ(Body(file, "TPE1", 0), Latin1("Edited"));
+    EXPECT_EQ(Body(file, "TPE1", 1), "<absent>");
+    // The unchanged album keeps its first frame's bytes and loses the duplicate; unmanaged frames stay.
+    EXPECT_EQ(Body(file, "TALB", 0), Latin1("Album"));
+    EXPECT_EQ(Body(file, "TALB", 1), "<absent>");
+    EXPECT_EQ(Body(file, "TXXX"), Latin1("mine") + '\0' + "x");
+    EXPECT_EQ(AudioMd5(path), audio);
+    clsID3 back;
+    back.setFileName(path);
+    EXPECT_EQ(back.Artist(), U("Edited"));
+    EXPECT_EQ(back.Album(), U("Album"));
+    EXPECT_EQ(back.Title(), U("Title"));
 }
 
 TEST(ID3Write, FramesLeftAsReadKeepTheirBytes)
