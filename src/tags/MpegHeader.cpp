@@ -97,6 +97,7 @@ void ReadVbrHeader(MpegFacts& facts, const QByteArray& frame)
         }
         // A header that counts no frames says nothing: the frame's own bit rate and the size give the facts.
         facts.VBRFound = xing && facts.VBRFrames > 0;
+        facts.InfoFound = !xing;
         facts.AudioBytes -= headerLength;
     }
     const qint64 vbri = 4 + 32;
@@ -207,7 +208,9 @@ double MpegFacts::FrameSize() const
 double MpegFacts::Length() const
 {
     double seconds = 0;
-    if (VBRFound) {
+    // The counted frames are the stream: the file's size also counts bytes after the audio that are no
+    // tag, and an Info frame written at a higher rate than the stream's.
+    if (VBRFound || (InfoFound && VBRFrames > 0)) {
         const int rate = SamplingRateFrequency();
         if (rate > 0)
             seconds = static_cast<double>(VBRFrames) * FrameSamples() / rate;
@@ -221,6 +224,10 @@ double MpegFacts::Length() const
 
 double MpegFacts::BitRate() const
 {
+    // An encoder writes the Info header in a frame of a higher rate when the stream's frames are too small
+    // to hold it; the frame after it has the stream's rate.
+    if (InfoFound && Acceptable(NextHeaderBytes) && SameStream(HeaderBytes, NextHeaderBytes))
+        return TableBitRate(NextHeaderBytes);
     if (!VBRFound)
         return TableBitRate(HeaderBytes);
     // Average frame size over the samples one frame holds, which is right for every version and layer.
@@ -254,11 +261,13 @@ MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end)
             // A stray sync in junk or in a tag has no frame behind it; the last frame of the audio has none
             // either, so a frame that reaches the end stands alone.
             const qint64 next = i + WholeFrameLength(facts);
+            facts.NextHeaderBytes = {};
             if (chunk + next + 3 <= end) {
                 const std::array<quint8, 3> following = HeaderAt(bytes, next);
                 if (next >= bytes.size() || static_cast<quint8>(bytes[next]) != 0xFF || !Acceptable(following) ||
                     !SameStream(facts.HeaderBytes, following))
                     continue;
+                facts.NextHeaderBytes = following;
             }
             facts.AudioStart = chunk + i + 4;
             facts.AudioBytes = end - facts.AudioStart;

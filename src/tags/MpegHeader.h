@@ -12,7 +12,10 @@ struct MpegFacts {
     std::array<quint8, 3> HeaderBytes{};
     qint64 AudioStart = 0; // 1-based position after the 4-byte header; 0 when no frame was found
     qint64 AudioBytes = 0;
+    // Header bytes 2 to 4 of the frame after the first; zeros when none was read.
+    std::array<quint8, 3> NextHeaderBytes{};
     bool VBRFound = false;
+    bool InfoFound = false; // the first frame holds an "Info" header: a constant bit rate stream
     qint32 VBRFrames = 0;
     qint32 VBRBytes = 0;
     qint32 VBRQuality = 0;
@@ -26,10 +29,10 @@ struct MpegFacts {
     int ChannelMode() const;           // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
     int Encoding() const;              // 1 VBR, 0 constant
     int SamplingRateFrequency() const; // Hz, -1 for a reserved index or version
-    double BitRate() const;            // bit/s
+    double BitRate() const;            // bit/s; of a stream with an Info header, that of its second frame
     double FrameSize() const;          // bytes
     int FrameSamples() const;
-    double Length() const;             // seconds
+    double Length() const;             // seconds; by the frame count of a Xing or Info header that has one
 };
 
 // Looks for the first valid frame between the 1-based positions start and end (inclusive) of the file,

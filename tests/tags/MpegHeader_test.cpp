@@ -23,9 +23,9 @@ QString Encode(const QString& name, const QStringList& options)
 double ProbeBitRate(const QString& path)
 {
     QByteArray out;
-    fixtures::Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                               QStringLiteral("format=bit_rate"), QStringLiteral("-of"),
-                                               QStringLiteral("default=nw=1:nk=1"), path},
+    fixtures::Run(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("format=bit_rate"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path},
                   &out);
     return out.trimmed().toDouble();
 }
@@ -48,6 +48,39 @@ TEST(MpegHeader, ConstantBitRateWithInfoHeader)
     EXPECT_NEAR(tag.Length(), fixtures::ProbeDuration(path), 0.05);
 }
 
+TEST(MpegHeader, InfoHeaderCountsTheStream)
+{
+    // A rate too low to hold the Info header has it written in a frame of a higher rate; bytes after the
+    // audio that are no tag are not audio either. The frame count says how long the stream is.
+    const QString low =
+        Encode(QStringLiteral("cbr-low.mp3"), {QStringLiteral("-b:a"), QStringLiteral("8k"), QStringLiteral("-ar"),
+                                               QStringLiteral("22050"), QStringLiteral("-ac"), QStringLiteral("1")});
+    const QString junk = Encode(QStringLiteral("cbr-junk.mp3"), {QStringLiteral("-b:a"), QStringLiteral("128k")});
+    QFile tail(junk);
+    ASSERT_TRUE(tail.open(QIODevice::Append));
+    tail.write(QByteArray(16000, '\0'));
+    tail.close();
+    const struct {
+        QString path;
+        double bitRate;
+    } cases[] = {{low, 8000}, {junk, 128000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        clsID3 tag;
+        tag.setFileName(c.path);
+        EXPECT_EQ(tag.Encoding(), 0);
+        EXPECT_EQ(tag.BitRate(), c.bitRate);
+        EXPECT_EQ(fixtures::ProbeStreamValue(c.path, QStringLiteral("bit_rate")).toDouble(), c.bitRate);
+        // ffprobe counts the junk as playing time; mutagen counts the frames.
+        QByteArray length;
+        ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.mp3 import MP3\n"
+                                                     "print(MP3(sys.argv[1]).info.length)\n"),
+                                      {c.path}, &length),
+                  0);
+        EXPECT_NEAR(tag.Length(), length.trimmed().toDouble(), 1e-3);
+    }
+}
+
 TEST(MpegHeader, XingAverageAndHalfRate)
 {
     const QString vbr = Encode(QStringLiteral("vbr.mp3"), {QStringLiteral("-q:a"), QStringLiteral("4")});
@@ -60,9 +93,9 @@ TEST(MpegHeader, XingAverageAndHalfRate)
     EXPECT_NEAR(tag.BitRate(), bytes * 8 / tag.Length(), 1e-6);
     EXPECT_NEAR(tag.BitRate(), ProbeBitRate(vbr), ProbeBitRate(vbr) * 0.05);
 
-    const QString half = Encode(QStringLiteral("half.mp3"), {QStringLiteral("-ar"), QStringLiteral("22050"),
-                                                              QStringLiteral("-ac"), QStringLiteral("1"),
-                                                              QStringLiteral("-q:a"), QStringLiteral("5")});
+    const QString half =
+        Encode(QStringLiteral("half.mp3"), {QStringLiteral("-ar"), QStringLiteral("22050"), QStringLiteral("-ac"),
+                                            QStringLiteral("1"), QStringLiteral("-q:a"), QStringLiteral("5")});
     tag.setFileName(half);
     EXPECT_EQ(tag.FrameSamples(), 576);
     EXPECT_EQ(tag.MPEGVersion(), 3);
@@ -79,8 +112,8 @@ TEST(MpegHeader, HandMadeVbriHeader)
     // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo; the VBRI header 32 bytes after the 4-byte header.
     QByteArray frame("\xFF\xFB\x90\x00", 4);
     frame += QByteArray(32, '\0');
-    frame += "VBRI" + BigEndian(1, 2) + BigEndian(0, 2) + BigEndian(75, 2) + BigEndian(400000, 4) +
-             BigEndian(1000, 4) + BigEndian(10, 2) + BigEndian(1, 2) + BigEndian(2, 2) + BigEndian(100, 2);
+    frame += "VBRI" + BigEndian(1, 2) + BigEndian(0, 2) + BigEndian(75, 2) + BigEndian(400000, 4) + BigEndian(1000, 4) +
+             BigEndian(10, 2) + BigEndian(1, 2) + BigEndian(2, 2) + BigEndian(100, 2);
     frame += QByteArray(417 - frame.size(), '\0');
     QByteArray file = Tag(3, Frame("TIT2", Latin1("x")) + QByteArray("\xFF\xFB", 2)) + frame;
     for (int i = 0; i < 20; ++i)
@@ -96,7 +129,8 @@ TEST(MpegHeader, HandMadeVbriHeader)
 TEST(MpegHeader, NoFrameGivesZeros)
 {
     clsID3 tag;
-    tag.setFileName(WriteTemp(QStringLiteral("noframe.mp3"), Tag(3, Frame("TIT2", QByteArray("\0\xFF\xFB\x90", 4))) + QByteArray(5000, 'a')));
+    tag.setFileName(WriteTemp(QStringLiteral("noframe.mp3"),
+                              Tag(3, Frame("TIT2", QByteArray("\0\xFF\xFB\x90", 4))) + QByteArray(5000, 'a')));
     EXPECT_EQ(tag.Layer(), 0);
     EXPECT_EQ(tag.Length(), 0);
     EXPECT_EQ(tag.BitRate(), 0);
