@@ -1,6 +1,8 @@
 #pragma once
-// Tempo detection over the first minute of a song (SoundTouch's BPMDetect). Worker threads; the
-// cancelled check is called now and then and stops the work early.
+// Tempo detection over the first minute of a song: the onsets of three bands, their autocorrelation, and
+// the fastest pulse whose in-between points are not beats themselves (so clicks at 140 BPM give 140, not
+// a third or half of it). Worker threads; the cancelled check is called now and then and stops the work
+// early.
 
 #include <QString>
 
