@@ -45,7 +45,8 @@ SPEECH = ("The committee met again on Tuesday to talk about the new library, the
 
 
 def sox(*args):
-    subprocess.run(["sox", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # -R: the same noise every run, so that a loop made again is the same loop.
+    subprocess.run(["sox", "-R", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def read_wav(path):
