@@ -9,22 +9,42 @@ namespace commondialog {
 
 namespace {
 
-// "text|*.a;*.b|..." as the dialog's name filters "text (*.a *.b)"; a text that already names its
-// patterns in brackets stays as it is.
-QStringList nameFilters(const QString& filter)
+// One filter as Qt reads it: the shown text, then the patterns blank-separated in one bracket at the end.
+// The patterns come from the pattern part, as the system dialog takes them; a bracket the text carries
+// itself (often with ";" or "," between its patterns, or an extra ")") is only for show and goes.
+QString nameFilter(QString text, const QString& patterns)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts.at(i).trimmed();
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << (text.endsWith(QLatin1Char(')')) ? text : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(')'))) {
+        while (text.endsWith(QLatin1Char(')')))
+            text.chop(1);
+        const qsizetype open = text.lastIndexOf(QLatin1Char('('));
+        if (open >= 0)
+            text = text.left(open).trimmed();
     }
-    return filters;
+    QStringList list;
+    for (const QString& pattern : patterns.split(QLatin1Char(';'))) {
+        if (!pattern.trimmed().isEmpty())
+            list << pattern.trimmed();
+    }
+    const QString joined = list.join(QLatin1Char(' '));
+    return (text.isEmpty() ? joined : text) + QStringLiteral(" (") + joined + QLatin1Char(')');
 }
 
 } // namespace
+
+QStringList CommonDialog::NameFilters() const
+{
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    if (parts.size() == 1 && !Filter.trimmed().isEmpty())
+        return {nameFilter(Filter, Filter)}; // a bare pattern is its own text
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts.at(i + 1).trimmed().isEmpty())
+            filters << nameFilter(parts.at(i), parts.at(i + 1));
+    }
+    return filters;
+}
 
 CommonDialog::CommonDialog(QWidget* parent) : QObject(parent)
 {
@@ -60,7 +80,7 @@ void CommonDialog::show(bool save)
         Answer(*this, save);
         return;
     }
-    const QStringList filters = nameFilters(Filter);
+    const QStringList filters = NameFilters();
     QString chosenFilter = filters.value(std::max(0, FilterIndex - 1));
     auto* owner = qobject_cast<QWidget*>(parent());
     QString start = InitDir;

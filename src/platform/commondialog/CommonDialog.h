@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ public:
     // in: the colour the colour dialog starts at (black when unset); out: the chosen one, or the starting
     // one after Cancel.
     QColor Color;
+
+    // The filter as the dialog lists it: "text (*.a *.b)" per entry, in order.
+    QStringList NameFilters() const;
 
     void ShowOpen();
     void ShowSave();
