@@ -110,6 +110,7 @@ void SaveIDV2(const QString& path)
     tag.setGenre(app::EditTagGenre);
     tag.setYear(app::EditTagYear);
     tag.setComments(app::EditTagComment);
+    tag.setTrackNumber(app::EditTagTrack);
     tag.UpdateID3Tags();
 }
 

@@ -77,6 +77,7 @@ frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRec
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
             [this] { VUGain->setValue(static_cast<int>((65535 - NCTWavPlayer1->RecordGain()) / 655.35)); });
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::Progress, this, &frmDialog2::OnProgress);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::SelectionChanged, this, &frmDialog2::ShowSelection);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OutputLevel, VUVolume, &QProgressBar::setValue);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::InputLevel, VUGain, &QProgressBar::setValue);
     // raised by the user and by code that changes the box alike
@@ -177,13 +178,19 @@ void frmDialog2::showEvent(QShowEvent* event)
 
 void frmDialog2::closeEvent(QCloseEvent* event)
 {
+    if (!m_tornDown && !SaveChangesFirst()) {
+        event->ignore();
+        return;
+    }
     tearDown();
     event->accept();
 }
 
 void frmDialog2::done(int result)
 {
-    // Escape ends the dialog without a close event: it tears down the same way
+    // Escape ends the dialog without a close event: it asks and tears down the same way
+    if (!m_tornDown && !SaveChangesFirst())
+        return;
     tearDown();
     QDialog::done(result);
 }
@@ -207,16 +214,26 @@ void frmDialog2::UpdateStatusBar()
 {
     StatusPanels[0]->setText(NCTWavPlayer1->FormatText());
     StatusPanels[1]->setText(QStringLiteral("nSamples: %1").arg(NCTWavPlayer1->SampleCount()));
-    StatusPanels[2]->setText(QStringLiteral("StartPos: %1").arg(NCTWavPlayer1->SelectionStart()));
-    StatusPanels[3]->setText(QStringLiteral("EndPos: %1").arg(NCTWavPlayer1->SelectionEnd()));
     StatusPanels[4]->setText(QStringLiteral("Time:") +
                              RoundedTime(NCTWavPlayer1->SamplesToSeconds(NCTWavPlayer1->SampleCount())));
-    lblPosn->setText(RoundedTime(NCTWavPlayer1->SamplesToSeconds(NCTWavPlayer1->SelectionStart())));
-    setWindowTitle(QStringLiteral("Audio Edit - File: ") + app::CurrentOutputFile);
+    ShowSelection();
+    // without a file the window has its own name, never a file it no longer holds
+    setWindowTitle(app::CurrentOutputFile.isEmpty() ? QStringLiteral("Audio Editor")
+                                                    : QStringLiteral("Audio Edit - File: ") + app::CurrentOutputFile);
     setBusyCaption(QString());
     ProgressBar1->setValue(0);
     VUGain->setValue(Gain->value());
     unsetCursor();
+}
+
+void frmDialog2::ShowSelection()
+{
+    StatusPanels[2]->setText(QStringLiteral("StartPos: %1").arg(NCTWavPlayer1->SelectionStart()));
+    StatusPanels[3]->setText(QStringLiteral("EndPos: %1").arg(NCTWavPlayer1->SelectionEnd()));
+    // a click without a drag places the cursor: the box shows where
+    const long long at = NCTWavPlayer1->SelectionActive() ? NCTWavPlayer1->SelectionStart()
+                                                          : NCTWavPlayer1->CursorPosition();
+    lblPosn->setText(RoundedTime(NCTWavPlayer1->SamplesToSeconds(at)));
 }
 
 void frmDialog2::setBusyCaption(const QString& caption)
@@ -299,6 +316,28 @@ QString frmDialog2::inputBox(const QString& prompt, const QString& title, const 
     bool ok = false;
     answer = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, def, &ok);
     return ok ? answer : QString();
+}
+
+bool frmDialog2::SaveChangesFirst()
+{
+    if (!NCTWavPlayer1->Modified())
+        return true;
+    const QString title = QStringLiteral("Audio Editor");
+    const QString text = QStringLiteral("Save changes?");
+    int answer = QMessageBox::Cancel;
+    if (AskYesNoCancel) {
+        answer = AskYesNoCancel(title, text);
+    } else {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        this);
+        answer = box.exec();
+    }
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    SaveWaveAs();
+    return !NCTWavPlayer1->Modified();
 }
 
 void frmDialog2::message(const QString& title, const QString& text)

@@ -130,6 +130,9 @@ public:
     void PasteFromFile();
     void SaveWaveAs();
     void ConvertFormat();
+    // Asks "Save changes?" when the sound changed since it was opened or saved; Yes saves it first. False
+    // when the user cancelled, or the save did not happen: the caller then leaves the sound as it is.
+    bool SaveChangesFirst();
     // The open-and-save dialog: mode 0 opens a sound file, 1 saves as EditorSaveKind. "" = cancelled.
     QString ShowDialog(const QString& title, int mode);
     // Starts converting `path` into a fresh working file; the end of the conversion loads it.
@@ -201,10 +204,14 @@ public:
     void OnPlayDone();
     bool isBusy() const { return m_busy; }
 
-    // Stand-ins for the modal boxes when set (tests): the input box's answer (false = cancelled) and
-    // the information box.
+    // The start and end of the selection and the position box, as the user moves them.
+    void ShowSelection();
+
+    // Stand-ins for the modal boxes when set (tests): the input box's answer (false = cancelled),
+    // the information box, and the Yes/No/Cancel box (QMessageBox::Yes, No or Cancel).
     std::function<bool(const QString& prompt, const QString& title, const QString& def, QString& answer)> AskText;
     std::function<void(const QString& title, const QString& text)> Tell;
+    std::function<int(const QString& title, const QString& text)> AskYesNoCancel;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -236,6 +243,8 @@ private:
     // A message and true while a save encodes: no open, paste or second save then.
     bool refusedWhileSaving();
     void finishSave(int result);
+    // Copies the file a save is about to replace when it is the sound's own song (m_oldTags).
+    void keepOldFile(const QString& targetPath);
     void showTagEntry();
 
     void tearDown();
@@ -245,6 +254,8 @@ private:
     int m_workCounter = 0;
     QString m_pendingOpen; // the picked path of the open the pending conversion serves
     QString m_pendingWork; // its working file
+    bool m_savingWhole = false; // the pending save is of the whole sound
+    QString m_oldTags;          // a copy of the file the pending save replaces, for its tags
     recorder::ActiveSoundRecorder* m_playerRecorder = nullptr;
     WindowState m_ownState;
 };

@@ -96,7 +96,7 @@ QString frmDialog2::ShowDialog(const QString& title, int mode)
 
 void frmDialog2::OpenSourceFile()
 {
-    if (refusedWhileSaving())
+    if (refusedWhileSaving() || !SaveChangesFirst())
         return;
     ClearID();
     const QString path = ShowDialog(QStringLiteral("Open"), 0);
@@ -138,6 +138,9 @@ void frmDialog2::OpenPicked(const QString& path)
 
 void frmDialog2::NewFile()
 {
+    if (!SaveChangesFirst())
+        return;
+    app::CurrentOutputFile.clear();
     NCTWavPlayer1->NewFile(44100, 2);
     UpdateStatusBar();
     setPasteFromFileEnabled(true);
@@ -145,9 +148,13 @@ void frmDialog2::NewFile()
 
 void frmDialog2::CloseSound()
 {
+    if (!SaveChangesFirst())
+        return;
     NCTWavPlayer1->Stop();
     NCTWavPlayer1->Close();
     ResetStatus();
+    app::CurrentOutputFile.clear();
+    setWindowTitle(QStringLiteral("Audio Editor"));
     setPasteFromFileEnabled(false);
 }
 
@@ -216,6 +223,7 @@ void frmDialog2::onConvertDone(int result)
     lblProgress->repaint();
     if (result != 0 || !NCTWavPlayer1->OpenFile(work)) {
         NCTWavPlayer1->Close();
+        app::CurrentOutputFile.clear();
         unsetCursor();
         message(QStringLiteral("Open"), QStringLiteral("File has incorrect header information and cannot be edited"));
         UpdateStatusBar();
@@ -237,12 +245,18 @@ void frmDialog2::SaveWaveAs()
     if (EditorAskFormat == 1 && NCTWavPlayer1->ConvertFormatDialog() != 0)
         return;
     UpdateStatusBar();
-    const QString path = ShowDialog(QStringLiteral("Save As"), 1);
+    const QString path = AskSavePath ? AskSavePath(QStringLiteral("Save As")) : ShowDialog(QStringLiteral("Save As"), 1);
     if (path.isEmpty())
         return;
     update();
     setBusyCaption(QStringLiteral("Save..."));
-    NCTWavPlayer1->SaveFile(path);
+    if (!NCTWavPlayer1->SaveFile(path)) {
+        message(QStringLiteral("File Save"), QStringLiteral("The sound could not be written to ") +
+                                                 QDir::toNativeSeparators(path) + QLatin1Char('.'));
+        UpdateStatusBar();
+        return;
+    }
+    NCTWavPlayer1->MarkSaved();
     Run.SourceFile = Run.WorkingFile = path;
     UpdateStatusBar();
 }

@@ -5,6 +5,7 @@
 #include "editor/EditorSave.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
+#include "id3component/TagKeeping.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "wavplayer/NCTWavPlayer.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+
+#include <utility>
 
 namespace editor {
 
@@ -73,6 +76,8 @@ void frmDialog2::SaveSound(int format, bool selection)
     m_pendingOpen.clear();
     EditorSavePending = 1;
     EditorSavedFile = target;
+    m_savingWhole = !selection;
+    keepOldFile(target);
     const int started = StartSave(*ActiveSoundRecorder1, RouteSave(format, selection), target, work);
     if (started != 0) {
         finishSave(started);
@@ -82,17 +87,45 @@ void frmDialog2::SaveSound(int format, bool selection)
     Run.SourceFile = Run.WorkingFile = target;
 }
 
+void frmDialog2::keepOldFile(const QString& targetPath)
+{
+    if (!m_oldTags.isEmpty())
+        QFile::remove(m_oldTags);
+    m_oldTags.clear();
+    // A save over the song the sound came from keeps what the tag dialog does not show (pictures, lyrics,
+    // album artist, composer...); the copy also stands in for the song should the save fail.
+    const QFileInfo target(targetPath);
+    if (!target.isFile() || target.canonicalFilePath() != QFileInfo(Run.SourceFile).canonicalFilePath())
+        return;
+    const QString copy = QDir(workFolder()).filePath(QStringLiteral("OldTags.") + target.suffix());
+    QFile::remove(copy);
+    if (QFile::copy(targetPath, copy))
+        m_oldTags = copy;
+}
+
 void frmDialog2::finishSave(int result)
 {
     PanelLoad->hide();
     tmrImgLoad->stop();
     EditorSavePending = 0;
     unsetCursor();
+    const QString oldTags = std::exchange(m_oldTags, QString());
+    if (result != 0 && !oldTags.isEmpty()) {
+        // the song as it was, rather than a half-written one
+        QFile::remove(EditorSavedFile);
+        QFile::rename(oldTags, EditorSavedFile);
+    }
+    if (!oldTags.isEmpty() && result == 0) {
+        id3component::KeepOtherTags(oldTags, EditorSavedFile);
+        QFile::remove(oldTags);
+    }
     if (result != 0) {
         message(QStringLiteral("File Save"),
                 QStringLiteral("The file could not be saved: ") + QDir::toNativeSeparators(EditorSavedFile));
         return;
     }
+    if (m_savingWhole)
+        NCTWavPlayer1->MarkSaved();
     message(QStringLiteral("File Save"), QStringLiteral("File Saved as ") + EditorSavedFile);
     const QString ending = EditorSavedFile.right(3).toUpper();
     if (ending == QLatin1String("MP3"))

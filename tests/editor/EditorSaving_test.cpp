@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
     EXPECT_NEAR(fixtures::ProbeDuration(wav), 0.5, 0.02);
     EXPECT_EQ(e.window.Run.SourceFile, wav);
 
-    // MP3 at a constant 192 kbit/s, the tag dialog's values in its ID3 tag, no track number
+    // MP3 at a constant 192 kbit/s, the tag dialog's values in its ID3 tag, the track number too
     SetEntryTags();
     int tagDialogs = 0;
     ShowTagEntry = [&tagDialogs](QWidget*) {
@@ -126,7 +127,11 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
                                     "print('|'.join(str(t[k]) if k in t else '-' for k in "
                                     "['TIT2','TPE1','TALB','TCON','TDRC','COMM::eng','TRCK']))"),
                      mp3),
-              "Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|-");
+              "Typed Title|Edit Artist|Edit Album|Jazz|2004|Edit Comment|9");
+    EXPECT_EQ(Python(QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1], v2_version=3)\n"
+                                    "f=open(sys.argv[1],'rb'); f.seek(-128,2); b=f.read(); print(b[:3], b[126])"),
+                     mp3),
+              "b'TAG' 9");
     ShowTagEntry = nullptr;
     // the kind of the last save picks the toolbar Save's filter
     EXPECT_EQ(EditorSaveKind, 1);
@@ -194,6 +199,62 @@ TEST(EditorSaving, WmaAndTheMpeg4FormatsCarryTheirTags)
 
     ASSERT_TRUE(e.save(3, false, QStringLiteral("whole.aac")));
     EXPECT_EQ(FormatName(fixtures::TempPath(QStringLiteral("whole.aac"))), QStringLiteral("aac"));
+}
+
+TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
+{
+    const QString tone = fixtures::TempPath(QStringLiteral("song-tone.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 2.0));
+    const QString cover = fixtures::TempPath(QStringLiteral("front.png"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(cover));
+    const struct {
+        const char* name;
+        int format;
+        const char* tagScript; // writes the song's tags: argv[1] the song, argv[2] the picture
+        const char* readScript; // prints what the save must keep
+        const char* kept;
+    } songs[] = {
+        {"song.mp3", 1,
+         "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE2, TCOM, USLT, APIC, TXXX\nt=ID3()\n"
+         "t.add(TIT2(encoding=3, text='Old'))\nt.add(TPE2(encoding=3, text='Album Band'))\n"
+         "t.add(TCOM(encoding=3, text='Writer'))\nt.add(USLT(encoding=3, lang='eng', desc='', text='la la'))\n"
+         "t.add(TXXX(encoding=3, desc='Mood', text='calm'))\n"
+         "t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=open(sys.argv[2],'rb').read()))\n"
+         "t.save(sys.argv[1])",
+         "import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1])\n"
+         "print(t['TIT2'], t['TRCK'], t['TPE2'], t['TCOM'], t.getall('USLT')[0].text, t['TXXX:Mood'],"
+         " len(t.getall('APIC')), t.getall('APIC')[0].data == open(sys.argv[2],'rb').read())",
+         "Edit Title 9 Album Band Writer la la calm 1 True"},
+        {"song.m4a", 4,
+         "import sys\nfrom mutagen.mp4 import MP4, MP4Cover\nf=MP4(sys.argv[1])\nf['\\xa9nam']='Old'\n"
+         "f['aART']='Album Band'\nf['\\xa9wrt']='Writer'\nf['\\xa9lyr']='la la'\n"
+         "f['covr']=[MP4Cover(open(sys.argv[2],'rb').read(), MP4Cover.FORMAT_PNG)]\nf.save()",
+         "import sys\nfrom mutagen.mp4 import MP4\nf=MP4(sys.argv[1])\n"
+         "print(f['\\xa9nam'][0], f['aART'][0], f['\\xa9wrt'][0], f['\\xa9lyr'][0],"
+         " bytes(f['covr'][0]) == open(sys.argv[2],'rb').read())",
+         "Edit Title Album Band Writer la la True"},
+    };
+    for (const auto& song : songs) {
+        SCOPED_TRACE(song.name);
+        const QString path = fixtures::TempPath(QString::fromLatin1(song.name));
+        ASSERT_TRUE(fixtures::FfmpegConvert(tone, path));
+        ASSERT_EQ(fixtures::RunPython(QString::fromLatin1(song.tagScript), {path, cover}), 0);
+        Editor e;
+        e.window.OpenPicked(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.window.tmrImgLoad->isActive(); }, 30000));
+        ASSERT_EQ(e.window.Run.SourceFile, path);
+        e.window.NCTWavPlayer1->Reverse();
+        SetEntryTags();
+        id3component::TagComponent().Title = app::EditTagTitle; // where the M4A save takes its fields
+        ASSERT_TRUE(e.save(song.format, false, QString::fromLatin1(song.name)))
+            << e.told.join(QLatin1Char('\n')).toStdString();
+        QByteArray out;
+        fixtures::RunPython(QString::fromLatin1(song.readScript), {path, cover}, &out);
+        EXPECT_EQ(out.trimmed().toStdString(), song.kept);
+        EXPECT_NEAR(fixtures::ProbeDuration(path), 2.0, 0.1);
+    }
 }
 
 TEST(EditorSaving, RefusalsAndFailuresAreNeverAnnouncedAsSaved)

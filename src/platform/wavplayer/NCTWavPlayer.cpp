@@ -143,11 +143,13 @@ NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
         setCursorPosition(frame);
         m_selStart = m_selEnd = m_cursor;
         setSelectionActive(false);
+        emit SelectionChanged();
     });
     connect(m_view, &WaveformView::selectionDragged, this, [this](long long a, long long b) {
         m_selStart = a;
         m_selEnd = b;
         setSelectionActive(b > a);
+        emit SelectionChanged();
     });
     m_output = std::make_unique<audio::AudioOutput>([this](float* out, int frames) { render(out, frames); });
     m_poll = new QTimer(this);
@@ -279,6 +281,7 @@ void NCTWavPlayer::ConvertFormat(int rate, int channels)
     Samples data = ConvertPcm(m_sound.data(), m_sound.rate(), m_sound.channels(), rate, channels);
     // a change of format is a new sound: its history is of another format
     m_sound.reset(rate, channels, std::move(data));
+    m_sound.markChanged();
     m_cursor = m_selStart = m_selEnd = 0;
     m_selActive = false;
     m_view->setSound(&m_sound);

@@ -124,6 +124,9 @@ public:
     bool isPaused() const { return m_paused; }
 
     // ---- Editing ----
+    // The sound was changed since it was opened, made or last marked saved.
+    bool Modified() const { return m_sound.isModified(); }
+    void MarkSaved() { m_sound.markSaved(); }
     bool CanUndo() const { return m_sound.canUndo(); }
     bool CanRedo() const { return m_sound.canRedo(); }
     void Undo();
@@ -152,6 +155,7 @@ public:
 
 signals:
     void PlayDone(); // only when playback reached its end by itself
+    void SelectionChanged(); // by the mouse: a click places the cursor, a drag selects
     void PlayStateChanged();
     void RecordGainChanged();
     void Progress(int percent);

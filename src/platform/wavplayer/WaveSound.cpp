@@ -13,6 +13,7 @@ void WaveSound::reset(int rate, int channels, Samples data)
         m_data.resize(m_data.size() - m_data.size() % static_cast<size_t>(m_channels));
     m_undo.clear();
     m_redo.clear();
+    m_cleanDepth = 0;
 }
 
 void WaveSound::clear()
@@ -54,6 +55,8 @@ void WaveSound::replace(long long start, long long count, Samples with)
 {
     if (!isOpen())
         return;
+    if (m_cleanDepth > static_cast<long long>(m_undo.size()))
+        m_cleanDepth = -1; // the unchanged sound was on the redo list, which this change empties
     m_undo.push_back(apply(start, count, std::move(with)));
     m_redo.clear();
 }

@@ -19,7 +19,7 @@ public:
     long long frames() const { return m_channels > 0 ? static_cast<long long>(m_data.size()) / m_channels : 0; }
     const Samples& data() const { return m_data; }
 
-    // A new sound; forgets the history.
+    // A new sound; forgets the history. The new sound counts as unchanged.
     void reset(int rate, int channels, Samples data = {});
     void clear();
 
@@ -39,6 +39,13 @@ public:
     Span undo();
     Span redo();
 
+    // Whether the sound differs from the one last opened or saved: undoing back to it makes it unchanged
+    // again; a change made after undoing past it never does.
+    bool isModified() const { return m_cleanDepth != static_cast<long long>(m_undo.size()); }
+    void markSaved() { m_cleanDepth = static_cast<long long>(m_undo.size()); }
+    // A change outside the history (a new format of the same sound).
+    void markChanged() { m_cleanDepth = -1; }
+
 private:
     struct Step {
         long long start = 0;
@@ -52,6 +59,7 @@ private:
     Samples m_data;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
+    long long m_cleanDepth = 0; // undo depth of the unchanged sound; -1 when no undo or redo reaches it
 };
 
 } // namespace wavplayer

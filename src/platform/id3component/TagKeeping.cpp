@@ -1,0 +1,93 @@
+#include "id3component/TagKeeping.h"
+
+#include "tags/ID3Frames.h"
+#include "tags/SafeRewrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <taglib/asffile.h>
+#include <taglib/mp4file.h>
+
+#include <memory>
+
+namespace id3component {
+
+namespace {
+
+bool KeepID3v2(const QString& from, const QString& to)
+{
+    QFile old(from);
+    if (!old.open(QIODevice::ReadOnly))
+        return false;
+    const id3::TagBody tag = id3::ReadTagBody(old, false);
+    if (!tag.present)
+        return false;
+    saferewrite::Rewrite rewrite(to);
+    QFile fresh(to);
+    if (!fresh.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 audio = id3::SkipFollowingTags(fresh, id3::ReadTagBody(fresh, false).tagEnd);
+    return rewrite.Replace([&](QFileDevice& out) {
+        return saferewrite::CopyRange(old, 0, tag.tagEnd, out) && saferewrite::CopyRange(fresh, audio, fresh.size(), out);
+    });
+}
+
+// Opens `to`'s copy and `from` with TagLib as type F, adds what `add` carries, saves the copy.
+template <class F, class Add> bool KeepItems(const QString& from, const QString& to, Add add)
+{
+    const QByteArray oldName = QFile::encodeName(from);
+    F old(oldName.constData(), false);
+    if (!old.isValid() || !old.tag())
+        return false;
+    saferewrite::Rewrite rewrite(to);
+    QFile fresh(to);
+    if (!fresh.open(QIODevice::ReadOnly))
+        return false;
+    return rewrite.Replace([&](QFileDevice& copy) {
+        if (!saferewrite::CopyRange(fresh, 0, fresh.size(), copy) || !copy.flush())
+            return false;
+        const QByteArray name = QFile::encodeName(copy.fileName());
+        F file(name.constData(), false);
+        if (!file.isValid() || !file.tag())
+            return false;
+        add(*old.tag(), *file.tag());
+        return file.save();
+    });
+}
+
+} // namespace
+
+bool KeepOtherTags(const QString& from, const QString& to)
+{
+    const QString kind = QFileInfo(to).suffix().toLower();
+    if (QFileInfo(from).suffix().toLower() != kind || !QFileInfo(to).isFile())
+        return false;
+    if (kind == QLatin1String("mp3") || kind == QLatin1String("mp2") || kind == QLatin1String("mp1"))
+        return KeepID3v2(from, to);
+    if (kind == QLatin1String("m4a") || kind == QLatin1String("mp4")) {
+        // the save writes the fields its tag dialog shows, and an emptied field stays empty
+        static const QStringList shown = {QStringLiteral("\u00A9nam"), QStringLiteral("\u00A9ART"),
+                                          QStringLiteral("\u00A9alb"), QStringLiteral("\u00A9cmt"),
+                                          QStringLiteral("\u00A9day"), QStringLiteral("\u00A9gen"),
+                                          QStringLiteral("gnre"),       QStringLiteral("trkn")};
+        return KeepItems<TagLib::MP4::File>(from, to, [](const TagLib::MP4::Tag& old, TagLib::MP4::Tag& fresh) {
+            for (const auto& [key, item] : old.itemMap()) {
+                if (!fresh.contains(key) && !shown.contains(QString::fromStdString(key.to8Bit(true))))
+                    fresh.setItem(key, item);
+            }
+        });
+    }
+    if (kind == QLatin1String("wma") || kind == QLatin1String("asf")) {
+        return KeepItems<TagLib::ASF::File>(from, to, [](const TagLib::ASF::Tag& old, TagLib::ASF::Tag& fresh) {
+            for (const auto& [name, values] : old.attributeListMap()) {
+                if (!fresh.contains(name))
+                    fresh.setAttribute(name, values);
+            }
+        });
+    }
+    return false;
+}
+
+} // namespace id3component
