@@ -8,6 +8,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 #include "splitter/SplitterHooks.h"
 #include "splitter/SplitterRules.h"
+#include "splitter/SplitterState.h"
 #include "tagattr/ID3VX.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ frmSplitter::frmSplitter(QWidget* owner) : QDialog(owner)
         FormatsDelayDone = 1;
     }
     finishStartup();
+    // the store outlives the window: show what Store Split and Save Splits will act on
+    if (StoredSplitCount > 0)
+        UpdateStoredInfo(1);
 }
 
 frmSplitter::~frmSplitter()
@@ -191,6 +195,7 @@ void frmSplitter::mnuFileLoad_Click()
     const QString path = dlgCommonDialog->FileName;
     if (path.isEmpty())
         return;
+    clearSplits();
     SoundBaseName = splitter::SoundBaseName(path);
     setStatus(QStringLiteral("Loading file..."));
     setBusy(true);
@@ -229,6 +234,14 @@ void frmSplitter::mnuFileNew_Click()
 {
     ActiveSoundRecorder1->Editor.Close();
     resetTimeLabels();
+    clearSplits();
+}
+
+void frmSplitter::clearSplits()
+{
+    // the stored times and titles belong to the sound they were taken from
+    ClearStoredSplits();
+    UpdateStoredInfo(0);
 }
 
 void frmSplitter::mnuFileExit_Click()

@@ -202,7 +202,8 @@ void frmSplitter::TagExportedFile(const QString& title, const QString& album, co
         tag.Track = static_cast<qint16>(std::clamp<qint64>(app::RoundHalfEven(app::Val(track)), -32768, 32767));
         tag.Year = year;
         tag.Genre = genre;
-        tag.GenreIndex = static_cast<qint16>(genres::GetGenreNumber(genre));
+        tag.GenreIndex = genre.isEmpty() ? id3component::ID3TagComponent::NoGenre
+                                         : static_cast<qint16>(genres::GetGenreNumber(genre));
         tag.SaveTags(path);
         tag.SaveTags(QString());
     } else if (ExportFormatName == QLatin1String("WMA")) {

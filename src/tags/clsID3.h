@@ -52,6 +52,8 @@ public:
     QString Composer() const { return Text(ID3Field::Composer); }
     void setComposer(const QString& value) { SetText(ID3Field::Composer, value); }
     // 0 to 254 a genre number, 255 none, -1 remix ("RX"), -2 cover ("CR").
+    // NoGenreFrame with an empty genre text writes no genre at all (no "(255)").
+    static constexpr int NoGenreFrame = -3;
     int GenreID() const { return m_GenreID; }
     void setGenreID(int value) { m_GenreID = value; }
     QString Genre() const { return Text(ID3Field::Genre); }

@@ -63,6 +63,8 @@ QString clsID3::GenreFrameText() const
 {
     const QString genre = Genre();
     const QString lower = genre.toLower().trimmed();
+    if (m_GenreID == NoGenreFrame)
+        return genre;
     QString code = QString::number(m_GenreID);
     if (m_GenreID == -2)
         code = QStringLiteral("CR");
@@ -211,9 +213,9 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
 int clsID3::ID3v1Genre() const
 {
     const QString lower = Genre().toLower();
-    int genre = m_GenreID;
+    int genre = m_GenreID == NoGenreFrame ? kNoGenre : m_GenreID;
     if ((lower != QLatin1String("other") && m_GenreID == kOther) ||
-        (lower != QLatin1String("unknown") && m_GenreID == kNoGenre))
+        (lower != QLatin1String("unknown") && genre == kNoGenre))
         genre = ToGenreID(Genre());
     return genre == -1 || genre == -2 ? kOther : genre;
 }

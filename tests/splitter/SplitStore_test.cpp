@@ -1,5 +1,5 @@
 // The stored splits through the splitter window: Store with its refusals and default titles, Delete,
-// Back and Forward, the genre box, and a store that outlives New and the window.
+// Back and Forward, the genre box, and a store that outlives the window but not the sound.
 #include "splitter/SplitterState.h"
 #include "splitter/frmSplitter.h"
 #include "tags/GenreTable.h"
@@ -153,7 +153,7 @@ TEST_F(SplitStoreTest, DeleteMovesEveryFieldAndOnlyDeletesAShownSplit)
     EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("0"));
 }
 
-TEST_F(SplitStoreTest, BackAndForwardStopAtTheEndsAndTheStoreOutlivesNewAndTheWindow)
+TEST_F(SplitStoreTest, BackAndForwardStopAtTheEndsTheWindowShowsTheStoreAndANewSoundEmptiesIt)
 {
     {
         Window s;
@@ -164,15 +164,23 @@ TEST_F(SplitStoreTest, BackAndForwardStopAtTheEndsAndTheStoreOutlivesNewAndTheWi
         s.w.cmdBack_Click();
         s.w.cmdBack_Click();
         EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("1"));
-        s.w.mnuFileNew_Click();
-        EXPECT_EQ(StoredSplitCount, 2);
     }
+    // reopened, the window shows the splits that Store Split and Save Splits act on
     Window again;
-    EXPECT_TRUE(again.w.SplitNumber->text().isEmpty());
-    EXPECT_EQ(again.w.lblStoredStart->text(), QStringLiteral("00:00:00.000"));
-    again.w.cmdForward_Click();
     EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("1"));
     EXPECT_EQ(again.w.lblStoredEnd->text(), Seconds(3));
+    EXPECT_EQ(again.w.txtSTitle->text(), QStringLiteral("IntroSplit01"));
+    again.w.cmdForward_Click();
+    EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("2"));
+
+    // a new sound starts with no splits: the old times would cut it wrong
+    again.w.mnuFileNew_Click();
+    EXPECT_EQ(StoredSplitCount, 0);
+    EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("0"));
+    EXPECT_TRUE(again.w.txtSTitle->text().isEmpty());
+    again.store(Seconds(0), Seconds(3));
+    EXPECT_TRUE(again.told.isEmpty()) << again.told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(StoredSplitCount, 1);
 }
 
 TEST(SplitterGenres, BoxListsTheSplittersNamesAndNumbersFollowTheConvertersTable)

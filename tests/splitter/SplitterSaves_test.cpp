@@ -2,6 +2,7 @@
 // checked by ffprobe, mutagen, python's wave and sox; the refusals before any file; a failing file that
 // stops the run; the complete file; joining; inserting silence.
 #include "common/Fixtures.h"
+#include "common/FilesListed.h"
 #include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
@@ -218,6 +219,54 @@ TEST_F(SavesTest, ThreeSplitsAsMp3WavAndWmaAreWrittenAndTagged)
             }
         }
     }
+}
+
+TEST_F(SavesTest, ANewSoundStartsWithoutTheSplitsOfTheLastAndNoGenreIsWrittenAsNone)
+{
+    Window s;
+    ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone30.wav"), 30.0), false));
+    s.split(0, 10, QStringLiteral("Old One"));
+    s.split(10, 30, QStringLiteral("Old Two"));
+    ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone20.wav"), 20.0), false));
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("A recording session is actually in memory: do you want to create a new one?")});
+    s.told.clear();
+    EXPECT_EQ(StoredSplitCount, 0);
+    EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("0"));
+    s.split(2, 17, QStringLiteral("New"));
+    ASSERT_EQ(StoredSplitCount, 1);
+    EXPECT_TRUE(s.w.cboGenre->currentText().isEmpty());
+    s.answers = {ExportAs("OptionMp3", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("New.MP3")});
+    const QString path = folder + QStringLiteral("/New.MP3");
+    EXPECT_NEAR(fixtures::ProbeDuration(path), 15.0, 0.1);
+    const QStringList tags = MutagenTags(path);
+    EXPECT_TRUE(tags.contains(QStringLiteral("TIT2=New"))) << tags.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(tags.filter(QStringLiteral("TCON")).isEmpty()) << tags.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(SavesTest, TheLoadDialogListsTheSongsOfAFolder)
+{
+    const QString songs = fixtures::TempPath(QStringLiteral("splitter-songs"));
+    QDir().mkpath(songs);
+    const QStringList names = {QStringLiteral("a.mp3"), QStringLiteral("B.MP3"), QStringLiteral("c.wav"),
+                               QStringLiteral("d.ogg"), QStringLiteral("e.m4a"), QStringLiteral("f.flac"),
+                               QStringLiteral("g.wma"), QStringLiteral("h.aiff")};
+    for (const QString& name : names + QStringList{QStringLiteral("notes.txt")})
+        ASSERT_TRUE(fixtures::WriteFile(songs + QLatin1Char('/') + name, "x"));
+    Window s;
+    QStringList filters;
+    s.w.dlgCommonDialog->Answer = [&](commondialog::CommonDialog& d, bool) {
+        filters = d.NameFilters();
+        d.FileName.clear();
+    };
+    s.w.mnuFileLoad_Click();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(fixtures::FilesListedBy(filters, 0, songs), expected);
+    EXPECT_EQ(fixtures::FilesListedBy(filters, 1, songs), (QStringList{QStringLiteral("B.MP3"), QStringLiteral("a.mp3")}));
 }
 
 TEST_F(SavesTest, SaveSplitsStopsBeforeAnyFileOnBadTitlesNoSplitsOrNoFolder)

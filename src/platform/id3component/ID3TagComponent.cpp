@@ -194,7 +194,8 @@ bool ID3TagComponent::SaveTags(const QString& path)
         tag.setAlbum(Album);
         tag.setComments(Comment);
         tag.setGenre(Genre);
-        tag.setGenreID(clsID3::ToGenreID(Genre));
+        // no genre at all is written as none, not as the number of "no genre"
+        tag.setGenreID(Genre.isEmpty() && GenreIndex == NoGenre ? clsID3::NoGenreFrame : clsID3::ToGenreID(Genre));
         tag.setYear(year);
         tag.setTrackNumber(track);
         return tag.UpdateID3Tags();
