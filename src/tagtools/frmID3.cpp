@@ -14,6 +14,7 @@
 #include "tags/Genres.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -213,6 +214,10 @@ void frmID3::buildFields(int side, QWidget* frame)
     cboGenre[side]->setEditable(true);
     cboGenre[side]->setInsertPolicy(QComboBox::NoInsert);
     cboGenre[side]->lineEdit()->setReadOnly(side == 0);
+    if (side == 0) {
+        cboGenre[0]->installEventFilter(this);
+        cboGenre[0]->lineEdit()->installEventFilter(this);
+    }
     cboGenre[side]->setStyleSheet(side == 0 ? CurrentStyle : NewStyle);
     addRow(QStringLiteral("Genre"), cboGenre[side]);
 
@@ -303,6 +308,27 @@ void frmID3::changeEvent(QEvent* event)
 
 bool frmID3::eventFilter(QObject* watched, QEvent* event)
 {
+    // the current genre only shows the file's: no drop-down, wheel or key may change it
+    if (cboGenre[0] && (watched == cboGenre[0] || watched == cboGenre[0]->lineEdit())) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched == cboGenre[0])
+                return true;
+            break;
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4 || key == Qt::Key_Space)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const int k = watched->property("slot").toInt();
         const int side = watched->property("side").toInt();

@@ -92,13 +92,12 @@ public:
     int PictureCount = 0;
     std::array<int, 7> PictureIndex{};
     int SelectedPicture = 0;
-    // Side of the scratch JPEGs, 0 = their own size; the converter's setting once it has one.
-    int CoverSize = 150;
 
     void InitGenre();
     void SetFilter();
     void GetTag2(const QString& path);
-    // Writes every new-side slot's JPEG, or deletes the slot file where the slot is empty.
+    // Writes every new-side slot's picture file, or deletes the slot file where the slot is empty: a JPEG of
+    // the program's cover size, or with the cover size off the picture's own bytes.
     void SavePics();
     // The scratch JPEG of new-side slot k (1 to 6).
     QString TemPicPath(int k) const;
@@ -138,7 +137,8 @@ private:
     void buildFields(int side, QWidget* frame);
     void connectControls();
     void ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType);
-    void ReadBinaryTag(int wIndex, const QString& name, const QString& file);
+    void ReadBinaryTag(int wIndex, const QString& name, const QString& file, const QString& mime,
+                       const QString& description);
     // Add (empty Tag) or modify (the Tag's index), then read the file again; false when the write failed.
     bool FieldRule(QWidget* current, const QString& newText, const QString& name, const QString& path);
     bool PictureStep(const QString& path);
@@ -148,7 +148,18 @@ private:
     QImage LoadPicture(const QString& file);
     void Message(const QString& text, const QString& title, int icon);
 
+    // A picture as the file holds it: its bytes, MIME type and description.
+    struct PictureSource {
+        QByteArray bytes;
+        QString mime;
+        QString description;
+    };
+    static PictureSource SourceOf(const QLabel* label);
+    static void SetSource(QLabel* label, const PictureSource& source);
+
     std::unique_ptr<QTemporaryDir> m_Scratch;
+    std::array<PictureSource, 7> m_ReadSources;  // the pictures the read running found, as m_ReadPictures
+    std::array<PictureSource, 7> m_SavedSources; // the MIME type and description slot k's file is added with
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
     QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
     std::map<std::tuple<qint64, int, int>, QPixmap> m_Scaled; // by picture and label size

@@ -1,6 +1,7 @@
 // frmID3: reading the selected file's tag, writing the new one, and the pictures.
 #include "tagtools/frmID3.h"
 
+#include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "player/PlayerState.h"
 #include "tagattr/ID3VX.h"
@@ -46,9 +47,8 @@ void frmID3::NewTagObject()
                 ReadTag(wIndex, sName, sValue, sType);
             });
     connect(cTags, &tagattr::ID3VX::ReadBinaryTags, this,
-            [this](int wIndex, int, const QString& name, const QString& file, const QString&, const QString&, int) {
-                ReadBinaryTag(wIndex, name, file);
-            });
+            [this](int wIndex, int, const QString& name, const QString& file, const QString& mime,
+                   const QString& description, int) { ReadBinaryTag(wIndex, name, file, mime, description); });
 }
 
 void frmID3::ShowPicture(QLabel* label, const QImage& picture)
@@ -100,6 +100,7 @@ void frmID3::GetTag2(const QString& path)
     // A WMA file is read in place: nothing here locks it.
     m_Read.clear();
     m_ReadPictures.fill(QImage());
+    m_ReadSources.fill({});
     cTags->ReadAttributes(path, 0);
     if (HasPictures)
         cTags->ReadBinaryAttributes(path, 0, QStringLiteral("Current"));
@@ -117,9 +118,12 @@ void frmID3::GetTag2(const QString& path)
     }
     if (const QString genre = m_Read.value(cboGenre[0]).first; cboGenre[0]->currentText() != genre)
         cboGenre[0]->setEditText(genre);
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= 6; ++k) {
         ShowPicture(images[k], m_ReadPictures[k]);
+        SetSource(images[k], m_ReadSources[k]);
+    }
     ShowPicture(imgCover[0], m_ReadPictures[0]);
+    SetSource(imgCover[0], m_ReadSources[1]);
 
     if (UpdateAllSkipAny == 1) {
         const auto side = [](int skip) { return skip == 1 ? 0 : 1; };
@@ -155,7 +159,21 @@ void frmID3::ReadTag(int wIndex, const QString& sName, const QString& sValue, co
     }
 }
 
-void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file)
+frmID3::PictureSource frmID3::SourceOf(const QLabel* label)
+{
+    return {label->property("pictureBytes").toByteArray(), label->property("pictureMime").toString(),
+            label->property("pictureDescription").toString()};
+}
+
+void frmID3::SetSource(QLabel* label, const PictureSource& source)
+{
+    label->setProperty("pictureBytes", source.bytes);
+    label->setProperty("pictureMime", source.mime);
+    label->setProperty("pictureDescription", source.description);
+}
+
+void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file, const QString& mime,
+                           const QString& description)
 {
     if (name != PictureName)
         return;
@@ -163,8 +181,12 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file)
     if (!QFileInfo::exists(file))
         return;
     const QImage picture = LoadPicture(file);
-    if (PictureCount <= 6)
+    if (PictureCount <= 6) {
         m_ReadPictures[PictureCount] = picture;
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly))
+            m_ReadSources[PictureCount] = {in.readAll(), mime, description};
+    }
     m_ReadPictures[0] = m_ReadPictures[1]; // the large view shows the first
     m_Read[imgCover[0]].second = QString::number(wIndex);
     if (PictureCount <= 6)
@@ -211,8 +233,8 @@ bool frmID3::PictureStep(const QString& path)
     for (int k = 1; k <= 6; ++k) {
         if (PictureOf(Images2[k]).isNull())
             continue;
-        const int status =
-            cTags->AddBinaryAttribute(path, 0, PictureName, TemPicPath(k), PictureMime, PictureDescription, 0);
+        const PictureSource& saved = m_SavedSources[k];
+        const int status = cTags->AddBinaryAttribute(path, 0, PictureName, TemPicPath(k), saved.mime, saved.description, 0);
         GetTag2(path);
         if (status != 0)
             return false;
@@ -324,10 +346,21 @@ void frmID3::SavePics()
         const QImage picture = PictureOf(Images2[k]);
         if (picture.isNull())
             continue;
-        const QImage sized =
-            CoverSize > 0 ? picture.scaled(CoverSize, CoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                          : picture;
+        const PictureSource source = SourceOf(Images2[k]);
+        if (app::CoverSize <= 0 && !source.bytes.isEmpty()) {
+            // the cover size off: the picture goes back as the file held it
+            QFile out(file);
+            m_Saved[k] = out.open(QIODevice::WriteOnly) && out.write(source.bytes) == source.bytes.size();
+            m_SavedSources[k] = {{}, source.mime, source.description};
+            continue;
+        }
+        // full colour first: a palette picture (a 1-bit PNG) would be scaled and stored as a dither pattern
+        const QImage colour = picture.convertToFormat(QImage::Format_RGB32);
+        const QImage sized = app::CoverSize > 0 ? colour.scaled(app::CoverSize, app::CoverSize, Qt::IgnoreAspectRatio,
+                                                                Qt::SmoothTransformation)
+                                                : colour;
         m_Saved[k] = sized.save(file, "JPEG");
+        m_SavedSources[k] = {{}, PictureMime, PictureDescription};
     }
 }
 
@@ -343,8 +376,11 @@ bool frmID3::NewSideHasPicture() const
 void frmID3::CopyCover()
 {
     ShowPicture(imgCover[1], PictureOf(imgCover[0]));
-    for (int k = 1; k <= 6; ++k)
+    SetSource(imgCover[1], SourceOf(imgCover[0]));
+    for (int k = 1; k <= 6; ++k) {
         ShowPicture(Images2[k], PictureOf(images[k]));
+        SetSource(Images2[k], SourceOf(images[k]));
+    }
     SavePics();
 }
 
@@ -365,8 +401,11 @@ void frmID3::Clear()
         (*pair)[1]->clear();
     cboGenre[1]->setEditText(QString());
     ShowPicture(imgCover[1], QImage());
-    for (int k = 1; k <= 6; ++k)
+    SetSource(imgCover[1], {});
+    for (int k = 1; k <= 6; ++k) {
         ShowPicture(Images2[k], QImage());
+        SetSource(Images2[k], {});
+    }
 }
 
 void frmID3::AddImage()

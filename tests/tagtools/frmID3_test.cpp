@@ -4,6 +4,8 @@
 #include "../player/ModalDriver.h"
 
 #include "app/AppFolder.h"
+#include "app/SharedState.h"
+#include "common/FilesListed.h"
 #include "filepick/FileList.h"
 #include "filepick/FolderList.h"
 #include "commondialog/CommonDialog.h"
@@ -13,6 +15,7 @@
 #include "tagtools/frmID3.h"
 #include "tagtools/frmUpdateAll.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +26,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,7 @@ TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
 
 TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
 {
+    app::CoverSize = 150; // the program's cover size, as the converter's setup sets it
     frmID3 window;
     Queue(window, {{QStringLiteral("donor.mp3"), 2}, {QStringLiteral("song.mp3"), 3}});
     const QString song = Path(QStringLiteral("song.mp3"));
@@ -240,15 +246,107 @@ TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
     window.txtAlbum[1]->setText(QStringLiteral("Again"));
     window.UpdateFile();
     EXPECT_TRUE(Pictures(tagfiles::Dump(song)).isEmpty());
-    window.CoverSize = 0;
+    // The cover size off: each picture goes back as the donor holds it, bytes, type and description.
+    app::CoverSize = 0;
     Select(window, "donor.mp3");
     window.cmdCopyCover->click();
     Select(window, "song.mp3");
     window.UpdateFile();
     const QStringList own = Pictures(tagfiles::Dump(song));
     ASSERT_EQ(own.size(), 2);
-    EXPECT_EQ(QImage::fromData(QByteArray::fromHex(own[0].section(QLatin1Char('|'), 2).toLatin1())).size(),
-              QSize(40, 30));
+    for (int i = 0; i < 2; ++i) {
+        const QStringList parts = own[i].split(QLatin1Char('|'));
+        EXPECT_EQ(parts[0], QStringLiteral("image/jpeg"));
+        EXPECT_EQ(parts[1], QStringLiteral("p%1").arg(i));
+        EXPECT_EQ(QByteArray::fromHex(parts[2].toLatin1()), tagfiles::Jpeg(40, 30, 20 * i)) << i;
+    }
+
+    // Any other size the user sets is the size written.
+    app::CoverSize = 300;
+    Select(window, "donor.mp3");
+    window.cmdCopyCover->click();
+    Select(window, "song.mp3");
+    window.UpdateFile();
+    const QStringList large = Pictures(tagfiles::Dump(song));
+    ASSERT_EQ(large.size(), 2);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromHex(large[1].section(QLatin1Char('|'), 2).toLatin1())).size(),
+              QSize(300, 300));
+    app::CoverSize = 0;
+}
+
+TEST_F(ID3Editor, APalettePictureKeepsItsColoursAsAJpeg)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("mono.mp3"), 0}});
+    const QString song = Path(QStringLiteral("mono.mp3"));
+    QImage mono(40, 30, QImage::Format_Mono);
+    mono.setColorTable({QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()});
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            mono.setPixel(x, y, x < 20 ? 0 : 1);
+    const QString png = Path(QStringLiteral("mono.png"));
+    ASSERT_TRUE(mono.save(png, "PNG"));
+    ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt=ID3(sys.argv[1])\n"
+                                                 "t.add(APIC(encoding=0, mime='image/png', type=3, desc='mono',"
+                                                 " data=open(sys.argv[2],'rb').read()))\nt.save()"),
+                                  {song, png}),
+              0);
+    app::CoverSize = 150;
+    Select(window, "mono.mp3");
+    window.cmdCopyCover->click();
+    window.UpdateFile();
+    app::CoverSize = 0;
+    const QStringList pictures = Pictures(tagfiles::Dump(song));
+    ASSERT_EQ(pictures.size(), 1);
+    const QImage written = QImage::fromData(QByteArray::fromHex(pictures[0].section(QLatin1Char('|'), 2).toLatin1()));
+    ASSERT_EQ(written.size(), QSize(150, 150));
+    for (const QPoint at : {QPoint(20, 75), QPoint(130, 75)}) {
+        const QColor colour = written.pixelColor(at);
+        const bool left = at.x() < 75;
+        EXPECT_GT(left ? colour.red() : colour.blue(), 200) << at.x();
+        EXPECT_LT(left ? colour.blue() : colour.red(), 60) << at.x();
+        EXPECT_LT(colour.green(), 60) << at.x();
+    }
+}
+
+TEST_F(ID3Editor, TheAddImageDialogListsThePictures)
+{
+    frmID3 window;
+    Queue(window, {{QStringLiteral("a.mp3"), 0}});
+    for (const char* name : {"front.jpg", "BACK.JPG", "other.png"})
+        ASSERT_TRUE(fixtures::WriteFile(Path(QString::fromLatin1(name)), "x"));
+    Select(window, "a.mp3");
+    QStringList filters;
+    window.dlg->Answer = [&filters](commondialog::CommonDialog& d, bool) {
+        filters = d.NameFilters();
+        d.FileName.clear();
+    };
+    window.AddImage();
+    EXPECT_EQ(fixtures::FilesListedBy(filters, 0, folder), (QStringList{QStringLiteral("BACK.JPG"), QStringLiteral("front.jpg")}));
+}
+
+TEST_F(ID3Editor, TheCurrentGenreOnlyShowsTheFilesGenre)
+{
+    frmID3 window;
+    window.show();
+    Queue(window, {{QStringLiteral("a.mp3"), 0}});
+    Select(window, "a.mp3");
+    QComboBox* current = window.cboGenre[0];
+    ASSERT_EQ(current->currentText(), QStringLiteral("Goa"));
+    QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(current->width() - 6, current->height() / 2));
+    EXPECT_FALSE(current->view()->isVisible());
+    for (QWidget* target : {static_cast<QWidget*>(current), static_cast<QWidget*>(current->lineEdit())}) {
+        QTest::keyClick(target, Qt::Key_Down);
+        QTest::keyClick(target, Qt::Key_PageDown);
+        QWheelEvent wheel(QPointF(5, 5), current->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &wheel);
+    }
+    EXPECT_EQ(current->currentText(), QStringLiteral("Goa"));
+    // the new side's box is the user's to change
+    window.cboGenre[1]->setCurrentIndex(0);
+    QTest::keyClick(window.cboGenre[1], Qt::Key_Down);
+    EXPECT_EQ(window.cboGenre[1]->currentIndex(), 1);
 }
 
 TEST_F(ID3Editor, AFileThatCannotBeWrittenWhollyStaysAsItWas)
