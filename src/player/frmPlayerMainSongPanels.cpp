@@ -92,6 +92,8 @@ void frmPlayerMain::UpdateList()
         tags::TagYear.clear();
         t.ReadTitle.clear();
         if (ListChanged == Yes) {
+            // the panel held another song: it shows that song's picture no longer, found or not
+            panel->setCover(imgNoImage);
             if (type == QLatin1String("MP3"))
                 cTags->ReadAttributes(path, 0);
             else if (tags::IsMp4Type(type))

@@ -188,8 +188,12 @@ bool PlayerTags::SaveBPM(const QString& path, float& tempo)
 
 int PlayerTags::ReadBinariesTags(const QString& path)
 {
+    m_firstPicture = m_frontPicture = QImage();
     if (m_cTags)
         m_cTags->ReadBinaryAttributes(path, 0, app::AppFolder() + QStringLiteral("/tmp_cover_pic"));
+    // one picture per song, once all are read: a back cover read last must not win
+    ShowCover(m_frontPicture.isNull() ? m_firstPicture : m_frontPicture);
+    m_firstPicture = m_frontPicture = QImage();
     return 0;
 }
 
@@ -243,8 +247,14 @@ void PlayerTags::cTags_ReadBinaryTags(int /*wIndex*/, int /*wStreamNum*/, const 
 {
     if (pwszAttribName != QLatin1String("WM/Picture") || !QFile::exists(pwszBinFile))
         return;
-    ShowCover(QImage(pwszBinFile));
+    const QImage picture(pwszBinFile);
     QFile::remove(pwszBinFile);
+    if (picture.isNull())
+        return;
+    if (m_firstPicture.isNull())
+        m_firstPicture = picture;
+    if (m_frontPicture.isNull() && m_cTags && m_cTags->ReportedPictureType() == 3)
+        m_frontPicture = picture;
 }
 
 } // namespace tags

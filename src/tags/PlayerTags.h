@@ -101,6 +101,9 @@ private:
 
     PlayerTagHost& m_host;
     TagAttributeReader* m_cTags;
+    // The pictures of one song as its read reports them: the front cover when it has one, else the first.
+    QImage m_firstPicture;
+    QImage m_frontPicture;
 };
 
 } // namespace tags

@@ -122,9 +122,11 @@ void PlayerTags::GetWMAImage(const QString& path)
     if (tags.picture.isEmpty())
         return;
     CoverFound = Yes;
-    const QImage cover = QImage::fromData(tags.picture);
-    if (IsJpeg(tags.picture))
-        WriteSideFile("WMA.jpg", tags.picture);
+    // the front cover where the song has one, else its first picture
+    const QByteArray& shown = tags.frontCover.isEmpty() ? tags.picture : tags.frontCover;
+    const QImage cover = QImage::fromData(shown);
+    if (IsJpeg(shown))
+        WriteSideFile("WMA.jpg", shown);
     else if (!cover.isNull())
         WriteSideFile("WMA.jpg", AsJpeg(cover));
     ShowCover(cover);

@@ -13,6 +13,8 @@ public:
     virtual ~TagAttributeReader() = default;
     virtual int ReadAttributes(const QString& path, int stream) = 0;
     virtual int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix) = 0;
+    // While a ReadBinaryTags event of a picture runs: its picture type (3 = front cover); -1 when unknown.
+    virtual int ReportedPictureType() const { return -1; }
 };
 
 } // namespace tags

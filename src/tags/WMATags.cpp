@@ -103,7 +103,7 @@ bool TakeNulEnded(Cursor& cursor, const QByteArray& bytes, QString& text)
     return true;
 }
 
-bool ParsePicture(const QByteArray& value, QByteArray& data, QString& mime)
+bool ParsePicture(const QByteArray& value, QByteArray& data, QString& mime, int* pictureType = nullptr)
 {
     Cursor cursor(value, 0, value.size());
     quint8 type = 0;
@@ -115,6 +115,8 @@ bool ParsePicture(const QByteArray& value, QByteArray& data, QString& mime)
         return false;
     data = bytes;
     mime = pictureMime;
+    if (pictureType)
+        *pictureType = type;
     return true;
 }
 
@@ -233,6 +235,13 @@ WMATags ReadWMATags(QIODevice& device)
             takeText(tags.lyrics);
         else if (name == QLatin1String("WM/Picture") && type == Bytes && !pictureTaken)
             pictureTaken = ParsePicture(value, tags.picture, tags.pictureMime);
+        if (name == QLatin1String("WM/Picture") && type == Bytes && tags.frontCover.isEmpty()) {
+            QByteArray bytes;
+            QString mime;
+            int pictureType = -1;
+            if (ParsePicture(value, bytes, mime, &pictureType) && pictureType == 3)
+                tags.frontCover = bytes;
+        }
     };
     ReadObjects(header, 30, header.size(), false, tags, sink);
     return tags;

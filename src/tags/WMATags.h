@@ -20,6 +20,8 @@ struct WMATags {
     // The first WM/Picture: its bytes and MIME type as stored.
     QByteArray picture;
     QString pictureMime;
+    // The first WM/Picture that is a front cover (type 3); empty when none is.
+    QByteArray frontCover;
 };
 
 WMATags ReadWMATags(const QString& path);

@@ -94,6 +94,35 @@ TEST_F(SongPanels, RedrawShowsTheRowsCoversAndCaptionsOfTheWindow)
     SongPlaying = 0;
 }
 
+TEST_F(SongPanels, APanelShowsTheFrontCoverElseTheFirstPictureAndNeverAnotherSongs)
+{
+    const auto song = [](const char* name, std::vector<std::pair<QColor, int>> pictures) {
+        return WriteTaggedMp3(QString::fromLatin1(name), {.title = QString::fromLatin1(name), .pictures = pictures});
+    };
+    const QString frontLast = song("front-last.mp3", {{Qt::blue, 4}, {Qt::red, 3}});
+    const QString frontFirst = song("front-first.mp3", {{Qt::red, 3}, {Qt::blue, 4}});
+    const QString noFront = song("no-front.mp3", {{Qt::green, 0}, {Qt::blue, 4}});
+    const QString unreadable = song("unreadable.mp3", {{QColor(), 3}});
+    load({frontLast, frontFirst, noFront, frontFirst});
+    arrange();
+    const auto colourOf = [this](int panel) {
+        const QImage cover = window->SongPanels[panel]->cover();
+        return cover.isNull() ? QColor() : QColor(cover.pixel(cover.width() / 2, cover.height() / 2));
+    };
+    EXPECT_GT(colourOf(0).red(), 200) << "the front cover, though a back cover comes first";
+    EXPECT_GT(colourOf(1).red(), 200) << "the front cover, though a back cover comes last";
+    EXPECT_GT(colourOf(2).green(), 100) << "no front cover: the first picture";
+    EXPECT_LT(colourOf(2).blue(), 100);
+    EXPECT_GT(colourOf(3).red(), 200);
+
+    // the fourth song becomes one whose picture cannot be read: its panel shows none, not the last song's
+    engine->PlayListRemove(0, 3);
+    engine->PlayListAdd(0, unreadable, 3);
+    window->ListChanged = -1;
+    window->UpdateList();
+    EXPECT_EQ(window->SongPanels[3]->cover(), window->imgNoImage);
+}
+
 TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndEmptyListsKeepTheScrollRange)
 {
     const QString song = WriteTone(QStringLiteral("sp name.with.dots.flac.wav"));

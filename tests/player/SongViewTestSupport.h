@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct SongTags {
     QString title{};
@@ -25,6 +27,9 @@ struct SongTags {
     QString tempo{};
     QString lyrics{};
     QColor cover{}; // no picture when invalid
+    // More pictures after it, in this order: colour and picture type (3 front cover, 4 back cover...); an
+    // invalid colour stands for bytes that are no picture.
+    std::vector<std::pair<QColor, int>> pictures{};
 };
 
 inline QByteArray JpegOf(const QColor& colour)
@@ -54,6 +59,12 @@ inline QString WriteTaggedMp3(const QString& name, const SongTags& tags)
     if (tags.cover.isValid())
         frames += Frame("APIC", QByteArray(1, '\0') + "image/jpeg" + QByteArray(1, '\0') + '\x03' +
                                     QByteArray(1, '\0') + JpegOf(tags.cover));
+    int n = 0;
+    for (const auto& [colour, type] : tags.pictures) {
+        const QByteArray data = colour.isValid() ? JpegOf(colour) : QByteArray("not a picture");
+        frames += Frame("APIC", QByteArray(1, '\0') + "image/jpeg" + QByteArray(1, '\0') + static_cast<char>(type) +
+                                    "p" + QByteArray::number(++n) + QByteArray(1, '\0') + data);
+    }
     return WriteTemp(name, Tag(3, frames) + Mp3Audio());
 }
 

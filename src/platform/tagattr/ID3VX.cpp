@@ -162,7 +162,9 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
             m_BinaryFolder->filePath(base + QString::number(i) + QLatin1Char('.') + ExtensionForMime(a.mime));
         if (!Extract(a.data, file))
             continue;
+        m_ReportedPictureType = a.name == QLatin1String("WM/Picture") ? a.pictureType : -1;
         emit ReadBinaryTags(i, a.stream, a.name, file, a.mime, a.description, a.language);
+        m_ReportedPictureType = -1;
         QFile::remove(file);
         KeepValueFileIfAlone();
     }

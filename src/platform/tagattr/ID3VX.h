@@ -44,6 +44,7 @@ public:
 
     int ReadAttributes(const QString& path, int stream) override;
     int ReadBinaryAttributes(const QString& path, int stream, const QString& prefix) override;
+    int ReportedPictureType() const override { return m_ReportedPictureType; }
     // type 1 = text, the only kind the program stores by name.
     int AddAttribute(const QString& path, int stream, const QString& name, int type, const QString& value,
                      int language);
@@ -90,6 +91,7 @@ private:
     void KeepValueFileIfAlone();
 
     std::unique_ptr<QTemporaryDir> m_BinaryFolder; // the extracted binary values, made on first use
+    int m_ReportedPictureType = -1;                // of the picture a ReadBinaryTags event reports
     int m_ValueFile = -1;                          // its working file, open
     std::unique_ptr<Mp3Attributes> m_Mp3;
 };
