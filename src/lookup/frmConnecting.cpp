@@ -18,6 +18,7 @@ frmConnecting::frmConnecting(QWidget* editor, const modWMRetrieval::MetadataQuer
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
     Label1->setGeometry(app::TwipsRect(120, 300, 3135, 375));
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -83,6 +84,12 @@ void frmConnecting::SK_Error(const QString& description)
 void frmConnecting::Failed(const QString& text)
 {
     Label1->setText(text);
+    // an error longer than the line wraps, and the window grows to show all of it
+    const int needed = Label1->heightForWidth(Label1->width());
+    if (needed > Label1->height()) {
+        setFixedHeight(height() + needed - Label1->height());
+        Label1->resize(Label1->width(), needed);
+    }
     Command1->setText(QStringLiteral("&Close"));
 }
 

@@ -133,6 +133,18 @@ TEST(frmConnecting, RepliesAndFailures)
     }
 }
 
+TEST(frmConnecting, AnUnsetHostIsNamedInFull)
+{
+    app::Settings().remove(QStringLiteral("Lookup/QueryHost"));
+    lookup::LookupRunning = true;
+    lookup::frmConnecting window(nullptr, Query());
+    window.show();
+    ASSERT_TRUE(app::WaitUntil([&] { return window.Command1->text() == QLatin1String("&Close"); }, kWait));
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("ERROR: No lookup host set (Lookup/QueryHost)."));
+    EXPECT_GE(window.Label1->height(), window.Label1->heightForWidth(window.Label1->width()));
+    EXPECT_TRUE(window.rect().contains(window.Label1->geometry()));
+}
+
 TEST(frmConnecting, StreamedPastTheCapFails)
 {
     LookupServer server;
