@@ -2,6 +2,7 @@
 
 #include "converter/OutputFolders.h"
 
+#include "app/ExistingFolder.h"
 #include "app/SharedState.h"
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
@@ -14,6 +15,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace converter {
 
@@ -65,10 +67,11 @@ frmSetDir::frmSetDir(QWidget* parent) : QDialog(parent)
 
 void frmSetDir::Form_Load()
 {
+    // a folder that is gone opens at its nearest parent
     if (player::SetDirForMusicFolder == 1)
-        Dir1->setPath(player::DefaultMusicFolder);
+        Dir1->setPath(app::ExistingFolder(player::DefaultMusicFolder));
     else if (!player::OutputFolder.isEmpty())
-        Dir1->setPath(player::OutputFolder);
+        Dir1->setPath(app::ExistingFolder(player::OutputFolder));
     Drive1->showDriveOf(Dir1->path());
 }
 
@@ -144,6 +147,14 @@ void ShowSetDir(QWidget* over)
 {
     frmSetDir dialog(over ? over : QApplication::activeWindow());
     dialog.Form_Load();
+    // Centred over the first window the user sees (a caller's window may not be shown yet), else the screen.
+    QWidget* seen = over ? over->window() : nullptr;
+    while (seen && !seen->isVisible())
+        seen = seen->parentWidget() ? seen->parentWidget()->window() : nullptr;
+    if (!seen)
+        seen = QApplication::activeWindow();
+    const QRect area = seen ? seen->frameGeometry() : dialog.screen()->availableGeometry();
+    dialog.move(area.center() - dialog.rect().center());
     dialog.exec();
 }
 

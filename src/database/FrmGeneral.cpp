@@ -1,5 +1,6 @@
 #include "database/FrmGeneral.h"
 
+#include "app/ExistingFolder.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "database/DatabaseState.h"
@@ -49,7 +50,9 @@ FrmGeneral::FrmGeneral(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
 void FrmGeneral::showDefaultFolder()
 {
-    Dir1->setPath(player::DefaultMusicFolder.isEmpty() ? app::StartFolder : player::DefaultMusicFolder);
+    // a default folder that is gone opens its nearest parent, not an empty list
+    Dir1->setPath(app::ExistingFolder(player::DefaultMusicFolder.isEmpty() ? app::StartFolder
+                                                                           : player::DefaultMusicFolder));
     // Showing the drive raises no change, so the folder list stays at the default folder.
     Drive1->showDriveOf(Dir1->path());
 }

@@ -132,7 +132,10 @@ void frmPlayerMain::continueLoad()
     }
 
     if (DefaultMusicFolder.isEmpty()) {
+        // offer a folder that is there: the music folder, made when missing, else the home folder
         DefaultMusicFolder = app::MyMediaFolder();
+        if (!QDir().mkpath(DefaultMusicFolder))
+            DefaultMusicFolder = QDir::homePath();
         app::StartFolder = DefaultMusicFolder;
         OutputFolder = app::StartFolder;
         ChosenOutputFolder = OutputFolder;

@@ -1,4 +1,5 @@
 #include "app/AppFolder.h"
+#include "app/ExistingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,23 @@ TEST(AppFolder, MapsTheFixedWindowsPaths)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MapFixedPath(c.windows), c.expected) << c.windows.toStdString();
+}
+
+TEST(ExistingFolder, OpensWhereTheWantedFolderWas)
+{
+    const QString base = TempFolder();
+    QDir().mkpath(base + QStringLiteral("/kept"));
+    const struct {
+        QString wanted;
+        QString expected;
+    } cases[] = {
+        {base + QStringLiteral("/kept"), base + QStringLiteral("/kept")},
+        {base + QStringLiteral("/kept/gone/deeper"), base + QStringLiteral("/kept")},
+        {QStringLiteral("/no-such-top-folder/x"), QDir::homePath()},
+        {QString(), QDir::homePath()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExistingFolder(c.wanted), c.expected) << c.wanted.toStdString();
 }
 
 TEST(AppFolder, SafeChildPathStaysInsideItsFolder)

@@ -107,6 +107,29 @@ TEST(SetDir, OutputFolderModeSetsOnlyTheOutputFolder)
     player::OutputFolder = "/no/such/folder";
     fresh.Form_Load();
     EXPECT_EQ(fresh.Dir1->path(), initial);
+    // a folder that was removed opens at its parent
+    player::OutputFolder = output + QStringLiteral("/gone/too");
+    fresh.Form_Load();
+    EXPECT_EQ(fresh.Dir1->path(), output);
+}
+
+TEST(SetDir, TheChooserOpensCentredOverTheWindowTheUserSees)
+{
+    Reset();
+    player::OutputFolder = MakeFolder("centred");
+    QWidget shown;
+    shown.setGeometry(400, 300, 900, 700);
+    shown.show();
+    QWidget notYetShown(&shown, Qt::Window); // a window made but not shown, at the screen's corner
+    QRect placed;
+    ModalDriver driver({[&placed](QWidget* window) {
+        placed = window->frameGeometry();
+        qobject_cast<QDialog*>(window)->reject();
+    }});
+    ShowSetDir(&notYetShown);
+    ASSERT_FALSE(placed.isNull());
+    EXPECT_LE((placed.center() - shown.frameGeometry().center()).manhattanLength(), 40)
+        << placed.x() << "," << placed.y();
 }
 
 TEST(SetDir, CreateNewFolderAddsOneFolderToTheCurrentOne)

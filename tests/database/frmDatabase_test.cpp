@@ -386,3 +386,31 @@ TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
     ReadSongTags(folder + QStringLiteral("/.wav"), none);
     EXPECT_EQ(none.text(SongTitle), QStringLiteral("No Title"));
 }
+
+TEST(FrmGeneral, AGoneDefaultFolderOpensAtItsParentWithItsFolders)
+{
+    const QString music = QDir::cleanPath(fixtures::TempPath(QStringLiteral("db-music")));
+    QDir().mkpath(music + QStringLiteral("/Rock"));
+    player::DefaultMusicFolder = music + QStringLiteral("/Removed");
+    FrmGeneral picker;
+    EXPECT_EQ(picker.Dir1->path(), music);
+    EXPECT_EQ(picker.Dir1->subFolders(), QStringList{music + QStringLiteral("/Rock")});
+    EXPECT_GT(picker.Dir1->count(), 0);
+}
+
+TEST_F(DatabaseWindow, TheSearchWindowsCaptionsAreShownWhole)
+{
+    auto db = open();
+    frmFound search(*db, false);
+    for (QRadioButton* option : search.optSearch) {
+        EXPECT_LE(option->sizeHint().height(), option->height()) << option->text().toStdString();
+        EXPECT_LE(option->sizeHint().width(), option->width()) << option->text().toStdString();
+    }
+    frmFound results(*db, true);
+    for (int i = 0; i < 3; ++i) {
+        auto* label = results.findChild<QLabel*>(QStringLiteral("lblInsertChoice%1").arg(i));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().bottom(), results.height());
+    }
+}

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +50,14 @@ protected:
 
 TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
 {
+    // the user's music folder: private to the test, and not made yet
+    QTemporaryDir config;
+    const QString music = config.path() + QStringLiteral("/Music");
+    ASSERT_TRUE(fixtures::WriteFile(config.path() + QStringLiteral("/user-dirs.dirs"),
+                                    "XDG_MUSIC_DIR=\"" + QFile::encodeName(music) + "\"\n"));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ASSERT_EQ(app::MyMediaFolder(), music);
     {
         frmPlayerMain window;
         BoxAnswerer answers({QStringLiteral("btnCancel"), QStringLiteral("btnCancel")});
@@ -58,6 +67,7 @@ TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
         EXPECT_EQ(CheckUpdates, 0) << "Cancel to the update question";
         EXPECT_FALSE(window.tmrPlay[1]->isActive()) << "no update check at this start";
         EXPECT_EQ(DefaultMusicFolder, app::MyMediaFolder());
+        EXPECT_TRUE(QFileInfo(music).isDir()) << "the folder offered is there";
         EXPECT_EQ(app::StartFolder, DefaultMusicFolder);
         EXPECT_TRUE(QFileInfo(DefaultMusicFolder).isDir()) << "the proposed folder is made";
         EXPECT_TRUE(window.isVisible());
@@ -102,6 +112,7 @@ TEST_F(PlayerWindow, FirstRunAsksItsQuestionsAndASecondStartRestoresEverything)
     ASSERT_EQ(CueOffsets.size(), 1u);
     EXPECT_EQ(CueOffsets[0].Title, QStringLiteral("Song, one"));
     window.close();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(PlayerWindow, TheWindowStateAtCloseComesBackAtEachStart)
