@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace database {
 
 frmFound::frmFound(frmDatabase& database, bool showResults)
@@ -41,6 +43,8 @@ void frmFound::buildSearchPanel()
         optSearch[i] = new QRadioButton(captions[i], frmSearch);
         optSearch[i]->setObjectName(QStringLiteral("optSearch%1").arg(i));
         app::SetTwips(optSearch[i], 360 + i * 1500, 180, 1400, 285);
+        // the design's height is for a smaller font: the caption is never cut
+        optSearch[i]->resize(optSearch[i]->width(), std::max(optSearch[i]->height(), optSearch[i]->sizeHint().height()));
         connect(optSearch[i], &QRadioButton::clicked, this, [this, i] {
             DatabaseSearchField = i + 1;
             txtSearchText->setFocus();
@@ -100,7 +104,11 @@ void frmFound::buildResultsPanel()
         connect(lamp, &QAbstractButton::clicked, this, [this, i] { ShowInsertChoice(i); });
         insertButtons[i] = lamp;
         auto* label = new QLabel(captions[i], frmResults);
-        app::SetTwips(label, left + 390, 1860, 1700, 240);
+        label->setObjectName(QStringLiteral("lblInsertChoice%1").arg(i));
+        // two lines where one is too narrow for the caption
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        app::SetTwips(label, left + 390, 1860, 1700, 480);
     }
 }
 

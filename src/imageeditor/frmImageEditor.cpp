@@ -227,6 +227,7 @@ void frmImageEditor::connectTool(ToolImage* tool, bool (*operation)(pictureviewe
     connect(tool, &ToolImage::clicked, this, [this, operation] {
         dropPendingText();
         operation(*PV);
+        refreshSize(); // a quarter turn swaps the sides
     });
 }
 

@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace tagtools {
 
@@ -86,6 +90,8 @@ void FRMbROWSER::build()
     connect(btnCapture, &QToolButton::clicked, Capture, &ScreenCapture::Capture);
 
     connect(WebBrowser1, &webbrowser::WebBrowser::NavigateComplete2, this, [this](const QString& address) {
+        if (std::exchange(m_problemShown, false))
+            lblInfo->clear(); // the notice was about a page that did not open; this one did
         if (PageURLTaken)
             return;
         CurrentPageURL = address;
@@ -105,6 +111,7 @@ void FRMbROWSER::GoToPage(int page)
     const QString problem = player::BrowserPageProblem(page);
     if (!problem.isEmpty()) {
         lblInfo->setText(problem);
+        m_problemShown = true;
         return;
     }
     const QString artist = page == player::ArtistWebsiteSearch && m_selectedArtist ? m_selectedArtist() : QString();
@@ -124,6 +131,21 @@ void FRMbROWSER::cmdFavs_Click()
     ShowFavourites();
     if (!FavouriteURL.isEmpty())
         WebBrowser1->Navigate(FavouriteURL);
+}
+
+void FRMbROWSER::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (isMaximized() || isFullScreen() || !screen())
+        return;
+    // where no window manager maximises it, the window is kept whole on the screen its owner is on
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    resize(std::min(width(), area.width() - margins.width()), std::min(height(), area.height() - margins.height()));
+    const QRect fitted = frameGeometry();
+    move(std::clamp(fitted.left(), area.left(), std::max(area.left(), area.right() + 1 - fitted.width())),
+         std::clamp(fitted.top(), area.top(), std::max(area.top(), area.bottom() + 1 - fitted.height())));
 }
 
 void FRMbROWSER::resizeEvent(QResizeEvent* event)

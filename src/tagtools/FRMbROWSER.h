@@ -48,6 +48,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -55,6 +56,7 @@ private:
     void GoToPage(int page);
 
     std::function<QString()> m_selectedArtist;
+    bool m_problemShown = false; // lblInfo says a page has no address, until a page opens
 };
 
 } // namespace tagtools

@@ -248,9 +248,9 @@ TEST_F(ImageEditor, UndoStepsBackThroughEveryTool)
         QTest::mouseClick(tool, Qt::LeftButton);
         steps << picture();
         if (tool == window->cmdRotate90) {
-            // A turn that swaps the sides leaves the size label and the recorded size as they were.
+            // A turn that swaps the sides shows the new size; the size recorded for text placement stays.
             EXPECT_EQ(picture().size(), QSize(30, 40));
-            EXPECT_EQ(window->lblSize->text(), QStringLiteral("H 30 W 40"));
+            EXPECT_EQ(window->lblSize->text(), QStringLiteral("H 40 W 30"));
             EXPECT_EQ(frmImageEditor::Run.PicWidth, 40);
         }
     }

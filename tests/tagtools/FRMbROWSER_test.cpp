@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -110,6 +111,24 @@ TEST_F(WebWindow, OpensThePageOfBrowserPageWhenItIsCreated)
     const auto unset = Open(player::UpdatesPage);
     EXPECT_TRUE(unset->lblInfo->text().contains(QLatin1String("Web/UpdatesPage"))) << unset->lblInfo->text().toStdString();
     EXPECT_EQ(server.Pages().size(), 4);
+    // browsing elsewhere: the notice was about the page that did not open, and goes
+    unset->txtURL->setText(server.Address(QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(Loaded(*unset, [&] { unset->cmdGotoURL_Click(); }));
+    EXPECT_FALSE(unset->lblInfo->text().contains(QLatin1String("No address"))) << unset->lblInfo->text().toStdString();
+}
+
+TEST_F(WebWindow, OpensWholeOnTheScreen)
+{
+    QWidget owner;
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(area.right() - 120, area.bottom() - 120, 100, 100);
+    owner.show();
+    player::BrowserPage = 0;
+    FRMbROWSER window(&owner, [] { return QString(); });
+    window.showNormal();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.width() << "x"
+        << window.height();
 }
 
 TEST_F(WebWindow, ARedirectShowsItsTargetAndBackAndForwardFollowTheHistory)
