@@ -189,8 +189,10 @@ bool PlayerTags::SaveBPM(const QString& path, float& tempo)
 int PlayerTags::ReadBinariesTags(const QString& path)
 {
     m_firstPicture = m_frontPicture = QImage();
+    m_collectingPictures = true;
     if (m_cTags)
         m_cTags->ReadBinaryAttributes(path, 0, app::AppFolder() + QStringLiteral("/tmp_cover_pic"));
+    m_collectingPictures = false;
     // one picture per song, once all are read: a back cover read last must not win
     ShowCover(m_frontPicture.isNull() ? m_firstPicture : m_frontPicture);
     m_firstPicture = m_frontPicture = QImage();
@@ -251,6 +253,10 @@ void PlayerTags::cTags_ReadBinaryTags(int /*wIndex*/, int /*wStreamNum*/, const 
     QFile::remove(pwszBinFile);
     if (picture.isNull())
         return;
+    if (!m_collectingPictures) {
+        ShowCover(picture);
+        return;
+    }
     if (m_firstPicture.isNull())
         m_firstPicture = picture;
     if (m_frontPicture.isNull() && m_cTags && m_cTags->ReportedPictureType() == 3)

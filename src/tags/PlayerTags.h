@@ -102,6 +102,7 @@ private:
     PlayerTagHost& m_host;
     TagAttributeReader* m_cTags;
     // The pictures of one song as its read reports them: the front cover when it has one, else the first.
+    bool m_collectingPictures = false; // while ReadBinariesTags reads a song's pictures
     QImage m_firstPicture;
     QImage m_frontPicture;
 };
