@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -368,8 +369,10 @@ TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
     const QString tone = fixtures::TempPath(QStringLiteral("reopen.wav"));
     ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 0.5, 44100, 2));
 
-    // Runs `during` in the editor once it shows modally through the player's command, then closes it.
+    // Runs `during` in the editor once it shows modally through the player's command, then closes it,
+    // dropping an edited sound (No to "Save changes?").
     QStringList seen;
+    int saveQuestions = 0;
     const auto showing = [&](const std::function<void(frmDialog2&)>& during) {
         QTimer poll;
         poll.setInterval(20);
@@ -378,6 +381,10 @@ TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
             if (!window)
                 return;
             poll.stop();
+            window->AskYesNoCancel = [&saveQuestions](const QString&, const QString&) {
+                ++saveQuestions;
+                return int(QMessageBox::No);
+            };
             during(*window);
             window->close();
         });
@@ -400,6 +407,7 @@ TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
     frmDialog2::FormatsDelayMs = 0;
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(converterPointerResets, 1);
+    EXPECT_EQ(saveQuestions, 0); // a punch-in changes no sound
 
     showing([&](frmDialog2& w) {
         // the controls start anew, the window state does not
@@ -417,5 +425,6 @@ TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
         EXPECT_EQ(w.Run.PunchArmed, 0);
     });
     EXPECT_EQ(converterPointerResets, 2);
+    EXPECT_EQ(saveQuestions, 1);
     editor::ResetConverterPointer = nullptr;
 }
