@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace editor;
 
 namespace {
@@ -141,7 +143,9 @@ TEST(EditorSaving, WavAndMp3WithTheirSettingsAndTags)
         d.FileName.clear();
     };
     EditorAskFormat = 0;
+    const auto askSavePath = std::exchange(e.window.AskSavePath, nullptr); // the dialog itself shows
     e.window.SaveWaveAs();
+    e.window.AskSavePath = askSavePath;
     EditorAskFormat = 1;
     e.window.CommonDialog1->Answer = nullptr;
     EXPECT_EQ(offered, QStringLiteral("MP3 Files (*.mp3)|*.mp3"));
