@@ -4,6 +4,7 @@
 // (OutputFolders) run without it. GUI thread only.
 
 #include "converter/FormatChooser.h"
+#include "converter/RunReport.h"
 
 #include <QDialog>
 #include <QPalette>
@@ -265,8 +266,10 @@ private:
     void recorderDone(int code);
     void decodeDone(int code);
     void failEntry(int code);
-    // The failed entry's marks: the run stops, the position moves on, Start and Quit come back.
-    void markEntryFailed();
+    // The failed entry is reported (the error box, or the protected-file notice, only when errors stop
+    // the run); a run that goes on after errors then takes the next entry, any other stops with Start
+    // and Quit back.
+    void markEntryFailed(int code, const QString& errorBox);
     void endRun();
     // The routines' "Stop" status lines, newest first, once the run has ended.
     void unwindRoutines();
@@ -285,6 +288,9 @@ private:
     int CurrentTrackNumber = 0;
     // Set for an attempt abandoned after a stall: its carry-over takes the album fields, once.
     bool m_skipSourceTags = false;
+    // Set by a failure for the entry's closing steps: a failed entry gets no tags and does not count.
+    bool m_entryFailed = false;
+    RunReport m_report;
 
     RunState m_state = RunState::Idle;
     bool m_started = false;

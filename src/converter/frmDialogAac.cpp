@@ -12,7 +12,6 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "audioconvert/NCTAudioConvert3.h"
-#include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
 #include "id3component/ID3TagComponent.h"
 #include "player/PlayerState.h"
@@ -25,6 +24,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+
+#include <utility>
 
 namespace converter {
 
@@ -190,6 +191,7 @@ void frmDialog::encodeStep()
                 failEncode(result != 0 ? result : recorder::ActiveSoundRecorder::ConvertEncoderFailed);
                 return;
             }
+            m_report.Converted();
         }
         showBusy(false);
         if (recorder::ActiveSoundRecorder* recorder = runRecorder())
@@ -214,13 +216,9 @@ void frmDialog::failEncode(int code)
 {
     if (recorder::ActiveSoundRecorder* recorder = runRecorder())
         recorder->ConvertStop();
-    if (filepick::ShowPickerMessage)
-        filepick::ShowPickerMessage(this,
-                                    QStringLiteral("Error ") + (code >= 0 ? QStringLiteral(" ") : QString()) +
-                                        QString::number(code) + QStringLiteral(" - File cannot be converted"),
-                                    QString(), filepick::MessageIcon::None);
     showBusy(false);
-    markEntryFailed();
+    markEntryFailed(code, QStringLiteral("Error ") + (code >= 0 ? QStringLiteral(" ") : QString()) +
+                              QString::number(code) + QStringLiteral(" - File cannot be converted"));
     finishEncode();
 }
 
@@ -228,7 +226,7 @@ void frmDialog::finishEncode()
 {
     m_state = RunState::Idle;
     QFile::remove(ProgramFile("Temp.wav"));
-    if (ConvertingCD == 0 && QFileInfo(ConvertTargetFile).size() > 0)
+    if (!std::exchange(m_entryFailed, false) && ConvertingCD == 0 && QFileInfo(ConvertTargetFile).size() > 0)
         Tags->FinishM4A(ConvertTargetFile);
     setBars(100, 100);
     ++LstPosn;

@@ -15,12 +15,14 @@
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
+#include "filepick/CheckWMA.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
 #include "player/PlayerState.h"
 #include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "tagattr/AsfAttributes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace converter {
 
@@ -181,6 +184,8 @@ void frmDialog::BeginConversion()
     }
     LstPosn = std::max(0, lstQueue->currentRow());
     lstQueue->setCurrentRow(LstPosn);
+    m_report.Begin(lstQueue->count() - LstPosn);
+    m_entryFailed = false;
     lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
     QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));
     UpdateID();
@@ -303,6 +308,12 @@ void frmDialog::DoConversion()
             AudioConvert1->OutputTags.Title = *title;
     const QFileInfo file(FileName);
     if (!file.exists() || !file.fileName().contains(QLatin1Char('.'))) {
+        // A run that goes on after errors reports the entry and takes the next.
+        if (ContinueOnError == 1) {
+            failEntry(file.exists() ? audioconvert::NCTAudioConvert3::ErrSourceUnreadable
+                                    : audioconvert::NCTAudioConvert3::ErrSourceMissing);
+            return;
+        }
         // The run ends here: nothing further is converted or converted back.
         Tell(this, QStringLiteral("Invalid input file name: ") + FileName, QString(), MessageIcon::Exclamation);
         restoreIdle();
@@ -378,6 +389,8 @@ void frmDialog::runStep()
     if (ConvertPercent > 0)
         m_started = true;
     if ((m_started && ConvertPercent == 0) || ConvertPercent == 100 || AbortConversion == 1) {
+        if (AbortConversion != 1)
+            m_report.Converted();
         finishItem();
         return;
     }
@@ -409,22 +422,27 @@ void frmDialog::failEntry(int code)
 {
     m_state = RunState::Idle;
     DecodeWaiting = 0;
-    if (QueueItemFile.toUpper().contains(QLatin1String("WMA"))) {
-        TmrEndConvert->stop();
-        if (filepick::ShowProtectedNotice)
-            filepick::ShowProtectedNotice(this);
-    } else if (ContinueOnError == 0) {
-        Tell(this, QStringLiteral("Error %1 - File cannot be converted").arg(code), QString(), MessageIcon::None);
-    }
-    markEntryFailed();
+    TmrEndConvert->stop();
+    markEntryFailed(code, QStringLiteral("Error %1 - File cannot be converted").arg(code));
     finishItem();
 }
 
-void frmDialog::markEntryFailed()
+void frmDialog::markEntryFailed(int code, const QString& errorBox)
 {
+    // A protected file is told by its own bytes (a WMA file with the rights marker), never by its name.
+    const QString entry = RowText(lstFullFileName, LstPosn);
+    const bool protectedFile = tagattr::AsfAttributes::IsAsf(entry) && filepick::CheckWMA(entry) == 1;
+    ShowEvent(m_report.Failed(entry, protectedFile ? QStringLiteral("protected WMA file") : FailureReason(code)));
+    m_entryFailed = true;
     ErrorCode = 0;
+    // The closing steps move on to the next entry, once.
+    if (ContinueOnError == 1)
+        return;
+    if (!protectedFile)
+        Tell(this, errorBox, QString(), MessageIcon::None);
+    else if (filepick::ShowProtectedNotice)
+        filepick::ShowProtectedNotice(this);
     AbortConversion = 1;
-    ++LstPosn;
     ConversionFailed = -1;
     flgConvert = 0;
     btnStartConversion->setEnabled(true);
@@ -437,7 +455,7 @@ void frmDialog::finishItem()
 {
     m_state = RunState::Idle;
     TmrEndConvert->stop();
-    if (AbortConversion != 1)
+    if (AbortConversion != 1 && !std::exchange(m_entryFailed, false))
         Tags->CarryOver(m_skipSourceTags, CurrentTrackNumber, AudioConvert1 ? AudioConvert1->OutputTags.Title : QString());
     m_skipSourceTags = false;
     QFile::remove(TempWav());
@@ -613,20 +631,28 @@ void frmDialog::restoreIdle()
 
 void frmDialog::endRun()
 {
+    const bool aborted = AbortConversion == 1;
     restoreIdle();
     if (PlayDoneSound == 1)
         PlaySound();
+    const QString outcome = aborted ? QStringLiteral("Conversion aborted") : QStringLiteral("Conversion complete");
     QString text;
     if (ConvertingCD == 1) {
-        text = QStringLiteral("Conversion complete, files saved in ") + OutputFolder + QStringLiteral("\r\n");
+        text = outcome + QStringLiteral(", files saved in ") + OutputFolder + QStringLiteral("\r\n");
         ConvertingCD = 0;
         QueueItemFile.clear();
         if (AudioConvert1)
             AudioConvert1->RunActive = false;
     } else if (SameFolderAsSource == 1) {
-        text = QStringLiteral("Conversion complete. Files saved in same folders as original files");
+        text = outcome + QStringLiteral(". Files saved in same folders as original files");
     } else {
-        text = QStringLiteral("Conversion complete. Files saved in ") + OutputFolder;
+        text = outcome + QStringLiteral(". Files saved in ") + OutputFolder;
+    }
+    // What the run did, when it is not simply everything.
+    if (aborted || m_report.AnyFailed()) {
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QStringLiteral("\r\n");
+        text += m_report.Summary();
     }
     lblCurrentFileName->clear();
     lblTotFiles->clear();

@@ -1,6 +1,6 @@
 // A mixed album through real runs of the converter window, into each of the formats a user converts to
 // most: every output keeps its title, artist, album artist, track and total, lyrics and cover bytes, as
-// mutagen reads them back.
+// mutagen reads them back; a damaged file in the middle is reported and the run goes on past it.
 #include "CarryFixtures.h"
 #include "RunFixture.h"
 
@@ -14,6 +14,8 @@ struct Song {
     const char* name;
     QStringList codec; // ffmpeg's arguments after the tone
 };
+
+const char* const Damaged = "04b Damaged.flac";
 
 const Song Album[] = {
     {"01 Lossless.flac", {"-c:a", "flac"}},   {"02 Vorbis.ogg", {"-c:a", "libvorbis"}},
@@ -41,6 +43,7 @@ protected:
             ASSERT_TRUE(fixtures::FfmpegConvert(tone, path, song.codec)) << song.name;
             ASSERT_TRUE(carry::Retag(carry::TagSourceScript, path, values(track), {picture})) << song.name;
         }
+        ASSERT_TRUE(fixtures::WriteFile(input(Damaged), QByteArray(3000, 'x')));
     }
 
     static QJsonObject values(int track)
@@ -79,12 +82,17 @@ TEST_F(AlbumRun, EveryOutputFormatKeepsEveryTagOfEverySong)
         QStringList names;
         for (const Song& song : Album)
             names << QLatin1String(song.name);
+        names.insert(4, QLatin1String(Damaged));
         queue(names);
         window.TurnOn(f.format);
+        ContinueOnError = 1;
         window.lstQueue->setCurrentRow(0);
         window.btnStartConversion->click();
         ASSERT_TRUE(waitForMessage());
-        ASSERT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+        ASSERT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder +
+                                        "\r\n7 of 8 converted; failed:\r\n" +
+                                        QDir::toNativeSeparators(input(Damaged)) +
+                                        ": not audio that can be read, or damaged"});
         QStringList written;
         for (const Song& song : Album)
             written << folder + "/out/" + QFileInfo(QLatin1String(song.name)).completeBaseName() + "." +

@@ -62,10 +62,11 @@ protected:
     void TearDown() override { filepick::ShowPickerMessage = nullptr; }
 
     QString input(const QString& name) const { return folder + "/in/" + name; }
+    // Paths under the input folder; the queue shows their file names.
     void queue(const QStringList& names)
     {
         for (const QString& name : names) {
-            window.lstQueue->addItem(name);
+            window.lstQueue->addItem(QFileInfo(name).fileName());
             window.lstFullFileName->addItem(input(name));
         }
         window.btnStartConversion->setEnabled(true);

@@ -185,6 +185,7 @@ TEST_F(AacRun, AFailedEncodeEndsTheRunWithItsError)
     ASSERT_TRUE(fixtures::WriteToneWav(input("skipped.wav"), 440, 0.5));
     queue({"broken.m4a", "after.wav", "skipped.wav"});
     window.TurnOn(OutputFormat::M4A);
+    ContinueOnError = 0; // errors stop the run
     ModalDriver driver; // the folder dialog of the reload, should one open
     window.btnStartConversion_Click();
     ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2; }, 60000));
@@ -192,7 +193,7 @@ TEST_F(AacRun, AFailedEncodeEndsTheRunWithItsError)
                                   .arg(recorder::ActiveSoundRecorder::ConvertInputUnreadable));
     EXPECT_TRUE(messages.at(1).startsWith("Velbrook: Conversion aborted, files saved in "));
     EXPECT_TRUE(outputs().isEmpty());
-    EXPECT_EQ(window.lstQueue->currentRow(), 2); // two entries past the failed one
+    EXPECT_EQ(window.lstQueue->currentRow(), 1); // the entry after the failed one
     EXPECT_EQ(window.State(), frmDialog::RunState::Idle);
     EXPECT_FALSE(window.Scroller->isVisible());
 }
@@ -208,7 +209,8 @@ TEST_F(AacRun, CancelStopsAnEncodeAtOnce)
     EXPECT_FALSE(window.ProgressConvert->isVisibleTo(&window));
     window.btnAbort->click();
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(messages,
+              QStringList{"Audio Converter: Conversion aborted. Files saved in " + OutputFolder + "\r\n0 of 1 converted"});
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_TRUE(window.ProgressConvert->isVisibleTo(&window));
 }

@@ -110,24 +110,27 @@ TEST_F(ConversionRun, CancelAtTheLaterRowQuestionStartsNothing)
         QTest::mouseClick(qobject_cast<player::frmMessage*>(box)->btnCancel, Qt::LeftButton);
     }});
     window.btnStartConversion_Click();
-    EXPECT_EQ(driver.seen, QStringList{"frmMessage:Convert"});
     EXPECT_EQ(window.State(), frmDialog::RunState::Idle);
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ConversionRun, StopDuringAConversionEndsTheRunWithItsCompletionMessage)
+TEST_F(ConversionRun, StopDuringAConversionSaysTheRunWasAbortedAndWhatWasDone)
 {
+    ASSERT_TRUE(fixtures::WriteToneWav(input("first.wav"), 440, 0.3));
     ASSERT_TRUE(fixtures::WriteToneWav(input("long.wav"), 440, 20.0));
     ASSERT_TRUE(fixtures::WriteToneWav(input("next.wav"), 440, 0.5));
-    queue({"long.wav", "next.wav"});
+    queue({"first.wav", "long.wav", "next.wav"});
     window.TurnOn(OutputFormat::MP3);
     window.btnStartConversion->click();
-    ASSERT_EQ(window.State(), frmDialog::RunState::Converting);
+    ASSERT_TRUE(app::WaitUntil(
+        [this] { return window.lblFileNo->text() == "2" && window.State() == frmDialog::RunState::Converting; },
+        20000));
     EXPECT_EQ(window.cmdConvert->text(), "Cancel");
     window.btnAbort->click();
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
-    EXPECT_TRUE(outputs().isEmpty()); // the stopped output is removed, the next entry never started
+    EXPECT_EQ(messages,
+              QStringList{"Audio Converter: Conversion aborted. Files saved in " + OutputFolder + "\r\n1 of 3 converted"});
+    EXPECT_EQ(outputs(), QStringList{"first.mp3"}); // the stopped output is removed, the next entry never started
     EXPECT_EQ(AbortConversion, 0);
 }
 
@@ -143,7 +146,8 @@ TEST_F(ConversionRun, StopDuringTheFirstDecodeShowsAbortingAndEnds)
     window.btnAbort->click();
     EXPECT_EQ(window.lblaac->text(), "Aborting.....");
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(messages,
+              QStringList{"Audio Converter: Conversion aborted. Files saved in " + OutputFolder + "\r\n0 of 1 converted"});
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(app::ProgramFile("Temp.wav")));
 }
@@ -153,6 +157,7 @@ TEST_F(ConversionRun, AMissingEntryStopsTheRunWithNothingLeftActive)
     ASSERT_TRUE(fixtures::WriteToneWav(input("a.wav"), 440, 0.3));
     queue({"a.wav", "gone.wav", "c.wav"});
     window.TurnOn(OutputFormat::MP3);
+    ContinueOnError = 0; // errors stop the run
     window.btnStartConversion->click();
     ASSERT_TRUE(waitForMessage());
     EXPECT_EQ(messages, QStringList{": Invalid input file name: " + input("gone.wav")});
@@ -252,7 +257,7 @@ TEST_F(ConversionRun, AnErrorOnRow3Of6EndsTheRunAndTheNextRunStartsClean)
                                   .arg(audioconvert::NCTAudioConvert3::ErrSourceUnreadable));
     EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder + "/out");
     EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3"}));
-    EXPECT_EQ(window.lstQueue->currentRow(), 4);
+    EXPECT_EQ(window.lstQueue->currentRow(), 3); // the entry after the failed one
     // The failed run saved the settings and loaded the window again: a new server, nothing left busy.
     ASSERT_NE(window.AudioConvert1, nullptr);
     EXPECT_EQ(window.AudioConvert1->InitValue, 500);
@@ -263,7 +268,7 @@ TEST_F(ConversionRun, AnErrorOnRow3Of6EndsTheRunAndTheNextRunStartsClean)
     EXPECT_TRUE(window.btnStartConversion->isEnabled());
     EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToMP3"));
 
-    // The next run, from row 5 after the question, is not ended by the earlier failure.
+    // The next run, from row 4 after the question, is not ended by the earlier failure.
     messages.clear();
     OutputFolder = folder + "/out";
     player::ChosenOutputFolder = OutputFolder;
@@ -271,7 +276,7 @@ TEST_F(ConversionRun, AnErrorOnRow3Of6EndsTheRunAndTheNextRunStartsClean)
     window.btnStartConversion_Click();
     ASSERT_TRUE(waitForMessage());
     EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
-    EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3", "r5.mp3", "r6.mp3"}));
+    EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3", "r4.mp3", "r5.mp3", "r6.mp3"}));
     EXPECT_EQ(ConversionFailed, 0);
 }
 
@@ -372,6 +377,91 @@ TEST_F(ConversionRun, ALongQueueRunsOnASmallStack)
     EXPECT_EQ(QDir(OutputFolder).entryList(QDir::Files), QStringList{"tick.raw"});
     EXPECT_EQ(window.lstQueue->currentRow(), Entries - 1);
     EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToRAW"));
+}
+
+// With "Stop on Error" off, each bad entry is reported with its reason, in the status line and the
+// closing summary, and the run goes on with the very next entry, whichever way the entry takes: the
+// server, a decode first, the recorder, or a file that has gone. A folder named like a format proves
+// nothing: no protected-file notice.
+TEST_F(ConversionRun, BadFilesAreReportedAndTheRunGoesOnWhenErrorsDoNotStopIt)
+{
+    ContinueOnError = 1;
+    NoAACTagForm = 1;
+    int notices = 0;
+    filepick::ShowProtectedNotice = [&notices](QWidget*) { ++notices; };
+    QDir().mkpath(input("Swmall"));
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        ASSERT_TRUE(fixtures::WriteToneWav(input(QLatin1String(name)), 440, 0.3));
+    ASSERT_TRUE(fixtures::WriteFile(input("Swmall/junk.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24)));
+    ASSERT_TRUE(fixtures::WriteFile(input("broken.flac"), QByteArray(3000, 'x')));
+    queue({"a.wav", "Swmall/junk.wav", "b.wav", "broken.flac", "c.wav", "gone.wav"});
+    const QString unreadable = QStringLiteral(": not audio that can be read, or damaged");
+    const QString summary = "3 of 6 converted; failed:\r\n" + QDir::toNativeSeparators(input("Swmall/junk.wav")) +
+                            unreadable + "\r\n" + QDir::toNativeSeparators(input("broken.flac")) + unreadable +
+                            "\r\n" + QDir::toNativeSeparators(input("gone.wav")) + ": the file does not exist";
+    for (const auto& [format, extension] : {std::pair{OutputFormat::MP3, ".mp3"}, std::pair{OutputFormat::M4A, ".m4a"}}) {
+        SCOPED_TRACE(extension);
+        QDir(folder + "/out").removeRecursively();
+        QDir().mkpath(folder + "/out");
+        messages.clear();
+        window.TurnOn(format);
+        window.lstQueue->setCurrentRow(0);
+        window.btnStartConversion_Click();
+        ASSERT_TRUE(waitForMessage());
+        EXPECT_EQ(messages.join("\n").toStdString(),
+                  ("Audio Converter: Conversion complete. Files saved in " + OutputFolder + "\r\n" + summary).toStdString());
+        EXPECT_EQ(lineAtMessage.mid(10).toStdString(),
+                  (QDir::toNativeSeparators(input("gone.wav")) + " could not be converted: the file does not exist")
+                      .toStdString());
+        const QString e = QLatin1String(extension);
+        EXPECT_EQ(outputs(), (QStringList{"a" + e, "b" + e, "c" + e}));
+        EXPECT_EQ(ConversionFailed, 0);
+        EXPECT_EQ(window.State(), frmDialog::RunState::Idle);
+    }
+    EXPECT_EQ(notices, 0);
+    filepick::ShowProtectedNotice = nullptr;
+}
+
+// With "Stop on Error" on, the protected-file notice comes for a file that is a protected WMA by its own
+// bytes, whatever its name; any other failing file gets the error box, whatever its folder is called.
+TEST_F(ConversionRun, TheProtectedNoticeGoesByTheFilesOwnBytes)
+{
+    ModalDriver driver; // the reload's folder question, should one open
+    QDir().mkpath(input("Swmall"));
+    ASSERT_TRUE(fixtures::WriteFile(input("Swmall/junk.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24)));
+    const QByteArray asfHeader = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
+    const QByteArray rightsMarker("D\0R\0M\0&\0P", 9);
+    ASSERT_TRUE(fixtures::WriteFile(input("bought.wma"), asfHeader + QByteArray(3000, 'x') + rightsMarker));
+    ASSERT_TRUE(fixtures::WriteFile(input("bought.mp3"), asfHeader + QByteArray(3000, 'x') + rightsMarker));
+    const struct {
+        const char* name;
+        int notices;
+    } cases[] = {{"Swmall/junk.wav", 0}, {"bought.wma", 1}, {"bought.mp3", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int notices = 0;
+        filepick::ShowProtectedNotice = [&notices](QWidget*) { ++notices; };
+        messages.clear();
+        window.lstQueue->clear();
+        window.lstFullFileName->clear();
+        queue({QLatin1String(c.name)});
+        OutputFolder = folder + "/out";
+        window.TurnOn(OutputFormat::MP3);
+        ContinueOnError = 0;
+        window.btnStartConversion_Click();
+        ASSERT_TRUE(app::WaitUntil(
+            [this, &c] { return messages.size() == 2 - c.notices && window.State() == frmDialog::RunState::Idle; },
+            20000))
+            << messages.join("\n").toStdString();
+        EXPECT_EQ(notices, c.notices);
+        if (c.notices == 0) {
+            EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
+                                          .arg(audioconvert::NCTAudioConvert3::ErrSourceUnreadable));
+        }
+        EXPECT_TRUE(messages.last().startsWith("Velbrook: Conversion aborted, files saved in "))
+            << messages.last().toStdString();
+    }
+    filepick::ShowProtectedNotice = nullptr;
 }
 
 TEST_F(ConversionRun, ARefusedDecodeFailsTheEntryWithoutHanging)

@@ -1,0 +1,30 @@
+#pragma once
+// What one conversion run did, told to the user at its end: how many of its entries were converted, and
+// each failed entry with the reason. GUI thread.
+
+#include <QString>
+#include <QStringList>
+
+namespace converter {
+
+// The reason behind a failure code of the conversion server or the recorder (they share their codes).
+QString FailureReason(int code);
+
+class RunReport {
+public:
+    // A run over `entries` queue entries begins: nothing converted, nothing failed.
+    void Begin(int entries);
+    void Converted() { ++m_converted; }
+    // An entry failed: the line that names it and says why.
+    QString Failed(const QString& entry, const QString& reason);
+    bool AnyFailed() const { return !m_failed.isEmpty(); }
+    // "n of m converted", then "; failed:" and one line per failed entry when any failed.
+    QString Summary() const;
+
+private:
+    int m_entries = 0;
+    int m_converted = 0;
+    QStringList m_failed; // "path: reason"
+};
+
+} // namespace converter
