@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTimer>
 #include <QLabel>
@@ -172,6 +173,19 @@ void frmDialog::buildFormat()
     SetTwips(bar, 720, 4080, 5565, 210);
     lblConversionFormat = TwipsLabel(this, QStringLiteral("lblConversionFormat"), QString(), 720, 4080, 5565, 210);
     lblConversionFormat->setAlignment(Qt::AlignCenter);
+    // The bar is as wide as the design's small font needed; a wider system font gets smaller until every
+    // format's caption fits whole.
+    QFont captionFont = lblConversionFormat->font();
+    const auto fits = [&] {
+        const QFontMetrics metrics(captionFont);
+        for (const QuickFormat& quick : QuickFormats)
+            if (metrics.horizontalAdvance(QLatin1String(quick.itemCaption)) > lblConversionFormat->width() - 4)
+                return false;
+        return true;
+    };
+    while (!fits() && captionFont.pixelSize() > 8)
+        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    lblConversionFormat->setFont(captionFont);
     btnChangeFormat = Button(this, QStringLiteral("btnChangeFormat"), QStringLiteral("Change"), 2895, 4395, 1110, 330);
 
     mnuFormats = new QMenu(QStringLiteral("Formats"), this);
@@ -240,7 +254,13 @@ void frmDialog::buildBottom()
     // The decode's notice, where the item bar stands while it is hidden.
     lblaac = TwipsLabel(this, QStringLiteral("lblaac"), QString(), 1695, 6390, 4530, 210);
     lblaac->hide();
-    viewEvent = TwipsLabel(this, QStringLiteral("viewEvent"), QString(), 375, 5820, 6285, 210);
+    // The events frame lies outside the window's client area: the run writes its status line there, but the
+    // user never sees it (it would sit over the output folder's line).
+    auto* events = new QFrame(this);
+    events->setObjectName(QStringLiteral("frmEvent"));
+    SetTwips(events, 375, 5820, 6285, 210);
+    events->hide();
+    viewEvent = TwipsLabel(events, QStringLiteral("viewEvent"), QString(), 0, 0, 6285, 210);
 
     btnStartConversion =
         Button(this, QStringLiteral("btnStartConversion"), QStringLiteral("Start"), 2235, 7020, 1110, 330);

@@ -158,7 +158,7 @@ void frmDialog2::runLoad()
         lblStart->setText(QString::number(Run.PunchIn));
     }
     NCTWavPlayer1->setRecordGain(Gain->value() * 655.35);
-    ResetStatus();
+    ResetEditorStatus();
     NCTWavPlayer1->setPlaybackVolume(Volume->value() * 655.35);
     // Open reports the master control before it returns, so the ids are there for GetVolume
     Mixer->Open();
@@ -244,7 +244,7 @@ void frmDialog2::setBusyCaption(const QString& caption)
     lblProgress->setText(caption.isEmpty() ? QStringLiteral("Progress") : caption);
 }
 
-void frmDialog2::ResetStatus()
+void frmDialog2::ResetEditorStatus()
 {
     Check6->setChecked(NCTWavPlayer1->AutoGainControl);
     Run.Paused = false;

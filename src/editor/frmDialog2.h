@@ -195,7 +195,7 @@ public:
 
     // ---- Status ----
     void UpdateStatusBar();
-    void ResetStatus();
+    void ResetEditorStatus();
     void ClearInfo();
     void PickMicrophoneLine();
     void OnProgress(int percent);

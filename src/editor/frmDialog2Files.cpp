@@ -113,7 +113,7 @@ void frmDialog2::OpenPicked(const QString& path)
         return;
     NCTWavPlayer1->Close();
     setCursor(Qt::WaitCursor);
-    ResetStatus();
+    ResetEditorStatus();
     const QString type = QFileInfo(path).suffix().toUpper();
     if (tags::IsMp4Type(type))
         GetM4AID3(path);
@@ -152,7 +152,7 @@ void frmDialog2::CloseSound()
         return;
     NCTWavPlayer1->Stop();
     NCTWavPlayer1->Close();
-    ResetStatus();
+    ResetEditorStatus();
     app::CurrentOutputFile.clear();
     setWindowTitle(QStringLiteral("Audio Editor"));
     setPasteFromFileEnabled(false);

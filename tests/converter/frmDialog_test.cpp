@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,21 @@ TEST_F(ConverterWindow, TheFormatsPopUpChoosesAQuickFormat)
     window.lblSaveDir->setText("stale");
     window.UpdateSaveLable();
     EXPECT_EQ(window.lblSaveDir->text(), QDir::toNativeSeparators(OutputFolder));
+}
+
+TEST_F(ConverterWindow, EveryFormatCaptionFitsItsBarAndTheStatusLineCoversNothing)
+{
+    frmDialog window(nullptr);
+    window.Form_Load();
+    window.show();
+    const QFontMetrics metrics(window.lblConversionFormat->font());
+    for (QAction* item : window.mnuTo)
+        EXPECT_LE(metrics.horizontalAdvance(item->text()), window.lblConversionFormat->width()) << item->text().toStdString();
+
+    // The run's status line is written but lies outside what the user sees, so it never covers the folder line.
+    window.ShowEvent("Start ConvertToMP3");
+    EXPECT_TRUE(window.viewEvent->text().endsWith("Start ConvertToMP3"));
+    EXPECT_FALSE(window.viewEvent->isVisibleTo(&window));
 }
 
 TEST_F(ConverterWindow, SelectFilesFillsBothListsAndTheQueueStaysPaired)

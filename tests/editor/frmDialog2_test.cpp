@@ -128,7 +128,7 @@ TEST(frmDialog2, ToolbarFitsTheWindowAndTheLevelsFollowTheControl)
 
     // the AGC box mirrors the control both ways
     e.wave().AutoGainControl = false;
-    e.window.ResetStatus();
+    e.window.ResetEditorStatus();
     EXPECT_FALSE(e.window.Check6->isChecked());
     e.window.Check6->setChecked(true);
     EXPECT_TRUE(e.wave().AutoGainControl);
