@@ -127,7 +127,10 @@ bool SongTable::Insert(const SongRecord& record)
     query.prepare(QStringLiteral("INSERT INTO SongData VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& value : record.fields)
         query.addBindValue(value.isNull() ? QVariant(QMetaType::fromType<QString>()) : value);
-    return query.exec();
+    if (query.exec())
+        return true;
+    m_error = query.lastError().databaseText();
+    return false;
 }
 
 bool SongTable::BeginBatch() { return m_open && connection().transaction(); }
@@ -139,8 +142,16 @@ bool SongTable::EndBatch()
     QSqlDatabase db = connection();
     if (db.commit())
         return true;
+    m_error = db.lastError().databaseText();
     db.rollback();
     return false;
+}
+
+void SongTable::CancelBatch()
+{
+    // SQLite may have rolled the batch back already after a full disk; a second rollback is harmless.
+    if (m_open)
+        connection().rollback();
 }
 
 } // namespace database

@@ -36,13 +36,18 @@ public:
 
     bool DeleteAll();
     bool Insert(const SongRecord& record);
-    // Groups the inserts of one folder; a failed commit rolls back.
+    // Groups the inserts of one folder; a failed commit rolls back, and so does CancelBatch: either way
+    // none of the batch's inserts is kept.
     bool BeginBatch();
     bool EndBatch();
+    void CancelBatch();
+    // SQLite's own words for the last failed Insert or EndBatch ("database or disk is full").
+    QString lastError() const { return m_error; }
 
 private:
     QString m_name; // the connection's own name
     bool m_open = false;
+    QString m_error;
 };
 
 } // namespace database

@@ -111,6 +111,8 @@ private:
     void DoSearch();
     void addFile(const QString& fullPath);
     void walkFinished();
+    void endBatch();
+    void dropBatch();
     void setWalkLock(bool locked);
 
     player::frmPlayerMain& m_player;
@@ -121,6 +123,9 @@ private:
     QSet<QString> m_knownPaths;
     qint64 m_walkTotal = 0;
     bool m_batchOpen = false;
+    QStringList m_batchPaths; // inserted in the open batch, not yet committed
+    qint64 m_notStored = 0;   // new files the update could not store
+    QString m_storeError;
     bool m_closeAfterWalk = false;
     bool m_adding = false;
 };

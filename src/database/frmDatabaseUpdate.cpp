@@ -1,5 +1,6 @@
 // The song database's update: a walk of the chosen folder tree that adds one record per new file of a
-// ticked type, yielding to the event loop once per folder; Abort ends it at the next folder.
+// ticked type, yielding to the event loop once per folder; Abort ends it at the next folder. A record
+// counts once it is committed: a batch that fails (a full disk) is taken off the count and reported.
 #include "database/frmDatabase.h"
 
 #include "database/DatabaseState.h"
@@ -50,6 +51,9 @@ void frmDatabase::DoSearch()
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_knownPaths.insert(m_model->index(row, column).data().toString());
     m_walkTotal = m_model->rowCount();
+    m_batchPaths.clear();
+    m_notStored = 0;
+    m_storeError.clear();
     const QString pattern = TypeFilePattern;
     const bool subFolders = DatabaseIncludeSubfolders != 0;
     delete m_walk;
@@ -60,8 +64,7 @@ void frmDatabase::DoSearch()
         DatabaseWalkRunning = -1;
         lblSearching->setText(folder);
         // One transaction per folder: a folder's records are written together.
-        if (m_batchOpen)
-            m_table.EndBatch();
+        endBatch();
         m_batchOpen = m_table.BeginBatch();
     });
     connect(m_walk, &filepick::FolderWalk::fileFound, this,
@@ -77,8 +80,19 @@ void frmDatabase::addFile(const QString& fullPath)
         return;
     SongRecord record = RecordForFile(fullPath);
     ReadSongTags(fullPath, record);
-    if (!m_table.Insert(record))
+    if (!m_table.Insert(record)) {
+        ++m_notStored;
+        m_storeError = m_table.lastError();
+        // SQLite may have undone the whole batch with the failed insert: undo it for certain, then go on.
+        if (m_batchOpen) {
+            m_table.CancelBatch();
+            dropBatch();
+            m_batchOpen = m_table.BeginBatch();
+        }
         return;
+    }
+    if (m_batchOpen)
+        m_batchPaths << fullPath;
     m_knownPaths.insert(fullPath);
     ++m_walkTotal;
     lblRecords->setText(QString::number(m_walkTotal));
@@ -94,18 +108,42 @@ void frmDatabase::cmdAbort_Click()
         m_walk->stop();
 }
 
+void frmDatabase::endBatch()
+{
+    if (m_batchOpen && !m_table.EndBatch()) {
+        m_storeError = m_table.lastError();
+        dropBatch();
+    }
+    m_batchOpen = false;
+    m_batchPaths.clear();
+}
+
+void frmDatabase::dropBatch()
+{
+    m_notStored += m_batchPaths.size();
+    m_walkTotal -= m_batchPaths.size();
+    for (const QString& path : std::as_const(m_batchPaths))
+        m_knownPaths.remove(path);
+    m_batchPaths.clear();
+    lblRecords->setText(QString::number(m_walkTotal));
+}
+
 void frmDatabase::walkFinished()
 {
-    if (m_batchOpen)
-        m_table.EndBatch();
-    m_batchOpen = false;
+    endBatch();
     DatabaseWalkRunning = 0;
     UpdateRecordCount();
-    bool isNumber = false;
-    const qint64 shown = lblRecords->text().trimmed().toLongLong(&isNumber);
-    QMessageBox::information(this, QStringLiteral("Auto Update"),
-                             QStringLiteral("Database updated - ") + QString::number(isNumber ? shown : 0) +
-                                 QStringLiteral(" titles found"));
+    // 0 when the label holds no number.
+    const QString found = QString::number(lblRecords->text().trimmed().toLongLong()) +
+                          QStringLiteral(" titles found");
+    if (m_notStored > 0)
+        QMessageBox::warning(this, QStringLiteral("Auto Update"),
+                             QStringLiteral("Database update failed - %1 new titles could not be stored (%2)\n")
+                                     .arg(m_notStored)
+                                     .arg(m_storeError) +
+                                 found);
+    else
+        QMessageBox::information(this, QStringLiteral("Auto Update"), QStringLiteral("Database updated - ") + found);
     OrderData();
     player::DatabaseUpdating = 0;
     unsetCursor();

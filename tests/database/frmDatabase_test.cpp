@@ -174,6 +174,43 @@ TEST_F(DatabaseWindow, UpdateWalksSubFoldersLastToFirstAndAddsOnlyNewFiles)
     EXPECT_EQ(said.texts, QStringList{QStringLiteral("No filters selected")});
 }
 
+// A full disk (the file may not grow past a few pages): the closing box says the update failed, why, and
+// counts only the titles that were stored.
+TEST_F(DatabaseWindow, AFullDiskIsReportedWithWhatWasStored)
+{
+    const int perFolder = 100;
+    for (const char* folder : {"A", "B", "C"}) {
+        for (int i = 0; i < perFolder; ++i)
+            touch(QStringLiteral("Songs/%1/%2 %3.wav").arg(QLatin1String(folder), QString(80, u'x')).arg(i));
+    }
+    touch(QStringLiteral("Old/old.wav"));
+    auto db = open();
+    update(*db, root + QStringLiteral("/Old"));
+    QSqlQuery pages(QStringLiteral("PRAGMA page_count"), db->table().connection());
+    ASSERT_TRUE(pages.next());
+    const int room = pages.value(0).toInt() + 4;
+    ASSERT_TRUE(QSqlQuery(db->table().connection()).exec(QStringLiteral("PRAGMA max_page_count = %1").arg(room)));
+
+    const QStringList boxes = update(*db, root + QStringLiteral("/Songs"));
+    const QStringList files = stored(*db, File);
+    const qsizetype kept = files.size();
+    EXPECT_EQ(files.value(0), QStringLiteral("old")) << "the records stored before stay";
+    EXPECT_GT(kept, 1);
+    EXPECT_LT(kept, 3 * perFolder);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first(), QStringLiteral("Auto Update: Database update failed - %1 new titles could not be stored "
+                                            "(database or disk is full)\n%2 titles found")
+                                 .arg(3 * perFolder + 1 - kept)
+                                 .arg(kept));
+    EXPECT_EQ(db->lblRecords->text(), QString::number(kept));
+    EXPECT_EQ(player::DatabaseUpdating, 0);
+
+    // Room again: the next update stores the rest and says so as usual.
+    ASSERT_TRUE(QSqlQuery(db->table().connection()).exec(QStringLiteral("PRAGMA max_page_count = 100000")));
+    EXPECT_EQ(update(*db, root + QStringLiteral("/Songs")),
+              QStringList{QStringLiteral("Auto Update: Database updated - %1 titles found").arg(3 * perFolder + 1)});
+}
+
 TEST_F(DatabaseWindow, AbortEndsTheWalkAtTheNextFolderAndTheCloseBoxAborts)
 {
     for (int i = 0; i < 40; ++i)
