@@ -1,7 +1,7 @@
 // Opening, new, close, paste from file, the end of a conversion, and the toolbar's Save and Convert.
 #include "editor/frmDialog2.h"
 
-#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "editor/EditorState.h"
@@ -48,13 +48,13 @@ const char* const SaveFilters[] = {"Wav Files (*.wav)|*.wav", "MP3 Files (*.mp3)
 } // namespace
 
 // The editor's working files live in one private folder of the program's Temp folder, never beside the
-// user's music; it goes when the program ends.
+// user's music; it goes when the program ends (after a crash, at the next start).
 QString frmDialog2::workFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder || !folder->isValid())
-        folder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/editor-XXXXXX"));
-    return folder->isValid() ? folder->path() : app::TempFolder();
+        folder = std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/editor-XXXXXX"));
+    return folder->isValid() ? folder->path() : app::RunFolder();
 }
 
 namespace {

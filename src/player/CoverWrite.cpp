@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "app/CdText.h"
+#include "app/RunFolder.h"
 #include "tagattr/ID3VX.h"
 #include "tags/PlayerTags.h"
 
@@ -21,7 +22,7 @@ bool PasteCoverInto(tagattr::ID3VX& cTags, const QString& songPath, const QImage
     if (!CanPasteCover(tags::PlayerTags::nTag(songPath)) || cover.isNull())
         return false;
     // A fresh file for each paste, so that a picture that could not be made never hands over an older one.
-    QTemporaryFile jpeg(app::TempFolder() + QStringLiteral("/CTempPic-XXXXXX.jpg"));
+    QTemporaryFile jpeg(app::RunFolder() + QStringLiteral("/CTempPic-XXXXXX.jpg"));
     if (!jpeg.open() || !cover.save(&jpeg, "JPG"))
         return false;
     jpeg.close();

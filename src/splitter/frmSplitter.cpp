@@ -1,7 +1,7 @@
 #include "splitter/frmSplitter.h"
 
-#include "app/AppFolder.h"
 #include "app/LoadedWindows.h"
+#include "app/RunFolder.h"
 #include "app/Twips.h"
 #include "app/Wait.h"
 #include "commondialog/CommonDialog.h"
@@ -206,7 +206,7 @@ void frmSplitter::mnuFileLoad_Click()
 void frmSplitter::convertIntoEditor(const QString& path)
 {
     // A private scratch WAV per conversion, removed once the recorder has taken it in.
-    QTemporaryFile scratch(app::TempFolder() + QStringLiteral("/nTemp-XXXXXX.wav"));
+    QTemporaryFile scratch(app::RunFolder() + QStringLiteral("/nTemp-XXXXXX.wav"));
     scratch.setAutoRemove(false);
     const QString scratchPath = scratch.open() ? scratch.fileName() : QString();
     scratch.close();

@@ -1,6 +1,6 @@
 #include "tagtools/frmID3.h"
 
-#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 #include "app/SharedState.h"
 #include "filepick/DriveList.h"
 #include "filepick/FileList.h"
@@ -52,7 +52,7 @@ QLabel* Picture(QWidget* parent, const QString& name, int side)
 } // namespace
 
 frmID3::frmID3(QWidget* parent)
-    : QDialog(parent), m_Scratch(std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/id3-XXXXXX")))
+    : QDialog(parent), m_Scratch(std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/id3-XXXXXX")))
 {
     setObjectName(QStringLiteral("frmID3"));
     setWindowTitle(QStringLiteral("MP3, WMA Tag Editor"));

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,29 @@ int Run(const QString& program, const QStringList& arguments, QByteArray* output
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+std::unique_ptr<QProcess> StartChildTest(const QString& test, const QStringList& environment)
+{
+    auto child = std::make_unique<QProcess>();
+    QStringList entries = QProcess::systemEnvironment();
+    entries << QStringLiteral("KORVANE_TEST_SHARED_HOME=") + qEnvironmentVariable("KORVANE_HOME") << environment;
+    child->setEnvironment(entries);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    child->waitForStarted(10000);
+    return child;
+}
+
+bool ChildTestKilled(const QString& test, const QStringList& environment)
+{
+    const std::unique_ptr<QProcess> child = StartChildTest(test, environment);
+    if (!child->waitForFinished(60000)) {
+        child->kill();
+        child->waitForFinished(1000);
+        return false;
+    }
+    return child->exitStatus() == QProcess::CrashExit;
 }
 
 bool FfmpegConvert(const QString& source, const QString& target, const QStringList& arguments)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fixtures {
@@ -26,6 +29,12 @@ bool WriteClickTrackWav(const QString& path, double bpm, double seconds, int rat
 
 // Runs a program; returns its exit code, or -1 when it could not run or timed out. Output is stdout.
 int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 120000);
+// Starts one test of this test program ("Suite.Name") in a child process that works in this process's
+// program folder, with extra environment entries ("NAME=value"). Crash tests run their step there and
+// kill it, or let it kill itself.
+std::unique_ptr<QProcess> StartChildTest(const QString& test, const QStringList& environment = {});
+// Runs such a child to its end; true when a signal killed it.
+bool ChildTestKilled(const QString& test, const QStringList& environment = {});
 // ffmpeg -y -v error -i source <arguments> target
 bool FfmpegConvert(const QString& source, const QString& target, const QStringList& arguments = {});
 // Runs python3 with a script given as text; argv[1..] are the arguments.

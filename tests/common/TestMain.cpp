@@ -13,7 +13,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KORVANE_AUDIO"))
         qputenv("KORVANE_AUDIO", "null");
     QTemporaryDir home;
-    qputenv("KORVANE_HOME", home.path().toUtf8());
+    // A child that a test starts (fixtures::StartChildTest) works in its parent's program folder.
+    const QByteArray shared = qgetenv("KORVANE_TEST_SHARED_HOME");
+    qputenv("KORVANE_HOME", shared.isEmpty() ? home.path().toUtf8() : shared);
     // Web views render in software: test machines have no GPU.
     if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");

@@ -1,5 +1,6 @@
 // The audio editor window on the offscreen platform: status texts, progress and timers, transport and
 // punch, the commands' busy frame, and opening real files through the window's own recorder.
+#include "app/RunFolder.h"
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
 #include "editor/EditorState.h"
@@ -323,8 +324,7 @@ TEST(frmDialog2, OpensAnySoundAt44100StereoThroughTheRecorder)
         EXPECT_GT(fixtures::ProbeDuration(path), 1.29);
         EXPECT_EQ(e.window.Run.SourceFile, path);
         EXPECT_TRUE(e.window.mnuPasteFromFile->isEnabled());
-        EXPECT_TRUE(
-            e.window.Run.WorkingFile.startsWith(qEnvironmentVariable("KORVANE_HOME") + QStringLiteral("/Temp/editor-")));
+        EXPECT_TRUE(e.window.Run.WorkingFile.startsWith(app::RunFolder() + QStringLiteral("/editor-")));
     }
 
     // a damaged file after a good one: the message, and no sound

@@ -1,6 +1,6 @@
 #include "burner/LibburnWriter.h"
 
-#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +89,7 @@ bool LibburnWriter::write(const QStringList& tracks, BurnStatus& status, QString
         return false;
     }
     status.phase = BurnStatus::Preparing;
-    QTemporaryDir work(QDir(app::TmpFilesFolder()).filePath(QStringLiteral("burn-XXXXXX")));
+    QTemporaryDir work(app::RunFolder() + QStringLiteral("/burn-XXXXXX"));
     if (!work.isValid()) {
         error = work.errorString();
         return false;

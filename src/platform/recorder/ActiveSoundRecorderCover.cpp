@@ -3,7 +3,7 @@
 // reports it.
 #include "recorder/ActiveSoundRecorder.h"
 
-#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 #include "recorder/AlbumCoverHook.h"
 
 #include <QBuffer>
@@ -91,7 +91,7 @@ void ActiveSoundRecorder::stopCoverFetch(int drive)
 bool ActiveSoundRecorder::coverFolder()
 {
     if (!m_coverFolder)
-        m_coverFolder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/cover-XXXXXX"));
+        m_coverFolder = std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/cover-XXXXXX"));
     return m_coverFolder->isValid();
 }
 

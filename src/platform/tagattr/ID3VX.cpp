@@ -1,6 +1,6 @@
 #include "tagattr/ID3VX.h"
 
-#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 #include "tagattr/AsfAttributes.h"
 #include "tagattr/Mp3Attributes.h"
 #include "tags/SafeRewrite.h"
@@ -146,7 +146,7 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
         return Failed;
     const QList<TagAttribute> attributes = held->List();
     if (!m_BinaryFolder) {
-        m_BinaryFolder = std::make_unique<QTemporaryDir>(app::TempFolder() + QStringLiteral("/attributes-XXXXXX"));
+        m_BinaryFolder = std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/attributes-XXXXXX"));
         m_ValueFile = -1;
     }
     if (!m_BinaryFolder->isValid()) {

@@ -1,0 +1,92 @@
+#include "app/RunFolder.h"
+
+#include "app/AppFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace app {
+
+namespace {
+
+QString RunsFolder() { return TempFolder() + QStringLiteral("/Runs"); }
+
+const QString kLockSuffix = QStringLiteral(".lock");
+
+// The lock at path when no running instance holds it (a lock whose process is gone is taken over).
+std::unique_ptr<QLockFile> TakeLock(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // stale only when its process is gone: a run may last for days
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
+
+// A run's folder and its lock; the folder goes before the lock lets go of it.
+struct Run {
+    QString folder;
+    std::unique_ptr<QLockFile> lock;
+    ~Run() { QDir(folder).removeRecursively(); }
+};
+
+} // namespace
+
+QString RunFolder()
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<Run>> runs; // by Runs folder: a test may move the program folder
+    const QString parent = RunsFolder();
+    std::lock_guard<std::mutex> held(guard);
+    std::unique_ptr<Run>& run = runs[parent];
+    for (int attempt = 0; !run && attempt < 8 && QDir().mkpath(parent); ++attempt) {
+        const QString id = QStringLiteral("%1-%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // The lock first: a folder is never seen without the lock of the run that makes it.
+        std::unique_ptr<QLockFile> lock = TakeLock(parent + QLatin1Char('/') + id + kLockSuffix);
+        if (lock && QDir(parent).mkdir(id))
+            run.reset(new Run{parent + QLatin1Char('/') + id, std::move(lock)});
+    }
+    if (!run)
+        return TempFolder();
+    QDir().mkpath(run->folder); // made again should someone have removed it
+    return run->folder;
+}
+
+QString NextStartFolder()
+{
+    const QString folder = RunsFolder() + QStringLiteral("/Kept");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int SweepAbandonedRuns(const std::function<bool(const QString& folder)>& salvage)
+{
+    const QDir parent(RunsFolder());
+    QSet<QString> ids;
+    for (const QString& name : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        ids.insert(name);
+    for (const QString& name : parent.entryList({QLatin1Char('*') + kLockSuffix}, QDir::Files | QDir::Hidden))
+        ids.insert(name.chopped(kLockSuffix.size()));
+    int removed = 0;
+    for (const QString& id : std::as_const(ids)) {
+        const std::unique_ptr<QLockFile> lock = TakeLock(parent.filePath(id + kLockSuffix));
+        if (!lock)
+            continue; // a running instance's
+        const QFileInfo folder(parent.filePath(id));
+        if (folder.isSymLink() || !folder.isDir())
+            continue; // a stale lock alone, removed as it is let go (and a link is never followed)
+        if ((!salvage || salvage(folder.filePath())) && QDir(folder.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace app
