@@ -1,6 +1,8 @@
 #include "tags/SafeRewrite.h"
 
-#include "app/AppFolder.h"
+#include "tags/RewriteBackup.h"
+
+#include "app/RunFolder.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -38,13 +40,6 @@ bool CopyAttributes(int fd, const struct stat& original)
     return KeepTimes(fd, original);
 }
 
-// In place, the times are the owner's to set: a song of another owner that we may write takes the time
-// of the write, as with any editor.
-bool KeepTimesWhereAllowed(int fd, const struct stat& original)
-{
-    return KeepTimes(fd, original) || errno == EPERM;
-}
-
 bool InOurGroups(gid_t group)
 {
     if (group == ::getegid())
@@ -60,8 +55,6 @@ bool InOurGroups(gid_t group)
     }
     return false;
 }
-
-bool Synced(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
 
 // Closing the last reference to a replaced song frees its blocks; where the file system discards freed
 // blocks at once, that waits on the disk for milliseconds per song. Up to eight threads do it, several
@@ -99,14 +92,14 @@ void Release(int fd)
     });
 }
 
-// Puts all of source at the start of song and cuts song there.
-bool PutBack(QFileDevice& source, QFileDevice& song, const struct stat& original)
+} // namespace
+
+bool KeepTimesWhereAllowed(int fd, const struct stat& original)
 {
-    return CopyRange(source, 0, source.size(), song) && song.resize(source.size()) && Synced(song) &&
-           KeepTimesWhereAllowed(song.handle(), original);
+    return KeepTimes(fd, original) || errno == EPERM;
 }
 
-} // namespace
+bool Synced(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
 
 bool CopyRange(QFileDevice& source, qint64 from, qint64 to, QFileDevice& out)
 {
@@ -188,8 +181,9 @@ bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write
 bool Rewrite::ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write,
                              const std::function<bool(Step)>& fail)
 {
-    const QString work = app::TempFolder() + QLatin1Char('/') + QFileInfo(m_Target).fileName();
-    QTemporaryFile fresh(work + QStringLiteral(".new-XXXXXX"));
+    // The new contents and the saved copy go in this run's working folder, where a crash leaves them for
+    // the next start to find.
+    QTemporaryFile fresh(app::RunFolder() + QLatin1Char('/') + QFileInfo(m_Target).fileName() + QStringLiteral(".new-XXXXXX"));
     if (Failing(fail, Step::Create) || !fresh.open())
         return false;
     if (Failing(fail, Step::Write) || !write(fresh))
@@ -202,9 +196,8 @@ bool Rewrite::ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write,
     if (!newBytes.open(QIODevice::ReadOnly) || !song.open(QIODevice::ReadWrite))
         return false;
 
-    QTemporaryFile backup(work + QStringLiteral(".backup-XXXXXX"));
-    if (Failing(fail, Step::Backup) || !backup.open() || !CopyRange(song, 0, song.size(), backup) ||
-        !Synced(backup) || backup.size() != m_Original.st_size)
+    Backup backup;
+    if (Failing(fail, Step::Backup) || !backup.Make(song, m_Target, m_Original))
         return false;
 
     // From here the song changes: whatever fails, its saved bytes go back.
@@ -216,8 +209,8 @@ bool Rewrite::ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write,
                          KeepTimesWhereAllowed(song.handle(), m_Original);
     if (written)
         return true;
-    if (!song.seek(0) || !PutBack(backup, song, m_Original))
-        backup.setAutoRemove(false); // the only whole copy left: keep it for the user
+    if (!backup.PutBack(song))
+        backup.Keep(); // the only whole copy left: the next start tries again
     return false;
 }
 

@@ -5,8 +5,8 @@
 // not synced first: a crash of the program leaves the old song or the new one). Otherwise (a
 // writable song in a read-only folder, a song of another owner in a shared library, a hard-linked song)
 // the song is rewritten in place: the new contents are made in the program folder's Temp, the song is
-// copied whole beside them and synced, then overwritten; any failure copies the saved bytes back, and
-// only a song that could not be restored keeps its copy in Temp. Either way the song keeps its mode,
+// copied whole beside them and synced (RewriteBackup.h), then overwritten; any failure copies the saved
+// bytes back, and a crash leaves the copy for the next start to put back. Either way the song keeps its mode,
 // owner, access and modification times (in place, the times only when we own it: only an owner may set
 // them). Any thread (one file per caller).
 
@@ -56,5 +56,10 @@ private:
 
 // Copies bytes [from, to) of source to out in blocks; false on a short read or a failed write.
 bool CopyRange(QFileDevice& source, qint64 from, qint64 to, QFileDevice& out);
+// Flushes file and syncs it to the disk.
+bool Synced(QFileDevice& file);
+// Gives fd the access and modification times of original. In place, the times are the owner's to set: a
+// song of another owner that we may write takes the time of the write, as with any editor.
+bool KeepTimesWhereAllowed(int fd, const struct stat& original);
 
 } // namespace saferewrite

@@ -1,10 +1,12 @@
 // Writes never damage a song: all or nothing, attributes kept, read-only files refused.
 #include "tags/TagFixtures.h"
 
+#include "tags/RewriteBackup.h"
 #include "tags/SafeRewrite.h"
 #include "tags/clsID3.h"
 
 #include "app/AppFolder.h"
+#include "app/RunFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +41,8 @@ QString Song(const QString& name)
     return WriteTemp(name + QStringLiteral("/song.mp3"), Tag(3, Frame("TIT2", Latin1("old title")), 0, 100) + Mp3Audio());
 }
 
-// Our own files left in the program folder's Temp.
-QStringList TempLeftovers() { return Entries(app::TempFolder()); }
+// Our own files left in this run's working folder.
+QStringList TempLeftovers() { return Entries(app::RunFolder()); }
 
 using saferewrite::Step;
 const Step kInPlaceSteps[] = {Step::Create, Step::Write, Step::Flush, Step::Backup, Step::Overwrite, Step::Truncate,
@@ -298,4 +301,105 @@ TEST(WriteSafety, WritableSongsOfOthersAndInReadOnlyFoldersAreTagged)
         EXPECT_EQ(back.Title(), QStringLiteral("by nobody")) << k.name;
         EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QStringLiteral("song.mp3")}) << k.name;
     }
+}
+
+// Run by the next test: a rewrite in place of KORVANE_CRASH_SONG that kills its own process at the step
+// KORVANE_CRASH_STEP, as a crash or kill -9 would.
+TEST(WriteSafety, KilledAtAStep)
+{
+    const QString song = qEnvironmentVariable("KORVANE_CRASH_SONG");
+    if (song.isEmpty())
+        GTEST_SKIP() << "run by ASongCutOffByAKillIsPutBackAtTheNextStart";
+    const int step = qEnvironmentVariableIntValue("KORVANE_CRASH_STEP");
+    // Larger than a file's write buffer, so that half of it is on the disk when the kill comes.
+    const QByteArray changed(100000, 'n');
+    saferewrite::Rewrite(song).Replace([&](QFileDevice& out) { return out.write(changed) == changed.size(); },
+                                       [step](Step now) {
+                                           if (static_cast<int>(now) == step)
+                                               ::raise(SIGKILL);
+                                           return false;
+                                       });
+    ADD_FAILURE() << "not killed";
+}
+
+namespace {
+
+QStringList OtherRuns()
+{
+    const QString own = QFileInfo(app::RunFolder()).fileName();
+    QStringList others = Entries(app::TempFolder() + QStringLiteral("/Runs"));
+    others.removeAll(own);
+    others.removeAll(own + QStringLiteral(".lock"));
+    return others;
+}
+
+} // namespace
+
+// A hard-linked song is rewritten in place; the writing process is killed at each step in turn. The next
+// start puts back every song that was touched, says which, and leaves nothing behind.
+TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
+{
+    const QString path = Song(QStringLiteral("killed"));
+    const QString alias = fixtures::TempPath(QStringLiteral("killed/alias.mp3"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
+    const QByteArray original = fixtures::ReadFile(path);
+    const QString song = QFileInfo(path).canonicalFilePath();
+    for (Step step : kInPlaceSteps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const bool touched = step == Step::Overwrite || step == Step::Truncate || step == Step::Sync;
+        ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
+                                              {QStringLiteral("KORVANE_CRASH_SONG=") + path,
+                                               QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(step))}));
+        if (touched)
+            EXPECT_NE(fixtures::ReadFile(path), original) << "the kill came after the song changed";
+        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+        EXPECT_EQ(restored.songs, touched ? QStringList{song} : QStringList());
+        EXPECT_EQ(restored.missing, QStringList());
+        EXPECT_EQ(fixtures::ReadFile(path), original);
+        EXPECT_EQ(fixtures::ReadFile(alias), original);
+        EXPECT_EQ(Stat(path).st_nlink, 2u);
+        EXPECT_EQ(OtherRuns(), QStringList()) << "new contents and backups of the killed run are gone";
+    }
+
+    // A song that is gone when the next start comes keeps its copy, start after start, until it can be
+    // put back.
+    ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
+                                          {QStringLiteral("KORVANE_CRASH_SONG=") + path,
+                                           QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(Step::Overwrite))}));
+    ASSERT_TRUE(QFile::remove(path) && QFile::remove(alias));
+    for (int start = 0; start < 2; ++start) {
+        const saferewrite::Restored kept = saferewrite::RecoverAbandonedRuns();
+        EXPECT_EQ(kept.songs, QStringList());
+        EXPECT_EQ(kept.missing, QStringList{song});
+        ASSERT_EQ(kept.kept.size(), 1);
+        EXPECT_TRUE(fixtures::ReadFile(kept.kept.first()).endsWith(original));
+    }
+    ASSERT_TRUE(fixtures::WriteFile(path, "replaced by something else"));
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{song});
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// A copy that could not be put back at once outlives the run that made it; the next start puts the song
+// back from it, times and all.
+TEST(WriteSafety, AKeptCopyOutlivesItsRun)
+{
+    const QString path = Song(QStringLiteral("kept"));
+    const QByteArray original = fixtures::ReadFile(path);
+    const struct timespec times[2] = {{1000000000, 5}, {1100000000, 7}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    {
+        QFile song(path);
+        ASSERT_TRUE(song.open(QIODevice::ReadWrite));
+        saferewrite::Backup backup;
+        ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
+        ASSERT_EQ(song.write("damaged"), 7);
+        backup.Keep();
+    }
+    EXPECT_EQ(TempLeftovers(), QStringList()) << "nothing in the run's own folder, which goes with the run";
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(Stat(path).st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(Stat(path).st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(OtherRuns(), QStringList());
 }
