@@ -1,7 +1,11 @@
-// The splitter's recorder on a 10-minute sound, beside ffmpeg doing the same work in the same run:
+// The splitter's recorder on a 10-minute sound, beside outside tools doing the same work in the same run:
 // loading an MP3 until the whole waveform is shown (conversion, load, analysis, first paint) beside
-// `ffmpeg -i … -f wav`, and exporting ten 1-minute splits as MP3 beside ten ffmpeg cuts with libmp3lame
-// at the same bit rate.
+// `ffmpeg -i … -f wav`; exporting ten 1-minute splits of a WAV as MP3 beside ten ffmpeg cuts with
+// libmp3lame at the same bit rate; and splitting the loaded MP3 into ten 1-minute MP3s at its own rate
+// and channels (frames copied, not encoded) beside mp3splt and `ffmpeg -c copy -f segment` at the same
+// points. Our split runs in this process after the load, whose frame scan is timed on its own
+// (BM_ScanMp3); each outside tool is one process for all ten pieces, its start included.
+#include "media/Mp3Stream.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "wavplayer/NCTWavPlayer.h"
 
@@ -75,6 +79,31 @@ void BM_FfmpegMp3ToWav(benchmark::State& state)
         }
 }
 
+// Ten 1-minute splits as MP3 at `rate`, one after another, each started by the end of the one before,
+// as the splitter's run does.
+bool ExportTenSplits(recorder::ActiveSoundRecorder& r, int rate, const QString& prefix)
+{
+    QEventLoop loop;
+    int next = 0;
+    bool failed = false;
+    const auto start = [&] {
+        int asked = rate;
+        r.Editor.ExportRange(asked, 2, 16, next * 60000, (next + 1) * 60000, g_folder + QStringLiteral("/%1%2.MP3").arg(prefix).arg(next));
+        ++next;
+    };
+    const auto c = QObject::connect(&r, &recorder::ActiveSoundRecorder::ExportDone, &loop, [&](int result) {
+        failed = failed || result != 0;
+        if (next < 10 && !failed)
+            start();
+        else
+            loop.quit();
+    });
+    start();
+    loop.exec();
+    QObject::disconnect(c);
+    return !failed;
+}
+
 void BM_ExportTenSplits(benchmark::State& state)
 {
     recorder::ActiveSoundRecorder r;
@@ -85,31 +114,70 @@ void BM_ExportTenSplits(benchmark::State& state)
     r.ExportFormat = 2;
     r.Mp3Mode = 1;
     r.Mp3Bitrate = 128000;
-    for (auto _ : state) {
-        // one after another, each started by the end of the one before, as the splitter's run does
-        QEventLoop loop;
-        int next = 0;
-        bool failed = false;
-        const auto start = [&] {
-            int rate = 44100;
-            r.Editor.ExportRange(rate, 2, 16, next * 60000, (next + 1) * 60000,
-                                 g_folder + QStringLiteral("/split%1.MP3").arg(next));
-            ++next;
-        };
-        QObject::connect(&r, &recorder::ActiveSoundRecorder::ExportDone, &loop, [&](int result) {
-            failed = failed || result != 0;
-            if (next < 10 && !failed)
-                start();
-            else
-                loop.quit();
-        });
-        start();
-        loop.exec();
-        if (failed) {
+    for (auto _ : state)
+        if (!ExportTenSplits(r, 44100, QStringLiteral("split"))) {
             state.SkipWithError("an export failed");
             return;
         }
+}
+
+void BM_CopyTenSplits(benchmark::State& state)
+{
+    recorder::ActiveSoundRecorder r;
+    if (!Load(r, g_mp3)) {
+        state.SkipWithError("the load failed");
+        return;
     }
+    r.ExportFormat = 2;
+    for (auto _ : state)
+        if (!ExportTenSplits(r, 44100, QStringLiteral("copy"))) {
+            state.SkipWithError("an export failed");
+            return;
+        }
+}
+
+void BM_ScanMp3(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!media::Mp3Stream::Scan(g_mp3)) {
+            state.SkipWithError("the scan failed");
+            return;
+        }
+}
+
+QStringList Mp3spltArguments()
+{
+    QStringList args{QStringLiteral("-q"), QStringLiteral("-d"), g_folder + QStringLiteral("/mp3splt"), QStringLiteral("-o"),
+                     QStringLiteral("piece@n"), g_mp3};
+    for (int minute = 0; minute < 10; ++minute)
+        args << QStringLiteral("%1.00").arg(minute);
+    return args << QStringLiteral("EOF");
+}
+
+void BM_Mp3splt(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!benchtools::Run(QStringLiteral("mp3splt"), Mp3spltArguments())) {
+            state.SkipWithError("mp3splt failed (is it installed?)");
+            return;
+        }
+}
+
+QStringList SegmentArguments()
+{
+    return {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_mp3,
+            QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("segment"),
+            QStringLiteral("-segment_times"), QStringLiteral("60,120,180,240,300,360,420,480,540"),
+            g_folder + QStringLiteral("/segment%02d.mp3")};
+}
+
+void BM_FfmpegSegment(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!benchtools::Run(QStringLiteral("ffmpeg"), SegmentArguments())) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
 }
 
 void BM_FfmpegTenCuts(benchmark::State& state)
@@ -131,6 +199,10 @@ SPLITTER_BENCH(BM_LoadMp3);
 SPLITTER_BENCH(BM_FfmpegMp3ToWav);
 SPLITTER_BENCH(BM_ExportTenSplits);
 SPLITTER_BENCH(BM_FfmpegTenCuts);
+SPLITTER_BENCH(BM_CopyTenSplits);
+SPLITTER_BENCH(BM_ScanMp3);
+SPLITTER_BENCH(BM_Mp3splt);
+SPLITTER_BENCH(BM_FfmpegSegment);
 
 } // namespace
 
@@ -144,10 +216,19 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
         return 1;
+    std::printf("Ten 1-minute pieces of a 10-minute 192 kbit/s MP3:\n  ours: ExportRange x 10, MP3 at 44100 Hz stereo\n"
+                "  mp3splt %s\n  ffmpeg %s\n",
+                qPrintable(Mp3spltArguments().join(QLatin1Char(' '))), qPrintable(SegmentArguments().join(QLatin1Char(' '))));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3"},
-                               RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"}})
+                               RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"},
+                               RatioPair{"BM_CopyTenSplits", "BM_Mp3splt", "2.0"},
+                               RatioPair{"BM_CopyTenSplits", "BM_FfmpegSegment", "2.0"}})
         reporter.PrintRatio("Splitter", p.ours, p.theirs, p.target);
+    const double copy = reporter.seconds["BM_CopyTenSplits"] + reporter.seconds["BM_ScanMp3"];
+    if (reporter.seconds["BM_Mp3splt"] > 0)
+        std::printf("Splitter ratio (BM_ScanMp3 + BM_CopyTenSplits) / BM_Mp3splt: %.2f (target 2.0 or less)\n",
+                    copy / reporter.seconds["BM_Mp3splt"]);
     return 0;
 }

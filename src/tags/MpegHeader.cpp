@@ -2,6 +2,8 @@
 
 #include "tags/FileBytes.h"
 
+#include "media/Mp3Stream.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,17 +16,6 @@ constexpr qint64 kFollowing = kLongestFrame + 4;
 // Junk before the audio is rarely longer; past this a file is taken to hold no MPEG audio.
 constexpr qint64 kSearchLimit = 256 * 1024;
 
-// kbit/s by bit-rate index; 0 free format, -1 not allowed.
-constexpr int kBitRates[5][16] = {
-    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, -1}, // MPEG-1 Layer I
-    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, -1},    // MPEG-1 Layer II
-    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1},     // MPEG-1 Layer III
-    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, -1},    // MPEG-2/2.5 Layer I
-    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1},         // MPEG-2/2.5 Layers II, III
-};
-constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
-
-constexpr int kVersion25 = 0;
 constexpr int kVersionReserved = 1;
 constexpr int kVersion1 = 3;
 constexpr int kLayerIII = 1;
@@ -37,16 +28,7 @@ int LayerCode(const std::array<quint8, 3>& h) { return (h[0] >> 1) & 3; }
 // The table bit rate in bit/s: 0 free format or reserved version/layer, -1000 for index 15.
 double TableBitRate(const std::array<quint8, 3>& h)
 {
-    const int version = VersionCode(h);
-    const int layer = LayerCode(h);
-    if (version == kVersionReserved || layer == 0)
-        return 0;
-    int table = 0;
-    if (version == kVersion1)
-        table = kLayerI - layer; // Layer I 0, II 1, III 2
-    else
-        table = layer == kLayerI ? 3 : 4;
-    return kBitRates[table][h[1] >> 4] * 1000.0;
+    return media::MpegBitRateKbps(VersionCode(h), LayerCode(h), h[1] >> 4) * 1000.0;
 }
 
 qint32 Int32At(const QByteArray& bytes, qint64 at, int width)
@@ -173,12 +155,7 @@ int MpegFacts::Encoding() const { return VBRFound ? 1 : 0; }
 
 int MpegFacts::SamplingRateFrequency() const
 {
-    const int version = VersionCode(HeaderBytes);
-    const int index = (HeaderBytes[1] >> 2) & 3;
-    if (version == kVersionReserved || index == 3)
-        return -1;
-    const int row = version == kVersion1 ? 0 : (version == kVersion25 ? 2 : 1);
-    return kRates[row][index];
+    return media::MpegSampleRate(VersionCode(HeaderBytes), (HeaderBytes[1] >> 2) & 3);
 }
 
 int MpegFacts::FrameSamples() const

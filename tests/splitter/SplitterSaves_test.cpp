@@ -4,6 +4,7 @@
 #include "common/Fixtures.h"
 #include "common/FilesListed.h"
 #include "commondialog/CommonDialog.h"
+#include "media/Mp3Stream.h"
 #include "player/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "recorder/SoundSession.h"
@@ -219,6 +220,36 @@ TEST_F(SavesTest, ThreeSplitsAsMp3WavAndWmaAreWrittenAndTagged)
             }
         }
     }
+}
+
+TEST_F(SavesTest, SplitsOfAnMp3AtItsOwnFormatAreItsFramesTaggedAndGapless)
+{
+    const QString source = fixtures::TempPath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(Tone(QStringLiteral("tone30.wav"), 30.0), source,
+                                        {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
+                                         QStringLiteral("96k")}));
+    Window s;
+    ASSERT_TRUE(s.loadOrJoin(source, false));
+    QTest::qWait(100); // the file's frames are found beside its decoding
+    s.split(0, 12, QStringLiteral("One"));
+    s.split(12, 30, QStringLiteral("Two"));
+    s.answers = {ExportAs("OptionMp3", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    const QByteArray sourceBytes = fixtures::ReadFile(source);
+    qint64 samples = 0;
+    for (const char* title : {"One", "Two"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(title) + QStringLiteral(".MP3");
+        EXPECT_TRUE(MutagenTags(path).contains(QStringLiteral("TIT2=") + QLatin1String(title)));
+        // not encoded again: 96 kbit/s frames of the source, whatever the recorder's own MP3 settings
+        const auto piece = media::Mp3Stream::Scan(path);
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->frames.back().bitRateIndex, 7);
+        const qint64 at = piece->frames.back().offset;
+        EXPECT_TRUE(sourceBytes.contains(fixtures::ReadFile(path).mid(at, piece->frames.back().size)));
+        samples += piece->samples();
+    }
+    EXPECT_EQ(samples, media::Mp3Stream::Scan(source)->samples());
 }
 
 TEST_F(SavesTest, ANewSoundStartsWithoutTheSplitsOfTheLastAndNoGenreIsWrittenAsNone)

@@ -46,6 +46,7 @@ class QWidget;
 namespace recorder {
 
 class SoundSession;
+class SoundSource;
 
 class ActiveSoundRecorder : public QObject {
     Q_OBJECT
@@ -236,8 +237,8 @@ private:
     media::EncodeTarget ConvertTarget(int format, int rate, int channels, int bits, media::TagValues& tags,
                                       bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
-    // Reads a finished conversion into the editor (load mode 1); false when it cannot be read.
-    bool LoadIntoEditor(const QString& path);
+    // Reads a finished conversion of `source` into the editor (load mode 1); false when it cannot be read.
+    bool LoadIntoEditor(const QString& path, std::shared_ptr<SoundSource> source);
     void startCoverFetch(int drive, const QString& album, const QString& artist);
     void stopCoverFetch(int drive);
     // The working folder of the cover pictures, made on first use; false when it cannot be made.

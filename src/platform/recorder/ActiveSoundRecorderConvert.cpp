@@ -169,15 +169,17 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
     job.target = ConvertTarget(EncodeFormat, rate, channels, bits, job.tags, job.writeTags);
     m_convertResult = ConvertOk;
     const bool load = m_session->loadMode == 1;
+    // A loaded MP3's frames are found while it decodes, so that its unchanged sound can be copied out.
+    std::shared_ptr<SoundSource> source = load ? std::make_shared<SoundSource>(input) : nullptr;
     if (load)
         QTimer::singleShot(0, this, [this] { emit LoadStarted(); });
     m_converter.start(
         this, std::move(job), [](int) {},
-        [this, load, output](const media::Status& s) {
+        [this, load, output, source](const media::Status& s) {
             m_convertResult = ConvertResultOf(s);
             if (s.code == media::Status::Cancelled)
                 return;
-            if (load && m_convertResult == ConvertOk && !LoadIntoEditor(output))
+            if (load && m_convertResult == ConvertOk && !LoadIntoEditor(output, source))
                 m_convertResult = ConvertInputUnreadable;
             m_session->lastError = m_convertResult;
             emit ConvertDone(m_convertResult);

@@ -68,30 +68,30 @@ int ActiveSoundRecorder::PasteFromClipboard(int, int, int, const QString&)
     const long long frames = static_cast<long long>(data.size()) / p.Channels();
     switch (s.loadMode) {
     case 3:
-        p.ReplaceFrames(std::min<long long>(s.toFrames(s.insertPosMs), p.SampleCount()), 0, std::move(data));
+        s.replaceFrames(std::min<long long>(s.toFrames(s.insertPosMs), p.SampleCount()), 0, std::move(data));
         break;
     case 2: {
         const long long at = std::min<long long>(s.toFrames(s.mixPosMs), p.SampleCount());
         const long long count = std::min(frames, p.SampleCount() - at);
-        p.ReplaceFrames(at, count, wavplayer::Mix(p.sound().copy(at, count), data, 100, 100));
+        s.replaceFrames(at, count, wavplayer::Mix(p.sound().copy(at, count), data, 100, 100));
         break;
     }
     default:
-        p.ReplaceFrames(p.SampleCount(), 0, std::move(data));
+        s.replaceFrames(p.SampleCount(), 0, std::move(data));
         break;
     }
     s.reportEdit(true);
     return 0;
 }
 
-bool ActiveSoundRecorder::LoadIntoEditor(const QString& path)
+bool ActiveSoundRecorder::LoadIntoEditor(const QString& path, std::shared_ptr<SoundSource> source)
 {
     int rate = 0;
     int channels = 0;
     wavplayer::Samples data;
     if (!wavplayer::ReadSoundFile(path, rate, channels, data))
         return false;
-    m_session->loadOrAppend(rate, channels, std::move(data));
+    m_session->loadOrAppend(rate, channels, std::move(data), std::move(source));
     return true;
 }
 

@@ -24,11 +24,7 @@ QString TimeText(qint64 ms)
 
 void RecorderEditor::Close()
 {
-    SoundSession& s = m_owner.session();
-    s.stopAnalysis();
-    s.player().Close();
-    s.selected = false;
-    s.selStartMs = s.selEndMs = 0;
+    m_owner.session().close();
 }
 
 int RecorderEditor::Duration() const
@@ -80,7 +76,7 @@ void RecorderEditor::DeleteRange(int startMs, int endMs)
         return;
     }
     s.stopAnalysis();
-    s.player().ReplaceFrames(a, b - a, {});
+    s.replaceFrames(a, b - a, {});
     s.reportEdit(true);
 }
 
@@ -94,9 +90,8 @@ void RecorderEditor::ReduceToRange(int startMs, int endMs)
         return;
     }
     s.stopAnalysis();
-    wavplayer::NCTWavPlayer& p = s.player();
-    p.ReplaceFrames(b, p.SampleCount() - b, {});
-    p.ReplaceFrames(0, a, {});
+    s.replaceFrames(b, s.player().SampleCount() - b, {});
+    s.replaceFrames(0, a, {});
     s.reportEdit(true);
 }
 
@@ -110,7 +105,7 @@ void RecorderEditor::InsertSilence(int& positionMs, int lengthMs)
     s.stopAnalysis();
     wavplayer::NCTWavPlayer& p = s.player();
     const long long at = std::min<long long>(s.toFrames(std::max(0, positionMs)), p.SampleCount());
-    p.ReplaceFrames(at, 0, wavplayer::Samples(static_cast<size_t>(s.toFrames(lengthMs) * p.Channels()), 0));
+    s.replaceFrames(at, 0, wavplayer::Samples(static_cast<size_t>(s.toFrames(lengthMs) * p.Channels()), 0));
     s.reportEdit(true);
 }
 

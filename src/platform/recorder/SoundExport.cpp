@@ -1,11 +1,13 @@
 // The sound editor's exports: a range of the held sound encoded on a worker into a file that appears
-// whole or not at all (written under a temporary name, renamed at the end).
+// whole or not at all (written under a temporary name, renamed at the end). A range of unchanged MP3
+// sound written as MP3 at its file's own rate and channels is copied frame by frame instead.
 
 #include "recorder/SoundSession.h"
 
 #include "recorder/ActiveSoundRecorder.h"
 
 #include "media/AudioEncoder.h"
+#include "media/Mp3Cut.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveEffects.h"
 
@@ -69,10 +71,13 @@ void SoundSession::startExport(const media::EncodeTarget& target, long long star
 {
     stopExport();
     const quint64 id = m_exportId;
+    std::optional<media::Mp3CutPlan> copy;
+    if (target.container == media::Container::Mp3 && target.codec == media::Codec::Mp3)
+        copy = m_sources.mp3Cut(startFrame, endFrame, target.sampleRate, target.channels);
     wavplayer::Samples range;
     int inRate = 44100;
     int inChannels = 2;
-    if (hasSound()) {
+    if (hasSound() && !copy) {
         const wavplayer::WaveSound& sound = player().sound();
         inRate = sound.rate();
         inChannels = sound.channels();
@@ -80,10 +85,16 @@ void SoundSession::startExport(const media::EncodeTarget& target, long long star
     }
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_exportCancel = cancel;
-    m_export = std::thread([this, id, cancel, target, path, inRate, inChannels, range = std::move(range)] {
-        const wavplayer::Samples pcm = wavplayer::ConvertPcm(range, inRate, inChannels, target.sampleRate, target.channels);
-        const media::Status status = pcm.empty() ? media::Status::failure(media::Status::NotAudio, QString())
-                                                 : Encode(pcm, target, path, *cancel);
+    m_export = std::thread([this, id, cancel, target, path, inRate, inChannels, range = std::move(range),
+                            copy = std::move(copy)] {
+        media::Status status;
+        if (copy) {
+            status = media::WriteMp3Cut(*copy, path, *cancel);
+        } else {
+            const wavplayer::Samples pcm = wavplayer::ConvertPcm(range, inRate, inChannels, target.sampleRate, target.channels);
+            status = pcm.empty() ? media::Status::failure(media::Status::NotAudio, QString())
+                                 : Encode(pcm, target, path, *cancel);
+        }
         if (status.code == media::Status::Cancelled)
             return;
         const int result = status.ok() ? 0 : ActiveSoundRecorder::ConvertResultOf(status);

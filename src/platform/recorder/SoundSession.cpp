@@ -153,18 +153,37 @@ void SoundSession::startAnalysis()
     });
 }
 
-void SoundSession::loadOrAppend(int inRate, int channels, wavplayer::Samples data)
+void SoundSession::loadOrAppend(int inRate, int channels, wavplayer::Samples data, std::shared_ptr<SoundSource> source)
 {
     stopAnalysis();
     wavplayer::NCTWavPlayer& p = player();
+    const long long before = hasSound() ? p.SampleCount() : 0;
     if (!hasSound()) {
+        m_sources.clear();
         p.SetSound(inRate, channels, std::move(data));
     } else {
-        const long long end = p.SampleCount();
-        p.ReplaceFrames(end, 0, wavplayer::ConvertPcm(data, inRate, channels, p.SampleRate(), p.Channels()));
+        p.ReplaceFrames(before, 0, wavplayer::ConvertPcm(data, inRate, channels, p.SampleRate(), p.Channels()));
     }
+    m_sources.append(std::move(source), p.SampleCount() - before);
     const int ms = static_cast<int>(toMs(p.SampleCount()));
     post([this, ms] { emit owner.DurationChanged(ms); });
+}
+
+void SoundSession::replaceFrames(long long start, long long count, wavplayer::Samples with)
+{
+    wavplayer::NCTWavPlayer& p = player();
+    const long long inserted = static_cast<long long>(with.size()) / std::max(1, p.Channels());
+    m_sources.replace(start, count, inserted);
+    p.ReplaceFrames(start, count, std::move(with));
+}
+
+void SoundSession::close()
+{
+    stopAnalysis();
+    player().Close();
+    m_sources.clear();
+    selected = false;
+    selStartMs = selEndMs = 0;
 }
 
 void SoundSession::reportEdit(bool changed)

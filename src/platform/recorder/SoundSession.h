@@ -5,6 +5,7 @@
 // the analysis worker, which only reads the sound.
 
 #include "media/EncodeTarget.h"
+#include "recorder/SoundSources.h"
 #include "wavplayer/WaveSound.h"
 
 #include <QObject>
@@ -52,8 +53,12 @@ public:
     void startExport(const media::EncodeTarget& target, long long startFrame, long long endFrame, const QString& path);
     void stopExport();
 
-    // Takes `data` (16-bit, rate, channels) as the sound, or appends it (converted) when one is held.
-    void loadOrAppend(int rate, int channels, wavplayer::Samples data);
+    // Takes `data` (16-bit, rate, channels) as the sound, or appends it (converted) when one is held;
+    // `source` is the file it was decoded from (null: made here).
+    void loadOrAppend(int rate, int channels, wavplayer::Samples data, std::shared_ptr<SoundSource> source = nullptr);
+    // Every change of the held sound goes through these, so that its sources follow.
+    void replaceFrames(long long start, long long count, wavplayer::Samples with);
+    void close();
     // Reports an edit: EditStarted, EditDone(0, result), and DurationChanged when it changed the sound.
     void reportEdit(bool changed);
 
@@ -77,6 +82,7 @@ public:
 private:
     void watchPlayback();
 
+    SoundSources m_sources;
     // Owned here until the view is put on a window, which then owns it.
     QPointer<wavplayer::NCTWavPlayer> m_player;
     std::thread m_export;
