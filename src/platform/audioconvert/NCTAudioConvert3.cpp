@@ -247,8 +247,22 @@ void NCTAudioConvert3::ConvertToPCM(const QString& s, const QString& d)
     start(m_targets->pcm, s, d);
 }
 
+void NCTAudioConvert3::ConvertAhead(Conversion convert, const QString& source, const QString& destination, int key)
+{
+    if (!m_runner.ahead() || !convert)
+        return;
+    m_planning = true;
+    m_planKey = key;
+    (this->*convert)(source, destination);
+    m_planning = false;
+}
+
 void NCTAudioConvert3::start(const EncodeTarget& target, const QString& source, const QString& destination)
 {
+    // A plan for a start that would fail at once is no plan.
+    if (m_planning &&
+        (!(std::clamp(StartPercent, 0.0, 100.0) < std::clamp(EndPercent, 0.0, 100.0)) || !QFileInfo(source).isFile()))
+        return;
     auto done = [this](const media::Status& s) { finished(s); };
     if (!(std::clamp(StartPercent, 0.0, 100.0) < std::clamp(EndPercent, 0.0, 100.0))) {
         m_runner.refuse(this, media::Status::failure(media::Status::Unsupported, QStringLiteral("empty range")),
@@ -272,6 +286,10 @@ void NCTAudioConvert3::start(const EncodeTarget& target, const QString& source, 
     job.startPercent = StartPercent;
     job.endPercent = EndPercent;
     job.blockMilliseconds = InitValue;
+    if (m_planning) {
+        m_runner.ahead()->plan(job, m_planKey);
+        return;
+    }
     // A start while a conversion runs (the converter's stall restart) stops that one first.
     m_runner.start(
         this, std::move(job), [this](int percent) { emit ConvertBlock(percent); }, done);

@@ -162,6 +162,17 @@ public:
 
     void CopySettingsFrom(const NCTAudioConvert3& other);
 
+    // ---- Conversions ahead ----
+    // The pool the server's conversions are taken over from and planned into; null (the start value):
+    // every conversion starts when it is asked for. The pool outlives the server's use of it.
+    void SetAhead(media::TranscodeAhead* ahead) { m_runner.setAhead(ahead); }
+    // Plans `convert` (one of the ConvertToXxx above) of source into destination, with the targets, tags,
+    // part and block size as they are now, to run ahead on the pool; the same call later takes it over.
+    // Nothing is planned without a pool, or for a start that would fail at once. `key` as
+    // media::TranscodeAhead::plan.
+    using Conversion = void (NCTAudioConvert3::*)(const QString& source, const QString& destination);
+    void ConvertAhead(Conversion convert, const QString& source, const QString& destination, int key);
+
 signals:
     void ConvertBlock(int Percent);
     void Error(int Code);
@@ -174,6 +185,8 @@ private:
 
     std::unique_ptr<Targets> m_targets;
     media::TranscodeRunner m_runner;
+    bool m_planning = false; // start() plans instead of starting
+    int m_planKey = 0;
 };
 
 } // namespace audioconvert

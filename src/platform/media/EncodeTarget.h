@@ -67,6 +67,7 @@ struct Mp3Options {
     int HighpassFrequency = 0; // Hz; 0 = the encoder's choice, negative = off
     int HighpassWidth = -1;    // Hz; negative = the encoder's choice
     int ChannelMode = 2;       // 0 Mono, 1 Stereo, 2 Joint Stereo, 3 Forced Joint Stereo, 4 Dual Channels
+    bool operator==(const Mp3Options&) const = default;
 };
 
 struct VorbisOptions {
@@ -74,6 +75,7 @@ struct VorbisOptions {
     int minKbps = 0;  // 0 = none
     int maxKbps = 0;  // 0 = none
     int quality = -1; // 0..1000, read as Vorbis quality / 100; -1 = bit-rate mode
+    bool operator==(const VorbisOptions&) const = default;
 };
 
 struct EncodeTarget {
@@ -87,6 +89,7 @@ struct EncodeTarget {
     int g726Bits = 4;    // G.726 code word size, 2..5
     Mp3Options mp3;
     VorbisOptions vorbis;
+    bool operator==(const EncodeTarget&) const = default;
 };
 
 // Tag values written into MP3, MP2, OGG, WMA and MPEG-4 outputs; empty texts and zero numbers are left out.
@@ -97,6 +100,7 @@ struct TagValues {
     int GenreIndex = -1; // ID3v1 genre number; outside 0..191 = none
     QString Genre;       // genre text; wins over GenreIndex when not empty
     QString CoverPicture;
+    bool operator==(const TagValues&) const = default;
     bool isEmpty() const;
     QString GenreText() const;
 };

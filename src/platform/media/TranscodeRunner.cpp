@@ -30,6 +30,24 @@ void TranscodeRunner::start(QObject* receiver, TranscodeJob job, std::function<v
 {
     stop();
     const quint64 id = m_current = ++m_last;
+    if (m_ahead) {
+        if (std::shared_ptr<TranscodeAhead::Job> planned = m_ahead->take(job)) {
+            m_adopted = planned;
+            m_ahead->watch(
+                planned,
+                [this, receiver, id, progress](int percent) {
+                    post(receiver, id, [progress, percent] { progress(percent); });
+                },
+                [this, receiver, id, done](const Status& s) {
+                    post(receiver, id, [this, s, done] {
+                        m_current = 0;
+                        m_adopted.reset();
+                        done(s);
+                    });
+                });
+            return;
+        }
+    }
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_frames = std::make_shared<std::atomic<qint64>>(0);
     m_succeeded = std::make_shared<std::atomic<bool>>(false);
@@ -62,6 +80,11 @@ bool TranscodeRunner::stop()
 {
     const bool running = m_current != 0;
     m_current = 0;
+    if (m_adopted) {
+        const bool complete = m_ahead && m_ahead->stop(m_adopted);
+        m_adopted.reset();
+        return running && complete;
+    }
     if (m_cancel)
         m_cancel->store(true);
     if (m_worker.joinable())
@@ -75,6 +98,8 @@ bool TranscodeRunner::stop()
 
 qint64 TranscodeRunner::framesDone() const
 {
+    if (m_current != 0 && m_adopted && m_ahead)
+        return m_ahead->framesDone(m_adopted);
     return m_current != 0 && m_frames ? m_frames->load(std::memory_order_relaxed) : 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // One transcode at a time on a worker thread, reporting back on the thread of a receiver object.
-// Used by the conversion server and the recorder alike.
+// Used by the conversion server and the recorder alike. With a TranscodeAhead pool set, a job the pool
+// has planned is taken over from it instead of being started again.
 //
 // Threads: start, stop and the destructor on the receiver's thread. The callbacks run there too, queued,
 // never inside start(); after stop() or a newer start() the older job's callbacks are dropped.
 
 #include "media/Transcode.h"
+#include "media/TranscodeAhead.h"
 
 #include <QPointer>
 
@@ -25,6 +27,9 @@ public:
     TranscodeRunner(const TranscodeRunner&) = delete;
     TranscodeRunner& operator=(const TranscodeRunner&) = delete;
 
+    // The pool whose planned jobs start() takes over; null for none. The pool outlives its use here.
+    void setAhead(TranscodeAhead* ahead) { m_ahead = ahead; }
+    TranscodeAhead* ahead() const { return m_ahead; }
     // Stops a running job first (and waits), so that two jobs never write one output.
     void start(QObject* receiver, TranscodeJob job, std::function<void(int percent)> progress,
                std::function<void(const Status&)> done);
@@ -45,6 +50,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancel;
     std::shared_ptr<std::atomic<qint64>> m_frames;
     std::shared_ptr<std::atomic<bool>> m_succeeded; // set by the worker once its output is in place
+    TranscodeAhead* m_ahead = nullptr;
+    std::shared_ptr<TranscodeAhead::Job> m_adopted; // the running job, when taken over from m_ahead
     quint64 m_current = 0; // 0 = none
     quint64 m_last = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -126,6 +126,13 @@ public:
     int ConvertFileKeepFormat(int reserved, const QString& output, const QString& input);
     void ConvertStop();
     int ConvertResult() const { return m_convertResult; }
+    // Conversions ahead: with a pool set, ConvertFileAhead plans what ConvertFile would start with the
+    // encoder values as they are now, to run on the pool; a later ConvertFile asking for exactly that
+    // takes it over (see media::TranscodeAhead). No pool (the start value): nothing is planned. Nothing
+    // is planned either for an input that is not a file, or in the load mode 1.
+    void SetConvertAhead(media::TranscodeAhead* ahead) { m_converter.setAhead(ahead); }
+    void ConvertFileAhead(int rate, int channels, int bits, const QString& output, const QString& input, int key);
+    void ConvertFileKeepFormatAhead(const QString& output, const QString& input, int key);
 
     // ---- Sound editor (SoundEditor.h) ----
     // What the next conversion does with its output: 1 loads it into the editor (appended to a sound held
@@ -253,6 +260,8 @@ private:
     QTimer* m_probeTimeout = nullptr;
     media::TranscodeRunner m_converter;
     int m_convertResult = 0;
+    bool m_planning = false; // startConversion plans instead of starting
+    int m_planKey = 0;
     QTimer* m_discWatch = nullptr;
     QString m_discStamp;
     QHash<int, CddbAnswer> m_answers;

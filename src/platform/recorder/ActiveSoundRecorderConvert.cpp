@@ -158,6 +158,16 @@ EncodeTarget ActiveSoundRecorder::ConvertTarget(int format, int rate, int channe
 
 int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const QString& output, const QString& input)
 {
+    if (m_planning) {
+        if (QFileInfo(input).isFile() && m_session->loadMode != 1 && m_converter.ahead()) {
+            media::TranscodeJob job;
+            job.source = input;
+            job.destination = output;
+            job.target = ConvertTarget(EncodeFormat, rate, channels, bits, job.tags, job.writeTags);
+            m_converter.ahead()->plan(job, m_planKey);
+        }
+        return ConvertOk;
+    }
     if (!QFileInfo(input).isFile()) {
         m_convertResult = ConvertInputMissing;
         m_session->lastError = ConvertInputMissing;
@@ -201,6 +211,23 @@ int ActiveSoundRecorder::ConvertFileKeepFormat(int, const QString& output, const
         info.channels = 2;
     }
     return startConversion(info.sampleRate, info.channels, 16, output, input);
+}
+
+void ActiveSoundRecorder::ConvertFileAhead(int rate, int channels, int bits, const QString& output,
+                                           const QString& input, int key)
+{
+    m_planning = true;
+    m_planKey = key;
+    ConvertFile(rate, channels, bits, output, input);
+    m_planning = false;
+}
+
+void ActiveSoundRecorder::ConvertFileKeepFormatAhead(const QString& output, const QString& input, int key)
+{
+    m_planning = true;
+    m_planKey = key;
+    ConvertFileKeepFormat(-1, output, input);
+    m_planning = false;
 }
 
 void ActiveSoundRecorder::ConvertStop()
