@@ -87,12 +87,16 @@ std::optional<SaveTypeView> DoSaveType(int Index)
 
 void ApplySameFolderRule(const QString& selectedPath)
 {
+    OutputFolder = SameFolderRuleFolder(selectedPath);
+}
+
+QString SameFolderRuleFolder(const QString& selectedPath)
+{
     if (selectedPath.isEmpty())
-        return;
+        return OutputFolder;
     if (SameFolderAsSource != 1 || ConvertingCD != 0)
-        OutputFolder = ChosenOutputFolder;
-    else
-        OutputFolder = QFileInfo(selectedPath).absolutePath();
+        return ChosenOutputFolder;
+    return QFileInfo(selectedPath).absolutePath();
 }
 
 void GetFolders(const QString& Source, const QString& NameSource)

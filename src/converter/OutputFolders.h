@@ -26,6 +26,8 @@ QString SaveDirText(const QString& folder);
 // The same-folder rule on the selected entry's path: nothing for an empty path; the chosen folder unless the
 // same-folder mode is on for files; else the entry's own folder.
 void ApplySameFolderRule(const QString& selectedPath);
+// The output folder the rule gives for that path, without setting it.
+QString SameFolderRuleFolder(const QString& selectedPath);
 
 // The mirror folder of a source: its folder's name, below its parent folder's name when that is longer than 4
 // characters, under OutputFolder; the plain OutputFolder when both names are 4 characters or shorter. A

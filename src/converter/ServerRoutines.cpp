@@ -48,13 +48,19 @@ RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileN
     RoutineOutput result;
     if (routine.backSuffix)
         result.backFile = SafeNameComponent(fileString) + QLatin1String(routine.backSuffix) + QStringLiteral(".wav");
-    QString extension = QLatin1String(routine.extension);
-    if (routine.format == OutputFormat::MP3 && fileString.endsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    result.output = OutputFilePath(player::OutputFolder, fileString, extension, fileName);
+    result.output = RoutineOutputIn(routine, player::OutputFolder, fileName, fileString);
     if (routine.mirror && MirrorFolders == 1 && ConvertingCD == 0)
         result.output = MirrorOutputPath(fileName, fileString, QLatin1String(routine.extension));
     return result;
+}
+
+QString RoutineOutputIn(const ServerRoutine& routine, const QString& folder, const QString& fileName,
+                        const QString& fileString)
+{
+    QString extension = QLatin1String(routine.extension);
+    if (routine.format == OutputFormat::MP3 && fileString.endsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    return OutputFilePath(folder, fileString, extension, fileName);
 }
 
 QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension)

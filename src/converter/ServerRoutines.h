@@ -35,6 +35,9 @@ struct RoutineOutput {
 // the routines that take them, in its mirror folder (made by GetFolders from MirrorSourceFile when set,
 // which is then cleared). A base name ending in "." keeps its dot except for MP3.
 RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString);
+// The output of `routine` in `folder` itself (no mirror folder).
+QString RoutineOutputIn(const ServerRoutine& routine, const QString& folder, const QString& fileName,
+                        const QString& fileString);
 
 // The output in the mirror folder of the entry: of MirrorSourceFile when set (then cleared), else of
 // `fileName`. Makes the folder (GetFolders).

@@ -182,6 +182,26 @@ void TagCarryOver::ReadEntry(const QString& path)
     }
 }
 
+TagCarryOver::EntryPeek TagCarryOver::PeekEntry(const QString& path)
+{
+    const id3component::ID3TagComponent tag = TagComponent();
+    const QString lyrics = TagLyrics;
+    const tags::TagRecord entry = m_entry;
+    const std::array<QImage, SlotCount> pictures = m_Images2;
+    const int count = PictureCount;
+    const int found = PictureFound;
+    QFile::remove(ScratchCover());
+    ReadEntry(path);
+    EntryPeek peek{TagComponent(), EntryHasTags(path)};
+    TagComponent() = tag;
+    TagLyrics = lyrics;
+    m_entry = entry;
+    m_Images2 = pictures;
+    PictureCount = count;
+    PictureFound = found;
+    return peek;
+}
+
 void TagCarryOver::takeRecordFields(const QString& path)
 {
     // FLAC, Ogg, WAV and the other kinds the readers above leave out: a converter must not lose their tags.

@@ -10,10 +10,12 @@
 #include "converter/frmSetDir.h"
 
 #include "app/SharedState.h"
+#include "audioconvert/NCTAudioConvert3.h"
 #include "commondialog/CommonDialog.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
+#include "media/TranscodeAhead.h"
 #include "player/PlayerState.h"
 #include "player/frmMessage.h"
 #include "player/frmPlayerMain.h"
@@ -45,6 +47,10 @@ frmDialog::frmDialog(player::frmPlayerMain* player, QWidget* parent) : QDialog(p
 
 frmDialog::~frmDialog()
 {
+    // The server lets go of the work it took from the pool before the pool goes.
+    delete AudioConvert1;
+    AudioConvert1 = nullptr;
+    endAhead();
     if (g_converter == this)
         g_converter = nullptr;
 }

@@ -6,11 +6,15 @@
 #include "converter/FormatChooser.h"
 #include "converter/RunReport.h"
 
+#include "media/EncodeTarget.h"
+
 #include <QDialog>
-#include <QPalette>
 #include <QMap>
+#include <QPalette>
+#include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -25,6 +29,9 @@ class frmSelectFilesConv;
 
 namespace audioconvert {
 class NCTAudioConvert3;
+}
+namespace media {
+class TranscodeAhead;
 }
 namespace commondialog {
 class CommonDialog;
@@ -45,6 +52,7 @@ class NCTWavPlayer;
 namespace converter {
 
 class CompletionSound;
+struct ServerRoutine;
 class TagCarryOver;
 class frmSetup;
 
@@ -188,6 +196,13 @@ public:
     void btnHide_Click();
     void bntQuit_Click();
 
+    // ---- Conversions ahead (frmDialogAhead.cpp) ----
+    // While the run hands over entry by entry, the encodes of the next entries already run, up to
+    // "Converter/Workers" of Korvane.ini at once (the machine's cores when unset; 1 = one entry at a
+    // time). Each output reaches its folder only when the run has come to its entry; Stop, Abort and the
+    // end of a run throw away what was done ahead. Null between runs and with one worker.
+    media::TranscodeAhead* Ahead() const { return m_ahead.get(); }
+
     // ---- The CD path (frmDialogCD.cpp) ----
     // The CD button: shows the CD window modally, then queues and converts the tracks its extract window
     // ripped into the CD work folder, and deletes them when the run has ended. The run goes on from the
@@ -285,6 +300,33 @@ private:
     // The bars and the player's "Convert rows/row" line while an entry works.
     void showRunProgress(double itemPercent);
     bool dispatch();
+
+    // What the run will do with a queue entry at its turn, as far as its encode goes.
+    struct PlannedEntry {
+        int row = 0;
+        QString source;
+        QString fileString;
+        QString folder;              // the output folder at its turn
+        int track = 0;               // CurrentTrackNumber at its turn
+        media::TagValues outputTags; // the server's output tags at its turn
+    };
+    // The pool for a run that begins, its size read from the settings, handed to the server and the
+    // recorder; none with one worker.
+    void beginAhead();
+    // Plans the encodes of the entries from LstPosn on, as far as the pool looks ahead.
+    void planAhead();
+    void planRoutine(const ServerRoutine& routine, const PlannedEntry& entry);
+    void planEncode(OutputFormat format, const PlannedEntry& entry);
+    // Ends every encode done ahead and takes the pool from the recorder.
+    void endAhead();
+    // Whether the run decodes the entry of a row first (the first row of a run in the recorder's formats
+    // goes to the encoder as it is).
+    bool decodedFirst(int row) const;
+    std::unique_ptr<media::TranscodeAhead> m_ahead;
+    QPointer<recorder::ActiveSoundRecorder> m_aheadRecorder; // the recorder the pool was handed to
+    int m_plannedTo = 0;                                     // rows before this one are planned
+    int m_firstRow = 0;                                      // the row the run began with
+
     int CurrentTrackNumber = 0;
     // Set for an attempt abandoned after a stall: its carry-over takes the album fields, once.
     bool m_skipSourceTags = false;

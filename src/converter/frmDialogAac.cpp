@@ -84,6 +84,49 @@ QString GenreText(const id3component::ID3TagComponent& tag)
     return genres::GenreTableName(tag.GenreIndex);
 }
 
+QString AacExtension(OutputFormat format)
+{
+    return format == OutputFormat::AAC   ? QStringLiteral(".aac")
+           : format == OutputFormat::M4A ? QStringLiteral(".m4a")
+                                         : QStringLiteral(".mp4");
+}
+
+// Asked only for a file that carries no tag at all (a ripped track takes the album's values).
+bool WantsTagForm(const id3component::ID3TagComponent& tag, bool entryHasTags)
+{
+    const bool missing = tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty();
+    return missing && NoAACTagForm == 0 && (ConvertingCD == 1 || !entryHasTags);
+}
+
+// The encoder's options for the format, the MPEG-4 ones with the tag's fields and the cover.
+AacEncoderOptions AacOptions(OutputFormat format, const id3component::ID3TagComponent& tag)
+{
+    AacEncoderOptions options;
+    options.quality = AACQuality;
+    options.bitRate = AACBitRate;
+    options.frequency = AACFrequency;
+    options.mpeg4 = format != OutputFormat::AAC;
+    if (options.mpeg4) {
+        options.coverPath = CoverPath();
+        options.artist = tag.Artist;
+        options.title = tag.Title;
+        options.album = tag.Album;
+        options.track = tag.Track;
+        options.year = tag.Year;
+        options.comment = tag.Comment;
+        options.genre = GenreText(tag);
+    }
+    return options;
+}
+
+void SetUpEncoder(recorder::ActiveSoundRecorder& recorder, OutputFormat format, const AacEncoderOptions& options)
+{
+    recorder.EncodeFormat = 6;
+    recorder.ExternalEncoderMode = 1;
+    recorder.ExternalEncoderParams = AacParameterText(options);
+    recorder.ExternalEncoderMp4 = format == OutputFormat::MP4;
+}
+
 } // namespace
 
 void frmDialog::ConvertToAAC()
@@ -109,9 +152,7 @@ void frmDialog::startEncode(OutputFormat format)
         TakeAlbumTags(tag, CurrentTrackNumber, AudioConvert1 ? AudioConvert1->OutputTags.Title : QString());
     if (flgConvert == 0)
         return;
-    const QString extension = format == OutputFormat::AAC   ? QStringLiteral(".aac")
-                              : format == OutputFormat::M4A ? QStringLiteral(".m4a")
-                                                            : QStringLiteral(".mp4");
+    const QString extension = AacExtension(format);
     QString output = OutputFilePath(OutputFolder, FileString, extension, FileName);
     CurrentOutputFile = output;
     ShowEvent(QStringLiteral("Start ConvertTo") + extension.mid(1).toUpper());
@@ -123,31 +164,17 @@ void frmDialog::startEncode(OutputFormat format)
         ConvertTargetFile = output;
     }
 
-    AacEncoderOptions options;
-    options.quality = AACQuality;
-    options.bitRate = AACBitRate;
-    options.frequency = AACFrequency;
-    options.mpeg4 = mpeg4;
     if (mpeg4) {
         if (tag.Album.isEmpty())
             tag.LoadTags(FileName);
-        // Asked only for a file that carries no tag at all (a ripped track takes the album's values):
-        // the form names the queue entry and starts from its own values.
-        const bool missing = tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty();
+        // The form names the queue entry and starts from its own values.
         const QString entry = LstPosn >= 0 && LstPosn < lstFullFileName->count()
                                   ? lstFullFileName->item(LstPosn)->text()
                                   : FileName;
-        if (missing && NoAACTagForm == 0 && (ConvertingCD == 1 || !Tags->EntryHasTags(entry)))
+        if (WantsTagForm(tag, Tags->EntryHasTags(entry)))
             ShowTagEntryFor(this, entry);
-        options.coverPath = CoverPath();
-        options.artist = tag.Artist;
-        options.title = tag.Title;
-        options.album = tag.Album;
-        options.track = tag.Track;
-        options.year = tag.Year;
-        options.comment = tag.Comment;
-        options.genre = GenreText(tag);
     }
+    const AacEncoderOptions options = AacOptions(format, tag);
 
     recorder::ActiveSoundRecorder* recorder = runRecorder();
     if (!recorder) {
@@ -155,15 +182,52 @@ void frmDialog::startEncode(OutputFormat format)
         WaitForEndConvert3();
         return;
     }
-    recorder->EncodeFormat = 6;
-    recorder->ExternalEncoderMode = 1;
-    recorder->ExternalEncoderParams = AacParameterText(options);
-    recorder->ExternalEncoderMp4 = format == OutputFormat::MP4;
+    SetUpEncoder(*recorder, format, options);
     // Cleared before the start, so that a completion however quick is never lost.
     app::RecorderDone = 0;
     ErrorCode = mpeg4 ? recorder->ConvertFile(AACFrequency, AACChannels, AACBits, output, FileName)
                       : recorder->ConvertFileKeepFormat(-1, output, FileName);
     WaitForEndConvert3();
+}
+
+void frmDialog::planEncode(OutputFormat format, const PlannedEntry& entry)
+{
+    recorder::ActiveSoundRecorder* recorder = runRecorder();
+    if (!recorder)
+        return;
+    const bool mpeg4 = format != OutputFormat::AAC;
+    // The tags the entry will have at its turn, read without touching what the current entry holds.
+    id3component::ID3TagComponent tag = id3component::TagComponent();
+    bool hasTags = false;
+    if (mpeg4 && ConvertingCD == 1) {
+        TakeAlbumTags(tag, entry.track, entry.outputTags.Title);
+    } else if (mpeg4) {
+        const TagCarryOver::EntryPeek peek = Tags->PeekEntry(entry.source);
+        tag = peek.tag;
+        hasTags = peek.hasTags;
+    }
+    if (mpeg4) {
+        if (tag.Album.isEmpty())
+            tag.LoadTags(entry.source);
+        // The user's answer in the form makes its tags: that entry is encoded at its turn.
+        if (WantsTagForm(tag, hasTags))
+            return;
+    }
+    const QString output = OutputFilePath(entry.folder, entry.fileString, AacExtension(format), entry.source);
+    // The recorder's encoder values are everyone's: they are back as they were after the plan.
+    const int encodeFormat = recorder->EncodeFormat;
+    const int externalMode = recorder->ExternalEncoderMode;
+    const QString externalParams = recorder->ExternalEncoderParams;
+    const bool externalMp4 = recorder->ExternalEncoderMp4;
+    SetUpEncoder(*recorder, format, AacOptions(format, tag));
+    if (mpeg4)
+        recorder->ConvertFileAhead(AACFrequency, AACChannels, AACBits, output, entry.source, entry.row);
+    else
+        recorder->ConvertFileKeepFormatAhead(output, entry.source, entry.row);
+    recorder->EncodeFormat = encodeFormat;
+    recorder->ExternalEncoderMode = externalMode;
+    recorder->ExternalEncoderParams = externalParams;
+    recorder->ExternalEncoderMp4 = externalMp4;
 }
 
 void frmDialog::WaitForEndConvert3()

@@ -208,6 +208,7 @@ void frmDialog::Form_QueryUnload()
         AudioConvert1->deleteLater();
         AudioConvert1 = nullptr;
     }
+    endAhead();
 }
 
 } // namespace converter

@@ -4,6 +4,9 @@
 #include "converter/frmDialog.h"
 
 #include "audioconvert/NCTAudioConvert3.h"
+#include "converter/ConverterSettings.h"
+
+#include <utility>
 
 namespace converter {
 
@@ -18,6 +21,22 @@ void frmDialog::startRoutine(OutputFormat format)
     ConvertSourceFile = FileName;
     ConvertTargetFile = output.output;
     (AudioConvert1->*routine->convert)(FileName, output.output);
+}
+
+void frmDialog::planRoutine(const ServerRoutine& routine, const PlannedEntry& entry)
+{
+    if (!AudioConvert1)
+        return;
+    // The server's values as the entry's turn will set them, then back as they were.
+    audioconvert::NCTAudioConvert3& server = *AudioConvert1;
+    const media::TagValues tags = std::exchange(server.OutputTags, entry.outputTags);
+    const double start = std::exchange(server.StartPercent, ConvertStartPos);
+    const double end = std::exchange(server.EndPercent, ConvertEndPos);
+    server.ConvertAhead(routine.convert, entry.source,
+                        RoutineOutputIn(routine, entry.folder, entry.source, entry.fileString), entry.row);
+    server.OutputTags = tags;
+    server.StartPercent = start;
+    server.EndPercent = end;
 }
 
 void frmDialog::ConvertToACM()

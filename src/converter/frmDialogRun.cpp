@@ -4,10 +4,11 @@
 #include "converter/CompletionSound.h"
 #include "converter/ConverterSettings.h"
 #include "converter/ConverterState.h"
+#include "converter/RunEntries.h"
 #include "converter/ServerRoutines.h"
-#include "converter/frmDialog.h"
 #include "converter/TagCarryOver.h"
 #include "converter/TrackFilter.h"
+#include "converter/frmDialog.h"
 #include "converter/frmNormalise.h"
 
 #include "app/AppFolder.h"
@@ -42,29 +43,6 @@ using player::OutputFolder;
 
 namespace {
 
-// The types the server cannot read: decoded to a WAV first. A substring search, as the list has always
-// been read, so "AC" or "S" count too.
-const QString DecodeList = QStringLiteral("MP4 M4A AAC FLAC AC3 WV IT XM S3M MOD MTM MO3 WMV ASF ASX AIF AIFF");
-
-QString ExtensionOf(const QString& path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : path.mid(dot + 1).toUpper();
-}
-
-bool ReadsItself(OutputFormat format)
-{
-    return format == OutputFormat::AAC || format == OutputFormat::M4A || format == OutputFormat::MP4;
-}
-
-// The display name without its extension; a name without one stays whole.
-QString WithoutExtension(const QString& name)
-{
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    return dot > slash ? name.left(dot) : name;
-}
-
 QString TempWav()
 {
     return app::ProgramFile(QStringLiteral("Temp.wav"));
@@ -74,25 +52,6 @@ void Tell(QWidget* parent, const QString& text, const QString& title, MessageIco
 {
     if (filepick::ShowPickerMessage)
         filepick::ShowPickerMessage(parent, text, title, icon);
-}
-
-QString RowText(const QListWidget* list, int row)
-{
-    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
-    return item ? item->text() : QString();
-}
-
-// The title of the ripped track in queue row `row`: its CD title, or "Track 03" for one without. The track
-// is the row's own number (its file name starts with it), so that a title never goes to another track's
-// file; a row without one takes the track the extract window ripped at that position. Rows past the
-// extract window's table have no title of their own.
-std::optional<QString> RippedTrackTitle(int row, int ownTrack)
-{
-    if (row < 0 || row + 1 > app::MaxQueuedTracks)
-        return std::nullopt;
-    const int track = ownTrack > 0 ? ownTrack : app::QueuedTrackNumbers[static_cast<size_t>(row + 1)];
-    const QString title = app::AlbumTrackTitles.value(track - 1);
-    return title.isEmpty() ? QStringLiteral("Track ") + app::FormatDigits(track, 2) : title;
 }
 
 } // namespace
@@ -156,6 +115,9 @@ void frmDialog::BeginConversion()
         AbortConversion = 1;
         if (DecodeWaiting == 1)
             DecodeAbortRequested = 1;
+        // Every encode running ahead ends now, not when the current entry lets go.
+        if (m_ahead)
+            m_ahead->clear();
         postRunStep();
         return;
     }
@@ -192,8 +154,10 @@ void frmDialog::BeginConversion()
     btnAbort->show();
     FileName = RowText(lstFullFileName, LstPosn);
     QueueItemFile = ConvertingCD == 1 ? QString() : FileName;
+    beginAhead();
+    planAhead();
     const QString extension = ExtensionOf(FileName);
-    if (!extension.isEmpty() && DecodeList.contains(extension) && !ReadsItself(Formats.Chosen()))
+    if (InDecodeList(extension) && !ReadsItself(Formats.Chosen()))
         startDecode();
     else
         DoConversion();
@@ -336,6 +300,9 @@ void frmDialog::DoConversion()
     cmdConvert->setText(QStringLiteral("Cancel"));
     flgConvert = -1;
     lblFileNo->setText(QString::number(LstPosn + 1));
+    // Work planned for entries the run has passed (a plan that did not come true) ends here.
+    if (m_ahead)
+        m_ahead->dropUpTo(LstPosn - 1);
     dispatch();
 }
 
@@ -479,11 +446,12 @@ void frmDialog::advance()
         CompleteError();
         return;
     }
+    planAhead();
     FileName = RowText(lstFullFileName, LstPosn);
     const QString extension = ExtensionOf(FileName);
     // After a stop the next entry is not decoded: the run ends at once. Only the first entry of an AAC,
     // M4A or MP4 run goes to the encoder undecoded.
-    if (AbortConversion != 1 && !extension.isEmpty() && DecodeList.contains(extension))
+    if (AbortConversion != 1 && InDecodeList(extension))
         startDecode();
     else
         DoConversion();
@@ -578,6 +546,7 @@ void frmDialog::Reset()
 
 void frmDialog::connectServer()
 {
+    AudioConvert1->SetAhead(m_ahead.get());
     connect(AudioConvert1, &audioconvert::NCTAudioConvert3::Error, this, &frmDialog::AudioConvert1_Error);
     connect(AudioConvert1, &audioconvert::NCTAudioConvert3::ConvertBlock, this,
             &frmDialog::AudioConvert1_ConvertBlock);
@@ -603,6 +572,7 @@ void frmDialog::restoreIdle()
     tmr99->stop();
     if (AudioConvert1)
         AudioConvert1->Stop();
+    endAhead();
     QFile::remove(TempWav());
     setBars(100, 100);
     cmdConvert->setText(QStringLiteral("Convert Now!"));
