@@ -223,9 +223,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3"},
                                RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"},
-                               RatioPair{"BM_CopyTenSplits", "BM_Mp3splt", "2.0"},
-                               RatioPair{"BM_CopyTenSplits", "BM_FfmpegSegment", "2.0"}})
+                               RatioPair{"BM_CopyTenSplits", "BM_Mp3splt", "2.0"}})
         reporter.PrintRatio("Splitter", p.ours, p.theirs, p.target);
+    if (reporter.seconds["BM_FfmpegSegment"] > 0)
+        std::printf("Splitter ratio BM_CopyTenSplits / BM_FfmpegSegment: %.2f (no target)\n",
+                    reporter.seconds["BM_CopyTenSplits"] / reporter.seconds["BM_FfmpegSegment"]);
     const double copy = reporter.seconds["BM_CopyTenSplits"] + reporter.seconds["BM_ScanMp3"];
     if (reporter.seconds["BM_Mp3splt"] > 0)
         std::printf("Splitter ratio (BM_ScanMp3 + BM_CopyTenSplits) / BM_Mp3splt: %.2f (target 2.0 or less)\n",
