@@ -1,8 +1,11 @@
 // The player's CPU use while it waits and while it plays: the window started as the program starts it
 // (offscreen, null sound sink) with a 20-song default list, then 20 s with nothing playing and 20 s with
 // deck A playing, each measured with getrusage over the whole process (every thread). Targets: idle at
-// most 1 %, playing at most 6 % of one core. "--timers" also lists the timers running in each phase.
+// most 0.3 %, playing at most 5 % of one core. Between the two, the time from pressing Play on the
+// sleeping output to the deck's first sound (its PlayStarted event): at most 50 ms. "--timers" also
+// lists the timers running in each phase.
 #include "common/TaggedSongs.h"
+#include "common/Target.h"
 
 #include "app/Wait.h"
 #include "engine/Amp3dj.h"
@@ -12,8 +15,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -111,10 +116,24 @@ int main(int argc, char** argv)
         ListTimers("idle");
     const double idle = MeasureCpu(kSeconds);
 
+    const bool slept = window.Amp3dj1->OutputSleeping();
     window.ListView1->selectRow(1);
     window.NameOnDeck(0);
+    QElapsedTimer sinceClick;
+    qint64 startedEventMs = -1;
+    QObject::connect(window.Amp3dj1, &Amp3dj::PlayStarted, [&](int player) {
+        if (player == 0 && startedEventMs < 0)
+            startedEventMs = sinceClick.elapsed();
+    });
+    sinceClick.start();
     window.btnPlay_MouseUp(1, 0, 0, 0);
-    if (window.Amp3dj1->PlayerStatus(0) != Amp3dj::StatusPlaying) {
+    const qint64 handledMs = sinceClick.elapsed();
+    // The first sound is the first block the output takes from the deck: its position moves then.
+    while (window.Amp3dj1->PositionPercent(0) <= 0 && sinceClick.elapsed() < 5000)
+        QThread::usleep(200);
+    const qint64 firstSoundMs = sinceClick.elapsed();
+    if (window.Amp3dj1->PlayerStatus(0) != Amp3dj::StatusPlaying ||
+        !app::WaitUntil([&] { return startedEventMs >= 0; }, 5000)) {
         std::fprintf(stderr, "deck A did not start\n");
         return 1;
     }
@@ -123,8 +142,16 @@ int main(int argc, char** argv)
         ListTimers("playing");
     const double playing = MeasureCpu(kSeconds);
 
-    std::printf("idle:    %5.2f %% of one core (target <= 1 %%)\n", idle);
-    std::printf("playing: %5.2f %% of one core (target <= 6 %%)\n", playing);
+    std::printf("work: the player window with a %d-song list, %d s idle then %d s playing deck A (null sink)\n",
+                kSongs, kSeconds, kSeconds);
+    std::printf("idle:    %5.2f %% of one core (target <= 0.3 %%)\n", idle);
+    std::printf("playing: %5.2f %% of one core (target <= 5 %%)\n", playing);
+    std::printf("first sound after Play: %lld ms, output %s before (target <= 50 ms); the press took %lld ms, "
+                "its PlayStarted event came after %lld ms\n",
+                firstSoundMs, slept ? "asleep" : "still running", handledMs, startedEventMs);
+    benchtarget::Report("idle-cpu-percent", idle, benchtarget::Goal::AtMost, 0.3);
+    benchtarget::Report("playing-cpu-percent", playing, benchtarget::Goal::AtMost, 5);
+    benchtarget::Report("first-sound-ms", double(firstSoundMs), benchtarget::Goal::AtMost, 50);
     window.Amp3dj1->Stop(0);
     return 0;
 }

@@ -66,11 +66,14 @@ struct AudioOutput::Impl {
     bool nullSink = false;
     bool deviceMissing = false;
     std::atomic<bool> running{false};
+    std::atomic<bool> pulling{false}; // the null sink's thread goes on while set
     std::thread clock;
     std::vector<float> block; // the null sink's buffer, made before its thread starts
 
     bool openDevice();
     void closeDevice();
+    bool startPulling();
+    void stopPulling();
     void runNullSink();
 
     static int deviceCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -105,12 +108,41 @@ bool AudioOutput::Impl::openDevice()
     parameters.sampleFormat = paFloat32;
     parameters.suggestedLatency = deviceInfo->defaultHighOutputLatency;
     if (Pa_OpenStream(&stream, nullptr, &parameters, SampleRate, BlockFrames, paClipOff, &deviceCallback, this) !=
-            paNoError ||
-        Pa_StartStream(stream) != paNoError) {
+        paNoError) {
         closeDevice();
         return false;
     }
     return true;
+}
+
+bool AudioOutput::Impl::startPulling()
+{
+    if (!nullSink) {
+        QuietStderr quiet;
+        return Pa_StartStream(stream) == paNoError;
+    }
+    pulling.store(true, std::memory_order_release);
+    try {
+        clock = std::thread([this] { runNullSink(); });
+    } catch (const std::system_error&) {
+        pulling.store(false);
+        return false;
+    }
+    return true;
+}
+
+// The callback has returned for the last time when this returns. Whatever the device still holds is
+// dropped: callers pause only after a stretch of silence.
+void AudioOutput::Impl::stopPulling()
+{
+    if (nullSink) {
+        pulling.store(false, std::memory_order_release);
+        if (clock.joinable())
+            clock.join();
+    } else if (stream) {
+        QuietStderr quiet;
+        Pa_AbortStream(stream);
+    }
 }
 
 void AudioOutput::Impl::closeDevice()
@@ -132,7 +164,7 @@ void AudioOutput::Impl::runNullSink()
     using Clock = std::chrono::steady_clock;
     auto origin = Clock::now();
     qint64 blocks = 0;
-    while (running.load(std::memory_order_acquire)) {
+    while (pulling.load(std::memory_order_acquire)) {
         owner->pull(block.data(), BlockFrames);
         ++blocks;
         const auto due = origin + std::chrono::nanoseconds(blocks * BlockFrames * 1'000'000'000LL / SampleRate);
@@ -160,17 +192,17 @@ bool AudioOutput::start()
         return true;
     const bool forceNull =
         qEnvironmentVariable("KORVANE_AUDIO").compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
-    d->deviceMissing = !forceNull && !d->openDevice();
-    d->nullSink = forceNull || d->deviceMissing;
-    d->running.store(true, std::memory_order_release);
-    if (d->nullSink) {
-        try {
-            d->clock = std::thread([this] { d->runNullSink(); });
-        } catch (const std::system_error&) {
-            d->running.store(false);
+    d->nullSink = false;
+    d->deviceMissing = !forceNull && !(d->openDevice() && d->startPulling());
+    if (d->deviceMissing)
+        d->closeDevice();
+    if (forceNull || d->deviceMissing) {
+        d->nullSink = true;
+        if (!d->startPulling())
             return false;
-        }
     }
+    m_paused = false;
+    d->running.store(true, std::memory_order_release);
     return true;
 }
 
@@ -178,9 +210,38 @@ void AudioOutput::stop()
 {
     if (!d->running.exchange(false))
         return;
-    if (d->clock.joinable())
-        d->clock.join();
-    d->closeDevice();
+    if (d->nullSink)
+        d->stopPulling();
+    m_paused = false;
+    d->closeDevice(); // a device still sounding plays out what it holds
+}
+
+void AudioOutput::pause()
+{
+    if (!d->running.load() || m_paused)
+        return;
+    d->stopPulling();
+    m_paused = true;
+}
+
+bool AudioOutput::resume()
+{
+    if (!d->running.load())
+        return false;
+    if (!m_paused)
+        return true;
+    if (!d->startPulling()) {
+        if (d->nullSink)
+            return false;
+        // The sound card went away while idle: go on in real time without it.
+        d->closeDevice();
+        d->nullSink = true;
+        d->deviceMissing = true;
+        if (!d->startPulling())
+            return false;
+    }
+    m_paused = false;
+    return true;
 }
 
 bool AudioOutput::isRunning() const { return d->running.load(); }

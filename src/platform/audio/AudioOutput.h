@@ -4,8 +4,8 @@
 // clock when there is no device or KORVANE_AUDIO=null. An offline render call pulls N frames at once for
 // exact tests.
 //
-// Threads: construction, start(), stop() and renderOffline() on the owning (GUI) thread; the callback runs
-// on the audio thread and must not allocate, lock or do I/O.
+// Threads: construction, start(), stop(), pause(), resume() and renderOffline() on the owning (GUI) thread;
+// the callback runs on the audio thread and must not allocate, lock or do I/O.
 
 #include <QObject>
 
@@ -31,6 +31,12 @@ public:
     // Opens the device (or the null sink) and starts pulling. False only when neither can run.
     bool start();
     void stop();
+    // While paused the device stays open but nothing pulls, so an idle program costs no processor time;
+    // once pause() returns the callback is not running. resume() pulls again at once (it falls back to the
+    // null sink when the device has gone). Both only while running.
+    void pause();
+    bool resume();
+    bool isPaused() const { return m_paused; }
     bool isRunning() const;
     bool isNullSink() const;
     // The null sink runs because no sound device could be opened (not because KORVANE_AUDIO asked for it).
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<Impl> d;
     std::atomic<qint64> m_frames{0};
     std::atomic<bool> m_underrun{false};
+    bool m_paused = false;
 };
 
 } // namespace audio

@@ -59,6 +59,9 @@ void Amp3dj::emitEvent(const engine::EngineEvent& e)
         emit PositionReset(e.player);
         break;
     case EventType::PeakLevels:
+        SpectrumView.wake(e.player);
+        AltSpectrumView.wake(e.player);
+        VuMeter.wake(e.player);
         emit PeakLevels(e.player, e.a, e.b);
         break;
     case EventType::BpmDetected:
@@ -101,6 +104,10 @@ int Amp3dj::StartupQuery()
 bool Amp3dj::NoOutputDevice() const
 {
     return d->outputDeviceMissing();
+}
+bool Amp3dj::OutputSleeping() const
+{
+    return d->outputSleeping();
 }
 int Amp3dj::LrcNotifEnableSet(int)
 {

@@ -137,6 +137,9 @@ public:
     int StartupQuery();
     // True when the output runs into the null sink because the machine has no sound device.
     bool NoOutputDevice() const;
+    // True while the output is started but sleeps because nothing has been heard for a moment; the
+    // next play wakes it.
+    bool OutputSleeping() const;
     int LrcNotifEnableSet(int on);
     // Non-zero switches tempo detection of every later load on; 0 switches it off.
     int EnableBpmDetection(int on);

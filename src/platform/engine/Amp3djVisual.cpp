@@ -65,6 +65,12 @@ bool Amp3djVisual::isEnabled(int player) const
     return ValidPlayer(player) && m_enabled[player];
 }
 
+void Amp3djVisual::wake(int player)
+{
+    if (ValidPlayer(player) && m_surfaces[player])
+        m_surfaces[player]->wake();
+}
+
 QWidget* Amp3djVisual::surface(int player) const
 {
     return ValidPlayer(player) ? m_surfaces[player].data() : nullptr;

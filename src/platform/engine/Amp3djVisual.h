@@ -2,7 +2,7 @@
 // One kind of the engine's displays (spectrum, alternative spectrum or VU meter), per player: Create
 // puts a drawing surface over the whole of a host widget (it follows the host's size), Mode picks the
 // look and Enable shows or hides it. The surface redraws itself about 25 times a second from the
-// player's latest output. Modes are listed in Amp3dj.h.
+// player's latest output, and sleeps while it has nothing new to show. Modes are listed in Amp3dj.h.
 //
 // Threads: GUI thread only.
 
@@ -33,6 +33,8 @@ public:
     int Mode(int player) const;     // the current mode, -1 for a bad player
     int Enable(int player, bool on);
     bool isEnabled(int player) const;
+    // The player sounds: a display that had gone to sleep on silence looks again.
+    void wake(int player);
 
     // The surface of a player (null before Create), for tests.
     QWidget* surface(int player) const;

@@ -1,7 +1,5 @@
 #include "engine/DeckReader.h"
 
-#include <chrono>
-
 namespace engine {
 
 DeckReader::DeckReader() : m_slots(SlotCount + 1)
@@ -17,7 +15,7 @@ DeckReader::~DeckReader()
         std::lock_guard lock(m_mutex);
         m_quit = true;
     }
-    m_wake.notify_all();
+    wake();
     m_thread.join();
 }
 
@@ -31,7 +29,7 @@ void DeckReader::setSource(std::unique_ptr<DeckSource> source, quint32 serial)
         m_pendingSerial = serial;
         m_idle = false;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 void DeckReader::seek(quint32 serial, qint64 frame)
@@ -43,7 +41,7 @@ void DeckReader::seek(quint32 serial, qint64 frame)
         m_pendingFrame = frame;
         m_idle = false;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 bool DeckReader::full() const
@@ -62,12 +60,20 @@ const DeckReader::Slot* DeckReader::front() const
 void DeckReader::pop()
 {
     m_tail.store((m_tail.load(std::memory_order_relaxed) + 1) % m_slots.size(), std::memory_order_release);
+    wake();
+}
+
+// A futex wake on Linux (and its like elsewhere), made only while the worker sleeps.
+void DeckReader::wake()
+{
+    m_wakeups.fetch_add(1, std::memory_order_release);
+    m_wakeups.notify_one();
 }
 
 void DeckReader::waitForSlot()
 {
+    wake(); // room may have been made
     std::unique_lock lock(m_mutex);
-    m_wake.notify_all(); // room may have been made
     m_produced.wait(lock,
                     [this] { return front() != nullptr || (m_idle && !m_hasPendingSource && !m_hasPendingSeek); });
 }
@@ -80,6 +86,9 @@ void DeckReader::run()
     bool reading = false;
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
+        // Read before looking at the state: a wake that comes after the look changes it, so the wait
+        // below returns at once instead of missing it.
+        const unsigned seen = m_wakeups.load(std::memory_order_acquire);
         if (m_hasPendingSource) {
             std::unique_ptr<DeckSource> old = std::move(source);
             source = std::move(m_pendingSource);
@@ -108,10 +117,9 @@ void DeckReader::run()
         if (!reading || full()) {
             m_idle = !reading;
             m_produced.notify_all();
-            if (!reading) // only a new source or a seek brings work
-                m_wake.wait(lock);
-            else // the audio thread never signals; a full ring is looked at again shortly
-                m_wake.wait_for(lock, std::chrono::milliseconds(20));
+            lock.unlock();
+            m_wakeups.wait(seen, std::memory_order_acquire);
+            lock.lock();
             continue;
         }
         lock.unlock();

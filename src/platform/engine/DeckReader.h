@@ -2,7 +2,9 @@
 // The decode-ahead worker of one player: a thread that reads the player's source into a ring of slots
 // ahead of the play head. The audio thread takes slots without locking; each slot carries the serial of
 // the load or seek it belongs to and its first frame, so a seek needs no clearing: slots of an older
-// serial are simply skipped by the reader.
+// serial are simply skipped by the reader. The worker sleeps until it is woken: by a command, or by the
+// consumer taking a slot (an atomic counter and its notification, which neither locks nor allocates, so
+// the audio thread may do it).
 //
 // Threads: setSource / seek / stop on the GUI thread; front / pop on the audio thread (or on the GUI
 // thread while rendering offline, which may also wait for data).
@@ -49,13 +51,14 @@ public:
 private:
     void run();
     bool full() const;
+    void wake(); // any thread, the audio thread included
 
     std::vector<Slot> m_slots;
     std::atomic<size_t> m_head{0}; // next slot to fill
     std::atomic<size_t> m_tail{0}; // next slot to take
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;     // the worker waits here
+    std::atomic<unsigned> m_wakeups{0}; // the worker waits for this to change
     std::condition_variable m_produced; // the offline consumer waits here
     bool m_quit = false;
     bool m_idle = true; // nothing to read: no source, or its end was published

@@ -46,10 +46,17 @@ EngineCore::EngineCore() : m_lists(std::make_unique<PlayLists>())
         drain();
         deliver();
         // Only a playing deck or a running fade makes events by itself: with neither for a while (the
-        // audio thread has long answered the last command), the poll sleeps until the next command.
+        // audio thread has long answered the last command), the poll sleeps until the next command, and
+        // so does the output once what it played last has died away.
         m_idlePolls = busy() ? 0 : m_idlePolls + 1;
-        if (m_idlePolls >= IdlePollsBeforeSleep)
-            m_poll.stop();
+        if (m_idlePolls < IdlePollsBeforeSleep)
+            return;
+        if (m_output->isRunning() && !m_output->isPaused()) {
+            if (!m_mixer->quiet())
+                return;
+            m_output->pause();
+        }
+        m_poll.stop();
     });
 }
 
@@ -79,6 +86,11 @@ bool EngineCore::outputDeviceMissing() const
     return m_output->isRunning() && m_output->deviceMissing();
 }
 
+bool EngineCore::outputSleeping() const
+{
+    return m_output->isRunning() && m_output->isPaused();
+}
+
 // --- commands and events ---
 
 void EngineCore::send(Command command)
@@ -91,6 +103,13 @@ void EngineCore::send(Command command)
     if (!m_output->isRunning()) { // this thread renders: take the command at once
         m_mixer->applyCommands();
         return;
+    }
+    if (m_output->isPaused()) {
+        // Nothing pulls while the output sleeps: this thread takes the command, and wakes the output
+        // when something is to be heard.
+        m_mixer->applyCommands();
+        if (busy())
+            m_output->resume();
     }
     m_idlePolls = 0;
     if (!m_poll.isActive())

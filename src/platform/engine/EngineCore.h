@@ -49,6 +49,7 @@ public:
     int start();
     bool outputRunning() const;
     bool outputDeviceMissing() const;
+    bool outputSleeping() const;
     void setBpmDetection(bool on) { m_bpmDetection = on; }
 
     // Players (arguments already checked by Amp3dj).

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 // Levels and volume reports may be dropped when the GUI thread falls far behind; other events never.
 constexpr size_t ReservedForEssentials = 512;
+constexpr int QuietFrames = Rate / 2;
 } // namespace
 
 Mixer::Mixer(const std::array<DeckReader*, Players>& readers)
@@ -182,6 +183,9 @@ void Mixer::renderBlock(float* out, int frames, bool offline)
     }
     m_fade.afterBlock(frames, m_deckPointers);
     m_limiter.process(out, frames);
+    const bool silent = std::all_of(out, out + frames * 2, [](float v) { return v == 0.0f; });
+    m_outputSilentFrames = silent ? std::min(m_outputSilentFrames + frames, QuietFrames) : 0;
+    m_quiet.store(m_outputSilentFrames >= QuietFrames, std::memory_order_relaxed);
     for (int p = 0; p < Players; ++p)
         publish(p);
 }

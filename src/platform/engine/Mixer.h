@@ -47,6 +47,9 @@ public:
 
     void applyCommands();
     void render(float* out, int frames, bool offline);
+    // The output has been exactly silent for a while (longer than any device holds): stopping the
+    // stream now cuts nothing a listener would hear. Any thread.
+    bool quiet() const { return m_quiet.load(std::memory_order_relaxed); }
 
 private:
     void apply(const Command& c);
@@ -64,6 +67,8 @@ private:
     std::array<PublishedDeck, Players> m_published;
     std::array<VisualTap, Players> m_taps;
     std::array<int, Players> m_silentFrames{}; // audio thread: frames of silence in a row, capped
+    int m_outputSilentFrames = 0;              // audio thread: the same for the mixed output
+    std::atomic<bool> m_quiet{true};
     std::vector<float> m_deckBuffer;
 };
 

@@ -17,6 +17,7 @@ constexpr int FrameMs = 40;
 constexpr float FloorDb = -60;
 constexpr float PeakFall = 0.02f; // of the height per frame
 constexpr float VuFall = 0.85f;   // kept per frame
+constexpr float VuFloor = 1e-3f;  // a falling bar below this is drawn as none, and the picture settles
 
 float ToLevel(float amplitude)
 {
@@ -34,7 +35,6 @@ VisualSurface::VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kin
     m_fft = kiss_fftr_alloc(FftSize, 0, nullptr, nullptr);
     for (int i = 0; i < FftSize; ++i)
         m_hann[static_cast<size_t>(i)] = 0.5f * (1 - std::cos(2 * float(M_PI) * i / (FftSize - 1)));
-    m_timer = startTimer(FrameMs);
     setMode(m_mode);
 }
 
@@ -49,6 +49,32 @@ void VisualSurface::setMode(int mode)
     // A surface that draws fills itself: the host under it need not be drawn again with each frame.
     setAttribute(Qt::WA_OpaquePaintEvent, m_mode != 0 || m_kind == VisualKind::Vu);
     update();
+    wake();
+}
+
+// A spectrum switched off, or a hidden surface, draws nothing.
+bool VisualSurface::draws() const
+{
+    return isVisible() && (m_mode != 0 || m_kind == VisualKind::Vu);
+}
+
+void VisualSurface::wake()
+{
+    if (m_timer == 0 && draws())
+        m_timer = startTimer(FrameMs);
+}
+
+void VisualSurface::sleep()
+{
+    if (m_timer != 0)
+        killTimer(m_timer);
+    m_timer = 0;
+}
+
+void VisualSurface::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    wake();
 }
 
 bool VisualSurface::eventFilter(QObject* watched, QEvent* event)
@@ -60,16 +86,19 @@ bool VisualSurface::eventFilter(QObject* watched, QEvent* event)
 
 void VisualSurface::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_timer || !isVisible())
+    if (event->timerId() != m_timer)
         return;
-    // A spectrum switched off draws nothing; otherwise the surface (and the host under it) is drawn
-    // again only when what it shows changed, so that silence costs no drawing.
-    if (m_mode == 0 && m_kind != VisualKind::Vu)
+    if (!draws()) {
+        sleep();
         return;
+    }
+    // The surface (and the host under it) is drawn again only when what it shows changed, so that
+    // silence costs no drawing; once it has settled and no sound comes, the clock stops too.
     const unsigned written = m_tap.written.load(std::memory_order_acquire);
-    // No new sound and the picture has settled: nothing to look at.
-    if (written == m_lastWritten && m_settled)
+    if (written == m_lastWritten && m_settled) {
+        sleep();
         return;
+    }
     const auto levels = m_levels;
     const auto peaks = m_peaks;
     const float vuLeft = m_vuLeft, vuRight = m_vuRight;
@@ -90,6 +119,10 @@ void VisualSurface::analyse()
     }
     m_vuLeft = std::max(m_vuLeft * VuFall, ToLevel(m_tap.peakLeft.load(std::memory_order_relaxed)));
     m_vuRight = std::max(m_vuRight * VuFall, ToLevel(m_tap.peakRight.load(std::memory_order_relaxed)));
+    if (m_vuLeft < VuFloor)
+        m_vuLeft = 0;
+    if (m_vuRight < VuFloor)
+        m_vuRight = 0;
     if (m_kind == VisualKind::Vu)
         return;
     for (size_t i = 0; i < m_windowed.size(); ++i)

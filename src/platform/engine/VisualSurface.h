@@ -1,7 +1,8 @@
 #pragma once
 // The drawing surface of one engine display: a child widget laid over its host widget that looks at a
 // player's latest output about 25 times a second (spectrum through KissFFT, scope line or VU bars) and
-// redraws itself when what it shows changed. GUI thread.
+// redraws itself when what it shows changed. Once the picture has settled on silence its clock stops
+// until wake() (new sound) or a show or a change of look. GUI thread.
 
 #include "engine/Amp3djVisual.h"
 
@@ -24,14 +25,18 @@ public:
     VisualSurface(QWidget* host, const VisualTap& tap, VisualKind kind);
     ~VisualSurface() override;
     void setMode(int mode);
+    void wake();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void analyse();
+    bool draws() const;
+    void sleep();
     void paintSpectrum(class QPainter& painter);
     void paintScope(class QPainter& painter);
     void paintVu(class QPainter& painter);

@@ -128,3 +128,37 @@ TEST(AudioOutputTest, MissingSoundCardFallsBackToNullSink)
     EXPECT_TRUE(asked.isNullSink());
     EXPECT_FALSE(asked.deviceMissing());
 }
+
+TEST(AudioOutputTest, PausedOutputPullsNothingAndResumesInRealTime)
+{
+    ScopedEnv env("KORVANE_AUDIO", "null");
+    AudioOutput output([](float* out, int frames) { std::fill_n(out, frames * AudioOutput::Channels, 0.0f); });
+    EXPECT_FALSE(output.resume()); // not started
+    ASSERT_TRUE(output.start());
+    const auto waitFor = [&](qint64 frames) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (output.framesRendered() < frames && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return output.framesRendered() >= frames;
+    };
+    ASSERT_TRUE(waitFor(AudioOutput::BlockFrames * 2));
+
+    output.pause();
+    EXPECT_TRUE(output.isPaused());
+    EXPECT_TRUE(output.isRunning()); // still open: a pause is not a stop
+    const qint64 paused = output.framesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(output.framesRendered(), paused);
+
+    ASSERT_TRUE(output.resume());
+    EXPECT_FALSE(output.isPaused());
+    EXPECT_TRUE(waitFor(paused + AudioOutput::BlockFrames * 2));
+
+    // A stop while paused closes the output; a new start pulls again.
+    output.pause();
+    output.stop();
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_FALSE(output.isPaused());
+    ASSERT_TRUE(output.start());
+    EXPECT_TRUE(waitFor(output.framesRendered() + AudioOutput::BlockFrames));
+}

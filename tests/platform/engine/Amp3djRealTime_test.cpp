@@ -37,6 +37,44 @@ TEST(Amp3djRealTime, PlaysInRealTimeWithEventsInOrder)
     EXPECT_EQ(engine.PlayerStatus(0), Amp3dj::StatusStopped);
 }
 
+// Nothing heard for a moment: the output sleeps. A play, a pause and a resume wake it, and the song goes
+// on where it was.
+TEST(Amp3djRealTime, OutputSleepsWhileNothingPlaysAndWakesOnPlay)
+{
+    const QString tone = fixtures::TempPath("tone.wav");
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 1.0));
+    Amp3dj engine;
+    ASSERT_EQ(engine.InitPlayers(4, nullptr), 0);
+    EXPECT_FALSE(engine.OutputSleeping());
+    ASSERT_TRUE(app::WaitUntil([&] { return engine.OutputSleeping(); }, 5000));
+    EXPECT_EQ(engine.StartupQuery(), 0); // asleep is still started
+
+    QStringList order;
+    QObject::connect(&engine, &Amp3dj::PlayStarted, [&](int p) { order << QStringLiteral("started %1").arg(p); });
+    QObject::connect(&engine, &Amp3dj::SongEnded, [&](int p) { order << QStringLiteral("ended %1").arg(p); });
+    ASSERT_EQ(engine.LoadSound(0, tone), 0);
+    EXPECT_TRUE(engine.OutputSleeping()); // a load is not heard
+    ASSERT_EQ(engine.Play(0), 0);
+    EXPECT_FALSE(engine.OutputSleeping());
+    ASSERT_TRUE(app::WaitUntil([&] { return engine.PositionPercent(0) >= 30; }, 5000));
+    ASSERT_EQ(engine.Pause(0), 0);
+    ASSERT_TRUE(app::WaitUntil([&] { return engine.OutputSleeping(); }, 5000));
+    const double pausedAt = engine.PositionPercent(0);
+    EXPECT_GE(pausedAt, 30);
+
+    ASSERT_EQ(engine.Resume(0), 0);
+    EXPECT_FALSE(engine.OutputSleeping());
+    EXPECT_GE(engine.PositionPercent(0), pausedAt);
+    ASSERT_TRUE(app::WaitUntil([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, QStringList({QStringLiteral("started 0"), QStringLiteral("ended 0")}));
+    ASSERT_TRUE(app::WaitUntil([&] { return engine.OutputSleeping(); }, 5000));
+
+    // Played again from its start after the output slept.
+    ASSERT_EQ(engine.Play(0), 0);
+    ASSERT_TRUE(app::WaitUntil([&] { return order.size() == 4; }, 5000));
+    EXPECT_EQ(order.mid(2), QStringList({QStringLiteral("started 0"), QStringLiteral("ended 0")}));
+}
+
 TEST(Amp3djRealTime, DisplaysFollowTheirHostAndDrawTheSound)
 {
     const QString tone = fixtures::TempPath("tone.wav");
