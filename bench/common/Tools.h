@@ -3,6 +3,7 @@
 // that several benchmarks share.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,22 @@ inline bool Run(const QString& program, const QStringList& arguments, int timeou
     process.start(program, arguments);
     return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+// Runs ffmpeg with -benchmark added in front of `arguments` and returns its own wall-clock time of the
+// work ("rtime": from after the files are opened to the end, so no process start), or -1 on failure.
+inline double FfmpegWorkSeconds(const QStringList& arguments, int timeoutMs = 1800000)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostats"), QStringLiteral("-benchmark")} +
+                     arguments);
+    if (!ffmpeg.waitForFinished(timeoutMs) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        return -1;
+    static const QRegularExpression rtime(QStringLiteral("rtime=([0-9.]+)s")); // printed at the info level
+    const QRegularExpressionMatch match =
+        rtime.match(QString::fromLocal8Bit(ffmpeg.readAllStandardOutput() + ffmpeg.readAllStandardError()));
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
 // A 10-minute 44.1 kHz stereo 16-bit WAV (pink noise on one side, a 440 Hz tone on the other) and its

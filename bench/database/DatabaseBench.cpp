@@ -2,6 +2,7 @@
 // repeat update that finds nothing new, a filter click (query, count, grid), and stepping through every
 // match of a substring that 1 % of the songs hold. Figures are per 1,000 files.
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/TaggedSongs.h"
 #include "database/DatabaseState.h"
 #include "database/FrmGeneral.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -142,8 +144,10 @@ int main(int argc, char** argv)
     };
     std::printf("\n");
     for (const auto& f : figures) {
-        std::printf("%s: %.1f ms per 1,000 files (target %.0f ms or less)\n", f.what,
-                    reporter.seconds[f.name] * 1000 / f.scale, f.target * 1000);
+        const double ms = reporter.seconds[f.name] * 1000 / f.scale;
+        std::printf("%s: %.1f ms per 1,000 files (target %.0f ms or less)\n", f.what, ms, f.target * 1000);
+        benchtarget::Report((std::string("database-") + (f.name + 3) + "-ms-per-1000").c_str(), ms,
+                            benchtarget::Goal::AtMost, f.target * 1000);
     }
     g_window.reset();
     g_player.reset();

@@ -1,22 +1,31 @@
-// The filter step on a ripped track with every filter on, over a 10-minute WAV with silence at both ends,
-// beside sox doing the same work on the same file (trim of both ends, norm, vol, fades).
+// The filter step on a ripped track with every filter on (crop of the silent ends, normalise, amplify,
+// fades of 2 s), over a 10-minute WAV with silence at both ends, beside sox doing the same work on the
+// same file. Both leave the result in the track's place the same safe way: our filter saves through a
+// temporary file that is synced to disk before it is renamed over the track; sox writes a new file that
+// this program then syncs and renames over the track. The two run in turns, three times each, on a fresh
+// copy of the track; the medians are compared (sox's process start, a few milliseconds, is counted).
+// Target: our time / sox's at most 1.1.
 #include "converter/ConverterSettings.h"
 #include "converter/TrackFilter.h"
 #include "wavplayer/NCTWavPlayer.h"
 
-#include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/Tools.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+constexpr int kRounds = 3;
 
 QString g_folder;
 QString g_track;
@@ -40,47 +49,48 @@ QString FreshCopy()
     return copy;
 }
 
-void BM_FilterStep(benchmark::State& state)
+// sox cannot fade out a stream of unknown length: the end is trimmed and faded in reverse.
+QStringList SoxEffects()
 {
-    using namespace converter;
-    for (int* setting :
-         {&FilterNormalise, &FilterAmplify, &FilterFadeIn, &FilterFadeOut, &FilterCropStart, &FilterCropEnd})
-        *setting = 1;
-    FilterFadeInSecs = 2;
-    FilterFadeOutSecs = 2;
-    wavplayer::NCTWavPlayer wave;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString work = FreshCopy();
-        state.ResumeTiming();
-        TrackFilter filter(wave);
-        if (!filter.Run(work)) {
-            state.SkipWithError("the filter failed");
-            return;
-        }
-    }
+    return QStringLiteral("silence 1 0 2% reverse silence 1 0 2% fade t 2 reverse norm -0.18 vol 1.25 fade t 2")
+        .split(QLatin1Char(' '));
 }
 
-void BM_Sox(benchmark::State& state)
+// Seconds of one filter step on a fresh copy, or -1 when it failed.
+double Ours(wavplayer::NCTWavPlayer& wave)
 {
-    const QString out = g_folder + QStringLiteral("/sox.wav");
-    // sox cannot fade out a stream of unknown length: the end is trimmed and faded in reverse.
-    const QStringList effects =
-        QStringLiteral("silence 1 0 2% reverse silence 1 0 2% fade t 2 reverse norm -0.18 vol 1.25 fade t 2")
-            .split(QLatin1Char(' '));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString work = FreshCopy();
-        state.ResumeTiming();
-        if (!benchtools::Run(QStringLiteral("sox"), QStringList{work, out} + effects)) {
-            state.SkipWithError("sox failed");
-            return;
-        }
-    }
+    const QString work = FreshCopy();
+    QElapsedTimer clock;
+    clock.start();
+    converter::TrackFilter filter(wave);
+    if (!filter.Run(work))
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e9;
 }
 
-BENCHMARK(BM_FilterStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Sox)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Seconds of sox on a fresh copy, its output synced and renamed over the copy, or -1 when it failed.
+double Sox()
+{
+    const QString work = FreshCopy();
+    const QString out = g_folder + QStringLiteral("/sox-out.wav");
+    QElapsedTimer clock;
+    clock.start();
+    if (!benchtools::Run(QStringLiteral("sox"), QStringList{work, out} + SoxEffects()))
+        return -1;
+    QFile written(out);
+    if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
+        return -1;
+    written.close();
+    if (::rename(QFile::encodeName(out).constData(), QFile::encodeName(work).constData()) != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
 
@@ -89,7 +99,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_folder = dir.path();
     g_track = dir.filePath(QStringLiteral("ripped.wav"));
@@ -97,8 +106,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cannot make the 10-minute track with ffmpeg\n");
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Filter", "BM_FilterStep", "BM_Sox", "1.1");
+    using namespace converter;
+    for (int* setting :
+         {&FilterNormalise, &FilterAmplify, &FilterFadeIn, &FilterFadeOut, &FilterCropStart, &FilterCropEnd})
+        *setting = 1;
+    FilterFadeInSecs = 2;
+    FilterFadeOutSecs = 2;
+    wavplayer::NCTWavPlayer wave;
+
+    std::printf("work: a 10-minute 16-bit stereo WAV with 5 s and 8 s of silence at its ends, filtered in its place\n");
+    std::printf("ours: converter::TrackFilter(wave).Run(track) with every filter on, fades of 2 s\n");
+    std::printf("theirs: sox track out.wav %s, then fdatasync(out.wav) and rename(out.wav, track)\n",
+                qPrintable(SoxEffects().join(QLatin1Char(' '))));
+    std::vector<double> ours, sox;
+    for (int round = 0; round < kRounds; ++round) {
+        ours.push_back(Ours(wave));
+        sox.push_back(Sox());
+        std::printf("round %d: ours %.2f s, sox %.2f s\n", round + 1, ours.back(), sox.back());
+        std::fflush(stdout);
+        if (ours.back() < 0 || sox.back() < 0) {
+            std::fprintf(stderr, "the %s failed\n", ours.back() < 0 ? "filter" : "sox run");
+            return 1;
+        }
+    }
+    const double a = Median(ours), b = Median(sox);
+    std::printf("medians: ours %.2f s, sox %.2f s, ratio %.2f (our time / sox's; target 1.1 or less)\n", a, b, a / b);
+    benchtarget::Report("filter-step", a / b, benchtarget::Goal::AtMost, 1.1);
     return 0;
 }

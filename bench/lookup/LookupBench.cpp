@@ -1,7 +1,10 @@
 // 64 MB over loopback through a pair of Socket objects (1 MB SendData pieces, one GetData per DataArrival)
-// beside the same transfer through a QTcpSocket pair; prints both speeds and their ratio.
+// beside the same transfer through a QTcpSocket pair, in the same process and event loop, ten times each;
+// prints both speeds and their ratio. Target: our speed / QTcpSocket's at least 0.5. (Socket hands at most
+// its SO_SNDBUF as read at creation, 16 KB on Linux, to one send; QTcpSocket hands over whole pieces.)
 #include "app/Wait.h"
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "lookup/Socket.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +67,7 @@ void BM_Socket(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_Socket)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Socket)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_QTcpSocket(benchmark::State& state)
 {
@@ -97,7 +100,7 @@ void BM_QTcpSocket(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_QTcpSocket)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_QTcpSocket)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
 
@@ -113,6 +116,7 @@ int main(int argc, char** argv)
         const double mb = static_cast<double>(kTotal) / (1 << 20);
         std::printf("\nSocket: %.0f MB/s; QTcpSocket: %.0f MB/s; ratio %.2f (target at least 0.50)\n", mb / own,
                     mb / qt, qt / own);
+        benchtarget::Report("lookup-socket-speed", qt / own, benchtarget::Goal::AtLeast, 0.5);
     }
     return 0;
 }

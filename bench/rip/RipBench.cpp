@@ -4,6 +4,7 @@
 #include "DiscImage.h"
 
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +75,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.seconds["BM_RecorderRip"];
     const double paranoia = reporter.seconds["BM_CdParanoia"];
-    if (ours > 0 && paranoia > 0)
+    if (ours > 0 && paranoia > 0) {
         std::printf("Rip ratio: %.2f (our time / cd-paranoia time; target 1.05 or less)\n", ours / paranoia);
+        benchtarget::Report("rip-recorder", ours / paranoia, benchtarget::Goal::AtMost, 1.05);
+    }
     else if (ours > 0)
         std::printf("Recorder rip: %.0f ms for a 5-minute track (cd-paranoia gave no time)\n", ours * 1000);
     return 0;

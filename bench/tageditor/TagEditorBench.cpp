@@ -2,6 +2,7 @@
 // files, then header sorts of the 5,000 rows by Title, Duration and Comments.
 #include "app/SharedState.h"
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/TaggedSongs.h"
 #include "tageditor/frmMain.h"
 #include "tags/clsID3.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -92,9 +94,13 @@ int main(int argc, char** argv)
         std::printf("\nfill: %.1f ms per 1,000 files; bare clsID3 reads: %.1f ms per 1,000 files; ratio %.2f "
                     "(target 1.3 or less)\n",
                     fill * 1000 / (kFiles / 1000.0), bare * 1000 / (kFiles / 1000.0), fill / bare);
+        benchtarget::Report("tageditor-fill", fill / bare, benchtarget::Goal::AtMost, 1.3);
     }
-    for (const char* name : {"BM_SortTitle", "BM_SortDuration", "BM_SortComments"})
+    for (const char* name : {"BM_SortTitle", "BM_SortDuration", "BM_SortComments"}) {
         std::printf("%s: %.3f s per 5,000-row sort (target under 0.2 s)\n", name, reporter.seconds[name]);
+        benchtarget::Report((std::string("tageditor-") + (name + 3) + "-s").c_str(), reporter.seconds[name],
+                            benchtarget::Goal::AtMost, 0.2);
+    }
     g_window.reset();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Reading the tags and MPEG facts of 2,000 tagged MP3 files: clsID3 against TagLib on the same files.
 // The files are made once (ffmpeg and mutagen) and kept under the build folder.
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/Tools.h"
 #include "tags/clsID3.h"
 
@@ -106,9 +107,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.seconds["BM_clsID3"];
     const double theirs = reporter.seconds["BM_TagLib"];
-    if (ours > 0 && theirs > 0)
+    if (ours > 0 && theirs > 0) {
         std::printf("clsID3 %.0f files/s, TagLib %.0f files/s, ratio %.2f (TagLib time / our time; target: at least 1)\n",
                     kFiles / ours, kFiles / theirs, theirs / ours);
+        benchtarget::Report("tags-clsID3-speed", theirs / ours, benchtarget::Goal::AtLeast, 1);
+    }
     benchmark::Shutdown();
     return 0;
 }
