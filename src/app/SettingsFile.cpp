@@ -75,7 +75,7 @@ bool WriteTextLines(const QString& path, const QStringList& lines)
     SettingsWriter writer(path);
     for (const QString& line : lines)
         writer.writeText(line);
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 SettingsReader::SettingsReader(const QString& path)
@@ -127,16 +127,17 @@ bool readSettingsInt64(SettingsReader& reader, qint64& value, qint64 min, qint64
 SettingsWriter::SettingsWriter(const QString& path)
     : m_file(std::make_unique<QSaveFile>(path))
 {
-    m_ok = m_file->open(QIODevice::WriteOnly);
+    if (!m_file->open(QIODevice::WriteOnly))
+        m_failed = savefile::FaultOf(*m_file);
 }
 
 void SettingsWriter::writeLine(const QString& line)
 {
-    if (!m_ok)
+    if (!m_failed.ok())
         return;
     const QByteArray bytes = oneLine(line).toUtf8() + "\r\n";
     if (m_file->write(bytes) != bytes.size())
-        m_ok = false;
+        m_failed = savefile::FaultOf(*m_file);
 }
 
 void SettingsWriter::writeText(const QString& value) { writeLine(value); }
@@ -144,14 +145,13 @@ void SettingsWriter::writeNumber(qint64 value) { writeLine(SettingsNumber(value)
 void SettingsWriter::writeNumber(double value) { writeLine(SettingsNumber(value)); }
 void SettingsWriter::writeBool(bool value) { writeLine(SettingsBool(value)); }
 
-bool SettingsWriter::commit()
+savefile::Result SettingsWriter::commit()
 {
-    if (!m_ok) {
-        m_file->cancelWriting();
-        m_file->commit();
-        return false;
+    if (!m_failed.ok()) {
+        m_file.reset(); // an uncommitted QSaveFile takes its temporary file with it
+        return m_failed;
     }
-    return m_file->commit();
+    return savefile::Commit(*m_file);
 }
 
 } // namespace app

@@ -2,10 +2,12 @@
 // Plain-text settings files: one value per line in a fixed order.
 // Reading: any line end; a value is taken only while the file has not ended, and a value that does not
 // parse (or is out of the allowed range) leaves the caller's default in place.
-// Writing: CR LF line ends, atomically through QSaveFile, so a crash never leaves half a file.
+// Writing: CR LF line ends, atomically through savefile::Commit, so that neither a crash nor a full disk
+// leaves half a file.
 // GUI thread or worker; one object per file and thread.
 
-#include <QSaveFile>
+#include "savefile/SaveFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -68,14 +70,14 @@ public:
     void writeNumber(double value);
     void writeBool(bool value); // "True" / "False"
 
-    // Replaces the file with everything written; false (and the old file intact) on any failure.
-    bool commit();
+    // Replaces the file with everything written; on any failure the old file stays and the result says why.
+    savefile::Result commit();
 
 private:
     void writeLine(const QString& line);
 
     std::unique_ptr<QSaveFile> m_file;
-    bool m_ok = false;
+    savefile::Result m_failed; // the first failure: an open or a write
 };
 
 // The text of a file's bytes: UTF-8 when they are valid UTF-8, else Windows-1252 (the code page of the
@@ -85,7 +87,8 @@ QString DecodeText(const QByteArray& bytes);
 QString Windows1252Text(const QByteArray& bytes);
 // Reads a whole file's lines (any line end); an empty list when it is missing or unreadable.
 QStringList ReadTextLines(const QString& path);
-// Writes lines with CR LF atomically; a line break inside a line becomes a blank.
+// Writes lines with CR LF atomically; a line break inside a line becomes a blank. False, and the old
+// file intact, on any failure.
 bool WriteTextLines(const QString& path, const QStringList& lines);
 
 } // namespace app

@@ -1,10 +1,10 @@
 #include "cd/CoverFiles.h"
 
 #include "pictureviewer/PictureEffects.h"
+#include "savefile/SaveFile.h"
 
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace cdwin {
 
@@ -42,7 +42,7 @@ bool SaveCoverJpeg(const QImage& picture, const QString& basePath, int size)
     writer.setQuality(90);
     if (!writer.write(saved.convertToFormat(QImage::Format_RGB32)))
         return false;
-    return file.commit();
+    return savefile::Commit(file).ok();
 }
 
 QString CoverBaseName(const QString& chosen)

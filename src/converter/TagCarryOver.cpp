@@ -10,6 +10,7 @@
 #include "id3component/ID3TagComponent.h"
 #include "pictureviewer/PictureViewer.h"
 #include "player/PlayerState.h"
+#include "savefile/SaveFile.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -79,8 +79,7 @@ QByteArray JpegBytes(const QImage& image)
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return savefile::Save(path, bytes).ok();
 }
 
 // The lyrics item that AddLyricsM4A appends: its fixed head, and the padding box that ends the file.

@@ -71,7 +71,7 @@ bool SaveDataFilt(const QString& path, const TypeFlags& flags)
     app::SettingsWriter writer(path);
     for (int flag : flags)
         writer.writeNumber(flag);
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 } // namespace database

@@ -145,7 +145,7 @@ bool WriteEditorConfig(const QString& path, const EditorControlValues& c, const 
                       EditorWMABits, EditorWMAChannels, EditorWMAQuality, EditorWMABitRate, EditorWMAUseOriginal,
                       EditorWAVFrequency, EditorWAVBits, EditorWAVChannels, EditorWAVUseOriginal})
         out.writeNumber(value);
-    return out.commit();
+    return out.commit().ok();
 }
 
 } // namespace editor

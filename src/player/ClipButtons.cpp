@@ -17,7 +17,7 @@ bool WriteClipButtons(const QString& path)
         const bool breaks = clip.contains(QLatin1Char('\n')) || clip.contains(QLatin1Char('\r'));
         writer.writeText(breaks ? QString() : clip);
     }
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 void ReadClipButtons(const QString& path)

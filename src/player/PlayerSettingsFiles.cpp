@@ -166,7 +166,7 @@ bool WritePlayerConfig(const QString& path, const PlayerConfigForm& form)
             break;
         }
     }
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 void ReadPlayerConfig(const QString& path, PlayerConfigForm& form)
@@ -196,7 +196,7 @@ bool WriteMainFilt(const QString& path)
     app::SettingsWriter writer(path);
     for (int value : app::FileTypeFilters)
         writer.writeNumber(value);
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 void ReadMainFilt(const QString& path)
@@ -214,7 +214,7 @@ bool WriteOffsets(const QString& path)
         writer.writeText(entry.Title);
         writer.writeText(entry.Offset);
     }
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 void ReadOffsets(const QString& path)
@@ -240,7 +240,7 @@ bool WriteAutoClip(const QString& path, const QStringList& clips)
         if (!holdsLineBreak(clip))
             writer.writeText(clip);
     }
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 bool ReadAutoClip(const QString& path, QStringList& clips)
@@ -267,7 +267,7 @@ bool WriteSpeedPitch(const QString& path)
         writer.writeText(SpeedPitchSpeeds.value(row));
         writer.writeText(SpeedPitchPitches.value(row));
     }
-    return writer.commit();
+    return writer.commit().ok();
 }
 
 void ReadSpeedPitch(const QString& path)

@@ -95,7 +95,7 @@ public:
     bool isFirstRun() const { return m_firstRun; }
 
     // ---- Settings files (frmPlayerMainSettings.cpp) ----
-    void SavePlayerConfig();
+    bool SavePlayerConfig();
     void LoadPlayerConfig();
 
     // ---- Layout (frmPlayerMainLayout.cpp) ----
@@ -173,7 +173,7 @@ public:
     bool PlayMiscClip(const QString& path);
     void GetClipNames();
     void LoadClipButtons();
-    void SaveClipButtons();
+    bool SaveClipButtons();
     // Fills cboClipList with the program folder's MP3 files and selects entry ClipListIndex.
     void FillClipList();
     void cboClipList_Click();
@@ -366,7 +366,7 @@ public:
     void btnRemoveSelected_MouseDown(int Button, int Shift, int X, int Y);
     void btnRemoveSelected_MouseUp(int Button, int Shift, int X, int Y);
     // The default play list (plst.m3u, plst.VLB) and the moves, which go through it.
-    void SaveDefaultPlayList();
+    bool SaveDefaultPlayList();
     void ReadDefaultPlayList();
     void WriteDefaultPlayList();
     void LoadDefaultPlayList(int list, QTreeView* view, std::function<void()> then = {});
@@ -435,7 +435,7 @@ public:
     void ShowStatsNoSort();
     void LoadStatsRange();
     void LoadStats();
-    void SaveStats();
+    bool SaveStats();
     void mnuStatsRange_Click(int range);
     void mnuResetStats_Click();
     // Covers of the song panels: the pop-up, copy, paste and search.
@@ -447,7 +447,7 @@ public:
     // Favourites: the store (Favourites.h), its files, and the favourites window frmLast40.
     void UpdateFavs(const QString& path);
     void LoadFavs();
-    void SaveFavs();
+    bool SaveFavs();
     void btnOrderBPM_Click();
 
     // Windows of other subsystems that these commands open, through ToolHooks.h: the lyrics editor
@@ -511,7 +511,7 @@ public:
     void cmdReset_Click();
     void tmrMem_Timer();
     void LoadSpeedPitch();
-    void SaveSpeedPitch();
+    bool SaveSpeedPitch();
     void AdjustSpeedPitch(int player);
     void ShowSpeedPitch(int player);
 

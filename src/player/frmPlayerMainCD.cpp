@@ -14,11 +14,11 @@
 #include "player/ToolHooks.h"
 #include "app/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "savefile/SaveFile.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QSaveFile>
 
 namespace player {
 
@@ -147,11 +147,7 @@ void frmPlayerMain::WriteCDCache()
     const QString path = CDCachePath();
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    file.commit();
+    savefile::Save(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void frmPlayerMain::LoadAlbum()

@@ -218,9 +218,9 @@ void frmPlayerMain::LoadClipButtons()
     ReadClipButtons(ClipButtonsPath());
 }
 
-void frmPlayerMain::SaveClipButtons()
+bool frmPlayerMain::SaveClipButtons()
 {
-    WriteClipButtons(ClipButtonsPath());
+    return WriteClipButtons(ClipButtonsPath());
 }
 
 void frmPlayerMain::FillClipList()

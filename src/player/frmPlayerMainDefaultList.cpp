@@ -24,14 +24,14 @@ constexpr int Yes = -1;
 
 } // namespace
 
-void frmPlayerMain::SaveDefaultPlayList()
+bool frmPlayerMain::SaveDefaultPlayList()
 {
     // A list of one song is saved too, so that the edits that read the files back act on the list as it
-    // is; an empty list writes nothing.
+    // is; an empty list writes nothing. A list that could not be saved keeps its old side file.
     if (Amp3dj1->PlayListCount(0) < 1)
-        return;
-    Amp3dj1->PlayListSave(0, DefaultListFile(), Amp3dj::FormM3U);
-    writeRowsSideFile(DefaultListSideFile());
+        return true;
+    return Amp3dj1->PlayListSave(0, DefaultListFile(), Amp3dj::FormM3U) == Amp3dj::Ok &&
+           writeRowsSideFile(DefaultListSideFile());
 }
 
 bool frmPlayerMain::writeRowsSideFile(const QString& sidePath) const

@@ -70,9 +70,9 @@ void frmPlayerMain::LoadFavs()
     LoadFavourites();
 }
 
-void frmPlayerMain::SaveFavs()
+bool frmPlayerMain::SaveFavs()
 {
-    SaveFavourites();
+    return SaveFavourites();
 }
 
 } // namespace player

@@ -13,21 +13,22 @@
 
 namespace player {
 
-void frmPlayerMain::SavePlayerConfig()
+bool frmPlayerMain::SavePlayerConfig()
 {
-    SaveFavs();
-    SaveClipButtons();
-    WriteMainFilt(MainFiltPath());
-    WriteOffsets(OffsetsPath());
+    bool saved = SaveFavs();
+    saved = SaveClipButtons() && saved;
+    saved = WriteMainFilt(MainFiltPath()) && saved;
+    saved = WriteOffsets(OffsetsPath()) && saved;
     QStringList clips;
     for (int i = 0; i < lstAutoClip->count(); ++i)
         clips.append(lstAutoClip->item(i)->text());
-    WriteAutoClip(AutoClipPath(), clips);
+    saved = WriteAutoClip(AutoClipPath(), clips) && saved;
     SavedWindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    WritePlayerConfig(PlayerConfigPath(), *this);
+    saved = WritePlayerConfig(PlayerConfigPath(), *this) && saved;
     // The window's own size and place (its normal ones when maximised), so that the next start keeps them.
     app::Settings().setValue(QStringLiteral("Player/Size"), normalGeometry().size());
     app::Settings().setValue(QStringLiteral("Player/Position"), normalGeometry().topLeft());
+    return saved;
 }
 
 void frmPlayerMain::LoadPlayerConfig()

@@ -173,11 +173,10 @@ void frmPlayerMain::LoadSpeedPitch()
         ReadSpeedPitch(SpeedPitchPath());
 }
 
-void frmPlayerMain::SaveSpeedPitch()
+bool frmPlayerMain::SaveSpeedPitch()
 {
     // An empty memory leaves the file as it is.
-    if (SpeedPitchCount() > 0)
-        WriteSpeedPitch(SpeedPitchPath());
+    return SpeedPitchCount() <= 0 || WriteSpeedPitch(SpeedPitchPath());
 }
 
 void frmPlayerMain::AdjustSpeedPitch(int player)

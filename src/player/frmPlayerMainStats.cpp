@@ -126,9 +126,9 @@ void frmPlayerMain::LoadStats()
     PlayStats = ReadStatsFile(StatsFile());
 }
 
-void frmPlayerMain::SaveStats()
+bool frmPlayerMain::SaveStats()
 {
-    WriteStatsFile(StatsFile(), PlayStats);
+    return WriteStatsFile(StatsFile(), PlayStats);
 }
 
 void frmPlayerMain::mnuStatsRange_Click(int range)

@@ -2,10 +2,11 @@
 
 #include "ripper/ID3Writer.h"
 
+#include "savefile/SaveFile.h"
+
 #include <lame/lame.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -51,8 +52,7 @@ bool PrependInfoFrame(const QString& path, int frames)
     qToBigEndian<uint32_t>(3, info + 4); // frames and bytes present
     qToBigEndian<uint32_t>(static_cast<uint32_t>(frames), info + 8);
     qToBigEndian<uint32_t>(static_cast<uint32_t>(audio.size() + size), info + 12);
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(frame) == size && out.write(audio) == audio.size() && out.commit();
+    return savefile::Save(path, frame + audio).ok();
 }
 
 } // namespace

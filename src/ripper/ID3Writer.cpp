@@ -1,8 +1,9 @@
 #include "ripper/ID3Writer.h"
 
+#include "savefile/SaveFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <array>
@@ -220,13 +221,11 @@ bool WriteID3v2Tag(const QString& fileName, const ID3TagFields& fields)
         return false;
     while (!file.atEnd()) {
         const QByteArray block = file.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
+        if (block.isEmpty() || out.write(block) != block.size())
+            return false; // the uncommitted file goes with its object
     }
     file.close();
-    return out.commit();
+    return savefile::Commit(out).ok();
 }
 
 } // namespace quillon

@@ -10,6 +10,7 @@
 #include "lookup/frmAlbumArtDL.h"
 #include "lookup/frmConnecting.h"
 #include "lookup/frmSelection.h"
+#include "savefile/SaveFile.h"
 #include "tageditor/TagEditorState.h"
 #include "tags/modImageType.h"
 
@@ -225,11 +226,9 @@ bool frmMain::SaveCover(const QImage& picture, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "jpeg");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
+        return false; // the uncommitted file goes with its object
+    return savefile::Commit(file).ok();
 }
 
 } // namespace tageditor

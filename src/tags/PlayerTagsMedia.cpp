@@ -6,10 +6,10 @@
 #include "tags/M4ATags.h"
 #include "tags/TagValues.h"
 #include "tags/WMATags.h"
+#include "savefile/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace tags {
 namespace {
@@ -21,8 +21,7 @@ QString SideFile(const char* name) { return app::AppFolder() + QLatin1Char('/') 
 
 bool WriteSideFile(const char* name, const QByteArray& bytes)
 {
-    QSaveFile file(SideFile(name));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return savefile::Save(SideFile(name), bytes).ok();
 }
 
 QByteArray AsJpeg(const QImage& image)

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "common/DiskLimits.h"
 #include "common/Fixtures.h"
 
 #include <QDir>
@@ -95,6 +96,31 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFileWhole)
     }
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.dat")});
+}
+
+// A disk that fills while a settings file is written: every line fits Qt's write buffer, so only the last
+// flush fails, which Qt's own commit lets pass. The old file stays and the writer says so.
+TEST(SettingsFile, AFullDiskKeepsTheOldFile)
+{
+    const QString dir = fixtures::TempPath(QStringLiteral("full-settings"));
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/Stats.dat");
+    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("old")}));
+    const QStringList lines(100, QStringLiteral("a play count line of some forty letters"));
+    {
+        const fixtures::FileSizeLimit full(64);
+        SettingsWriter w(path);
+        for (const QString& line : lines)
+            w.writeText(line);
+        const savefile::Result result = w.commit();
+        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(WriteTextLines(path, lines));
+    }
+    EXPECT_EQ(fixtures::ReadFile(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Stats.dat")});
+    EXPECT_TRUE(WriteTextLines(path, lines));
+    EXPECT_EQ(ReadTextLines(path), lines);
 }
 
 TEST(SettingsFile, TextThatIsNotUtf8IsReadAsWindows1252)

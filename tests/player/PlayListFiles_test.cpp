@@ -3,6 +3,8 @@
 #include "BoxAnswerer.h"
 #include "PlayListTestSupport.h"
 
+#include "app/AppFolder.h"
+#include "common/DiskLimits.h"
 #include "commondialog/CommonDialog.h"
 #include "player/PlayListModel.h"
 #include "player/PlayListSideFile.h"
@@ -129,6 +131,41 @@ TEST_F(PlayListFiles, TheFormFollowsTheFilterAndASideFileNeverReplacesTheList)
     window->mnuSavePlayList_Click();
     EXPECT_EQ(boxes.texts, QStringList{"Error saving playlist"});
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/missing/Mix.VLB")));
+}
+
+// On a disk that has filled, a saved list and the files the quit writes keep their old content, and the
+// user is told.
+TEST_F(PlayListFiles, AFullDiskKeepsTheOldListAndSettingsAndSaysSo)
+{
+    loadList({"A", "B"});
+    const QString folder = fixtures::TempPath(QStringLiteral("full"));
+    QDir().mkpath(folder);
+    const QString list = folder + QStringLiteral("/Mix.m3u");
+    ASSERT_TRUE(fixtures::WriteFile(list, "old list\r\n"));
+    window->SavePlayerConfig();
+    ASSERT_TRUE(window->SaveStats());
+    const QDir programFolder(app::AppFolder());
+    QMap<QString, QByteArray> before;
+    for (const QString& name : programFolder.entryList(QDir::Files))
+        before[name] = fixtures::ReadFile(programFolder.filePath(name));
+    ASSERT_TRUE(before.contains(QStringLiteral("plst.m3u")));
+
+    SystemBoxCloser boxes;
+    BoxAnswerer answers({});
+    {
+        const fixtures::FileSizeLimit full(8); // no file may grow past its first 8 bytes
+        answerDialog(list, 1);
+        window->mnuSavePlayList_Click();
+        window->close();
+    }
+    EXPECT_EQ(boxes.texts, QStringList{"Error saving playlist"});
+    EXPECT_EQ(fixtures::ReadFile(list), QByteArray("old list\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Mix.VLB")));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.at(0).startsWith(QStringLiteral("Settings and play list could not all be saved in ")))
+        << answers.texts.at(0).toStdString();
+    for (auto old = before.cbegin(); old != before.cend(); ++old)
+        EXPECT_EQ(fixtures::ReadFile(programFolder.filePath(old.key())), old.value()) << old.key().toStdString();
 }
 
 TEST_F(PlayListFiles, ListsOfOtherProgramsLoadWithRelativePaths)

@@ -78,6 +78,10 @@ int ErrorFor(const media::Status& s)
         return NCTAudioConvert3::ErrSourceUnreadable;
     case media::Status::IoError:
         return NCTAudioConvert3::ErrCannotWrite;
+    case media::Status::NoSpace:
+        return NCTAudioConvert3::ErrNoSpace;
+    case media::Status::NoPermission:
+        return NCTAudioConvert3::ErrNoPermission;
     default:
         return NCTAudioConvert3::ErrEncoder;
     }

@@ -85,6 +85,8 @@ public:
         ErrEncoder = 4,          // the target format cannot be encoded here
         ErrEmptyRange = 5,       // StartPercent at or past EndPercent
         ErrStalled = 6,          // the conversion stopped working and was ended before its output was complete
+        ErrNoSpace = 7,          // the output did not fit on its disk
+        ErrNoPermission = 8,     // the output's folder or file may not be written
     };
 
     explicit NCTAudioConvert3(QObject* parent = nullptr);

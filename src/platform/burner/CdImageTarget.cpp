@@ -1,9 +1,10 @@
 #include "burner/CdImageTarget.h"
 
+#include "savefile/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -98,12 +99,12 @@ bool WriteCdImage(const QString& cuePath, const QStringList& tracks, BurnStatus&
         error = status.cancel ? QStringLiteral("Stopped") : cue.errorString();
         return false;
     }
-    if (!bin.commit()) {
-        error = bin.errorString();
+    if (const savefile::Result written = savefile::Commit(bin); !written.ok()) {
+        error = written.error;
         return false;
     }
-    if (!cue.commit()) {
-        error = cue.errorString();
+    if (const savefile::Result written = savefile::Commit(cue); !written.ok()) {
+        error = written.error;
         QFile::remove(ImageBinPath(cuePath));
         return false;
     }

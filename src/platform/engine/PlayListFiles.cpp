@@ -2,13 +2,13 @@
 
 #include "app/AppFolder.h"
 #include "app/SettingsFile.h"
+#include "savefile/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -268,11 +268,7 @@ bool WritePlayListFile(const QString& path, const QStringList& entries, ListForm
         bytes = WplBytes(path, entries);
         break;
     }
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return savefile::Save(path, bytes).ok();
 }
 
 } // namespace engine

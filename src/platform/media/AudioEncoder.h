@@ -1,7 +1,8 @@
 #pragma once
 // Encoding interleaved float PCM into one of the formats of EncodeTarget, onto a seekable device.
-// The device stays open: the caller commits or drops it (a QSaveFile, so that a file appears whole or not
-// at all). One encoder object belongs to one thread at a time.
+// The device stays open: the caller commits or drops it (a QSaveFile put in place by savefile::Commit, so
+// that a file appears whole or not at all). A write the device refuses or cuts short fails the encoder
+// with Status::IoError. One encoder object belongs to one thread at a time.
 
 #include "media/EncodeTarget.h"
 #include "media/MediaStatus.h"

@@ -404,8 +404,9 @@ private:
             av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
             const int w = av_interleaved_write_frame(m_format, m_packet);
             av_packet_unref(m_packet);
-            if (w < 0)
-                return Fail(w);
+            // The muxer keeps a write that failed in its I/O context: the encode stops there, not at the end.
+            if (w < 0 || m_io->error < 0)
+                return Fail(w < 0 ? w : m_io->error);
         }
     }
 

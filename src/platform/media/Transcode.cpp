@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -42,13 +41,14 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
         lastFrame >= 0 ? lastFrame - firstFrame : qint64(std::llround(seconds * target.sampleRate)) - firstFrame;
 
     QSaveFile file(job.destination);
-    if (QFileInfo(job.destination).fileName().isEmpty() || !file.open(QIODevice::WriteOnly))
-        return Status::failure(
-            Status::IoError,
-            QStringLiteral("Cannot create %1: %2").arg(QDir::toNativeSeparators(job.destination), file.errorString()));
+    if (QFileInfo(job.destination).fileName().isEmpty())
+        return Status::failure(Status::IoError, QStringLiteral("Cannot create %1: no file name")
+                                                    .arg(QDir::toNativeSeparators(job.destination)));
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::saveFailure(savefile::FaultOf(file), job.destination);
     std::unique_ptr<AudioEncoder> encoder = AudioEncoder::Create(target);
     if (Status s = encoder->open(&file, target, job.writeTags ? &job.tags : nullptr); !s.ok())
-        return s;
+        return Status::ofOutput(s, file, job.destination);
 
     const qint64 blockFrames =
         std::max<qint64>(256, qint64(target.sampleRate) * std::clamp(job.blockMilliseconds, 10, 5000) / 1000);
@@ -67,7 +67,7 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
         if (got <= 0)
             break;
         if (Status s = encoder->write(block.data(), got); !s.ok())
-            return s;
+            return Status::ofOutput(s, file, job.destination);
         written += got;
         if (framesDone)
             framesDone->store(written, std::memory_order_relaxed);
@@ -84,12 +84,10 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
     if (cancel.load())
         return Status::failure(Status::Cancelled, QStringLiteral("Stopped"));
     if (Status s = encoder->finish(); !s.ok())
-        return s;
+        return Status::ofOutput(s, file, job.destination);
     encoder.reset();
-    if (!file.commit())
-        return Status::failure(
-            Status::IoError,
-            QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(job.destination), file.errorString()));
+    if (const savefile::Result saved = savefile::Commit(file); !saved.ok())
+        return Status::saveFailure(saved, job.destination);
     return Status::success();
 }
 

@@ -1,6 +1,5 @@
 #include "media/WavWriter.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -57,8 +56,7 @@ struct WavWriter::Impl {
         for (qint64 done = 0; done < count; done += Piece) {
             const qint64 piece = std::min(Piece, count - done);
             if (file->write(bytes + done, piece) != piece)
-                return Status::failure(Status::IoError, QStringLiteral("Cannot write %1: %2")
-                                                            .arg(file->fileName(), file->errorString()));
+                return Status::saveFailure(savefile::FaultOf(*file), file->fileName());
         }
         frames += frameCount;
         return Status::success();
@@ -66,7 +64,7 @@ struct WavWriter::Impl {
 };
 
 WavWriter::WavWriter() : d(std::make_unique<Impl>()) {}
-WavWriter::~WavWriter() = default; // QSaveFile drops its temporary file unless committed
+WavWriter::~WavWriter() = default; // an uncommitted QSaveFile drops its temporary file
 
 Status WavWriter::open(const QString& path, int sampleRate, int channels, int bitsPerSample)
 {
@@ -76,10 +74,10 @@ Status WavWriter::open(const QString& path, int sampleRate, int channels, int bi
         return Status::failure(Status::Unsupported, QStringLiteral("Unsupported WAV format"));
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly))
-        return Status::failure(Status::IoError, QStringLiteral("Cannot create %1: %2").arg(path, file->errorString()));
+        return Status::saveFailure(savefile::FaultOf(*file), path);
     const QByteArray header = Header(sampleRate, channels, bitsPerSample, 0);
     if (file->write(header) != header.size())
-        return Status::failure(Status::IoError, QStringLiteral("Cannot write %1").arg(path));
+        return Status::saveFailure(savefile::FaultOf(*file), path);
     d->file = std::move(file);
     d->sampleRate = sampleRate;
     d->channels = channels;
@@ -136,14 +134,10 @@ Status WavWriter::finish()
     const QByteArray header = Header(d->sampleRate, d->channels, d->bits, dataBytes);
     QSaveFile& f = *d->file;
     const bool written = f.seek(0) && f.write(header) == header.size();
-    if (!written || !f.commit()) {
-        const Status failed =
-            Status::failure(Status::IoError, QStringLiteral("Cannot save %1: %2").arg(f.fileName(), f.errorString()));
-        d->file.reset();
-        return failed;
-    }
+    const savefile::Result saved = written ? savefile::Commit(f) : savefile::FaultOf(f);
+    const QString path = f.fileName();
     d->file.reset();
-    return Status::success();
+    return saved.ok() ? Status::success() : Status::saveFailure(saved, path);
 }
 
 qint64 WavWriter::framesWritten() const { return d->frames; }

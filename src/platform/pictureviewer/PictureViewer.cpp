@@ -2,6 +2,7 @@
 
 #include "pictureviewer/Metafile.h"
 #include "pictureviewer/PictureEffects.h"
+#include "savefile/SaveFile.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -103,7 +104,7 @@ bool PictureViewer::SaveAsJpgFile(const QString& path) const
     QImage flat(m_picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, m_picture);
-    return flat.save(&file, "JPEG", std::clamp(JpgQuality, 0, 100)) && file.commit();
+    return flat.save(&file, "JPEG", std::clamp(JpgQuality, 0, 100)) && savefile::Commit(file).ok();
 }
 
 bool PictureViewer::PasteFromClipboard()

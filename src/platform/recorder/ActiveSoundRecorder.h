@@ -108,6 +108,8 @@ public:
         ConvertInputUnreadable = 2, // not audio, damaged, or no audio at all
         ConvertCannotWrite = 3,
         ConvertEncoderFailed = 4,
+        ConvertNoSpace = 7,      // the output did not fit on its disk
+        ConvertNoPermission = 8, // the output's folder or file may not be written
     };
     int EncodeFormat = 1;
     int Mp3Mode = 1;

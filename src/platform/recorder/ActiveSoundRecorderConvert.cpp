@@ -89,6 +89,10 @@ int ActiveSoundRecorder::ConvertResultOf(const media::Status& s)
         return ActiveSoundRecorder::ConvertInputUnreadable;
     case media::Status::IoError:
         return ActiveSoundRecorder::ConvertCannotWrite;
+    case media::Status::NoSpace:
+        return ActiveSoundRecorder::ConvertNoSpace;
+    case media::Status::NoPermission:
+        return ActiveSoundRecorder::ConvertNoPermission;
     default:
         return ActiveSoundRecorder::ConvertEncoderFailed;
     }

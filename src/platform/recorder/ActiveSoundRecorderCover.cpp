@@ -5,6 +5,7 @@
 
 #include "app/RunFolder.h"
 #include "recorder/AlbumCoverHook.h"
+#include "savefile/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -32,10 +32,8 @@ QString WritePicture(const QByteArray& bytes, const QString& base)
     const QByteArray format = reader.format();
     if (format.isEmpty() || reader.read().isNull())
         return {};
-    QSaveFile file(base + QLatin1Char('.') + QString::fromLatin1(format));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {};
-    return file.fileName();
+    const QString path = base + QLatin1Char('.') + QString::fromLatin1(format);
+    return savefile::Save(path, bytes).ok() ? path : QString();
 }
 
 } // namespace

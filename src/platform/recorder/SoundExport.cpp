@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -25,12 +24,14 @@ media::Status Encode(const wavplayer::Samples& pcm, const media::EncodeTarget& t
                      const std::atomic<bool>& cancel)
 {
     QSaveFile file(path);
-    if (QFileInfo(path).fileName().isEmpty() || !file.open(QIODevice::WriteOnly))
+    if (QFileInfo(path).fileName().isEmpty())
         return media::Status::failure(media::Status::IoError,
                                       QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::WriteOnly))
+        return media::Status::saveFailure(savefile::FaultOf(file), path);
     std::unique_ptr<media::AudioEncoder> encoder = media::AudioEncoder::Create(target);
     if (media::Status s = encoder->open(&file, target, nullptr); !s.ok())
-        return s;
+        return media::Status::ofOutput(s, file, path);
     constexpr qint64 BlockFrames = 16384;
     const int channels = target.channels;
     const qint64 frames = static_cast<qint64>(pcm.size()) / channels;
@@ -43,14 +44,13 @@ media::Status Encode(const wavplayer::Samples& pcm, const media::EncodeTarget& t
         for (qint64 i = 0; i < count * channels; ++i)
             block[static_cast<size_t>(i)] = from[i] / 32768.0f;
         if (media::Status s = encoder->write(block.data(), count); !s.ok())
-            return s;
+            return media::Status::ofOutput(s, file, path);
     }
     if (media::Status s = encoder->finish(); !s.ok())
-        return s;
+        return media::Status::ofOutput(s, file, path);
     encoder.reset();
-    if (!file.commit())
-        return media::Status::failure(media::Status::IoError,
-                                      QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)));
+    if (const savefile::Result saved = savefile::Commit(file); !saved.ok())
+        return media::Status::saveFailure(saved, path);
     return media::Status::success();
 }
 
