@@ -19,6 +19,10 @@ QString FailureReason(int code)
         return QStringLiteral("the part to convert is empty");
     case 6:
         return QStringLiteral("the conversion stopped working");
+    case 7:
+        return QStringLiteral("no space left on the disk");
+    case 8:
+        return QStringLiteral("no permission to write the output");
     default:
         return QStringLiteral("error %1").arg(code);
     }

@@ -647,6 +647,12 @@ void frmDialog::CompleteError()
         if (AudioConvert1)
             AudioConvert1->RunActive = false;
     }
+    // Which file ended the run, and why.
+    if (m_report.AnyFailed()) {
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QStringLiteral("\r\n");
+        text += m_report.Summary();
+    }
     Tell(this, text, QStringLiteral("Velbrook"), MessageIcon::Information);
     SaveConfig();
     Form_Load();

@@ -219,7 +219,9 @@ TEST_F(ConversionRun, AServerStalledAt99IsReplacedAndTheEntryFails)
     ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2; }, 20000)) << messages.join("\n").toStdString();
     EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
                                   .arg(audioconvert::NCTAudioConvert3::ErrStalled));
-    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder + "/out");
+    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder +
+                                  "/out\r\n0 of 2 converted; failed:\r\n" +
+                                  QDir::toNativeSeparators(input("long.wav")) + ": the conversion stopped working");
     EXPECT_TRUE(outputs().isEmpty());
 }
 
@@ -255,7 +257,9 @@ TEST_F(ConversionRun, AnErrorOnRow3Of6EndsTheRunAndTheNextRunStartsClean)
     ASSERT_TRUE(app::WaitUntil([this] { return messages.size() == 2; }, 20000)) << messages.join("\n").toStdString();
     EXPECT_EQ(messages.at(0), QStringLiteral(": Error %1 - File cannot be converted")
                                   .arg(audioconvert::NCTAudioConvert3::ErrSourceUnreadable));
-    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder + "/out");
+    EXPECT_EQ(messages.at(1), "Velbrook: Conversion aborted, files saved in " + folder +
+                                  "/out\r\n2 of 6 converted; failed:\r\n" +
+                                  QDir::toNativeSeparators(input("r3.wav")) + ": not audio that can be read, or damaged");
     EXPECT_EQ(outputs(), (QStringList{"r1.mp3", "r2.mp3"}));
     EXPECT_EQ(window.lstQueue->currentRow(), 3); // the entry after the failed one
     // The failed run saved the settings and loaded the window again: a new server, nothing left busy.
