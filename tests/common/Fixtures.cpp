@@ -92,6 +92,15 @@ bool WriteSilenceWav(const QString& path, double seconds, int rate, int channels
     return WriteWav(path, std::vector<int16_t>(frames * static_cast<size_t>(channels), 0), rate, channels);
 }
 
+bool WriteNoiseWav(const QString& path, double seconds, int rate, int channels)
+{
+    std::vector<int16_t> noise(static_cast<size_t>(std::llround(seconds * rate)) * static_cast<size_t>(channels));
+    quint32 seed = 1;
+    for (int16_t& sample : noise)
+        sample = static_cast<int16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+    return WriteWav(path, noise, rate, channels);
+}
+
 bool WriteClickTrackWav(const QString& path, double bpm, double seconds, int rate, int channels)
 {
     const auto frames = static_cast<size_t>(std::llround(seconds * rate));

@@ -24,6 +24,8 @@ bool WriteWav(const QString& path, const std::vector<int16_t>& interleaved, int 
 bool WriteToneWav(const QString& path, double frequencyHz, double seconds, int rate = 44100, int channels = 2,
                   double amplitude = 0.5);
 bool WriteSilenceWav(const QString& path, double seconds, int rate = 44100, int channels = 2);
+// Full-scale noise, the same each time: what no encoder makes small.
+bool WriteNoiseWav(const QString& path, double seconds, int rate = 44100, int channels = 2);
 // Short decaying clicks on every beat over silence, for tempo detection.
 bool WriteClickTrackWav(const QString& path, double bpm, double seconds, int rate = 44100, int channels = 2);
 

@@ -25,7 +25,8 @@ protected:
         NoAACTagForm = 1;
         AACAddCover = 0;
         id3component::TagComponent() = id3component::ID3TagComponent{};
-        ASSERT_TRUE(fixtures::WriteToneWav(input("song.wav"), 440, 8.0));
+        // Eight seconds of noise take far more than the room left.
+        ASSERT_TRUE(fixtures::WriteNoiseWav(input("song.wav"), 8.0));
         queue({"song.wav"});
     }
 
@@ -64,7 +65,7 @@ TEST_F(FullDiskRun, AFullDiskFailsTheEntryWithItsCauseAndKeepsTheOldOutput)
         if (!disk.mounted())
             GTEST_SKIP() << "no small file system can be mounted here";
         ASSERT_TRUE(fixtures::WriteFile(disk.path() + QStringLiteral("/song") + QLatin1String(out.extension), OldOutput));
-        ASSERT_TRUE(disk.Fill(24 * 1024)); // an eight-second song takes far more
+        ASSERT_TRUE(disk.Fill(24 * 1024));
         const QString old = run(disk, out);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.at(0).startsWith("Audio Converter: Conversion complete")) << messages.at(0).toStdString();
