@@ -56,7 +56,8 @@ Result FaultOf(const QFileDevice& file)
             return {FaultOfErrno(code), text};
     // Qt's own words for a file or folder that may not be written: asked of the system again.
     const QFileInfo target(file.fileName());
-    if ((target.exists() && !target.isWritable()) || !QFileInfo(target.absolutePath()).isWritable())
+    const QFileInfo folder(target.absolutePath());
+    if ((target.exists() && !target.isWritable()) || (folder.isDir() && !folder.isWritable()))
         return {Fault::NoPermission, text};
     // A write cut short names no cause; a disk with no room left is the usual one.
     const bool writing = file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError;
