@@ -276,7 +276,7 @@ Status WriteMp3Cut(const Mp3CutPlan& plan, const QString& path, const std::atomi
         }
     }
     const QByteArray info = InfoFrame(plan, totals, crc);
-    if (!out.seek(0) || out.write(info) != info.size() || !out.commit())
+    if (!out.seek(0) || out.write(info) != info.size() || !savefile::Commit(out).ok())
         return Failure(Status::IoError, QStringLiteral("Cannot save %1"), path);
     return Status::success();
 }
