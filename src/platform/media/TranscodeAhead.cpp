@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace media {
 
@@ -206,7 +205,9 @@ std::shared_ptr<TranscodeAhead::Job> TranscodeAhead::take(const TranscodeJob& wa
     const QFileInfo source(wanted.source);
     // A source changed on disk since it was planned, or another cover: the work is thrown away. So is a
     // staging file that could not be written: the job is tried where it belongs, which says why.
-    const bool unwritten = job->state == Job::State::Finished && job->result.code == Status::IoError;
+    const Status::Code code = job->result.code;
+    const bool unwritten = job->state == Job::State::Finished &&
+                           (code == Status::IoError || code == Status::NoSpace || code == Status::NoPermission);
     if (unwritten || source.size() != job->sourceSize || source.lastModified() != job->sourceTime ||
         CoverHash(wanted.tags.CoverPicture) != job->cover) {
         endJob(job, lock);
@@ -349,19 +350,21 @@ Status TranscodeAhead::commit(const QString& staging, const QString& destination
     if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(destination).constData()) == 0)
         return Status::success();
     if (errno != EXDEV)
-        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return Status::saveFailure(savefile::FaultOfCode(errno), destination);
     // Another file system: copied through a save file, so that the destination is whole or unchanged.
     QFile in(staging);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(in.errorString());
     QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return failed(out.errorString());
+    if (!out.open(QIODevice::WriteOnly))
+        return Status::saveFailure(savefile::FaultOf(out), destination);
     while (!in.atEnd()) {
         const QByteArray block = in.read(1 << 20);
         if (block.isEmpty() || out.write(block) != block.size())
-            return failed(out.errorString());
+            return Status::saveFailure(savefile::FaultOf(out), destination);
     }
-    if (!out.commit())
-        return failed(out.errorString());
+    if (const savefile::Result saved = savefile::Commit(out); !saved.ok())
+        return Status::saveFailure(saved, destination);
     in.remove();
     return Status::success();
 }

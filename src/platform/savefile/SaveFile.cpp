@@ -66,6 +66,11 @@ Result FaultOf(const QFileDevice& file)
     return {Fault::Other, text};
 }
 
+Result FaultOfCode(int code)
+{
+    return {FaultOfErrno(code), qt_error_string(code)};
+}
+
 Result Commit(QSaveFile& file)
 {
     if (!file.isOpen())

@@ -26,6 +26,9 @@ struct Result {
 // still exists: a disk it filled is told as NoSpace even where the system named no cause.
 Result FaultOf(const QFileDevice& file);
 
+// The fault behind a system call's error code (errno).
+Result FaultOfCode(int code);
+
 // Puts a written QSaveFile in place: flush, check every error, sync to disk, then commit. On failure the
 // new bytes are dropped, the old file stays, and the result says why. A short write that the device
 // reported without an error is the writer's to see: check the count each write() returns.
