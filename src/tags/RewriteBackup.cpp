@@ -1,5 +1,6 @@
 #include "tags/RewriteBackup.h"
 
+#include "tags/RenameNote.h"
 #include "tags/SafeRewrite.h"
 
 #include "app/RunFolder.h"
@@ -174,6 +175,7 @@ Restored RecoverAbandonedRuns()
 {
     Restored all;
     app::SweepAbandonedRuns([&all](const QString& folder) {
+        RemoveNotedTemporaries(folder);
         const Restored restored = RestoreBackups(folder);
         all.songs << restored.songs;
         all.missing << restored.missing;

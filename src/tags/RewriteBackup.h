@@ -41,7 +41,8 @@ struct Restored {
     QStringList kept;
 };
 
-// The next start's sweep of the runs that no running instance holds (app::SweepAbandonedRuns): every song
+// The next start's sweep of the runs that no running instance holds (app::SweepAbandonedRuns): the
+// temporaries of cut-off rewrites by rename go (RemoveNotedTemporaries), every song
 // with a complete backup there is put back and each backup that is done with goes (put back, already
 // whole, or incomplete: cut off before the song was touched); a run folder whose backups could not all be
 // used stays for the start after. A song that is already byte for byte its backup is not listed.

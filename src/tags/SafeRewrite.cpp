@@ -1,10 +1,12 @@
 #include "tags/SafeRewrite.h"
 
+#include "tags/RenameNote.h"
 #include "tags/RewriteBackup.h"
 
 #include "app/RunFolder.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThreadPool>
 
@@ -153,10 +155,12 @@ bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const 
 bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write,
                               const std::function<bool(Step)>& fail)
 {
-    const QFileInfo info(m_Target);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (Failing(fail, Step::Create) || !temporary.open())
-        return false; // the destructor removes whatever was created
+    RenameNote note; // goes last, once the temporary it names is gone or renamed
+    QFile temporary(note.NoteTemporary(m_Target));
+    if (Failing(fail, Step::Create) || temporary.fileName().isEmpty() ||
+        !temporary.open(QIODevice::ReadWrite | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    auto removeTemporary = qScopeGuard([&temporary] { temporary.remove(); });
     if (Failing(fail, Step::Write) || !write(temporary))
         return false;
     // No fsync: the rename alone makes the swap atomic, so whatever happens to the program the song is the
@@ -173,7 +177,7 @@ bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write
             ::close(replaced);
         return false;
     }
-    temporary.setAutoRemove(false);
+    removeTemporary.dismiss();
     m_Replaced = replaced;
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Replacing a song file whole or not at all. Where a rename keeps everything the song has (its owner and
 // group, its other hard links, a folder we may write in), the new contents go into a temporary file
-// created exclusively in the song's own folder, which then takes the song's place by rename (atomic, so
-// not synced first: a crash of the program leaves the old song or the new one). Otherwise (a
+// created exclusively in the song's own folder (its name noted in this run's folder, RenameNote.h), which
+// then takes the song's place by rename (atomic, so not synced first: a crash of the program leaves the old
+// song or the new one, and the next start removes the temporary). Otherwise (a
 // writable song in a read-only folder, a song of another owner in a shared library, a hard-linked song)
 // the song is rewritten in place: the new contents are made in the program folder's Temp, the song is
 // copied whole beside them and synced (RewriteBackup.h), then overwritten; any failure copies the saved

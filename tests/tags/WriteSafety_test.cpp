@@ -303,7 +303,7 @@ TEST(WriteSafety, WritableSongsOfOthersAndInReadOnlyFoldersAreTagged)
     }
 }
 
-// Run by the next test: a rewrite in place of KORVANE_CRASH_SONG that kills its own process at the step
+// Run by the tests below: a rewrite of KORVANE_CRASH_SONG that kills its own process at the step
 // KORVANE_CRASH_STEP, as a crash or kill -9 would.
 TEST(WriteSafety, KilledAtAStep)
 {
@@ -378,6 +378,32 @@ TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
     EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{song});
     EXPECT_EQ(fixtures::ReadFile(path), original);
     EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// A song rewritten by rename; the writing process is killed at each step in turn. The song is whole, and
+// the next start removes the temporary beside it but no file of the user's that merely looks like one.
+TEST(WriteSafety, ATemporaryCutOffByAKillIsRemovedAtTheNextStart)
+{
+    const QString path = Song(QStringLiteral("killedrename"));
+    const QString folder = QFileInfo(path).path();
+    const QString lookalike = folder + QStringLiteral("/.song.mp3.Ab12Cd");
+    ASSERT_TRUE(fixtures::WriteFile(lookalike, "the user's"));
+    const QStringList own = Entries(folder);
+    const QByteArray original = fixtures::ReadFile(path);
+    ASSERT_TRUE(saferewrite::Rewrite(path).RenameKeepsEverything());
+    for (Step step : {Step::Create, Step::Write, Step::Flush, Step::Attributes, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
+                                              {QStringLiteral("KORVANE_CRASH_SONG=") + path,
+                                               QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(step))}));
+        if (step != Step::Create)
+            EXPECT_EQ(Entries(folder).size(), own.size() + 1) << "the kill left the temporary";
+        EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList());
+        EXPECT_EQ(Entries(folder), own);
+        EXPECT_EQ(fixtures::ReadFile(path), original);
+        EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
+        EXPECT_EQ(OtherRuns(), QStringList());
+    }
 }
 
 // A copy that could not be put back at once outlives the run that made it; the next start puts the song
