@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -134,6 +135,11 @@ private:
     // Runs one file's writes in the attribute object's update scope, then reads the file again: all the
     // writes land, or none. False when nothing was written.
     bool Update(const QString& path, const std::function<bool()>& steps);
+    // "Update File" on path: the pictures and the fields not left out, in one update. True when written,
+    // or when no file is named.
+    bool WriteNewTag(const QString& path);
+    // Tells the user which of the files tried were not written (one file: by name alone).
+    void NotWritten(const QString& title, const QStringList& paths, int tried);
     void buildFields(int side, QWidget* frame);
     void connectControls();
     void ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType);

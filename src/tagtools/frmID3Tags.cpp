@@ -10,6 +10,7 @@
 #include "tagtools/frmUpdateAll.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -242,11 +243,12 @@ bool frmID3::PictureStep(const QString& path)
     return true;
 }
 
-void frmID3::UpdateFile()
+bool frmID3::WriteNewTag(const QString& path)
 {
-    const QString path = SelectedPath();
+    if (path.isEmpty())
+        return true; // nothing selected names no file
     setCursor(Qt::WaitCursor);
-    Update(path, [&] {
+    const bool written = Update(path, [&] {
         if (UpdateAllSkipCovers != 1 && !PictureStep(path))
             return false;
         const struct {
@@ -272,12 +274,42 @@ void frmID3::UpdateFile()
         return true;
     });
     unsetCursor();
+    return written;
+}
+
+void frmID3::UpdateFile()
+{
+    const QString path = SelectedPath();
+    if (!WriteNewTag(path))
+        NotWritten(QStringLiteral("Update File"), {path}, 1);
 }
 
 void frmID3::UpdateTitle()
 {
     const QString path = SelectedPath();
-    Update(path, [&] { return FieldRule(txtTitle[0], txtTitle[1]->text(), QStringLiteral("Title"), path); });
+    if (path.isEmpty())
+        return;
+    if (!Update(path, [&] { return FieldRule(txtTitle[0], txtTitle[1]->text(), QStringLiteral("Title"), path); }))
+        NotWritten(QStringLiteral("Update Title"), {path}, 1);
+}
+
+void frmID3::NotWritten(const QString& title, const QStringList& paths, int tried)
+{
+    if (paths.isEmpty())
+        return;
+    QString text;
+    if (tried == 1) {
+        text = QStringLiteral("Cannot update file ") + QDir::toNativeSeparators(paths.first());
+    } else {
+        // A long run names the first few and counts the rest, so the box still fits on the screen.
+        constexpr int kNamed = 10;
+        text = QStringLiteral("%1 of %2 files could not be updated:").arg(paths.size()).arg(tried);
+        for (int i = 0; i < std::min<int>(kNamed, paths.size()); ++i)
+            text += QLatin1Char('\n') + QDir::toNativeSeparators(paths[i]);
+        if (paths.size() > kNamed)
+            text += QStringLiteral("\nand %1 more").arg(paths.size() - kNamed);
+    }
+    Message(text, title, QMessageBox::Warning);
 }
 
 void frmID3::UpdateAll()
@@ -316,6 +348,8 @@ void frmID3::UpdateAll()
     setCursor(Qt::WaitCursor);
     Updating->show();
     Updating->repaint();
+    QStringList notWritten;
+    int tried = 0;
     for (int i = start; i < List1->count(); ++i) {
         if (i < 0) {
             List1->setCurrentRow(-1);
@@ -323,13 +357,17 @@ void frmID3::UpdateAll()
         }
         List1->setCurrentRow(i);
         QueueClick();
-        UpdateFile();
+        const QString path = SelectedPath();
+        ++tried;
+        if (!WriteNewTag(path))
+            notWritten << path;
     }
     unsetCursor();
     Updating->hide();
     List1->setCurrentRow(start);
     ClearUpdateAllFlags();
     QueueClick();
+    NotWritten(title, notWritten, tried);
 }
 
 QString frmID3::TemPicPath(int k) const
@@ -422,9 +460,10 @@ void frmID3::AddImage()
     if (dlg->FileName.isEmpty() || path.isEmpty())
         return;
     const QString picture = dlg->FileName;
-    Update(path, [&] {
-        return cTags->AddBinaryAttribute(path, 0, PictureName, picture, PictureMime, PictureDescription, 0) == 0;
-    });
+    if (!Update(path, [&] {
+            return cTags->AddBinaryAttribute(path, 0, PictureName, picture, PictureMime, PictureDescription, 0) == 0;
+        }))
+        NotWritten(QStringLiteral("Add Image"), {path}, 1);
     if (NewSideHasPicture())
         CopyCover();
 }
@@ -434,7 +473,8 @@ void frmID3::ClearImage()
     const QString path = SelectedPath();
     if (SelectedPicture >= 1 && SelectedPicture <= std::min(PictureCount, 6)) {
         const int index = PictureIndex[SelectedPicture];
-        Update(path, [&] { return cTags->DeleteAttribute(path, 0, index) == 0; });
+        if (!path.isEmpty() && !Update(path, [&] { return cTags->DeleteAttribute(path, 0, index) == 0; }))
+            NotWritten(QStringLiteral("Clear Image"), {path}, 1);
     } else if (!path.isEmpty()) {
         GetTag2(path);
     }

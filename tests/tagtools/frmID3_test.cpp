@@ -31,6 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+
 using tagtools::frmID3;
 
 namespace {
@@ -349,28 +354,80 @@ TEST_F(ID3Editor, TheCurrentGenreOnlyShowsTheFilesGenre)
     EXPECT_EQ(window.cboGenre[1]->currentIndex(), 1);
 }
 
-TEST_F(ID3Editor, AFileThatCannotBeWrittenWhollyStaysAsItWas)
+// Runs action with writes past `bytes` failing as on a full disk.
+void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& action)
+{
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    action();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+}
+
+TEST_F(ID3Editor, AFileThatCannotBeWrittenStaysAsItWasAndIsNamed)
 {
     frmID3 window;
-    Queue(window, {{QStringLiteral("locked.mp3"), 3}, {QStringLiteral("kept.mp3"), 3}});
+    Queue(window, {{QStringLiteral("a.mp3"), 1}, {QStringLiteral("locked.mp3"), 3}, {QStringLiteral("kept.mp3"), 3}});
     window.txtAlbum[1]->setText(QStringLiteral("New Album"));
+    window.txtTitle[1]->setText(QStringLiteral("New Title"));
 
-    // Read-only: byte-identical.
+    // Read-only: byte-identical, and each button says so.
     const QString locked = Path(QStringLiteral("locked.mp3"));
     QFile(locked).setPermissions(QFileDevice::ReadOwner);
     const QByteArray before = fixtures::ReadFile(locked);
     Select(window, "locked.mp3");
-    window.UpdateFile();
+    QStringList seen;
+    {
+        ModalDriver driver({Answer(QMessageBox::Ok, &seen), Answer(QMessageBox::Ok, &seen)});
+        window.UpdateFile();
+        window.UpdateTitle();
+    }
+    const QString named = QStringLiteral("Cannot update file ") + QDir::toNativeSeparators(locked);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Update File: ") + named, QStringLiteral("Update Title: ") + named}));
     EXPECT_EQ(fixtures::ReadFile(locked), before);
     EXPECT_EQ(window.PictureCount, 3);
 
+    // A write that fails half way (a full disk): the song stays whole and is named.
+    const QString kept = Path(QStringLiteral("kept.mp3"));
+    const QByteArray keptBefore = fixtures::ReadFile(kept);
+    Select(window, "kept.mp3");
+    seen.clear();
+    WithFileSizeLimit(4096, [&] {
+        ModalDriver driver({Answer(QMessageBox::Ok, &seen)});
+        window.UpdateFile();
+    });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Update File: Cannot update file ") + QDir::toNativeSeparators(kept)});
+    EXPECT_EQ(fixtures::ReadFile(kept), keptBefore);
+
+    // Update All writes the others and counts the one it could not write.
+    Select(window, 0);
+    seen.clear();
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QCheckBox*>(QStringLiteral("chkAlbum"))->setChecked(true);
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok), Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Update All: 1 of 3 files could not be updated:\n") +
+                                QDir::toNativeSeparators(locked)});
+    EXPECT_EQ(fixtures::ReadFile(locked), before);
+    EXPECT_TRUE(Has(tagfiles::Dump(Path(QStringLiteral("a.mp3"))), QStringLiteral("TALB=New Album")));
+    EXPECT_TRUE(Has(tagfiles::Dump(kept), QStringLiteral("TALB=New Album")));
+
     // A new-side picture whose scratch file is gone: the file keeps its pictures, the fields are written.
+    window.txtAlbum[1]->setText(QStringLiteral("Newer Album"));
     Select(window, "kept.mp3");
     window.CopyCover();
     QFile::remove(window.TemPicPath(2));
     window.UpdateFile();
-    const QStringList dump = tagfiles::Dump(Path(QStringLiteral("kept.mp3")));
-    EXPECT_TRUE(Has(dump, QStringLiteral("TALB=New Album")));
+    const QStringList dump = tagfiles::Dump(kept);
+    EXPECT_TRUE(Has(dump, QStringLiteral("TALB=Newer Album")));
     EXPECT_EQ(Pictures(dump).size(), 3);
     for (const QString& picture : Pictures(dump))
         EXPECT_NE(picture.section(QLatin1Char('|'), 1, 1), QStringLiteral("Cover Comment."));
