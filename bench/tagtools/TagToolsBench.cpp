@@ -1,10 +1,14 @@
-// The batch tag editor's Update All on 2,000 tagged MP3 files, each with a 300 x 300 JPEG cover: year,
-// album, artist, comment, genre, composer and entry 1's cover (at its own size) from entry 1 on, those
-// fields and the cover ticked in the leave-out dialog, against a mutagen script writing the same frames
-// and picture (ID3v2.3). The files are copied fresh for every run.
+// The batch tag editor's Update All on 1,000 and on 4,000 real-size MP3 songs (3.1 MB of audio each, an
+// ID3v2.3 tag with a 500 x 500 JPEG cover of about 50 KB, one of 64 different covers), writing seven fields
+// (year, album, artist, comment, genre, composer, copyright) and entry 1's cover with the cover size off,
+// against a mutagen script writing the same frames and picture into the same songs. Both start from a
+// fresh, synced copy of the songs; both are timed without their process start (the script times its own
+// loop, after its imports). Both the clock and the processor time are given: on a machine shared with
+// other work the clock swings with the load. The songs' material is made once under the build folder;
+// the copies are removed after each run.
+#include "app/SharedState.h"
 #include "common/RatioReporter.h"
 #include "common/Tools.h"
-#include "common/TaggedSongs.h"
 #include "filepick/FolderList.h"
 #include "tagtools/TagToolsState.h"
 #include "tagtools/frmID3.h"
@@ -17,48 +21,89 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
 
 namespace {
 
-constexpr int kFiles = 2000;
-const QString g_songs = QStringLiteral(KORVANE_BENCH_CACHE "/songs");
+constexpr int kCovers = 64;
+const QString g_cache = QStringLiteral(KORVANE_BENCH_CACHE);
 const QString g_work = QStringLiteral(KORVANE_BENCH_CACHE "/work");
-const QString g_cover = QStringLiteral(KORVANE_BENCH_CACHE "/cover.jpg");
+QByteArray g_audio;
+std::map<std::string, double> g_cpu; // processor seconds of each run, by benchmark name
 
-const char* kCoverScript = R"PY(
-import sys
-from mutagen.id3 import ID3, APIC
-folder, count, cover = sys.argv[1], int(sys.argv[2]), open(sys.argv[3], 'rb').read()
+double CpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+QList<QByteArray> g_tags; // one ID3v2.3 tag per cover, as mutagen wrote it in front of the audio
+
+// argv: base song, cover folder, count, tag folder. Each tag as mutagen writes it into a real-size song
+// (its padding follows the song's size).
+const char* kTagScript = R"PY(
+import os, shutil, struct, sys
+from mutagen.id3 import ID3, TIT2, TALB, TPE1, TYER, TCON, COMM, TRCK, APIC
+base, covers, count, out = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+song = out + '/tagging.mp3'
 for i in range(count):
-    path = '%s/song%05d.mp3' % (folder, i)
-    t = ID3(path)
-    t.add(APIC(encoding=0, mime='image/jpeg', type=3, desc='', data=cover))
-    t.save(path, v2_version=3)
+    shutil.copyfile(base, song)
+    t = ID3()
+    t.add(TIT2(encoding=1, text='Title %d' % i)); t.add(TALB(encoding=1, text='Album %d' % i))
+    t.add(TPE1(encoding=1, text='Artist %d' % i)); t.add(TYER(encoding=0, text=str(1960 + i)))
+    t.add(TCON(encoding=0, text='(17)')); t.add(TRCK(encoding=0, text='%d/12' % (i % 12 + 1)))
+    t.add(COMM(encoding=1, lang='eng', desc='', text='comment %d' % i))
+    t.add(APIC(encoding=0, mime='image/jpeg', type=3, desc='Front', data=open('%s/cover%02d.jpg' % (covers, i), 'rb').read()))
+    t.save(song, v2_version=3)
+    head = open(song, 'rb').read(10)
+    size = 10 + ((head[6] << 21) | (head[7] << 14) | (head[8] << 7) | head[9])
+    open('%s/tag%02d.id3' % (out, i), 'wb').write(open(song, 'rb').read(size))
+os.remove(song)
 )PY";
 
+// argv: folder, cover. Prints the seconds of its loop, on the clock and on the processor.
 const char* kUpdateScript = R"PY(
-import glob, sys
-from mutagen.id3 import ID3, TYER, TALB, TPE1, COMM, TCON, TCOM, APIC
+import glob, sys, time
+from mutagen.id3 import ID3, TYER, TALB, TPE1, COMM, TCON, TCOM, TCOP, APIC
 folder, cover = sys.argv[1], open(sys.argv[2], 'rb').read()
+start, cpu = time.perf_counter(), time.process_time()
 for path in sorted(glob.glob(folder + '/*.mp3')):
     t = ID3(path)
     t.add(TYER(encoding=0, text='2026')); t.add(TALB(encoding=0, text='New Album'))
     t.add(TPE1(encoding=0, text='New Artist')); t.delall('COMM')
     t.add(COMM(encoding=0, lang='eng', desc='', text='New Comment'))
     t.add(TCON(encoding=0, text='Rock')); t.add(TCOM(encoding=0, text='New Composer'))
-    t.delall('APIC'); t.add(APIC(encoding=0, mime='image/jpeg', type=3, desc='Cover Comment.', data=cover))
+    t.add(TCOP(encoding=0, text='New Copyright'))
+    t.delall('APIC'); t.add(APIC(encoding=0, mime='image/jpeg', type=3, desc='Front', data=cover))
     t.save(path, v2_version=3)
+print(time.perf_counter() - start, time.process_time() - cpu)
+)PY";
+
+// argv: song. Prints its album and its cover's size.
+const char* kCheckScript = R"PY(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(t['TALB'].text[0], t['TCOP'].text[0], len(t.getall('APIC')[0].data))
 )PY";
 
 // The system interpreter carries mutagen; a user-level python3 earlier on PATH may not.
@@ -68,58 +113,111 @@ QString Python()
                                                              : QStringLiteral("python3");
 }
 
-QByteArray Jpeg(int size, const QColor& colour)
+QString CoverPath(int i)
 {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(colour);
+    return g_cache + QStringLiteral("/cover%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// A 500 x 500 picture with some detail, different for each i: about 50 KB as a JPEG.
+QByteArray Cover(int i)
+{
+    QImage image(500, 500, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(i + 1));
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor::fromHsv(i * 5 % 360, 120, 200));
+    for (int n = 0; n < 400; ++n) {
+        painter.setBrush(QColor::fromRgb(random.generate() | 0xFF000000u));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(random.bounded(500), random.bounded(500)), random.bounded(4, 40),
+                            random.bounded(4, 40));
+    }
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    image.save(&buffer, "JPEG", 80);
     return bytes;
 }
 
-// The songs with their covers, made once under the build folder.
-bool MakeSongs()
+QByteArray ReadAll(const QString& path)
 {
-    const QString covered = g_songs + QStringLiteral("/covered");
-    if (QFile::exists(covered))
-        return true;
-    QFile file(g_cover);
-    if (!benchsongs::MakeSongs(g_songs, kFiles, 0.2, true) || !file.open(QIODevice::WriteOnly) ||
-        file.write(Jpeg(300, Qt::darkRed)) < 0)
-        return false;
-    file.close();
-    if (!benchtools::Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCoverScript), g_songs, QString::number(kFiles), g_cover}))
-        return false;
-    QFile done(covered);
-    return done.open(QIODevice::WriteOnly);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A fresh copy of the songs in the work folder.
-bool CopySongs()
+// The audio, the covers and the tags, made once under the build folder.
+bool MakeMaterial()
+{
+    QDir().mkpath(g_cache);
+    const QString base = g_cache + QStringLiteral("/base.mp3");
+    const QString done = g_cache + QStringLiteral("/tags-made");
+    if (!QFile::exists(done)) {
+        for (int i = 0; i < kCovers; ++i) {
+            QFile cover(CoverPath(i));
+            if (!cover.open(QIODevice::WriteOnly) || cover.write(Cover(i)) < 0)
+                return false;
+        }
+        // 3 min 15 s of noise and tone at 128 kbit/s: 3.1 MB.
+        if (!benchtools::Run(
+                QStringLiteral("ffmpeg"),
+                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-filter_complex"),
+                 QStringLiteral("anoisesrc=d=195:c=pink:a=0.1[a];sine=f=440:d=195[b];[a][b]amerge=inputs=2"),
+                 QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
+                 QStringLiteral("-id3v2_version"), QStringLiteral("0"), base}) ||
+            !benchtools::Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kTagScript), base, g_cache,
+                                        QString::number(kCovers), g_cache}))
+            return false;
+        QFile mark(done);
+        if (!mark.open(QIODevice::WriteOnly))
+            return false;
+    }
+    g_audio = ReadAll(base);
+    for (int i = 0; i < kCovers; ++i)
+        g_tags << ReadAll(g_cache + QStringLiteral("/tag%1.id3").arg(i, 2, 10, QLatin1Char('0')));
+    return g_audio.size() > 3000000 && !g_tags.contains(QByteArray());
+}
+
+// count fresh songs in the work folder, written through to the disk so that neither run pays for them.
+bool MakeSongs(int count)
 {
     QDir(g_work).removeRecursively();
     QDir().mkpath(g_work);
-    for (int i = 0; i < kFiles; ++i) {
-        if (!QFile::copy(benchsongs::SongPath(g_songs, i), benchsongs::SongPath(g_work, i)))
+    for (int i = 0; i < count; ++i) {
+        QFile song(g_work + QStringLiteral("/song%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+        const QByteArray& tag = g_tags[i % kCovers];
+        if (!song.open(QIODevice::WriteOnly) || song.write(tag) != tag.size() || song.write(g_audio) != g_audio.size())
             return false;
     }
-    return true;
+    const int folder = ::open(QFile::encodeName(g_work).constData(), O_RDONLY | O_DIRECTORY);
+    const bool synced = folder >= 0 && ::syncfs(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return synced;
+}
+
+// The last song as mutagen reads it: the album and copyright written, and the cover's size.
+QString Written(int count)
+{
+    QProcess python;
+    python.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCheckScript),
+                            g_work + QStringLiteral("/song%1.mp3").arg(count - 1, 5, 10, QLatin1Char('0'))});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 // In the leave-out dialog ticks the fields the script writes and the cover, then confirms the start.
 QTimer* AnswerDialogs()
 {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
         QWidget* window = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(window)) {
-            std::fprintf(stderr, "%s\n", qPrintable(box->text()));
+            if (!box->text().startsWith(QLatin1String("All files")))
+                std::fprintf(stderr, "%s\n", qPrintable(box->text())); // anything but the confirmation
             box->button(QMessageBox::Ok)->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->objectName() == "frmUpdateAll") {
             for (const char* name : {"chkYear", "chkAlbum", "chkArtist", "chkComment", "chkGenre", "chkComposer",
-                                     "chkCoverImage"})
+                                     "chkCopyright", "chkCoverImage"})
                 dialog->findChild<QCheckBox*>(QLatin1String(name))->setChecked(true);
             dialog->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
         }
@@ -128,18 +226,19 @@ QTimer* AnswerDialogs()
     return timer;
 }
 
-void BM_UpdateAll(benchmark::State& state)
+const QString kExpected = QStringLiteral("New Album New Copyright ");
+
+void UpdateAll(benchmark::State& state, int count)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!CopySongs()) {
-            state.SkipWithError("could not copy the songs");
+        if (!MakeSongs(count)) {
+            state.SkipWithError("could not write the songs");
             return;
         }
         tagtools::frmID3 window;
         window.Dir1->setPath(g_work);
         window.AddAll();
-        if (window.List1->count() != kFiles) {
+        if (window.List1->count() != count) {
             state.SkipWithError("not every file was queued");
             return;
         }
@@ -151,32 +250,50 @@ void BM_UpdateAll(benchmark::State& state)
         window.txtComment[1]->setText(QStringLiteral("New Comment"));
         window.cboGenre[1]->setEditText(QStringLiteral("Rock"));
         window.txtComposer[1]->setText(QStringLiteral("New Composer"));
-        window.CoverSize = 0; // the cover at its own size, as the script writes it
-        window.CopyCover();   // entry 1's cover on the new side
+        window.txtCopyright[1]->setText(QStringLiteral("New Copyright"));
+        app::CoverSize = 0; // the cover as entry 1 holds it, as the script writes it
+        window.CopyCover();
         QTimer* answering = AnswerDialogs();
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = CpuSeconds();
         window.UpdateAll();
-        state.PauseTiming();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        g_cpu["UpdateAll_" + std::to_string(count)] = CpuSeconds() - cpu;
         delete answering;
-        state.ResumeTiming();
+        const QString written = Written(count);
+        if (written != kExpected + QString::number(ReadAll(CoverPath(0)).size()))
+            state.SkipWithError(qPrintable(QStringLiteral("the last song reads ") + written));
     }
+    QDir(g_work).removeRecursively();
 }
-BENCHMARK(BM_UpdateAll)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_MutagenScript(benchmark::State& state)
+void MutagenScript(benchmark::State& state, int count)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!CopySongs()) {
-            state.SkipWithError("could not copy the songs");
+        if (!MakeSongs(count)) {
+            state.SkipWithError("could not write the songs");
             return;
         }
-        state.ResumeTiming();
-        if (!benchtools::Run(Python(), {QStringLiteral("-c"), QString::fromLatin1(kUpdateScript), g_work, g_cover}))
+        QProcess python;
+        python.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kUpdateScript), g_work, CoverPath(0)});
+        const QList<QByteArray> times = python.waitForFinished(3600000) && python.exitCode() == 0
+                                            ? python.readAllStandardOutput().trimmed().split(' ')
+                                            : QList<QByteArray>();
+        bool timed = times.size() == 2;
+        const double seconds = timed ? times[0].toDouble(&timed) : 0;
+        if (!timed) {
             state.SkipWithError("the mutagen script failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        g_cpu["MutagenScript_" + std::to_string(count)] = times[1].toDouble();
+        const QString written = Written(count);
+        if (written != kExpected + QString::number(ReadAll(CoverPath(0)).size()))
+            state.SkipWithError(qPrintable(QStringLiteral("the last song reads ") + written));
     }
+    QDir(g_work).removeRecursively();
 }
-BENCHMARK(BM_MutagenScript)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -187,19 +304,37 @@ int main(int argc, char** argv)
     QTemporaryDir home; // the editor's settings stay out of the user's
     qputenv("KORVANE_HOME", home.path().toUtf8());
     QApplication application(argc, argv);
-    if (!MakeSongs()) {
+    if (!MakeMaterial()) {
         std::fprintf(stderr, "could not make the songs (ffmpeg, python3-mutagen)\n");
         return 1;
+    }
+    std::printf("Work: Update All of 7 fields and a %lld-byte cover into 1,000 and 4,000 songs of %.1f MB\n"
+                "Ours: frmID3::UpdateAll in this process; theirs: %s -c <mutagen script>, its loop timed\n",
+                static_cast<long long>(ReadAll(CoverPath(0)).size()), g_audio.size() / 1e6, qPrintable(Python()));
+    for (const int count : {1000, 4000}) {
+        const std::string size = std::to_string(count);
+        benchmark::RegisterBenchmark(("UpdateAll_" + size).c_str(), UpdateAll, count)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("MutagenScript_" + size).c_str(), MutagenScript, count)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double editor = reporter.seconds["BM_UpdateAll"];
-    const double script = reporter.seconds["BM_MutagenScript"];
-    if (editor > 0 && script > 0)
-        std::printf("\nUpdate All: %.2f s; mutagen script: %.2f s; ratio %.2f (target 2 or less)\n", editor, script,
-                    editor / script);
-    QDir(g_work).removeRecursively();
+    for (const char* size : {"1000", "4000"}) {
+        const double editor = reporter.seconds[std::string("UpdateAll_") + size];
+        const double script = reporter.seconds[std::string("MutagenScript_") + size];
+        const double editorCpu = g_cpu[std::string("UpdateAll_") + size];
+        const double scriptCpu = g_cpu[std::string("MutagenScript_") + size];
+        if (editor > 0 && script > 0 && editorCpu > 0 && scriptCpu > 0)
+            std::printf("%s songs: Update All %.2f s (processor %.2f s); mutagen script %.2f s (processor %.2f s); "
+                        "speed ratio %.2f, by processor time %.2f (target 1.0 or more)\n",
+                        size, editor, editorCpu, script, scriptCpu, script / editor, scriptCpu / editorCpu);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -334,7 +334,7 @@ bool frmID3::eventFilter(QObject* watched, QEvent* event)
         const int side = watched->property("side").toInt();
         if (k >= 1 && k <= 6) {
             auto& thumbs = side == 0 ? images : Images2;
-            ShowPicture(imgCover[side], thumbs[k]->property("picture").value<QImage>());
+            ShowPicture(imgCover[side], PictureOf(thumbs[k]));
             if (side == 0)
                 SelectedPicture = k;
         }

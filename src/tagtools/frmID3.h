@@ -96,7 +96,9 @@ public:
 
     void InitGenre();
     void SetFilter();
-    void GetTag2(const QString& path);
+    // pictures false (an update of all files, which shows only the last file): the pictures are counted
+    // and their indices kept, but not taken from the file, and the thumbnails are left as they were.
+    void GetTag2(const QString& path, bool pictures = true);
     // Writes every new-side slot's picture file, or deletes the slot file where the slot is empty: a JPEG of
     // the program's cover size, or with the cover size off the picture's own bytes.
     void SavePics();
@@ -122,6 +124,9 @@ public:
     // Hands the selected song and its current artist and title to the lyrics editor.
     void SearchLyrics();
 
+    // The picture a picture control shows (a null image when none), decoded on first use.
+    QImage PictureOf(QLabel* label);
+
     // The full path of the selected queue entry, empty when none is selected.
     QString SelectedPath() const;
 
@@ -132,12 +137,16 @@ protected:
 private:
     void build();
     void NewTagObject();
-    // Runs one file's writes in the attribute object's update scope, then reads the file again: all the
-    // writes land, or none. False when nothing was written.
-    bool Update(const QString& path, const std::function<bool()>& steps);
+    // Runs one file's writes in the attribute object's update scope (one read of the file, one write):
+    // all the writes land, or none. Then reads the file again where show is set or nothing was written.
+    // False when nothing was written.
+    bool Update(const QString& path, const std::function<bool()>& steps, bool show = true);
     // "Update File" on path: the pictures and the fields not left out, in one update. True when written,
     // or when no file is named.
-    bool WriteNewTag(const QString& path);
+    bool WriteNewTag(const QString& path, bool show);
+    // Between the writes of one update: the Tags and the picture count a read would give, from the
+    // update's attributes in memory, with nothing shown.
+    void ReadIndices(const QString& path);
     // Tells the user which of the files tried were not written (one file: by name alone).
     void NotWritten(const QString& title, const QStringList& paths, int tried);
     void buildFields(int side, QWidget* frame);
@@ -148,10 +157,9 @@ private:
     // Add (empty Tag) or modify (the Tag's index), then read the file again; false when the write failed.
     bool FieldRule(QWidget* current, const QString& newText, const QString& name, const QString& path);
     bool PictureStep(const QString& path);
-    bool NewSideHasPicture() const;
+    bool NewSideHasPicture();
     void ShowPicture(QLabel* label, const QImage& picture);
-    // The picture in file, decoded (a null image when it is none).
-    QImage LoadPicture(const QString& file);
+    QImage Decoded(const QByteArray& bytes);
     void Message(const QString& text, const QString& title, int icon);
 
     // A picture as the file holds it: its bytes, MIME type and description.
@@ -162,16 +170,20 @@ private:
     };
     static PictureSource SourceOf(const QLabel* label);
     static void SetSource(QLabel* label, const PictureSource& source);
+    // Puts the picture on a current-side label, to be decoded when drawn or asked for.
+    void ShowLater(QLabel* label, const PictureSource& source);
+    void ShowPending();
+    bool m_DrawPosted = false;
+    bool m_IndicesOnly = false; // the read running counts the pictures in the attribute list
 
     std::unique_ptr<QTemporaryDir> m_Scratch;
-    std::array<PictureSource, 7> m_ReadSources;  // the pictures the read running found, as m_ReadPictures
+    std::array<PictureSource, 7> m_ReadSources;  // the pictures of slots 1 to 6 the read running found
     std::array<PictureSource, 7> m_SavedSources; // the MIME type and description slot k's file is added with
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
     QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
     std::map<std::tuple<qint64, int, int>, QPixmap> m_Scaled; // by picture and label size
-    // What the read running found: field -> text and Tag; the pictures of slots 1 to 6, 0 the large view.
+    // What the read running found: field -> text and Tag.
     QHash<QWidget*, std::pair<QString, QString>> m_Read;
-    std::array<QImage, 7> m_ReadPictures;
 };
 
 } // namespace tagtools

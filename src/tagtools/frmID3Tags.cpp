@@ -34,8 +34,6 @@ QString StripEnds(const QString& value) { return value.size() > 2 ? value.mid(1,
 
 QString TagOf(const QWidget* control) { return control->property("Tag").toString(); }
 
-QImage PictureOf(const QLabel* label) { return label->property("picture").value<QImage>(); }
-
 } // namespace
 
 void frmID3::NewTagObject()
@@ -54,9 +52,11 @@ void frmID3::NewTagObject()
 
 void frmID3::ShowPicture(QLabel* label, const QImage& picture)
 {
-    const QImage shown = PictureOf(label);
-    if (shown.isNull() == picture.isNull() && shown.cacheKey() == picture.cacheKey())
+    const QImage shown = label->property("picture").value<QImage>();
+    if (!label->property("pending").toBool() && shown.isNull() == picture.isNull() &&
+        shown.cacheKey() == picture.cacheKey())
         return; // already shown
+    label->setProperty("pending", false);
     label->setProperty("picture", picture);
     if (picture.isNull()) {
         label->clear();
@@ -76,13 +76,41 @@ void frmID3::ShowPicture(QLabel* label, const QImage& picture)
     label->setPixmap(scaled->second);
 }
 
-QImage frmID3::LoadPicture(const QString& file)
+void frmID3::ShowLater(QLabel* label, const PictureSource& source)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return QImage();
-    const QByteArray bytes = in.readAll();
-    // The same bytes decode to the same picture: the re-reads of an update decode each picture once.
+    const PictureSource shown = SourceOf(label);
+    const bool showing = label->property("pending").toBool() || !label->property("picture").value<QImage>().isNull();
+    SetSource(label, source);
+    if (shown.bytes == source.bytes && (showing || source.bytes.isEmpty()))
+        return; // the same picture
+    label->setProperty("picture", QImage());
+    label->setProperty("pending", !source.bytes.isEmpty());
+    label->clear();
+    if (!source.bytes.isEmpty() && !m_DrawPosted) {
+        m_DrawPosted = true;
+        QMetaObject::invokeMethod(this, &frmID3::ShowPending, Qt::QueuedConnection);
+    }
+}
+
+void frmID3::ShowPending()
+{
+    m_DrawPosted = false;
+    for (QLabel* label : images)
+        if (label)
+            PictureOf(label);
+    PictureOf(imgCover[0]);
+}
+
+QImage frmID3::PictureOf(QLabel* label)
+{
+    if (label->property("pending").toBool())
+        ShowPicture(label, Decoded(SourceOf(label).bytes));
+    return label->property("picture").value<QImage>();
+}
+
+QImage frmID3::Decoded(const QByteArray& bytes)
+{
+    // The same bytes decode to the same picture: a picture shown in two places is decoded once.
     if (const auto known = m_Decoded.constFind(bytes); known != m_Decoded.cend())
         return known.value();
     if (m_Decoded.size() >= 16)
@@ -92,7 +120,7 @@ QImage frmID3::LoadPicture(const QString& file)
     return picture;
 }
 
-void frmID3::GetTag2(const QString& path)
+void frmID3::GetTag2(const QString& path, bool pictures)
 {
     SelectedPicture = 0;
     PictureCount = 0;
@@ -100,14 +128,17 @@ void frmID3::GetTag2(const QString& path)
 
     // A WMA file is read in place: nothing here locks it.
     m_Read.clear();
-    m_ReadPictures.fill(QImage());
     m_ReadSources.fill({});
+    m_IndicesOnly = !pictures;
     cTags->ReadAttributes(path, 0);
-    if (HasPictures)
+    m_IndicesOnly = false;
+    if (HasPictures && pictures)
         cTags->ReadBinaryAttributes(path, 0, QStringLiteral("Current"));
+    if (!pictures)
+        SelectedPicture = PictureCount > 0 ? 1 : 0;
 
     // Each field and picture takes what was read, else empty; a control is touched only where that changes
-    // it (an update re-reads the song after every write).
+    // it (a song read again mostly shows what it showed).
     for (QWidget* field : std::initializer_list<QWidget*>{cboGenre[0], txtTitle[0], txtArtist[0], txtAlbum[0],
                                                           txtYear[0], txtComment[0], txtOrigArtist[0], txtEncodedBy[0],
                                                           txtCopyright[0], txtComposer[0], imgCover[0]}) {
@@ -119,12 +150,11 @@ void frmID3::GetTag2(const QString& path)
     }
     if (const QString genre = m_Read.value(cboGenre[0]).first; cboGenre[0]->currentText() != genre)
         cboGenre[0]->setEditText(genre);
-    for (int k = 1; k <= 6; ++k) {
-        ShowPicture(images[k], m_ReadPictures[k]);
-        SetSource(images[k], m_ReadSources[k]);
-    }
-    ShowPicture(imgCover[0], m_ReadPictures[0]);
-    SetSource(imgCover[0], m_ReadSources[1]);
+    // The pictures are decoded when the window next draws or a button needs them.
+    for (int k = 1; pictures && k <= 6; ++k)
+        ShowLater(images[k], m_ReadSources[k]);
+    if (pictures)
+        ShowLater(imgCover[0], m_ReadSources[1]); // the large view shows the first
 
     if (UpdateAllSkipAny == 1) {
         const auto side = [](int skip) { return skip == 1 ? 0 : 1; };
@@ -135,10 +165,29 @@ void frmID3::GetTag2(const QString& path)
     }
 }
 
+void frmID3::ReadIndices(const QString& path)
+{
+    PictureCount = 0;
+    HasPictures = false;
+    m_Read.clear();
+    m_IndicesOnly = true;
+    cTags->ReadAttributes(path, 0);
+    m_IndicesOnly = false;
+    for (QWidget* field : std::initializer_list<QWidget*>{cboGenre[0], txtTitle[0], txtArtist[0], txtAlbum[0],
+                                                          txtYear[0], txtComment[0], txtOrigArtist[0], txtEncodedBy[0],
+                                                          txtCopyright[0], txtComposer[0], imgCover[0]})
+        field->setProperty("Tag", m_Read.value(field).second);
+}
+
 void frmID3::ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType)
 {
-    if (sName == PictureName && sType == QLatin1String("BINARY"))
+    if (sName == PictureName && sType == QLatin1String("BINARY")) {
         HasPictures = true;
+        if (m_IndicesOnly) {
+            ++PictureCount;
+            m_Read[imgCover[0]].second = QString::number(wIndex);
+        }
+    }
     const struct {
         const char* name;
         QWidget* control;
@@ -181,14 +230,11 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file,
     ++PictureCount;
     if (!QFileInfo::exists(file))
         return;
-    const QImage picture = LoadPicture(file);
     if (PictureCount <= 6) {
-        m_ReadPictures[PictureCount] = picture;
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
             m_ReadSources[PictureCount] = {in.readAll(), mime, description};
     }
-    m_ReadPictures[0] = m_ReadPictures[1]; // the large view shows the first
     m_Read[imgCover[0]].second = QString::number(wIndex);
     if (PictureCount <= 6)
         PictureIndex[PictureCount] = wIndex;
@@ -196,14 +242,15 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file,
     QFile::remove(file);
 }
 
-bool frmID3::Update(const QString& path, const std::function<bool()>& steps)
+bool frmID3::Update(const QString& path, const std::function<bool()>& steps, bool show)
 {
     if (path.isEmpty() || cTags->BeginUpdate(path) != 0)
         return false;
     const bool written = steps() && cTags->CommitUpdate() == 0;
     if (!written)
         cTags->CancelUpdate();
-    GetTag2(path); // the file as it now is
+    if (show || !written)
+        GetTag2(path); // the file as it now is
     return written;
 }
 
@@ -212,7 +259,7 @@ bool frmID3::FieldRule(QWidget* current, const QString& newText, const QString& 
     const QString tag = TagOf(current);
     const int status = tag.isEmpty() ? cTags->AddAttribute(path, 0, name, TextType, newText, 0)
                                      : cTags->ModifyAttribute(path, 0, tag.toInt(), TextType, newText, 0);
-    GetTag2(path);
+    ReadIndices(path);
     return status == 0;
 }
 
@@ -229,26 +276,25 @@ bool frmID3::PictureStep(const QString& path)
         const QString tag = TagOf(imgCover[0]);
         if (tag.isEmpty() || cTags->DeleteAttribute(path, 0, tag.toInt()) != 0)
             return false;
-        GetTag2(path);
+        ReadIndices(path);
     }
     for (int k = 1; k <= 6; ++k) {
         if (PictureOf(Images2[k]).isNull())
             continue;
         const PictureSource& saved = m_SavedSources[k];
         const int status = cTags->AddBinaryAttribute(path, 0, PictureName, TemPicPath(k), saved.mime, saved.description, 0);
-        GetTag2(path);
+        ReadIndices(path);
         if (status != 0)
             return false;
     }
     return true;
 }
 
-bool frmID3::WriteNewTag(const QString& path)
+bool frmID3::WriteNewTag(const QString& path, bool show)
 {
     if (path.isEmpty())
         return true; // nothing selected names no file
-    setCursor(Qt::WaitCursor);
-    const bool written = Update(path, [&] {
+    const auto steps = [&] {
         if (UpdateAllSkipCovers != 1 && !PictureStep(path))
             return false;
         const struct {
@@ -272,15 +318,17 @@ bool frmID3::WriteNewTag(const QString& path)
                 return false;
         }
         return true;
-    });
-    unsetCursor();
-    return written;
+    };
+    return Update(path, steps, show);
 }
 
 void frmID3::UpdateFile()
 {
     const QString path = SelectedPath();
-    if (!WriteNewTag(path))
+    setCursor(Qt::WaitCursor);
+    const bool written = WriteNewTag(path, true);
+    unsetCursor();
+    if (!written)
         NotWritten(QStringLiteral("Update File"), {path}, 1);
 }
 
@@ -356,10 +404,13 @@ void frmID3::UpdateAll()
             continue; // nothing selected names no file
         }
         List1->setCurrentRow(i);
-        QueueClick();
         const QString path = SelectedPath();
+        // Read as by a click on the entry; no file's pictures but the last are ever shown, so they are
+        // counted, not taken out.
+        if (!path.isEmpty())
+            GetTag2(path, false);
         ++tried;
-        if (!WriteNewTag(path))
+        if (!WriteNewTag(path, false)) // the next entry's read replaces what this one's would show
             notWritten << path;
     }
     unsetCursor();
@@ -402,7 +453,7 @@ void frmID3::SavePics()
     }
 }
 
-bool frmID3::NewSideHasPicture() const
+bool frmID3::NewSideHasPicture()
 {
     for (int k = 1; k <= 6; ++k) {
         if (!PictureOf(Images2[k]).isNull())

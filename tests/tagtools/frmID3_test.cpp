@@ -40,8 +40,6 @@ using tagtools::frmID3;
 
 namespace {
 
-QImage PictureOf(const QLabel* label) { return label->property("picture").value<QImage>(); }
-
 // Answers a standard box with the button and records its title and text.
 ModalDriver::Action Answer(QMessageBox::StandardButton button, QStringList* seen = nullptr)
 {
@@ -176,9 +174,9 @@ TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
     // The last file read has 8 pictures.
     EXPECT_EQ(window.PictureCount, 8);
     for (int k = 1; k <= 6; ++k)
-        EXPECT_FALSE(PictureOf(window.images[k]).isNull()) << k;
+        EXPECT_FALSE(window.PictureOf(window.images[k]).isNull()) << k;
     EXPECT_EQ(window.SelectedPicture, 1);
-    EXPECT_FALSE(PictureOf(window.imgCover[0]).isNull());
+    EXPECT_FALSE(window.PictureOf(window.imgCover[0]).isNull());
     // No picture file is left; the window's private folder goes with it.
     for (const QString& entry : AttributeScratch())
         EXPECT_TRUE(scratchBefore.contains(entry) || !entry.contains(QLatin1Char('/'))) << entry.toStdString();
@@ -187,7 +185,7 @@ TEST_F(ID3Editor, ReadsTheTenFieldsAndUpToSixPicturesWithTheirIndices)
     Select(window, "a.mp3");
     EXPECT_EQ(window.PictureCount, 0);
     EXPECT_EQ(window.SelectedPicture, 0);
-    EXPECT_TRUE(PictureOf(window.images[1]).isNull());
+    EXPECT_TRUE(window.PictureOf(window.images[1]).isNull());
     EXPECT_TRUE(window.imgCover[0]->property("Tag").toString().isEmpty());
     owned.reset();
     EXPECT_EQ(AttributeScratch(), scratchBefore);
@@ -530,6 +528,49 @@ TEST_F(ID3Editor, UpdateAllWritesFromTheSelectedEntryOn)
         EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title")));
         EXPECT_TRUE(Pictures(dump).isEmpty()); // an empty new side, written
     }
+}
+
+TEST_F(ID3Editor, WithTheCoverSizeOffEveryFileGetsTheChosenPictureByteForByte)
+{
+    app::CoverSize = 0;
+    frmID3 window;
+    Queue(window, {{QStringLiteral("a.mp3"), 0}, {QStringLiteral("b.mp3"), 2}, {QStringLiteral("c.mp3"), 1}});
+    // A JPEG of another encoder's making: any re-encoding would change its bytes.
+    const QString chosen = Path(QStringLiteral("chosen.jpg"));
+    ASSERT_EQ(fixtures::Run(QStringLiteral("ffmpeg"),
+                            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=320x240"),
+                             QStringLiteral("-frames:v"), QStringLiteral("1"), chosen}),
+              0);
+    const QByteArray bytes = fixtures::ReadFile(chosen);
+    ASSERT_FALSE(bytes.isEmpty());
+    Select(window, "a.mp3");
+    window.dlg->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = chosen; };
+    window.AddImage();
+    window.CopyCover();
+    window.txtAlbum[1]->setText(QStringLiteral("One Album"));
+    Select(window, 0);
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QCheckBox*>(QStringLiteral("chkAlbum"))->setChecked(true);
+                                w->findChild<QCheckBox*>(QStringLiteral("chkCoverImage"))->setChecked(true);
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok)});
+        window.UpdateAll();
+    }
+    const QString stored = QStringLiteral("image/jpeg|Cover Comment.|") + QString::fromLatin1(bytes.toHex());
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+        const QStringList dump = tagfiles::Dump(Path(QString::fromLatin1(name)));
+        EXPECT_EQ(Pictures(dump), QStringList{stored}) << name;
+        EXPECT_TRUE(Has(dump, QStringLiteral("TALB=One Album"))) << name;
+        EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title"))) << name;
+    }
+    // The entry selected before the run is shown again, as written.
+    EXPECT_EQ(window.List1->currentRow(), 0);
+    EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("One Album"));
+    EXPECT_EQ(window.PictureCount, 1);
+    EXPECT_EQ(window.PictureOf(window.imgCover[0]).size(), QSize(320, 240));
 }
 
 TEST_F(ID3Editor, UpdateAllRefusesAnEmptyQueueOrNothingToWrite)
