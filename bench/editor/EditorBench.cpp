@@ -4,6 +4,10 @@
 // A full redraw of the waveform is timed on its own (target under 16 ms). Saving the 10-minute sound as
 // MP3 CBR 192, WMA 128 and M4A 128 (working file, then the recorder's encoding) beside the ffmpeg command
 // line encoding the same WAV alike (target within 15 %).
+// The whole edit of a 10-minute WAV and MP3 (open through the recorder's conversion, normalize, fade,
+// reverse, save as WAV), each run in a process of its own, beside sox doing the same from and to files:
+// time (target: no slower) and peak memory (target: 2.5 times the sound's PCM or less with the three undo
+// steps held); then the same edit of a 40-minute WAV (target: under 1 GB).
 #include "editor/EditorSave.h"
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
@@ -18,12 +22,23 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +46,122 @@ QString g_folder;
 QString g_wav;
 QString g_mp3;
 QString g_work; // the WAV the effects and sox work on (44100/2/16)
+
+// Runs a program to its end with its output dropped; its peak resident memory in kB goes to `peakKb`.
+// True when it exited with 0.
+bool RunMeasured(const QString& program, const QStringList& arguments, long& peakKb)
+{
+    std::vector<QByteArray> words{program.toLocal8Bit()};
+    for (const QString& a : arguments)
+        words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    peakKb = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The editor's whole edit, as its window does it, in this process: the recorder converts `source` to the
+// working WAV, the wave control opens it (on its worker), normalizes, fades in over the whole sound,
+// reverses and saves as WAV. The history's blocks go to `folder`.
+int EditOnce(const QString& source, const QString& out, const QString& folder)
+{
+    recorder::ActiveSoundRecorder recorder;
+    wavplayer::NCTWavPlayer player;
+    player.setBlockFolder(folder);
+    const QString work = folder + QStringLiteral("/TempN.wav");
+    QEventLoop loop;
+    int result = -1;
+    QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
+        result = r;
+        loop.quit();
+    });
+    recorder.ConvertFile(44100, 2, 16, work, source);
+    loop.exec();
+    if (result != 0)
+        return 1;
+    bool opened = false;
+    QObject::connect(&player, &wavplayer::NCTWavPlayer::OpenDone, &loop, [&](bool ok) {
+        opened = ok;
+        loop.quit();
+    });
+    player.OpenFileAsync(work);
+    loop.exec();
+    if (!opened)
+        return 1;
+    player.Normalize(98);
+    player.Fade(0, 100);
+    player.Reverse();
+    return player.SaveFile(out) ? 0 : 1;
+}
+
+std::map<std::string, long> g_peakKb; // the largest peak of each benchmark's runs
+
+void Measured(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
+{
+    long& peak = g_peakKb[state.name()];
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList args = arguments();
+        state.ResumeTiming();
+        long kb = 0;
+        if (!RunMeasured(program, args, kb)) {
+            state.SkipWithError("the edit failed");
+            return;
+        }
+        peak = std::max(peak, kb);
+    }
+}
+
+void EditorEdit(benchmark::State& state, const QString& source)
+{
+    Measured(state, QCoreApplication::applicationFilePath(), [&] {
+        QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
+        work.setAutoRemove(false); // the child fills it; the bench's folder goes at the end
+        return QStringList{QStringLiteral("--edit-once"), source, g_folder + QStringLiteral("/edited.wav"),
+                           work.path()};
+    });
+}
+
+void SoxEdit(benchmark::State& state, const QString& source)
+{
+    Measured(state, QStringLiteral("sox"), [&] {
+        return QStringList{source, g_folder + QStringLiteral("/sox-edited.wav"), QStringLiteral("norm"),
+                           QStringLiteral("-0.18"), QStringLiteral("fade"), QStringLiteral("t"),
+                           QStringLiteral("600"), QStringLiteral("reverse")};
+    });
+}
+
+void BM_EditWav(benchmark::State& s)
+{
+    EditorEdit(s, g_wav);
+}
+void BM_SoxEditWav(benchmark::State& s)
+{
+    SoxEdit(s, g_wav);
+}
+void BM_EditMp3(benchmark::State& s)
+{
+    EditorEdit(s, g_mp3);
+}
+void BM_SoxEditMp3(benchmark::State& s)
+{
+    SoxEdit(s, g_mp3);
+}
 
 void Open(benchmark::State& state, const QString& source)
 {
@@ -254,6 +385,11 @@ void BM_FullRedraw(benchmark::State& state)
 }
 
 #define EDITOR_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
+#define EDIT_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+EDIT_BENCH(BM_EditWav);
+EDIT_BENCH(BM_SoxEditWav);
+EDIT_BENCH(BM_EditMp3);
+EDIT_BENCH(BM_SoxEditMp3);
 EDITOR_BENCH(BM_OpenWav);
 EDITOR_BENCH(BM_FfmpegWav);
 EDITOR_BENCH(BM_OpenMp3);
@@ -278,6 +414,51 @@ EDITOR_BENCH(BM_FfmpegWma);
 EDITOR_BENCH(BM_SaveM4a);
 EDITOR_BENCH(BM_FfmpegM4a);
 
+// The 40-minute sound, made on demand (it takes 0.4 GB of disk beside its edits).
+QString MakeFortyMinuteWav()
+{
+    const QString wav = g_folder + QStringLiteral("/forty-minutes.wav");
+    const QString graph = QStringLiteral("anoisesrc=d=2400:c=pink:a=0.2:r=44100[a];sine=f=440:d=2400:r=44100[b];"
+                                         "[a][b]amerge=inputs=2");
+    return benchtools::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"),
+                                                      QStringLiteral("error"), QStringLiteral("-filter_complex"),
+                                                      graph, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav})
+               ? wav
+               : QString();
+}
+
+void PrintEditSummary(RatioReporter& reporter)
+{
+    const double pcmMb = (QFileInfo(g_wav).size() - 44) / 1048576.0; // 44100 Hz, stereo, 16 bits
+    for (const char* kind : {"Wav", "Mp3"}) {
+        const std::string ours = std::string("BM_Edit") + kind;
+        const std::string sox = std::string("BM_SoxEdit") + kind;
+        const double our = reporter.seconds[ours];
+        const double their = reporter.seconds[sox];
+        if (our <= 0 || their <= 0)
+            continue;
+        std::printf("Edit of the 10-minute %s (open, normalize, fade, reverse, save): editor %.2f s, "
+                    "`sox in out norm -0.18 fade t 600 reverse` %.2f s: %.2fx sox's speed (target 1.0x or more)\n",
+                    kind, our, their, their / our);
+        const double peakMb = g_peakKb[ours] / 1024.0;
+        std::printf("  peak memory with three undo steps: editor %.0f MB = %.2f x the %.0f MB of PCM (target 2.5 or "
+                    "less); sox %.0f MB\n",
+                    peakMb, peakMb / pcmMb, pcmMb, g_peakKb[sox] / 1024.0);
+    }
+    const QString forty = MakeFortyMinuteWav();
+    QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
+    long kb = 0;
+    if (forty.isEmpty() ||
+        !RunMeasured(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--edit-once"), forty, g_folder + QStringLiteral("/edited.wav"), work.path()}, kb)) {
+        std::printf("The 40-minute edit did not run\n");
+        return;
+    }
+    std::printf("Edit of a 40-minute WAV (%.0f MB of PCM): peak memory %.0f MB (target under 1024 MB)\n",
+                (QFileInfo(forty).size() - 44) / 1048576.0, kb / 1024.0);
+    QFile::remove(forty);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +466,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--edit-once"))
+        return EditOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_folder = dir.path();
@@ -301,6 +484,7 @@ int main(int argc, char** argv)
                  {"BM_SaveM4a", "BM_FfmpegM4a", "1.15"}};
     for (const RatioPair& p : pairs)
         reporter.PrintRatio("Editor", p.ours, p.theirs, p.target);
+    PrintEditSummary(reporter);
     std::printf("Full redraw: %.2f ms (target under 16 ms)\n", reporter.seconds["BM_FullRedraw"] * 1000);
     return 0;
 }

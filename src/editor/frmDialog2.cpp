@@ -130,6 +130,8 @@ void frmDialog2::runLoad()
     LoadConfig();
 
     NCTWavPlayer1->WorkFolder = app::AppFolder();
+    // the blocks of the undo history wait in this instance's working folder, which goes with it
+    NCTWavPlayer1->setBlockFolder(workFolder());
     if (!NCTWavPlayer1->OutputDeviceOk()) {
         const int count = NCTWavPlayer1->OutputDeviceCount();
         NCTWavPlayer1->OutputDeviceIndex = 0;

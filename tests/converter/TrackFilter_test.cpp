@@ -52,7 +52,7 @@ protected:
         TrackFilter filter(wave);
         EXPECT_TRUE(filter.Run(path));
         EXPECT_TRUE(wave.OpenFile(path));
-        std::vector<int16_t> out(wave.sound().data().begin(), wave.sound().data().end());
+        const std::vector<int16_t> out = wave.sound().copy(0, wave.SampleCount());
         wave.Close();
         return out;
     }

@@ -441,7 +441,7 @@ TEST_F(SavesTest, JoinAppendsAndLoadsIntoAnEmptyEditor)
         EXPECT_EQ(s.rec().Editor.Duration(), 21000);
         EXPECT_EQ(s.w.JoiningFile, -1);
         EXPECT_EQ(statuses, QStringList{QStringLiteral("Joining file...")});
-        const wavplayer::Samples& data = s.rec().Editor.Sound().data();
+        const wavplayer::Samples& data = s.rec().Editor.Sound().copy(0, s.rec().Editor.Sound().frames());
         for (size_t i : {size_t(18 * 44100 * 2), size_t(20 * 44100 * 2), data.size() - 1})
             EXPECT_EQ(data[i], 1000) << i;
         EXPECT_EQ(s.w.LabelTotalDuration->text(), QStringLiteral("00:00:21.000"));
@@ -494,7 +494,7 @@ TEST_F(SavesTest, InsertSilenceAtTheSelectionWithinAnHour)
     s.w.mnuToolsInsertSilence_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rec().Editor.Duration() == 21000; }, 5000));
     ASSERT_TRUE(waitReload());
-    const wavplayer::Samples& data = s.rec().Editor.Sound().data();
+    const wavplayer::Samples& data = s.rec().Editor.Sound().copy(0, s.rec().Editor.Sound().frames());
     for (size_t i = 10 * 44100 * 2; i < 11 * 44100 * 2; i += 997)
         ASSERT_EQ(data[i], 0) << i;
     EXPECT_NE(data[11 * 44100 * 2 + 50], 0);

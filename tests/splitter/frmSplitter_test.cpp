@@ -371,7 +371,7 @@ TEST_F(SplitterTest, EditsChangeTheSoundAndRunTheReloadChain)
         EXPECT_EQ(s.window.LabelTotalDuration->text(), s.rec().FormatTime(c.expectedMs, 1, 1)) << c.name;
         EXPECT_TRUE(s.told.isEmpty()) << c.name;
         if (QLatin1String(c.name) == QLatin1String("insert")) {
-            const wavplayer::Samples& data = s.rec().Editor.Sound().data();
+            const wavplayer::Samples& data = s.rec().Editor.Sound().copy(0, s.rec().Editor.Sound().frames());
             for (long long f : {4 * 44100LL, 4 * 44100LL + 22050, 5 * 44100LL - 1})
                 EXPECT_EQ(data[static_cast<size_t>(f * 2)], 1234) << f;
             EXPECT_NE(data[static_cast<size_t>(5 * 44100LL * 2 + 200)], 1234);

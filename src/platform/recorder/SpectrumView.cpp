@@ -77,12 +77,12 @@ void SpectrumView::analyse()
     const int channels = sound.channels();
     const long long at = std::clamp<long long>(m_player.CursorPosition(), 0, std::max(0LL, sound.frames() - FftSize));
     const long long have = std::min<long long>(FftSize, sound.frames() - at);
-    const int16_t* data = sound.data().data() + at * channels;
+    const wavplayer::Samples window = sound.copy(at, have);
     for (int i = 0; i < FftSize; ++i) {
         float v = 0;
         if (i < have) {
             for (int c = 0; c < channels; ++c)
-                v += data[i * channels + c];
+                v += window[static_cast<size_t>(i * channels + c)];
             v /= 32768.0f * channels;
         }
         m_in[static_cast<size_t>(i)] = v * m_window[static_cast<size_t>(i)];

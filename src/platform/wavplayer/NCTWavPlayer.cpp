@@ -8,6 +8,7 @@
 #include "wavplayer/WaveEffects.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,12 +39,27 @@ int CountDevices(bool output)
     return count;
 }
 
-bool WriteWav(const QString& path, int rate, int channels, const Samples& data)
+bool WriteWav(const QString& path, const WaveSound& sound, long long start, long long count)
 {
     media::WavWriter writer;
-    return channels > 0 && writer.open(path, rate, channels, 16).ok() &&
-           writer.write(data.data(), static_cast<qint64>(data.size()) / channels).ok() && writer.finish().ok();
+    const int channels = sound.channels();
+    if (channels <= 0 || !writer.open(path, sound.rate(), channels, 16).ok())
+        return false;
+    bool ok = true;
+    sound.visit(start, count, [&](std::span<const int16_t> s) {
+        ok = ok && writer.write(s.data(), static_cast<qint64>(s.size()) / channels).ok();
+    });
+    return ok && writer.finish().ok();
 }
+
+// Where a reader puts what it reads: the format once, then the frames in order.
+struct PcmSink {
+    std::function<void(int rate, int channels)> begin;
+    std::function<void(const int16_t* samples, long long frames)> take;
+    std::function<bool(int percent)> progress; // false stops the read
+};
+
+constexpr long long ReadFrames = 1 << 16;
 
 quint32 Le32(const char* p)
 {
@@ -55,9 +71,9 @@ quint16 Le16(const char* p)
     return quint16(quint8(p[0]) | quint8(p[1]) << 8);
 }
 
-// The working files are plain 16-bit PCM WAV: their samples are read straight into the buffer, in one
-// read. False for anything else (the decoder reads those), and on a big-endian host.
-bool ReadPcm16Wav(const QString& path, int& rate, int& channels, Samples& data)
+// The working files are plain 16-bit PCM WAV: their samples are read as they lie, a block at a time.
+// False for anything else (the decoder reads those), and on a big-endian host.
+bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
 {
     if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
         return false;
@@ -68,6 +84,8 @@ bool ReadPcm16Wav(const QString& path, int& rate, int& channels, Samples& data)
     if (file.read(head, 12) != 12 || memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
         return false;
     bool haveFormat = false;
+    int rate = 0;
+    int channels = 0;
     for (;;) {
         char chunk[8];
         if (file.read(chunk, 8) != 8)
@@ -95,9 +113,18 @@ bool ReadPcm16Wav(const QString& path, int& rate, int& channels, Samples& data)
             const qint64 rest = file.size() - file.pos();
             const qint64 bytes = (size == 0 || size > rest ? rest : size);
             const qint64 frames = bytes / (2 * channels);
-            data.resize(size_t(frames * channels));
-            const qint64 want = frames * channels * 2;
-            return file.read(reinterpret_cast<char*>(data.data()), want) == want;
+            sink.begin(rate, channels);
+            std::vector<int16_t> block(static_cast<size_t>(ReadFrames * channels));
+            for (qint64 done = 0; done < frames;) {
+                const qint64 n = std::min<qint64>(ReadFrames, frames - done);
+                if (file.read(reinterpret_cast<char*>(block.data()), n * channels * 2) != n * channels * 2)
+                    return false;
+                sink.take(block.data(), n);
+                done += n;
+                if (sink.progress && !sink.progress(static_cast<int>(done * 100 / frames)))
+                    return false;
+            }
+            return true;
         } else if (!file.seek(file.pos() + size + (size & 1))) {
             return false;
         }
@@ -108,26 +135,63 @@ bool ReadPcm16Wav(const QString& path, int& rate, int& channels, Samples& data)
 
 } // namespace
 
-bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
+namespace {
+
+bool ReadSound(const QString& path, const PcmSink& sink)
 {
-    if (ReadPcm16Wav(path, rate, channels, data))
+    bool stopped = false;
+    PcmSink plain = sink;
+    if (sink.progress)
+        plain.progress = [&](int percent) { return !(stopped = !sink.progress(percent)); };
+    if (ReadPcm16Wav(path, plain))
         return true;
+    if (stopped)
+        return false;
     media::AudioDecoder decoder;
     if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
         return false;
-    rate = decoder.outputRate();
-    channels = decoder.outputChannels();
+    const int rate = decoder.outputRate();
+    const int channels = decoder.outputChannels();
     if (rate <= 0 || channels <= 0)
         return false;
-    data.clear();
-    std::vector<int16_t> block(static_cast<size_t>(16384) * channels);
+    sink.begin(rate, channels);
+    const double expected = decoder.info().durationSeconds * rate;
+    std::vector<int16_t> block(static_cast<size_t>(ReadFrames) * channels);
+    long long done = 0;
     for (;;) {
-        const qint64 got = decoder.read(block.data(), 16384);
+        const qint64 got = decoder.read(block.data(), ReadFrames);
         if (got <= 0)
             break;
-        data.insert(data.end(), block.begin(), block.begin() + got * channels);
+        sink.take(block.data(), got);
+        done += got;
+        if (sink.progress && expected > 0 &&
+            !sink.progress(std::min(99, static_cast<int>(static_cast<double>(done) * 100 / expected))))
+            return false;
     }
-    return true;
+    return !sink.progress || sink.progress(100);
+}
+
+} // namespace
+
+bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
+{
+    data.clear();
+    return ReadSound(path, {[&](int r, int c) {
+                                rate = r;
+                                channels = c;
+                                data.clear(); // a WAV the decoder reads after all starts again
+                            },
+                            [&](const int16_t* samples, long long frames) {
+                                data.insert(data.end(), samples, samples + frames * channels);
+                            },
+                            {}});
+}
+
+bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress)
+{
+    return ReadSound(path, {[&](int r, int c) { sound.reset(r, c); },
+                            [&](const int16_t* samples, long long frames) { sound.append(samples, frames); },
+                            progress});
 }
 
 NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
@@ -159,6 +223,7 @@ NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
 
 NCTWavPlayer::~NCTWavPlayer()
 {
+    stopOpening();
     m_output->stop();
 }
 
@@ -215,14 +280,64 @@ QString NCTWavPlayer::InputLineName(int index) const
 bool NCTWavPlayer::OpenFile(const QString& path)
 {
     Close();
-    int rate = 0;
-    int channels = 0;
-    Samples data;
-    if (!ReadSoundFile(path, rate, channels, data))
+    WaveSound sound;
+    if (!ReadSoundFile(path, sound, {}))
         return false;
-    m_sound.reset(rate, channels, std::move(data));
-    m_view->setSound(&m_sound);
+    adopt(std::move(sound));
     return true;
+}
+
+void NCTWavPlayer::OpenFileAsync(const QString& path)
+{
+    Close();
+    const quint64 id = m_openId;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_openCancel = cancel;
+    m_opener = std::thread([this, id, cancel, path] {
+        auto sound = std::make_shared<WaveSound>();
+        int shown = -1;
+        const bool ok = ReadSoundFile(path, *sound, [&](int percent) {
+            if (percent != shown) {
+                shown = percent;
+                QMetaObject::invokeMethod(
+                    this, [this, id, percent] {
+                        if (id == m_openId)
+                            emit Progress(percent);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return !cancel->load();
+        });
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, id, ok, sound] {
+                if (id != m_openId)
+                    return;
+                stopOpening();
+                if (ok)
+                    adopt(std::move(*sound));
+                emit OpenDone(ok);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NCTWavPlayer::stopOpening()
+{
+    if (m_openCancel)
+        m_openCancel->store(true);
+    if (m_opener.joinable())
+        m_opener.join();
+    m_openCancel.reset();
+}
+
+void NCTWavPlayer::adopt(WaveSound sound)
+{
+    const QString folder = m_sound.blockFolder();
+    m_sound = std::move(sound);
+    m_sound.setBlockFolder(folder);
+    m_view->setSound(&m_sound);
 }
 
 void NCTWavPlayer::NewFile(int rate, int channels)
@@ -232,15 +347,18 @@ void NCTWavPlayer::NewFile(int rate, int channels)
     m_view->setSound(&m_sound);
 }
 
-void NCTWavPlayer::SetSound(int rate, int channels, Samples data)
+void NCTWavPlayer::SetSound(int rate, int channels, const Samples& data)
 {
     Close();
-    m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8), std::move(data));
+    m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8), data);
     m_view->setSound(&m_sound);
 }
 
 void NCTWavPlayer::Close()
 {
+    // an open still reading is dropped: its sound would replace what comes after the close
+    stopOpening();
+    ++m_openId;
     halt();
     m_sound.clear();
     m_cursor = m_selStart = m_selEnd = 0;
@@ -263,14 +381,13 @@ bool NCTWavPlayer::PasteFile(const QString& path)
 
 bool NCTWavPlayer::SaveFile(const QString& path)
 {
-    return m_sound.isOpen() && WriteWav(path, m_sound.rate(), m_sound.channels(), m_sound.data());
+    return m_sound.isOpen() && WriteWav(path, m_sound, 0, m_sound.frames());
 }
 
 bool NCTWavPlayer::SaveSelection(const QString& path)
 {
     const Range range = target();
-    return m_sound.isOpen() &&
-           WriteWav(path, m_sound.rate(), m_sound.channels(), m_sound.copy(range.start, range.count));
+    return m_sound.isOpen() && WriteWav(path, m_sound, range.start, range.count);
 }
 
 void NCTWavPlayer::ConvertFormat(int rate, int channels)
@@ -278,9 +395,9 @@ void NCTWavPlayer::ConvertFormat(int rate, int channels)
     if (!m_sound.isOpen() || rate <= 0 || channels <= 0 || (rate == m_sound.rate() && channels == m_sound.channels()))
         return;
     halt();
-    Samples data = ConvertPcm(m_sound.data(), m_sound.rate(), m_sound.channels(), rate, channels);
+    const Samples data = ConvertPcm(m_sound.copy(0, m_sound.frames()), m_sound.rate(), m_sound.channels(), rate, channels);
     // a change of format is a new sound: its history is of another format
-    m_sound.reset(rate, channels, std::move(data));
+    m_sound.reset(rate, channels, data);
     m_sound.markChanged();
     m_cursor = m_selStart = m_selEnd = 0;
     m_selActive = false;
@@ -323,7 +440,8 @@ int NCTWavPlayer::SampleAt() const
     const int channels = m_sound.channels();
     if (channels <= 0 || m_selStart < 0 || m_selStart >= m_sound.frames())
         return 0;
-    const int16_t* frame = m_sound.data().data() + m_selStart * channels;
+    const WaveSound::Run run = m_sound.runAt(m_selStart);
+    const int16_t* frame = run.data + (m_selStart - run.start) * channels;
     int sample = frame[0];
     for (int c = 1; c < channels; ++c)
         if (std::abs(static_cast<int>(frame[c])) > std::abs(sample))
@@ -447,7 +565,7 @@ void NCTWavPlayer::render(float* out, int frames)
     long long pos = m_playPos.load(std::memory_order_relaxed);
     const float gain = m_gain.load(std::memory_order_relaxed);
     const int channels = m_sound.channels();
-    const int16_t* data = m_sound.data().data();
+    WaveSound::Run run; // the stored run the play position is in
     const double step = static_cast<double>(m_sound.rate()) / audio::AudioOutput::SampleRate;
     float peak = 0.0f;
     for (int f = 0; f < frames; ++f) {
@@ -455,7 +573,9 @@ void NCTWavPlayer::render(float* out, int frames)
             out[2 * f] = out[2 * f + 1] = 0.0f;
             continue;
         }
-        const int16_t* frame = data + pos * channels;
+        if (pos < run.start || pos >= run.start + run.frames)
+            run = m_sound.runAt(pos);
+        const int16_t* frame = run.data + (pos - run.start) * channels;
         out[2 * f] = frame[0] * gain / 32768.0f;
         out[2 * f + 1] = frame[channels > 1 ? 1 : 0] * gain / 32768.0f;
         peak = std::max({peak, std::abs(out[2 * f]), std::abs(out[2 * f + 1])});
@@ -491,11 +611,11 @@ void NCTWavPlayer::pollPlayback()
 
 // ---- Editing ----
 
-void NCTWavPlayer::replaceSpan(long long start, long long count, Samples with, bool selectResult)
+void NCTWavPlayer::replaceSpan(long long start, long long count, const Samples& with, bool selectResult)
 {
     halt();
     const long long frames = m_sound.channels() > 0 ? static_cast<long long>(with.size()) / m_sound.channels() : 0;
-    m_sound.replace(start, count, std::move(with));
+    m_sound.replace(start, count, with);
     if (selectResult) {
         m_selStart = start;
         m_selEnd = start + frames;
@@ -514,10 +634,10 @@ void NCTWavPlayer::afterChange(long long from)
     m_view->setCursor(m_cursor);
 }
 
-void NCTWavPlayer::ReplaceFrames(long long start, long long count, Samples with)
+void NCTWavPlayer::ReplaceFrames(long long start, long long count, const Samples& with)
 {
     if (m_sound.isOpen())
-        replaceSpan(start, count, std::move(with), false);
+        replaceSpan(start, count, with, false);
 }
 
 void NCTWavPlayer::Undo()
@@ -596,27 +716,39 @@ void NCTWavPlayer::ZoomOut()
 
 // ---- Effects ----
 
-template <class Effect> void NCTWavPlayer::applyToTarget(Effect effect)
+void NCTWavPlayer::applyToTarget(const WaveSound::InPlaceEffect& effect, bool reportProgress)
 {
     if (!m_sound.isOpen())
         return;
     const Range range = target();
     if (range.count <= 0)
         return;
+    halt();
     emit Progress(0);
-    Samples result = effect(m_sound.copy(range.start, range.count));
-    replaceSpan(range.start, range.count, std::move(result), m_selActive);
+    if (reportProgress) {
+        m_sound.transform(range.start, range.count, [&](std::span<int16_t> samples, long long first) {
+            effect(samples, first);
+            emit Progress(static_cast<int>(first * 100 / range.count));
+        });
+    } else {
+        m_sound.transform(range.start, range.count, effect);
+    }
+    if (m_selActive) {
+        m_selStart = range.start;
+        m_selEnd = range.start + range.count;
+    }
+    afterChange(range.start);
     emit Progress(100);
 }
 
 void NCTWavPlayer::Amplify(int percent)
 {
-    applyToTarget([&](Samples block) { return wavplayer::Amplify(std::move(block), percent); });
+    applyToTarget([&](std::span<int16_t> s, long long) { wavplayer::Amplify(s, percent); });
 }
 
 void NCTWavPlayer::Silence()
 {
-    applyToTarget([&](Samples block) { return wavplayer::Silence(std::move(block)); });
+    applyToTarget([](std::span<int16_t> s, long long) { wavplayer::Silence(s); });
 }
 
 bool NCTWavPlayer::InsertSilence(int milliseconds)
@@ -632,44 +764,55 @@ bool NCTWavPlayer::InsertSilence(int milliseconds)
 void NCTWavPlayer::Fade(int fromPercent, int toPercent)
 {
     const int channels = m_sound.channels();
-    applyToTarget([&](Samples block) { return wavplayer::Fade(std::move(block), channels, fromPercent, toPercent); });
+    const long long frames = target().count;
+    applyToTarget([&](std::span<int16_t> s, long long first) {
+        wavplayer::Fade(s, channels, first, frames, fromPercent, toPercent);
+    });
 }
 
 void NCTWavPlayer::Invert()
 {
-    applyToTarget([&](Samples block) { return wavplayer::Invert(std::move(block)); });
+    applyToTarget([](std::span<int16_t> s, long long) { wavplayer::Invert(s); });
 }
 
 void NCTWavPlayer::Reverse()
 {
-    const int channels = m_sound.channels();
-    applyToTarget([&](Samples block) { return wavplayer::Reverse(std::move(block), channels); });
+    const Range range = target();
+    if (!m_sound.isOpen() || range.count <= 0)
+        return;
+    halt();
+    emit Progress(0);
+    m_sound.reverse(range.start, range.count);
+    afterChange(range.start);
+    emit Progress(100);
 }
 
 void NCTWavPlayer::Normalize(int percent)
 {
-    const auto progress = [this](int p) { emit Progress(p); };
-    applyToTarget([&](Samples block) { return wavplayer::Normalize(std::move(block), percent, progress); });
+    const Range range = target();
+    int peak = 0;
+    m_sound.visit(range.start, range.count, [&](std::span<const int16_t> s) { peak = std::max(peak, Peak(s)); });
+    applyToTarget([&](std::span<int16_t> s, long long) { wavplayer::Normalize(s, peak, percent); }, true);
 }
 
 void NCTWavPlayer::Echo(int delayMs, int amplitudePercent)
 {
-    const int channels = m_sound.channels();
-    const int rate = m_sound.rate();
-    const auto progress = [this](int p) { emit Progress(p); };
-    applyToTarget([&](Samples block) {
-        return wavplayer::Echo(std::move(block), channels, rate, delayMs, amplitudePercent, progress);
-    });
+    wavplayer::Echo echo(m_sound.channels(), m_sound.rate(), delayMs, amplitudePercent);
+    applyToTarget([&](std::span<int16_t> s, long long) { echo(s); }, true);
 }
 
 void NCTWavPlayer::Stretch(int percent)
 {
-    if (percent <= 0)
+    const Range range = target();
+    if (!m_sound.isOpen() || range.count <= 0 || percent <= 0)
         return;
-    const int channels = m_sound.channels();
-    const int rate = m_sound.rate();
+    emit Progress(0);
     const auto progress = [this](int p) { emit Progress(p); };
-    applyToTarget([&](Samples block) { return wavplayer::Stretch(block, channels, rate, percent, progress); });
+    replaceSpan(range.start, range.count,
+                wavplayer::Stretch(m_sound.copy(range.start, range.count), m_sound.channels(), m_sound.rate(), percent,
+                                   progress),
+                m_selActive);
+    emit Progress(100);
 }
 
 } // namespace wavplayer

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QTimer;
 
@@ -28,6 +29,9 @@ namespace wavplayer {
 
 // Decodes a sound file (any format the decoder reads) into 16-bit frames at its own rate and channels.
 bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data);
+// The same into a sound's blocks (a new sound, no history); `progress` gets 0..100 and stops the read when
+// it returns false. Any thread, on a sound nobody else uses.
+bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress);
 
 class NCTWavPlayer : public QWidget {
     Q_OBJECT
@@ -74,9 +78,14 @@ public:
     // ---- Files ----
     // Loads a WAV file (any PCM the decoder reads, kept at its rate and channels). False: no sound.
     bool OpenFile(const QString& path);
+    // The same on a worker: Progress while it reads, then OpenDone. A later open or Close drops it.
+    void OpenFileAsync(const QString& path);
+    // Where the blocks only the undo history needs wait (a folder of this instance's own); empty keeps
+    // them in memory.
+    void setBlockFolder(const QString& folder) { m_sound.setBlockFolder(folder); }
     void NewFile(int rate, int channels);
     // Takes a decoded sound as the new sound (no history).
-    void SetSound(int rate, int channels, Samples data);
+    void SetSound(int rate, int channels, const Samples& data);
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
@@ -136,7 +145,7 @@ public:
     void Paste();
     void MixClipboard(int soundPercent, int clipPercent);
     // Replaces `count` frames at `start` by `with` (an undoable step); the selection is kept, clamped.
-    void ReplaceFrames(long long start, long long count, Samples with);
+    void ReplaceFrames(long long start, long long count, const Samples& with);
     void ZoomFull();
     void ZoomIn();
     void ZoomOut();
@@ -159,6 +168,7 @@ signals:
     void PlayStateChanged();
     void RecordGainChanged();
     void Progress(int percent);
+    void OpenDone(bool ok); // the end of OpenFileAsync; false: no sound
     // The output's peak while playing, 0..100 % of full scale, at every position update; 0 when it stops.
     void OutputLevel(int level);
     // The capture level; nothing records here, so it is never raised.
@@ -170,9 +180,11 @@ private:
         long long count = 0;
     };
     Range target() const; // the selection, or the whole sound
-    // Replaces the target span by what `effect` makes of it, selects the new span and redraws.
-    template <class Effect> void applyToTarget(Effect effect);
-    void replaceSpan(long long start, long long count, Samples with, bool selectResult);
+    // Changes the target span in place with `effect`, selects it when a selection was active and redraws.
+    void applyToTarget(const WaveSound::InPlaceEffect& effect, bool reportProgress = false);
+    void replaceSpan(long long start, long long count, const Samples& with, bool selectResult);
+    void adopt(WaveSound sound);
+    void stopOpening();
     void afterChange(long long from);
     void render(float* out, int frames); // audio thread
     void pollPlayback();
@@ -192,6 +204,9 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     long long m_playFrom = 0;
+    std::thread m_opener;
+    std::shared_ptr<std::atomic<bool>> m_openCancel;
+    quint64 m_openId = 0; // a result of an older open is dropped
 
     // shared with the audio thread
     std::atomic<long long> m_playPos{0};

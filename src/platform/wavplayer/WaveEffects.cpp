@@ -18,10 +18,10 @@ namespace {
 
 int16_t Saturate(double value)
 {
-    return static_cast<int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
+    // rounds half away from zero, as lround, without its cost per sample
+    const double v = std::clamp(value, -32768.0, 32767.0);
+    return static_cast<int16_t>(v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5));
 }
-
-constexpr size_t ProgressBlock = 1 << 18;
 
 void Report(const EffectProgress& progress, size_t done, size_t total)
 {
@@ -29,82 +29,77 @@ void Report(const EffectProgress& progress, size_t done, size_t total)
         progress(static_cast<int>(done * 100 / total));
 }
 
+void Scale(std::span<int16_t> samples, double gain)
+{
+    for (int16_t& s : samples)
+        s = Saturate(s * gain);
+}
+
 } // namespace
 
-Samples Amplify(Samples block, int percent)
+void Amplify(std::span<int16_t> samples, int percent)
 {
-    const double gain = percent / 100.0;
-    for (int16_t& s : block)
-        s = Saturate(s * gain);
-    return block;
+    Scale(samples, percent / 100.0);
 }
 
-Samples Silence(Samples block)
+void Silence(std::span<int16_t> samples)
 {
-    std::fill(block.begin(), block.end(), int16_t(0));
-    return block;
+    std::fill(samples.begin(), samples.end(), int16_t(0));
 }
 
-Samples Fade(Samples block, int channels, int fromPercent, int toPercent)
+void Fade(std::span<int16_t> samples, int channels, long long firstFrame, long long spanFrames, int fromPercent,
+          int toPercent)
 {
-    const size_t frames = block.size() / static_cast<size_t>(channels);
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
     const double from = fromPercent / 100.0;
-    const double step = frames > 1 ? (toPercent - fromPercent) / 100.0 / static_cast<double>(frames - 1) : 0;
+    const double step = spanFrames > 1 ? (toPercent - fromPercent) / 100.0 / static_cast<double>(spanFrames - 1) : 0;
     for (size_t f = 0; f < frames; ++f) {
-        const double gain = from + step * static_cast<double>(f);
+        const double gain = from + step * static_cast<double>(firstFrame + static_cast<long long>(f));
         for (int c = 0; c < channels; ++c) {
-            int16_t& s = block[f * channels + c];
+            int16_t& s = samples[f * channels + c];
             s = Saturate(s * gain);
         }
     }
-    return block;
 }
 
-Samples Invert(Samples block)
+void Invert(std::span<int16_t> samples)
 {
-    for (int16_t& s : block)
+    for (int16_t& s : samples)
         s = Saturate(-static_cast<double>(s));
-    return block;
 }
 
-Samples Reverse(Samples block, int channels)
-{
-    const size_t frames = block.size() / static_cast<size_t>(channels);
-    for (size_t a = 0, b = frames; a + 1 < b; ++a) {
-        --b;
-        std::swap_ranges(block.begin() + a * channels, block.begin() + (a + 1) * channels,
-                         block.begin() + b * channels);
-    }
-    return block;
-}
-
-Samples Normalize(Samples block, int percent, const EffectProgress& progress)
+int Peak(std::span<const int16_t> samples)
 {
     int peak = 0;
-    for (int16_t s : block)
+    for (int16_t s : samples)
         peak = std::max(peak, std::abs(static_cast<int>(s)));
-    if (peak == 0)
-        return block;
-    const double gain = std::min(32767.0, 32768.0 * std::clamp(percent, 0, 100) / 100.0) / peak;
-    for (size_t i = 0; i < block.size(); ++i) {
-        block[i] = Saturate(block[i] * gain);
-        if (i % ProgressBlock == 0)
-            Report(progress, i, block.size());
-    }
-    return block;
+    return peak;
 }
 
-Samples Echo(Samples block, int channels, int rate, int delayMs, int amplitudePercent, const EffectProgress& progress)
+void Normalize(std::span<int16_t> samples, int peak, int percent)
 {
-    const size_t delay =
-        static_cast<size_t>(std::max(1LL, static_cast<long long>(rate) * std::max(0, delayMs) / 1000)) * channels;
-    const double amplitude = std::clamp(amplitudePercent, 0, 100) / 100.0;
-    for (size_t i = delay; i < block.size(); ++i) {
-        block[i] = Saturate(block[i] + amplitude * block[i - delay]);
-        if (i % ProgressBlock == 0)
-            Report(progress, i, block.size());
+    if (peak > 0)
+        Scale(samples, std::min(32767.0, 32768.0 * std::clamp(percent, 0, 100) / 100.0) / peak);
+}
+
+Echo::Echo(int channels, int rate, int delayMs, int amplitudePercent)
+    : m_ring(static_cast<size_t>(std::max(1LL, static_cast<long long>(rate) * std::max(0, delayMs) / 1000)) *
+             static_cast<size_t>(std::max(1, channels))),
+      m_amplitude(std::clamp(amplitudePercent, 0, 100) / 100.0)
+{
+}
+
+void Echo::operator()(std::span<int16_t> samples)
+{
+    const long long delay = static_cast<long long>(m_ring.size());
+    for (int16_t& s : samples) {
+        if (m_seen >= delay)
+            s = Saturate(s + m_amplitude * m_ring[m_at]);
+        m_ring[m_at] = s;
+        if (++m_at == m_ring.size())
+            m_at = 0;
+        ++m_seen;
     }
-    return block;
 }
 
 Samples Stretch(const Samples& block, int channels, int rate, int percent, const EffectProgress& progress)

@@ -68,23 +68,32 @@ bool WaveformView::BuildPeaks(const WaveSound& sound, long long fromFrame, std::
     const long long blocks = (frames + PeakBlock - 1) / PeakBlock;
     const long long firstBlock = std::min(std::max(0LL, fromFrame) / PeakBlock, blocks);
     peaks.resize(static_cast<size_t>(blocks * channels * 2));
-    const int16_t* data = sound.data().data();
     constexpr long long ReportEvery = 4096; // blocks between two progress reports
+    WaveSound::Run run;
     for (long long b = firstBlock; b < blocks; ++b) {
         if (progress && (b - firstBlock) % ReportEvery == 0 &&
             !progress(static_cast<int>((b - firstBlock) * 100 / std::max(1LL, blocks - firstBlock))))
             return false;
+        int16_t* out = peaks.data() + b * channels * 2;
+        std::fill(out, out + channels * 2, int16_t(0));
         const long long end = std::min(frames, (b + 1) * PeakBlock);
-        for (int c = 0; c < channels; ++c) {
-            int16_t lo = 0;
-            int16_t hi = 0;
-            for (long long f = b * PeakBlock; f < end; ++f) {
-                const int16_t s = data[f * channels + c];
-                lo = std::min(lo, s);
-                hi = std::max(hi, s);
+        for (long long f = b * PeakBlock; f < end;) {
+            if (f < run.start || f >= run.start + run.frames)
+                run = sound.runAt(f);
+            const long long n = std::min(end, run.start + run.frames) - f;
+            const int16_t* data = run.data + (f - run.start) * channels;
+            for (int c = 0; c < channels; ++c) {
+                int16_t lo = out[c * 2];
+                int16_t hi = out[c * 2 + 1];
+                for (long long i = 0; i < n; ++i) {
+                    const int16_t s = data[i * channels + c];
+                    lo = std::min(lo, s);
+                    hi = std::max(hi, s);
+                }
+                out[c * 2] = lo;
+                out[c * 2 + 1] = hi;
             }
-            peaks[static_cast<size_t>((b * channels + c) * 2)] = lo;
-            peaks[static_cast<size_t>((b * channels + c) * 2 + 1)] = hi;
+            f += n;
         }
     }
     if (progress)
@@ -177,7 +186,12 @@ void WaveformView::paintEvent(QPaintEvent*)
     if (channels > 0 && m_viewFrames > 0 && w > 0) {
         const QColor wave = FromBgr(colors[ColorWave]);
         const QColor selectedWave = FromBgr(colors[ColorSelectedWave]);
-        const int16_t* data = m_sound->data().data();
+        WaveSound::Run run;
+        const auto sample = [&](long long f, int c) {
+            if (f < run.start || f >= run.start + run.frames)
+                run = m_sound->runAt(f);
+            return static_cast<int>(run.data[(f - run.start) * channels + c]);
+        };
         const long long blocks = static_cast<long long>(m_peaks.size()) / (channels * 2);
         for (int x = 0; x < w; ++x) {
             p.setPen(inSelection(x) ? selectedWave : wave);
@@ -193,8 +207,8 @@ void WaveformView::paintEvent(QPaintEvent*)
                     }
                 } else {
                     for (long long f = f0; f < std::min(f1, m_sound->frames()); ++f) {
-                        lo = std::min<int>(lo, data[f * channels + c]);
-                        hi = std::max<int>(hi, data[f * channels + c]);
+                        lo = std::min(lo, sample(f, c));
+                        hi = std::max(hi, sample(f, c));
                     }
                 }
                 const int mid = top + c * laneHeight + laneHeight / 2;

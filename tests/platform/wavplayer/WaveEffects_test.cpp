@@ -49,32 +49,50 @@ double SoxMaximumAmplitude(const QString& path)
 
 } // namespace
 
+// A copy of `block` changed in place by `effect`, fed in stretches of `stretch` samples (the way a long
+// span comes from the sound's blocks); `effect` gets each stretch and its first frame.
+template <class Effect> Samples Applied(Samples block, Effect effect, size_t stretch = SIZE_MAX, int channels = 2)
+{
+    for (size_t at = 0; at < block.size(); at += stretch) {
+        const size_t n = std::min(stretch, block.size() - at);
+        effect(std::span<int16_t>(block.data() + at, n), static_cast<long long>(at) / channels);
+    }
+    return block;
+}
+
 TEST(WaveEffects, LevelEffectsSaturateScaleAndInvert)
 {
     const Samples block = {10000, -10000, 30000, -30000, 32767, -32768};
-    EXPECT_EQ(Amplify(block, 125), (Samples{12500, -12500, 32767, -32768, 32767, -32768}));
-    EXPECT_EQ(Amplify(block, 75), (Samples{7500, -7500, 22500, -22500, 24575, -24576}));
-    EXPECT_EQ(Invert(block), (Samples{-10000, 10000, -30000, 30000, -32767, 32767}));
-    EXPECT_EQ(Silence(block), Samples(6, 0));
-    EXPECT_EQ(Reverse({1, 2, 3, 4, 5, 6}, 2), (Samples{5, 6, 3, 4, 1, 2}));
-    // a fade runs from its first level on the first frame to its second on the last
-    const Samples faded = Fade(Samples(10, 20000), 2, 0, 100);
+    EXPECT_EQ(Applied(block, [](auto s, long long) { Amplify(s, 125); }),
+              (Samples{12500, -12500, 32767, -32768, 32767, -32768}));
+    EXPECT_EQ(Applied(block, [](auto s, long long) { Amplify(s, 75); }),
+              (Samples{7500, -7500, 22500, -22500, 24575, -24576}));
+    EXPECT_EQ(Applied(block, [](auto s, long long) { Invert(s); }),
+              (Samples{-10000, 10000, -30000, 30000, -32767, 32767}));
+    EXPECT_EQ(Applied(block, [](auto s, long long) { Silence(s); }), Samples(6, 0));
+    EXPECT_EQ(Applied(Samples(8, 0), [](auto s, long long) { Normalize(s, Peak(s), 98); }), Samples(8, 0));
+    // a fade runs from its first level on the first frame to its second on the last, in stretches or not
+    const auto fade = [](auto s, long long first) { Fade(s, 2, first, 5, 0, 100); };
+    const Samples faded = Applied(Samples(10, 20000), fade);
     EXPECT_EQ(faded.front(), 0);
     EXPECT_EQ(faded[1], 0);
     EXPECT_EQ(faded[8], 20000);
     EXPECT_EQ(faded.back(), 20000);
-    EXPECT_EQ(Normalize(Samples(8, 0), 98), Samples(8, 0));
-    // echo: the sound 10 ms later carries the amplitude's share of it
+    EXPECT_EQ(Applied(Samples(10, 20000), fade, 4), faded);
+    // echo: the sound 10 ms later carries the amplitude's share of it, across stretches as well
     Samples impulse(2 * 4410, 0);
     impulse[0] = 20000;
-    const Samples echoed = Echo(impulse, 2, 44100, 10, 50);
+    Echo whole(2, 44100, 10, 50);
+    const Samples echoed = Applied(impulse, [&](auto s, long long) { whole(s); });
     EXPECT_EQ(echoed[2 * 441], 10000);
     EXPECT_EQ(echoed[4 * 441], 5000);
+    Echo pieces(2, 44100, 10, 50);
+    EXPECT_EQ(Applied(impulse, [&](auto s, long long) { pieces(s); }, 300), echoed);
 }
 
 TEST(WaveEffects, NormalizeReachesTheAskedPeakAsSoxMeasuresIt)
 {
-    const Samples normal = Normalize(Tone(440, 0.5, 44100, 2, 0.3), 98);
+    const Samples normal = Applied(Tone(440, 0.5, 44100, 2, 0.3), [](auto s, long long) { Normalize(s, Peak(s), 98); });
     const QString path = fixtures::TempPath(QStringLiteral("normal.wav"));
     ASSERT_TRUE(fixtures::WriteWav(path, std::vector<int16_t>(normal.begin(), normal.end()), 44100, 2));
     EXPECT_NEAR(SoxMaximumAmplitude(path), 0.98, 0.0005);
@@ -109,7 +127,7 @@ protected:
         const QString path = fixtures::TempPath(QStringLiteral("ramp.wav"));
         ASSERT_TRUE(fixtures::WriteWav(path, std::vector<int16_t>(ramp.begin(), ramp.end()), 44100, 2));
         ASSERT_TRUE(player.OpenFile(path));
-        original = player.sound().data();
+        original = player.sound().copy(0, player.SampleCount());
     }
     void select(long long a, long long b)
     {
@@ -143,14 +161,14 @@ TEST_F(WavPlayerEdits, EveryEditUndoesToIdenticalBytesAndRedoes)
         SCOPED_TRACE(name);
         select(1000, 30000);
         edit();
-        const Samples edited = player.sound().data();
+        const Samples edited = player.sound().copy(0, player.SampleCount());
         EXPECT_NE(edited, original);
         ASSERT_TRUE(player.CanUndo());
         player.Undo();
-        EXPECT_EQ(player.sound().data(), original);
+        EXPECT_EQ(player.sound().copy(0, player.SampleCount()), original);
         ASSERT_TRUE(player.CanRedo());
         player.Redo();
-        EXPECT_EQ(player.sound().data(), edited);
+        EXPECT_EQ(player.sound().copy(0, player.SampleCount()), edited);
         player.Undo();
         EXPECT_FALSE(player.CanUndo());
     }
@@ -177,7 +195,7 @@ TEST_F(WavPlayerEdits, EffectsActOnTheSelectionElseTheWholeSound)
     EXPECT_EQ(player.sound().copy(200, 10), Samples(original.begin() + 400, original.begin() + 420));
     player.setSelectionActive(false);
     player.Silence();
-    EXPECT_EQ(player.sound().data(), Samples(original.size(), 0));
+    EXPECT_EQ(player.sound().copy(0, player.SampleCount()), Samples(original.size(), 0));
 }
 
 TEST_F(WavPlayerEdits, TheClipboardIsSharedBetweenEditorsAndPositionsClamp)
@@ -251,7 +269,7 @@ TEST(WavPlayerFiles, OpenReadsEveryWavLayoutAlike)
         EXPECT_EQ(player.SampleRate(), 22050);
         EXPECT_EQ(player.Channels(), 2);
         ASSERT_EQ(player.SampleCount(), c.frames);
-        const Samples& got = player.sound().data();
+        const Samples got = player.sound().copy(0, player.SampleCount());
         for (size_t i = 0; i < got.size(); i += 97)
             EXPECT_NEAR(got[i], tone[i], c.tolerance) << i;
     }
