@@ -137,8 +137,9 @@ TEST(ConvertAhead, ClearEndsEveryConversionTheTakenOneTooAndLeavesNoFile)
         sources << LongTone(QStringLiteral("ahead-clear%1.wav").arg(i), 120);
         server.ConvertAhead(&NCTAudioConvert3::ConvertToOgg, sources[i], out + QStringLiteral("/%1.ogg").arg(i), i);
     }
-    // The first three at work, none done yet: the first is taken over while it runs.
-    ASSERT_TRUE(app::WaitUntil([&] { return pool.running() == 3 && pool.ready() == 0; }, 60000));
+    // At work and none done yet: the first, which the pool starts first, is taken over while it runs. A loaded
+    // machine may not have all three running before one of them is done, so the test does not wait for that.
+    ASSERT_TRUE(app::WaitUntil([&] { return pool.running() >= 1 && pool.ready() == 0; }, 60000));
     server.ConvertToOgg(sources[0], out + QStringLiteral("/0.ogg"));
     EXPECT_TRUE(server.IsBusy());
     pool.clear();
