@@ -83,8 +83,7 @@ WaveSound::Run WaveSound::runAt(long long frame) const
 
 void WaveSound::visit(long long start, long long count, const std::function<void(std::span<const int16_t>)>& take) const
 {
-    start = clampStart(start);
-    count = std::clamp(count, 0LL, m_frames - start);
+    clampSpan(start, count);
     while (count > 0) {
         const Run run = runAt(start);
         const long long skip = start - run.start;
@@ -105,9 +104,10 @@ Samples WaveSound::copy(long long start, long long count) const
 
 // ---- Pieces ----
 
-long long WaveSound::clampStart(long long start) const
+void WaveSound::clampSpan(long long& start, long long& count) const
 {
-    return std::clamp(start, 0LL, m_frames);
+    start = std::clamp(start, 0LL, m_frames);
+    count = std::clamp(count, 0LL, m_frames - start);
 }
 
 void WaveSound::reindex()
@@ -194,8 +194,7 @@ void WaveSound::replace(long long start, long long count, const Samples& with)
 {
     if (!isOpen())
         return;
-    start = clampStart(start);
-    count = std::clamp(count, 0LL, m_frames - start);
+    clampSpan(start, count);
     Pieces fresh = newPieces(with);
     const long long inserted = static_cast<long long>(with.size()) / m_channels;
     const auto [first, last] = pieceRange(start, count);
@@ -240,8 +239,7 @@ void WaveSound::transform(long long start, long long count, const InPlaceEffect&
 {
     if (!isOpen())
         return;
-    start = clampStart(start);
-    count = std::clamp(count, 0LL, m_frames - start);
+    clampSpan(start, count);
     if (count <= 0)
         return;
     const auto [first, last] = pieceRange(start, count);
@@ -269,8 +267,7 @@ void WaveSound::reverse(long long start, long long count)
 {
     if (!isOpen())
         return;
-    start = clampStart(start);
-    count = std::clamp(count, 0LL, m_frames - start);
+    clampSpan(start, count);
     if (count <= 0)
         return;
     const auto [first, last] = pieceRange(start, count);

@@ -98,7 +98,8 @@ private:
         long long inserted = 0; // frames it put in
     };
 
-    long long clampStart(long long start) const;
+    // Brings a span inside the sound.
+    void clampSpan(long long& start, long long& count) const;
     // Makes a piece start at `frame` (splitting the piece across it); returns that piece's index.
     size_t splitAt(long long frame);
     void reindex();
