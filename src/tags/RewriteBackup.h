@@ -1,17 +1,24 @@
 #pragma once
 // The saved copy of a song that is rewritten in place: a named file in this run's working folder
-// (app::RunFolder()), synced before the song is touched, that names the song and holds its size, times
-// and bytes. A write that ends normally puts it back itself on failure and removes it; a write cut off by a
+// (app::RunFolder()), made before the song is touched, that names the song and holds its size, times
+// and the bytes the write replaces (all of them, or the stretches a tag write changes). A write that ends normally puts it back itself on failure and removes it; a write cut off by a
 // crash or a kill leaves it, and the next start puts the song back from it (RestoreBackups). Any thread
 // (one backup per caller).
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <sys/stat.h>
 
 namespace saferewrite {
+
+// A stretch of a song's bytes.
+struct Span {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
 
 class Backup {
 public:
@@ -21,9 +28,13 @@ public:
     Backup(const Backup&) = delete;
     Backup& operator=(const Backup&) = delete;
 
-    // Copies all of song, which is target with the attributes original, into a new backup and syncs it.
-    bool Make(QFileDevice& song, const QString& target, const struct stat& original);
-    // Puts the saved bytes back at the start of song, cuts it there, syncs it and gives back its times.
+    // Copies the spans of song (all of it without spans), which is target with the attributes original,
+    // into a new backup, synced to the disk with its folder when sync is set (it then outlives a power cut,
+    // not only a kill).
+    bool Make(QFileDevice& song, const QString& target, const struct stat& original, const QList<Span>& spans = {},
+              bool sync = true);
+    // Puts the saved bytes back where they were in song, gives it its old size, syncs it and gives back its
+    // times.
     bool PutBack(QFileDevice& song);
     // Keeps the copy where the next start puts the song back from it: the song could not be put back now.
     void Keep();
@@ -31,6 +42,7 @@ public:
 private:
     QFile m_file;
     qint64 m_dataStart = 0; // where the song's bytes begin, past the header
+    QList<Span> m_spans;
     struct stat m_original {};
 };
 

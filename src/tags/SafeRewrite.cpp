@@ -141,15 +141,51 @@ bool Rewrite::RenameKeepsEverything() const
     return ::geteuid() == 0 || (m_Original.st_uid == ::geteuid() && InOurGroups(m_Original.st_gid));
 }
 
-bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail)
+bool Rewrite::Writable(const std::function<bool(Step)>& fail) const
 {
     if (Failing(fail, Step::Check) || !m_Found || !S_ISREG(m_Original.st_mode) ||
         ::access(QFile::encodeName(m_Target).constData(), W_OK) != 0)
         return false;
     // A file without any write permission is read-only to its user, also to one whom the system lets write.
-    if ((m_Original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return (m_Original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool Rewrite::Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail)
+{
+    if (!Writable(fail))
         return false;
     return RenameKeepsEverything() ? ReplaceByRename(write, fail) : ReplaceInPlace(write, fail);
+}
+
+bool Rewrite::ReplaceEnds(const QByteArray& head, qint64 tailStart, const QByteArray& tail,
+                          const std::function<bool(Step)>& fail)
+{
+    if (!Writable(fail))
+        return false;
+    // Unbuffered: each write reaches the system at once, so the steps below are the song's own.
+    QFile song(m_Target);
+    if (!song.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = song.size();
+    if (size != m_Original.st_size || head.size() > tailStart || tailStart > size)
+        return false; // changed since it was read, or ends that overlap
+
+    Backup backup;
+    if (Failing(fail, Step::Backup) ||
+        !backup.Make(song, m_Target, m_Original, {{0, head.size()}, {tailStart, size - tailStart}}, false))
+        return false;
+
+    // From here the song changes: whatever fails, its saved bytes go back.
+    const qint64 half = head.size() / 2;
+    const bool written = song.seek(0) && song.write(head.first(half)) == half && !Failing(fail, Step::Overwrite) &&
+                         song.write(head.sliced(half)) == head.size() - half && song.seek(tailStart) &&
+                         song.write(tail) == tail.size() && !Failing(fail, Step::Truncate) &&
+                         song.resize(tailStart + tail.size()) && KeepTimesWhereAllowed(song.handle(), m_Original);
+    if (written)
+        return true;
+    if (!backup.PutBack(song))
+        backup.Keep(); // the only copy of those bytes: the next start tries again
+    return false;
 }
 
 bool Rewrite::ReplaceByRename(const std::function<bool(QFileDevice& out)>& write,

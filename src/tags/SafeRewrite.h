@@ -9,7 +9,8 @@
 // copied whole beside them and synced (RewriteBackup.h), then overwritten; any failure copies the saved
 // bytes back, and a crash leaves the copy for the next start to put back. Either way the song keeps its mode,
 // owner, access and modification times (in place, the times only when we own it: only an owner may set
-// them). Any thread (one file per caller).
+// them). A tag write whose new tags fit where the old ones stand changes only those bytes (ReplaceEnds).
+// Any thread (one file per caller).
 
 #include <QFileDevice>
 #include <QString>
@@ -22,7 +23,8 @@ namespace saferewrite {
 
 // The steps of a rewrite, for tests that make one of them fail. Create, Write and Flush belong to both
 // ways; Attributes and Rename to the rename; Backup, Overwrite (half the new bytes are in place when it
-// fails), Truncate and Sync to the rewrite in place.
+// fails), Truncate and Sync to the rewrite in place. ReplaceEnds has Check, Backup, Overwrite (half the
+// head written) and Truncate (head and tail written).
 enum class Step { Check, Create, Write, Flush, Attributes, Rename, Backup, Overwrite, Truncate, Sync };
 
 class Rewrite {
@@ -42,10 +44,21 @@ public:
     // the disk, and no caller should (declare the object before any file the caller opens on the song).
     bool Replace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail = {});
 
+    // Writes head over the song's first bytes and tail in place of everything from tailStart on
+    // (head.size() <= tailStart <= the song's size), keeping the bytes between: tags at a song's two ends
+    // rewritten without copying its audio. The bytes replaced are saved in this run's folder first
+    // (RewriteBackup.h): any failure puts them back, and a kill leaves them for the next start to put back.
+    // Neither the copy nor the song is synced: like the rename, this guards against the program's end at
+    // any point, and a tag editor that waited on the disk twice per song would be slower than the write.
+    // The same refusals as Replace; fail as there. True when written.
+    bool ReplaceEnds(const QByteArray& head, qint64 tailStart, const QByteArray& tail,
+                     const std::function<bool(Step)>& fail = {});
+
     // True when a rename would keep the owner, the group and the hard links, in a folder we may write in.
     bool RenameKeepsEverything() const;
 
 private:
+    bool Writable(const std::function<bool(Step)>& fail) const;
     bool ReplaceByRename(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail);
     bool ReplaceInPlace(const std::function<bool(QFileDevice& out)>& write, const std::function<bool(Step)>& fail);
 

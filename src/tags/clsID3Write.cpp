@@ -1,5 +1,6 @@
-// Writing and removing tags. The new file is assembled in full next to the song and replaces it by rename
-// (SafeRewrite), so a failure at any point leaves the song as it was.
+// Writing and removing tags. A new tag that fits where the old one stands is written there, with the end
+// blocks, and nothing else of the song is touched; otherwise the new file is assembled in full next to the
+// song and replaces it by rename. Either way (SafeRewrite) a failure at any point leaves the song as it was.
 #include "tags/clsID3.h"
 
 #include "app/RuntimeText.h"
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr qint64 kDefaultPadding = 2048;
+// A tag written into the old one's room keeps the rest as padding, up to this much more than the old
+// padding: beyond it (a large picture removed) the song is written anew, so the room does not stay behind
+// as zeros.
+constexpr qint64 kSpareRoom = 16 * 1024;
+constexpr qint64 kHeaderSize = 10;
 constexpr quint64 kMaxTagSize = 0x0FFFFFFF; // what a synch-safe tag size can say
 constexpr int kNoGenre = 255;
 constexpr int kOther = 12;
@@ -252,12 +258,21 @@ bool clsID3::UpdateID3Tags()
 
     qint64 padding = 0;
     const std::optional<QByteArray> frames = NewFrames(old, revision, padding);
-    const quint64 size = frames ? static_cast<quint64>(frames->size() + padding) : 0;
-    if (!frames || size > kMaxTagSize)
+    if (!frames)
+        return false;
+    // The old tag's room: from the file's start to the audio.
+    const qint64 room = old.present ? audioStart - kHeaderSize - frames->size() : -1;
+    const bool inPlace = room >= 0 && room <= padding + kSpareRoom;
+    if (inPlace)
+        padding = room;
+    const quint64 size = static_cast<quint64>(frames->size() + padding);
+    if (size > kMaxTagSize)
         return false;
     const QByteArray tag = QByteArray("ID3") + static_cast<char>(revision) + QByteArray(2, '\0') +
                            *id3build::EncodeSize(size, 4, true) + *frames + QByteArray(padding, '\0');
     const QByteArray tail = EndBlocks();
+    if (inPlace)
+        return rewrite.ReplaceEnds(tag, audioEnd, tail);
     return rewrite.Replace([&](QFileDevice& out) {
         return out.write(tag) == tag.size() && saferewrite::CopyRange(file, audioStart, audioEnd, out) &&
                out.write(tail) == tail.size();

@@ -88,24 +88,37 @@ QString Retitled(const QString& path, const QString& title)
 TEST(WriteSafety, ModeOwnerAndTimesAreKept)
 {
     const QString path = Song(QStringLiteral("times"));
-    clsID3 tag;
-    tag.setFileName(path);
-    tag.setTitle(QStringLiteral("new title"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     const struct timespec times[2] = {{1000000000, 123456789}, {1100000000, 987654321}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    const struct stat before = Stat(path);
 
-    ASSERT_TRUE(tag.UpdateID3Tags());
-    const struct stat after = Stat(path);
-    EXPECT_NE(after.st_ino, before.st_ino); // a new file took the song's place
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_atim.tv_sec, times[0].tv_sec);
-    EXPECT_EQ(after.st_atim.tv_nsec, times[0].tv_nsec);
-    EXPECT_EQ(after.st_mtim.tv_sec, times[1].tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, times[1].tv_nsec);
+    // A title that fits the old tag's room is written there; a long one makes a new file.
+    const struct {
+        QString title;
+        bool inPlace;
+    } writes[] = {{QStringLiteral("new title"), true}, {QString(5000, u'x'), false}};
+    for (const auto& write : writes) {
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(write.title);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0); // after the read
+        const struct stat before = Stat(path);
+        ASSERT_TRUE(tag.UpdateID3Tags());
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_ino == before.st_ino, write.inPlace);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_atim.tv_sec, times[0].tv_sec);
+        EXPECT_EQ(after.st_atim.tv_nsec, times[0].tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, times[1].tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, times[1].tv_nsec);
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), write.title);
+        EXPECT_TRUE(fixtures::ReadFile(path).contains(Mp3Audio())) << "the audio's bytes are whole";
+    }
+    clsID3 tag;
+    tag.setFileName(path);
     ASSERT_TRUE(tag.DeleteID3Tags());
     EXPECT_EQ(Stat(path).st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QStringLiteral("song.mp3")});
@@ -150,6 +163,23 @@ TEST(WriteSafety, AFailureAtAnyStepLeavesTheOriginal)
     EXPECT_FALSE(saferewrite::Rewrite(path).Replace([](QFileDevice& out) { out.write("half"); return false; }));
     EXPECT_EQ(fixtures::ReadFile(path), original);
     EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QStringLiteral("song.mp3")});
+
+    // The song's two ends rewritten where they stand; the tail shrinks, so that a failed cut would show.
+    const QByteArray head(300, 'h'), tail(20, 't');
+    const qint64 tailStart = original.size() - 128;
+    for (Step step : {Step::Check, Step::Backup, Step::Overwrite, Step::Truncate}) {
+        EXPECT_FALSE(saferewrite::Rewrite(path).ReplaceEnds(head, tailStart, tail, [step](Step now) { return now == step; }));
+        EXPECT_EQ(fixtures::ReadFile(path), original) << static_cast<int>(step);
+        EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QStringLiteral("song.mp3")}) << static_cast<int>(step);
+        EXPECT_EQ(TempLeftovers(), QStringList()) << static_cast<int>(step);
+    }
+    EXPECT_FALSE(saferewrite::Rewrite(path).ReplaceEnds(head, original.size() + 1, tail)) << "past the end";
+    const ino_t inode = Stat(path).st_ino;
+    EXPECT_TRUE(saferewrite::Rewrite(path).ReplaceEnds(head, tailStart, tail));
+    EXPECT_EQ(fixtures::ReadFile(path), head + original.mid(300, tailStart - 300) + tail);
+    EXPECT_EQ(Stat(path).st_ino, inode);
+    EXPECT_EQ(TempLeftovers(), QStringList());
+
     EXPECT_TRUE(saferewrite::Rewrite(path).Replace(write));
     EXPECT_EQ(fixtures::ReadFile(path), QByteArray(5000, 'n'));
 }
@@ -304,21 +334,28 @@ TEST(WriteSafety, WritableSongsOfOthersAndInReadOnlyFoldersAreTagged)
 }
 
 // Run by the tests below: a rewrite of KORVANE_CRASH_SONG that kills its own process at the step
-// KORVANE_CRASH_STEP, as a crash or kill -9 would.
+// KORVANE_CRASH_STEP, as a crash or kill -9 would; with KORVANE_CRASH_ENDS set, a rewrite of the song's
+// two ends where they stand.
 TEST(WriteSafety, KilledAtAStep)
 {
     const QString song = qEnvironmentVariable("KORVANE_CRASH_SONG");
     if (song.isEmpty())
         GTEST_SKIP() << "run by ASongCutOffByAKillIsPutBackAtTheNextStart";
     const int step = qEnvironmentVariableIntValue("KORVANE_CRASH_STEP");
-    // Larger than a file's write buffer, so that half of it is on the disk when the kill comes.
-    const QByteArray changed(100000, 'n');
-    saferewrite::Rewrite(song).Replace([&](QFileDevice& out) { return out.write(changed) == changed.size(); },
-                                       [step](Step now) {
-                                           if (static_cast<int>(now) == step)
-                                               ::raise(SIGKILL);
-                                           return false;
-                                       });
+    const auto kill = [step](Step now) {
+        if (static_cast<int>(now) == step)
+            ::raise(SIGKILL);
+        return false;
+    };
+    if (qEnvironmentVariableIsSet("KORVANE_CRASH_ENDS")) {
+        const qint64 size = QFileInfo(song).size();
+        saferewrite::Rewrite(song).ReplaceEnds(QByteArray(size / 4, 'h'), size - 200, QByteArray(50, 't'), kill);
+    } else {
+        // Larger than a file's write buffer, so that half of it is on the disk when the kill comes.
+        const QByteArray changed(100000, 'n');
+        saferewrite::Rewrite(song).Replace([&](QFileDevice& out) { return out.write(changed) == changed.size(); },
+                                           kill);
+    }
     ADD_FAILURE() << "not killed";
 }
 
@@ -335,8 +372,9 @@ QStringList OtherRuns()
 
 } // namespace
 
-// A hard-linked song is rewritten in place; the writing process is killed at each step in turn. The next
-// start puts back every song that was touched, says which, and leaves nothing behind.
+// A hard-linked song is rewritten in place, whole or at its two ends; the writing process is killed at
+// each step in turn. The next start puts back every song that was touched, says which, and leaves
+// nothing behind.
 TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
 {
     const QString path = Song(QStringLiteral("killed"));
@@ -344,21 +382,31 @@ TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
     const QByteArray original = fixtures::ReadFile(path);
     const QString song = QFileInfo(path).canonicalFilePath();
-    for (Step step : kInPlaceSteps) {
-        SCOPED_TRACE(static_cast<int>(step));
-        const bool touched = step == Step::Overwrite || step == Step::Truncate || step == Step::Sync;
-        ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
-                                              {QStringLiteral("KORVANE_CRASH_SONG=") + path,
-                                               QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(step))}));
-        if (touched)
-            EXPECT_NE(fixtures::ReadFile(path), original) << "the kill came after the song changed";
-        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
-        EXPECT_EQ(restored.songs, touched ? QStringList{song} : QStringList());
-        EXPECT_EQ(restored.missing, QStringList());
-        EXPECT_EQ(fixtures::ReadFile(path), original);
-        EXPECT_EQ(fixtures::ReadFile(alias), original);
-        EXPECT_EQ(Stat(path).st_nlink, 2u);
-        EXPECT_EQ(OtherRuns(), QStringList()) << "new contents and backups of the killed run are gone";
+    const struct {
+        bool ends;
+        QList<Step> steps;
+    } routes[] = {{false, {std::begin(kInPlaceSteps), std::end(kInPlaceSteps)}},
+                  {true, {Step::Backup, Step::Overwrite, Step::Truncate}}};
+    for (const auto& route : routes) {
+        for (Step step : route.steps) {
+            SCOPED_TRACE(QStringLiteral("ends %1, step %2").arg(route.ends).arg(static_cast<int>(step)).toStdString());
+            const bool touched = step == Step::Overwrite || step == Step::Truncate || step == Step::Sync;
+            QStringList environment = {QStringLiteral("KORVANE_CRASH_SONG=") + path,
+                                       QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(step))};
+            if (route.ends)
+                environment << QStringLiteral("KORVANE_CRASH_ENDS=1");
+            ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"), environment));
+            if (touched) {
+                EXPECT_NE(fixtures::ReadFile(path), original) << "the kill came after the song changed";
+            }
+            const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+            EXPECT_EQ(restored.songs, touched ? QStringList{song} : QStringList());
+            EXPECT_EQ(restored.missing, QStringList());
+            EXPECT_EQ(fixtures::ReadFile(path), original);
+            EXPECT_EQ(fixtures::ReadFile(alias), original);
+            EXPECT_EQ(Stat(path).st_nlink, 2u);
+            EXPECT_EQ(OtherRuns(), QStringList()) << "new contents and backups of the killed run are gone";
+        }
     }
 
     // A song that is gone when the next start comes keeps its copy, start after start, until it can be

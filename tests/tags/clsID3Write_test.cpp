@@ -112,17 +112,56 @@ TEST(ID3Write, RevisionsPaddingAndForeignFramesAreKept)
         EXPECT_TRUE(file.contains(c.keptFrame));
         EXPECT_EQ(Body(file, c.yearId), c.yearBody);
         EXPECT_EQ(Body(file, "TOWN"), c.revision == 2 ? QByteArray("<absent>") : Latin1("owner"));
-        const QByteArray audio = Mp3Audio();
-        const qsizetype audioAt = file.indexOf(audio);
-        ASSERT_GT(audioAt, 500);
-        EXPECT_EQ(file.mid(audioAt - 500, 500), QByteArray(500, '\0'));
-        EXPECT_NE(file[audioAt - 501], '\0');
+        // The new tag fits the old one's room: the audio stays where it was, the padding takes the rest.
+        EXPECT_EQ(file.indexOf(Mp3Audio()), c.tag.size());
+        EXPECT_EQ(file.mid(c.tag.size() - 400, 400), QByteArray(400, '\0'));
         EXPECT_EQ(AudioMd5(path), md5);
 
         clsID3 back;
         back.setFileName(path);
         EXPECT_EQ(back.Title(), U("New title, longer than before"));
         EXPECT_EQ(back.Year(), QStringLiteral("1999"));
+    }
+}
+
+// A tag is written into its old room while it fits and no more than the old padding and 16 KB of it
+// would stand empty; otherwise the song is written anew with the old padding.
+TEST(ID3Write, ATagTakesItsOldRoomWhereItFits)
+{
+    QByteArray picture("\0image/png\0\x03\0", 13);
+    picture += QByteArray(40000, 'p');
+    const QByteArray frames = Frame("TIT2", Latin1("old")) + Frame("APIC", picture);
+    const QByteArray old = Tag(3, frames, 0, 500);
+    const struct {
+        const char* what;
+        QString title;
+        bool dropPicture;
+        bool inPlace;
+    } cases[] = {
+        {"a longer title fits", QStringLiteral("a title of some length"), false, true},
+        {"past the room", QString(600, u'x'), false, false},
+        {"the picture removed", QStringLiteral("old"), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Fresh(QStringLiteral("room.mp3"), old + Mp3Audio());
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(c.title);
+        if (c.dropPicture)
+            tag.AttachedPictures()->Clear();
+        ASSERT_TRUE(tag.UpdateID3Tags());
+        const QByteArray file = fixtures::ReadFile(path);
+        const qsizetype audioAt = file.indexOf(Mp3Audio());
+        if (c.inPlace) {
+            EXPECT_EQ(audioAt, old.size());
+        } else {
+            EXPECT_NE(audioAt, old.size());
+            EXPECT_EQ(file.mid(audioAt - 500, 500), QByteArray(500, '\0'));
+            EXPECT_NE(file[audioAt - 501], '\0');
+        }
+        EXPECT_EQ(Body(file, "TIT2"), Latin1(c.title));
+        EXPECT_EQ(Body(file, "APIC"), c.dropPicture ? QByteArray("<absent>") : picture);
     }
 }
 
