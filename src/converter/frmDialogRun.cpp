@@ -498,10 +498,11 @@ void frmDialog::tmr99_Timer()
         tmr99->stop();
         return;
     }
-    // Held at 99 by a source longer than its header says, the server is still converting: it is watched
-    // for another tick, never ended while its work grows.
+    // Held at 99 by a source longer than its header says, the server is still converting; or it is
+    // finishing its output, which a busy disk can make slow. Either way it is watched for another tick,
+    // never ended while it works.
     const qint64 work = AudioConvert1->WorkDone();
-    if (AudioConvert1->IsBusy() && work != m_workAt99) {
+    if (AudioConvert1->IsBusy() && (work != m_workAt99 || AudioConvert1->IsFinishing())) {
         m_workAt99 = work;
         return;
     }

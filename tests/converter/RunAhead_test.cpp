@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 namespace {
 
 class RunAhead : public ConversionRun {
@@ -131,4 +133,32 @@ TEST_F(RunAhead, StopEndsEveryEncodeAndLeavesNoPartialOutput)
     EXPECT_EQ(everything(), QStringList{"a.ogg"});
     EXPECT_TRUE(stagingFolders().isEmpty());
     EXPECT_EQ(window.Ahead()->pending(), 0);
+}
+
+// An encode that has converted its last block and is putting its output in place (slow on a busy disk)
+// is not stalled: the tick leaves it be and its output is kept.
+TEST_F(RunAhead, AnEncodeFinishingItsOutputIsNotTakenForStalled)
+{
+    ASSERT_TRUE(fixtures::WriteToneWav(input("a.wav"), 440, 0.5));
+    ASSERT_TRUE(fixtures::WriteToneWav(input("b.wav"), 550, 40.0));
+    queue({"a.wav", "b.wav"});
+    window.TurnOn(OutputFormat::OGG);
+    window.btnStartConversion->click();
+    ASSERT_TRUE(app::WaitUntil(
+        [this] {
+            return window.lblFileNo->text() == "2" && window.State() == frmDialog::RunState::Converting &&
+                   window.Ahead() && window.Ahead()->running() == 1;
+        },
+        30000));
+    audioconvert::NCTAudioConvert3* server = window.AudioConvert1;
+    // No event runs meanwhile: the server stays busy in the window's eyes however far the encode gets.
+    while (!server->IsFinishing())
+        std::this_thread::yield();
+    window.AudioConvert1_ConvertBlock(99);
+    window.tmr99_Timer();
+    EXPECT_EQ(window.AudioConvert1, server);
+    EXPECT_TRUE(window.tmr99->isActive());
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(everything(), (QStringList{"a.ogg", "b.ogg"}));
 }

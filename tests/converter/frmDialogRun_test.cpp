@@ -377,7 +377,8 @@ TEST_F(ConversionRun, ALongQueueRunsOnASmallStack)
     const bool ended = app::WaitUntil([this] { return !messages.isEmpty() && window.State() == frmDialog::RunState::Idle; }, 280000);
     setrlimit(RLIMIT_STACK, &saved);
     ASSERT_TRUE(ended) << messages.join("\n").toStdString();
-    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder})
+        << messages.join("\n").toStdString();
     EXPECT_EQ(QDir(OutputFolder).entryList(QDir::Files), QStringList{"tick.raw"});
     EXPECT_EQ(window.lstQueue->currentRow(), Entries - 1);
     EXPECT_TRUE(window.viewEvent->text().endsWith("  Stop ConvertToRAW"));

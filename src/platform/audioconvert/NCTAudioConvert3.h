@@ -21,6 +21,8 @@
 // - WorkDone(): frames converted so far by the running conversion (0 when none runs). It grows while the
 //   conversion works even when the percent cannot: a source longer than its header says holds at 99
 //   until its last block.
+// - IsFinishing(): the running conversion has converted its last block and is finishing its output and
+//   putting it in place.
 // - StartPercent / EndPercent: the part of the source converted, read when a conversion starts; clamped
 //   to 0..100. A start at or past the end raises Error(ErrEmptyRange) instead of writing an empty file.
 // - OutputTags: written into MP3 and MP2 (ID3v2), Ogg (Vorbis comments) and WMA (ASF attributes) outputs,
@@ -124,6 +126,7 @@ public:
     bool Stop();
     bool IsBusy() const { return m_runner.busy(); }
     qint64 WorkDone() const { return m_runner.framesDone(); }
+    bool IsFinishing() const { return m_runner.finishing(); }
 
     // ---- Targets ----
     void SetMp3Format(int frequency, int kbps, int channels);

@@ -13,7 +13,7 @@
 namespace media {
 
 Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const std::function<void(int)>& progress,
-                 std::atomic<qint64>* framesDone)
+                 TranscodeWatch* watch)
 {
     const double start = std::clamp(job.startPercent, 0.0, 100.0);
     const double end = std::clamp(job.endPercent, 0.0, 100.0);
@@ -69,8 +69,8 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
         if (Status s = encoder->write(block.data(), got); !s.ok())
             return Status::ofOutput(s, file, job.destination);
         written += got;
-        if (framesDone)
-            framesDone->store(written, std::memory_order_relaxed);
+        if (watch)
+            watch->frames.store(written, std::memory_order_relaxed);
         const int percent = totalFrames > 0 ? int(std::clamp<qint64>(written * 100 / totalFrames, 1, 99)) : 1;
         if (percent > lastPercent && progress) {
             lastPercent = percent;
@@ -83,6 +83,8 @@ Status Transcode(const TranscodeJob& job, const std::atomic<bool>& cancel, const
             QStringLiteral("No audio could be read from %1").arg(QDir::toNativeSeparators(job.source)));
     if (cancel.load())
         return Status::failure(Status::Cancelled, QStringLiteral("Stopped"));
+    if (watch)
+        watch->finishing.store(true);
     if (Status s = encoder->finish(); !s.ok())
         return Status::ofOutput(s, file, job.destination);
     encoder.reset();

@@ -32,7 +32,7 @@ struct TranscodeAhead::Job {
     int percent = 0;
     Status result;
     std::atomic<bool> cancel{false};
-    std::atomic<qint64> frames{0};
+    TranscodeWatch watch;
     std::function<void(int)> progress;
     std::function<void(const Status&)> done;
 };
@@ -260,7 +260,12 @@ bool TranscodeAhead::stop(const std::shared_ptr<Job>& job)
 
 qint64 TranscodeAhead::framesDone(const std::shared_ptr<Job>& job) const
 {
-    return job->frames.load(std::memory_order_relaxed);
+    return job->watch.frames.load(std::memory_order_relaxed);
+}
+
+bool TranscodeAhead::finishing(const std::shared_ptr<Job>& job) const
+{
+    return job->watch.finishing.load();
 }
 
 void TranscodeAhead::work()
@@ -302,7 +307,7 @@ void TranscodeAhead::work()
                 if (progress)
                     progress(percent);
             },
-            &job->frames);
+            &job->watch);
 
         lock.lock();
         job->state = Job::State::Finished;

@@ -62,6 +62,9 @@ public:
     // Ends a job the runner has taken over; true when its output was already in place.
     bool stop(const std::shared_ptr<Job>& job);
     qint64 framesDone(const std::shared_ptr<Job>& job) const;
+    // The job has encoded its last block and is putting its output in place (its staging file, then the
+    // destination).
+    bool finishing(const std::shared_ptr<Job>& job) const;
 
 private:
     void work();

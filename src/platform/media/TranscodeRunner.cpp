@@ -49,13 +49,13 @@ void TranscodeRunner::start(QObject* receiver, TranscodeJob job, std::function<v
         }
     }
     m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_frames = std::make_shared<std::atomic<qint64>>(0);
+    m_watch = std::make_shared<TranscodeWatch>();
     m_succeeded = std::make_shared<std::atomic<bool>>(false);
-    m_worker = std::thread([this, receiver, id, job = std::move(job), cancel = m_cancel, frames = m_frames,
+    m_worker = std::thread([this, receiver, id, job = std::move(job), cancel = m_cancel, watch = m_watch,
                             succeeded = m_succeeded, progress = std::move(progress), done = std::move(done)]() mutable {
         const Status s = Transcode(
             job, *cancel, [&](int percent) { post(receiver, id, [progress, percent] { progress(percent); }); },
-            frames.get());
+            watch.get());
         succeeded->store(s.ok());
         post(receiver, id, [this, s, done] {
             if (m_worker.joinable())
@@ -91,7 +91,7 @@ bool TranscodeRunner::stop()
         m_worker.join();
     const bool complete = running && m_succeeded && m_succeeded->load();
     m_cancel.reset();
-    m_frames.reset();
+    m_watch.reset();
     m_succeeded.reset();
     return complete;
 }
@@ -100,7 +100,14 @@ qint64 TranscodeRunner::framesDone() const
 {
     if (m_current != 0 && m_adopted && m_ahead)
         return m_ahead->framesDone(m_adopted);
-    return m_current != 0 && m_frames ? m_frames->load(std::memory_order_relaxed) : 0;
+    return m_current != 0 && m_watch ? m_watch->frames.load(std::memory_order_relaxed) : 0;
+}
+
+bool TranscodeRunner::finishing() const
+{
+    if (m_current != 0 && m_adopted && m_ahead)
+        return m_ahead->finishing(m_adopted);
+    return m_current != 0 && m_watch && m_watch->finishing.load();
 }
 
 } // namespace media

@@ -42,13 +42,15 @@ public:
     bool busy() const { return m_current != 0; }
     // Frames the running job has encoded so far; 0 when none runs.
     qint64 framesDone() const;
+    // The running job has encoded its last block and is putting its output in place.
+    bool finishing() const;
 
 private:
     void post(QObject* receiver, quint64 id, std::function<void()> call);
 
     std::thread m_worker;
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    std::shared_ptr<std::atomic<qint64>> m_frames;
+    std::shared_ptr<TranscodeWatch> m_watch;
     std::shared_ptr<std::atomic<bool>> m_succeeded; // set by the worker once its output is in place
     TranscodeAhead* m_ahead = nullptr;
     std::shared_ptr<TranscodeAhead::Job> m_adopted; // the running job, when taken over from m_ahead
