@@ -11,7 +11,7 @@
 // the loop's beat length, where each beat's sound begins).
 
 #include "engine/Amp3dj.h"
-#include "player/BeatDetector.h"
+#include "player/mix/BeatDetector.h"
 
 #include "app/Wait.h"
 

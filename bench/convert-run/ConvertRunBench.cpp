@@ -17,8 +17,8 @@
 #include "common/Tools.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "database/frmDatabase.h"
 #include "filepick/FolderList.h"
 #include "filepick/SkinButton.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <benchmark/benchmark.h>
 

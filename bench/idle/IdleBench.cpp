@@ -9,9 +9,9 @@
 
 #include "app/Wait.h"
 #include "engine/Amp3dj.h"
-#include "player/DefaultList.h"
-#include "player/PlayListView.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/DefaultList.h"
+#include "player/playlist/PlayListView.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QApplication>
 #include <QDialog>

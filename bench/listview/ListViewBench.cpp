@@ -4,9 +4,9 @@
 // at hand.
 #include "common/TaggedSongs.h"
 #include "engine/Amp3dj.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
 #include "filepick/frmSelectFilesNew.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <benchmark/benchmark.h>
 

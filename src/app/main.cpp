@@ -2,7 +2,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "app/WebEngineStart.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 #include "wiring/ProgramWiring.h"
 #include "wiring/StartRecovery.h"
 

@@ -3,7 +3,7 @@
 #include "cd/frmExtract.h"
 #include "cd/frmRipCD.h"
 
-#include "player/ToolHooks.h"
+#include "player/tools/ToolHooks.h"
 
 namespace cdwin {
 

@@ -12,7 +12,7 @@
 #include "app/SharedState.h"
 #include "filepick/SkinButton.h"
 #include "id3component/ID3TagComponent.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "ripper/cQuillon.h"
 

@@ -10,8 +10,8 @@
 #include "app/SharedState.h"
 #include "cddrive/CdDisc.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QComboBox>

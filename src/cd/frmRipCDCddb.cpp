@@ -12,8 +12,8 @@
 #include "app/Wait.h"
 #include "cddrive/CdDisc.h"
 #include "id3component/ID3TagComponent.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QLabel>

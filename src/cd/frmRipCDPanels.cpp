@@ -6,8 +6,8 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/ToolHooks.h"
+#include "player/state/PlayerState.h"
+#include "player/tools/ToolHooks.h"
 
 #include <QDir>
 #include <QFrame>

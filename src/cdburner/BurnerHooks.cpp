@@ -1,8 +1,8 @@
 #include "cdburner/BurnerHooks.h"
 
 #include "cdburner/frmCDBurner.h"
-#include "player/ToolHooks.h"
-#include "player/frmPlayerMain.h"
+#include "player/tools/ToolHooks.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QPointer>
 

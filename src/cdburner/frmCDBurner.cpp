@@ -5,10 +5,10 @@
 #include "cdburner/BurnConversions.h"
 #include "cdburner/CdPictures.h"
 #include "engine/Amp3dj.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/frmMessage.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

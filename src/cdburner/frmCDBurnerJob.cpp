@@ -6,8 +6,8 @@
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "cdburner/BurnConversions.h"
-#include "player/frmMessage.h"
-#include "player/frmPlayerMain.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QButtonGroup>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "converter/frmSetDir.h"
 
 #include "filepick/PickerHooks.h"
-#include "player/ToolHooks.h"
+#include "player/tools/ToolHooks.h"
 
 namespace converter {
 

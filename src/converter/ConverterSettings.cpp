@@ -5,7 +5,7 @@
 #include "app/SettingsFile.h"
 #include "app/SharedState.h"
 #include "filepick/PickerState.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide values of the converter window that other windows and the run read or set. The output
 // folder itself (OutputFolder, ChosenOutputFolder) and the folder dialog's mode belong to the player
-// (player/PlayerState.h). GUI thread only.
+// (player/state/PlayerState.h). GUI thread only.
 
 #include "app/SharedState.h"
 

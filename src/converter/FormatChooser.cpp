@@ -1,6 +1,6 @@
 #include "converter/FormatChooser.h"
 
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 namespace converter {
 

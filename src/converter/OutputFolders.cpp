@@ -4,7 +4,7 @@
 
 #include "app/AppFolder.h"
 #include "app/CdText.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "converter/OutputFolders.h"
 
 #include "audioconvert/NCTAudioConvert3.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <array>
 

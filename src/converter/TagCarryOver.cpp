@@ -9,7 +9,7 @@
 #include "app/SharedState.h"
 #include "id3component/ID3TagComponent.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "savefile/SaveFile.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"

@@ -3,8 +3,8 @@
 #include "converter/ConverterPictures.h"
 
 #include "app/Twips.h"
-#include "player/ToolHooks.h"
-#include "player/WebPages.h"
+#include "player/tools/ToolHooks.h"
+#include "player/web/WebPages.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -16,9 +16,9 @@
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
 #include "media/TranscodeAhead.h"
-#include "player/PlayerState.h"
-#include "player/frmMessage.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "app/Settings.h"
 #include "audioconvert/NCTAudioConvert3.h"
 #include "media/TranscodeAhead.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
 #include "wavplayer/NCTWavPlayer.h"
-#include "player/EventHook.h"
+#include "player/skin/EventHook.h"
 #include "app/Twips.h"
 
 #include <QAction>

@@ -19,9 +19,9 @@
 #include "filepick/CheckWMA.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmMessage.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/window/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "tagattr/AsfAttributes.h"
 

@@ -6,9 +6,9 @@
 #include "app/SharedState.h"
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "app/Twips.h"
-#include "player/frmMessage.h"
+#include "player/dialogs/frmMessage.h"
 
 #include <QApplication>
 #include <QDir>

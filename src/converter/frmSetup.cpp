@@ -11,7 +11,7 @@
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
 #include "commondialog/CommonDialog.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "database/DatabaseState.h"
 #include "database/frmDatabase.h"
-#include "player/ToolHooks.h"
-#include "player/frmPlayerMain.h"
+#include "player/tools/ToolHooks.h"
+#include "player/window/frmPlayerMain.h"
 
 namespace database {
 

@@ -8,7 +8,7 @@
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -6,9 +6,9 @@
 #include "filepick/FolderWalk.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tags/GenreTable.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -6,8 +6,8 @@
 #include "database/DatabaseState.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
-#include "player/DefaultList.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/DefaultList.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QLabel>
 

@@ -9,8 +9,8 @@
 #include "filepick/FilePattern.h"
 #include "filepick/FolderWalk.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

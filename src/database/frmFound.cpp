@@ -6,7 +6,7 @@
 #include "database/frmDatabase.h"
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "splitter/SplitterHooks.h"
 
-#include "player/ToolHooks.h"
-#include "player/frmPlayerMain.h"
+#include "player/tools/ToolHooks.h"
+#include "player/window/frmPlayerMain.h"
 #include "splitter/frmSplitter.h"
 
 namespace splitter {

@@ -8,7 +8,7 @@
 #include "app/RuntimeText.h"
 #include "commondialog/CommonDialog.h"
 #include "id3component/ID3TagComponent.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "splitter/SplitterHooks.h"
 #include "splitter/SplitterState.h"

@@ -4,8 +4,8 @@
 #include "tageditor/TagEditorState.h"
 #include "tageditor/frmMain.h"
 
-#include "player/ToolHooks.h"
-#include "player/frmPlayerMain.h"
+#include "player/tools/ToolHooks.h"
+#include "player/window/frmPlayerMain.h"
 
 namespace tageditor {
 

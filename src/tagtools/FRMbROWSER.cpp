@@ -1,6 +1,6 @@
 #include "tagtools/FRMbROWSER.h"
 
-#include "player/WebPages.h"
+#include "player/web/WebPages.h"
 #include "tagtools/ScreenCapture.h"
 #include "tagtools/WebState.h"
 #include "webbrowser/WebBrowser.h"

@@ -1,7 +1,7 @@
 #include "tagtools/ScreenCapture.h"
 
 #include "app/SharedState.h"
-#include "player/ToolHooks.h"
+#include "player/tools/ToolHooks.h"
 #include "tagtools/PortalScreenshot.h"
 
 #include <QClipboard>

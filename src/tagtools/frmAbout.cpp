@@ -1,7 +1,7 @@
 #include "tagtools/frmAbout.h"
 
 #include "app/Twips.h"
-#include "player/UpdateCheck.h"
+#include "player/web/UpdateCheck.h"
 
 #include <QEvent>
 #include <QKeyEvent>

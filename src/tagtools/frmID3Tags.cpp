@@ -3,7 +3,7 @@
 
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/TagValues.h"
 #include "tagtools/TagToolsState.h"

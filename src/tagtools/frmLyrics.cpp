@@ -3,7 +3,7 @@
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "filepick/PickerState.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/M4ATags.h"
 #include "webbrowser/WebBrowser.h"

@@ -4,8 +4,8 @@
 
 #include "app/AppFolder.h"
 #include "app/SettingsFile.h"
-#include "player/PlayerState.h"
-#include "player/WebPages.h"
+#include "player/state/PlayerState.h"
+#include "player/web/WebPages.h"
 #include "tagtools/ScreenCapture.h"
 #include "webbrowser/WebBrowser.h"
 

@@ -7,7 +7,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "app/Wait.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 #include "ripper/Quillon.h"
 
 #include <QAbstractButton>

@@ -11,7 +11,7 @@
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
 #include "id3component/ID3TagComponent.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QComboBox>

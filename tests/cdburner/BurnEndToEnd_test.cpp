@@ -6,7 +6,7 @@
 #include "burner/CdAudio.h"
 #include "cddrive/CdDisc.h"
 #include "media/AudioDecoder.h"
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 #include "wiring/ProgramWiring.h"
 
 #include <QTemporaryDir>

@@ -8,12 +8,12 @@
 #include "cdburner/BurnConversions.h"
 #include "cdburner/frmCDBurner.h"
 #include "common/Fixtures.h"
-#include "player/DefaultList.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/SkinImage.h"
-#include "player/frmMessage.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/DefaultList.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/skin/SkinImage.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "app/Wait.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "audioconvert/NCTAudioConvert3.h"
 #include "common/Fixtures.h"
 #include "filepick/PickerState.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "converter/OutputFolders.h"
 
 #include "common/Fixtures.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QCryptographicHash>
 #include <QDir>

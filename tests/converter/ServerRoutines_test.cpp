@@ -7,7 +7,7 @@
 #include "app/Wait.h"
 #include "audioconvert/NCTAudioConvert3.h"
 #include "common/Fixtures.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QDir>
 #include <QFileInfo>

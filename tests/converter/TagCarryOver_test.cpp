@@ -8,7 +8,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "id3component/ID3TagComponent.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"

@@ -14,8 +14,8 @@
 #include "common/Fixtures.h"
 #include "filepick/PickerHooks.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,9 +17,9 @@
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
-#include "player/PlayerState.h"
-#include "player/ToolHooks.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/tools/ToolHooks.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QAction>
 #include <QDir>

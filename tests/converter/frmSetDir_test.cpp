@@ -9,9 +9,9 @@
 #include "common/Fixtures.h"
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
-#include "player/PlayerState.h"
-#include "player/ToolHooks.h"
-#include "player/WebPages.h"
+#include "player/state/PlayerState.h"
+#include "player/tools/ToolHooks.h"
+#include "player/web/WebPages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 #include "audioconvert/NCTAudioConvert3.h"
 #include "common/Fixtures.h"
 #include "filepick/SkinButton.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,11 +12,11 @@
 #include "converter/ConverterSettings.h"
 #include "database/TypeFilters.h"
 #include "editor/EditorConfig.h"
-#include "player/ClipButtons.h"
-#include "player/DefaultList.h"
-#include "player/Favourites.h"
-#include "player/PlayStats.h"
-#include "player/PlayerSettingsFiles.h"
+#include "player/clips/ClipButtons.h"
+#include "player/playlist/DefaultList.h"
+#include "player/playlist/Favourites.h"
+#include "player/playlist/PlayStats.h"
+#include "player/state/PlayerSettingsFiles.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #include "FuzzBytes.h"
 #include "FuzzTarget.h"
 
-#include "player/PlayListSideFile.h"
+#include "player/playlist/PlayListSideFile.h"
 
 using namespace fuzzbytes;
 

@@ -5,7 +5,7 @@
 #include "DeckTestSupport.h"
 
 #include "app/Wait.h"
-#include "player/PlayListModel.h"
+#include "player/playlist/PlayListModel.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 // the list end, stop after N songs, a deck named by the user, and the tidying of ended and stopped decks.
 #include "DeckTestSupport.h"
 
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
-#include "player/BeatDetector.h"
-#include "player/BeatLeds.h"
+#include "player/mix/BeatDetector.h"
+#include "player/mix/BeatLeds.h"
 
 #include "BeatScript.h"
 

@@ -4,7 +4,7 @@
 #include "DeckTestSupport.h"
 
 #include "app/Wait.h"
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "DeckTestSupport.h"
 
 #include "app/Wait.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 // Scripted peak levels for the beat detector's tests: a beat is a window of five loud peak events, followed
 // by a quiet window, at a clock the test moves in the detector's ticks.
 
-#include "player/BeatDetector.h"
+#include "player/mix/BeatDetector.h"
 
 #include <QtGlobal>
 

@@ -8,8 +8,8 @@
 #include "common/Fixtures.h"
 #include "recorder/ActiveSoundRecorder.h"
 
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
 
 #include <QFile>
 #include <QLabel>

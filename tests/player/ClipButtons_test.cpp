@@ -1,13 +1,13 @@
-#include "player/ClipButtons.h"
+#include "player/clips/ClipButtons.h"
 
 #include "BoxAnswerer.h"
 #include "common/Fixtures.h"
-#include "player/PlayerSettingsFiles.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
-#include "player/frmPlayerMain.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QComboBox>
 #include <QLabel>

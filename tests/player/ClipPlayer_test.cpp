@@ -1,13 +1,13 @@
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include "BoxAnswerer.h"
 #include "common/Fixtures.h"
 #include "platform/engine/EngineTestSupport.h"
-#include "player/ClipButtons.h"
-#include "player/PlayerState.h"
+#include "player/clips/ClipButtons.h"
+#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
-#include "player/SkinImage.h"
-#include "player/frmAutoCLip.h"
+#include "player/skin/SkinImage.h"
+#include "player/window/frmAutoCLip.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The cover commands' writes: a pasted cover in MP3 and WMA songs read back by mutagen, other types left
 // byte for byte, and the search's album and artist written only when real and new.
-#include "player/CoverWrite.h"
+#include "player/panels/CoverWrite.h"
 
 #include "app/AppFolder.h"
 

@@ -3,7 +3,7 @@
 #include "DeckTestSupport.h"
 
 #include "app/AppFolder.h"
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -2,9 +2,9 @@
 // volume switches of the deck panel, on the real engine.
 #include "DeckTestSupport.h"
 
-#include "player/CueOffsetTable.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
+#include "player/deck/CueOffsetTable.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
 
 #include <QDir>
 #include <QFile>

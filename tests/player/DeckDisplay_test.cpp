@@ -3,8 +3,8 @@
 #include "DeckTestSupport.h"
 
 #include "pictureviewer/PictureViewer.h"
-#include "player/DeckParts.h"
-#include "player/SkinImage.h"
+#include "player/window/DeckParts.h"
+#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // PlayerNum, on the real engine.
 #include "DeckTestSupport.h"
 
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QListWidget>
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "DeckTestSupport.h"
 
 #include "app/Wait.h"
-#include "player/PlayerSettingsFiles.h"
-#include "player/SkinImage.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
-#include "player/PlayListModel.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/PlayListModel.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>

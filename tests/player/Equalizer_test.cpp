@@ -1,12 +1,12 @@
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include "BoxAnswerer.h"
 #include "app/SettingsFile.h"
 #include "common/Fixtures.h"
-#include "player/PlayerSettingsFiles.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // protocol, the option images, removing and clearing, and its dark look.
 #include "PlayListTestSupport.h"
 
-#include "player/Favourites.h"
-#include "player/SkinImage.h"
-#include "player/frmAutoCLip.h"
-#include "player/frmLast40.h"
+#include "player/playlist/Favourites.h"
+#include "player/skin/SkinImage.h"
+#include "player/window/frmAutoCLip.h"
+#include "player/window/frmLast40.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 // The favourites store and its three files: duplicates, removal, values with commas and quotes, short
 // files, and the removal of the last favourite lasting past a restart.
-#include "player/Favourites.h"
+#include "player/playlist/Favourites.h"
 
 #include "common/Fixtures.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The list tools' text rules: the resuming search, GotoSong's page and the lyrics search words.
-#include "player/ListSearch.h"
+#include "player/playlist/ListSearch.h"
 
 #include <QStringList>
 

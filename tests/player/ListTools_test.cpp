@@ -3,10 +3,10 @@
 #include "BoxAnswerer.h"
 #include "SongViewTestSupport.h"
 
-#include "player/Favourites.h"
-#include "player/SkinImage.h"
-#include "player/SongPanel.h"
-#include "player/ToolHooks.h"
+#include "player/playlist/Favourites.h"
+#include "player/skin/SkinImage.h"
+#include "player/panels/SongPanel.h"
+#include "player/tools/ToolHooks.h"
 #include "tags/PlayerTags.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 // the info line, text size and bold, play, scroll, opening and closing.
 #include "SongViewTestSupport.h"
 
-#include "player/PlayListModel.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
-#include "player/frmLyricsFullScreen.h"
+#include "player/playlist/PlayListModel.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
+#include "player/window/frmLyricsFullScreen.h"
 #include "tags/PlayerTags.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // removal, clearing and finding the playing song.
 #include "PlayListTestSupport.h"
 
-#include "player/PlayListSideFile.h"
-#include "player/SkinImage.h"
+#include "player/playlist/PlayListSideFile.h"
+#include "player/skin/SkinImage.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -6,9 +6,9 @@
 #include "app/AppFolder.h"
 #include "common/DiskLimits.h"
 #include "commondialog/CommonDialog.h"
-#include "player/PlayListModel.h"
-#include "player/PlayListSideFile.h"
-#include "player/SkinImage.h"
+#include "player/playlist/PlayListModel.h"
+#include "player/playlist/PlayListSideFile.h"
+#include "player/skin/SkinImage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "PlayListTestSupport.h"
 
 #include "app/SettingsFile.h"
-#include "player/PlayListModel.h"
-#include "player/SkinImage.h"
+#include "player/playlist/PlayListModel.h"
+#include "player/skin/SkinImage.h"
 
 using namespace player;
 

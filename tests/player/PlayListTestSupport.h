@@ -9,11 +9,11 @@
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
-#include "player/DefaultList.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
+#include "player/playlist/DefaultList.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QFileInfo>
 

@@ -3,12 +3,12 @@
 // two-click move, double click to a deck).
 #include "SongViewTestSupport.h"
 
-#include "player/DefaultList.h"
-#include "player/PlayListModel.h"
-#include "player/PlayListView.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
-#include "player/SongPanel.h"
+#include "player/playlist/DefaultList.h"
+#include "player/playlist/PlayListModel.h"
+#include "player/playlist/PlayListView.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
+#include "player/panels/SongPanel.h"
 #include "tags/TempoCache.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // Play counts and ranks: counting starts, the dense ranking and its labels, the star bands of the three
 // ranges, and StatsMP3W.dat.
-#include "player/PlayStats.h"
+#include "player/playlist/PlayStats.h"
 
 #include "common/Fixtures.h"
 

@@ -1,15 +1,15 @@
 #include "ModalDriver.h"
 
-#include "player/PlayerState.h"
-#include "player/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
-#include "player/frmAddSong.h"
-#include "player/frmAlarm.h"
-#include "player/frmAlert.h"
-#include "player/frmBPM.h"
-#include "player/frmPlayerSetup.h"
-#include "player/frmToolTips.h"
-#include "player/frmUpdate.h"
+#include "player/dialogs/frmAddSong.h"
+#include "player/dialogs/frmAlarm.h"
+#include "player/dialogs/frmAlert.h"
+#include "player/dialogs/frmBPM.h"
+#include "player/window/frmPlayerSetup.h"
+#include "player/dialogs/frmToolTips.h"
+#include "player/dialogs/frmUpdate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "player/PlayerSettingsFiles.h"
+#include "player/state/PlayerSettingsFiles.h"
 
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
-#include "player/CueOffsetTable.h"
-#include "player/PlayListSideFile.h"
-#include "player/PlayerState.h"
+#include "player/deck/CueOffsetTable.h"
+#include "player/playlist/PlayListSideFile.h"
+#include "player/state/PlayerState.h"
 
 #include <QFile>
 #include <QJsonArray>

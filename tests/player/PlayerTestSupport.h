@@ -6,8 +6,8 @@
 #include "app/Settings.h"
 #include "app/Wait.h"
 #include "engine/Amp3dj.h"
-#include "player/EngineCalls.h"
-#include "player/frmPlayerMain.h"
+#include "player/deck/EngineCalls.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QDir>
 

@@ -6,9 +6,9 @@
 #include "app/Wait.h"
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/frmPlayerMain.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerMain.h"
 #include "tags/TagFixtures.h"
 
 #include <QBuffer>

@@ -3,10 +3,10 @@
 #include "BoxAnswerer.h"
 #include "SongViewTestSupport.h"
 
-#include "player/PlayStats.h"
-#include "player/SkinPanel.h"
-#include "player/SongPanel.h"
-#include "player/StatsPictures.h"
+#include "player/playlist/PlayStats.h"
+#include "player/skin/SkinPanel.h"
+#include "player/panels/SongPanel.h"
+#include "player/playlist/StatsPictures.h"
 #include "app/Twips.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "BoxAnswerer.h"
 #include "DeckTestSupport.h"
 
-#include "player/SkinImage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The tempo analysis on the clip player: one at a time, answers from the event loop, the time limit, a
 // song that cannot be loaded, and cancelling.
-#include "player/TempoAnalysis.h"
+#include "player/playlist/TempoAnalysis.h"
 
 #include "app/Wait.h"
 #include "common/Fixtures.h"

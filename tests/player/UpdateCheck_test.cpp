@@ -5,9 +5,9 @@
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
-#include "player/PlayerState.h"
-#include "player/UpdateCheck.h"
-#include "player/frmPlayerMain.h"
+#include "player/state/PlayerState.h"
+#include "player/web/UpdateCheck.h"
+#include "player/window/frmPlayerMain.h"
 
 #include <QDir>
 #include <QProcess>

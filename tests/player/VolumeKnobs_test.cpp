@@ -2,8 +2,8 @@
 // engine's volume reports, on the real engine.
 #include "DeckTestSupport.h"
 
-#include "player/PlayerSettingsFiles.h"
-#include "player/SkinImage.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/skin/SkinImage.h"
 
 #include <QCursor>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "player/frmMessage.h"
+#include "player/dialogs/frmMessage.h"
 
-#include "player/PlayerState.h"
-#include "player/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
 
 #include <QApplication>

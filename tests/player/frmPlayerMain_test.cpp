@@ -1,4 +1,4 @@
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 
 #include "BoxAnswerer.h"
 #include "app/AppFolder.h"
@@ -6,13 +6,13 @@
 #include "app/Wait.h"
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
-#include "player/PlayListView.h"
-#include "player/PlayerState.h"
-#include "player/SkinImage.h"
-#include "player/SkinPanel.h"
-#include "player/SongPanel.h"
+#include "player/playlist/PlayListView.h"
+#include "player/state/PlayerState.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
+#include "player/panels/SongPanel.h"
 #include "app/Twips.h"
-#include "player/frmMessage.h"
+#include "player/dialogs/frmMessage.h"
 #include "player/PlayerTestSupport.h"
 
 #include <QAction>

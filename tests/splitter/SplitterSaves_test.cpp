@@ -5,7 +5,7 @@
 #include "common/FilesListed.h"
 #include "commondialog/CommonDialog.h"
 #include "media/Mp3Stream.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "recorder/SoundSession.h"
 #include "splitter/SplitterState.h"

@@ -8,7 +8,7 @@
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "common/WebServer.h"
-#include "player/WebPages.h"
+#include "player/web/WebPages.h"
 #include "webbrowser/WebBrowser.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "app/AppFolder.h"
 #include "app/Settings.h"
 #include "app/SharedState.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 
 #include <QDir>
 #include <QFile>

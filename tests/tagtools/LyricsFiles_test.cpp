@@ -4,7 +4,7 @@
 #include "LyricsFiles.h"
 #include "../player/BoxAnswerer.h"
 
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagtools/frmLyrics.h"
 
 #include <QDir>

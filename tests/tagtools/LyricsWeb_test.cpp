@@ -5,8 +5,8 @@
 #include "common/WebServer.h"
 
 #include "app/Settings.h"
-#include "player/ListSearch.h"
-#include "player/WebPages.h"
+#include "player/playlist/ListSearch.h"
+#include "player/web/WebPages.h"
 #include "tagtools/frmLyrics.h"
 #include "webbrowser/WebBrowser.h"
 

@@ -4,7 +4,7 @@
 #include "tagtools/frmFavourites.h"
 
 #include "common/Fixtures.h"
-#include "player/UpdateCheck.h"
+#include "player/web/UpdateCheck.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "filepick/FileList.h"
 #include "filepick/FolderList.h"
 #include "commondialog/CommonDialog.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tagtools/TagToolsState.h"
 #include "tagtools/frmID3.h"

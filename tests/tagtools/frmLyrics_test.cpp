@@ -6,7 +6,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
-#include "player/PlayerState.h"
+#include "player/state/PlayerState.h"
 #include "tagtools/frmID3.h"
 #include "tagtools/ScreenCapture.h"
 #include "tagtools/frmLyrics.h"

@@ -7,7 +7,7 @@
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "cd/frmRipCD.h"
-#include "player/frmPlayerMain.h"
+#include "player/window/frmPlayerMain.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "ripper/Quillon.h"
 #include "wiring/ProgramWiring.h"
