@@ -3,22 +3,23 @@
 // starts the player (Form_Load), saves everything when it closes (closeEvent), and lays its panels out
 // when its size changes (Form_Resize).
 //
-// The widgets live in this one class; its behaviour is split by concern over the source files
-// frmPlayerMain*.cpp: Build (controls), Startup, Shutdown, Settings, Layout, Engine, Neighbours, Menus,
-// Alarm, Update, LyricsButtons, and those named in each block below.
+// The widgets (PlayerWidgets.h) and the shared form and list state (PlayerFormState.h, ListState.h) are
+// bases of this one class; its behaviour is split by concern over the source files frmPlayerMain*.cpp:
+// Build (controls), Startup, Shutdown, Settings, Layout, Engine, Neighbours, Menus, Alarm, Update,
+// LyricsButtons, and those named in each block below.
 // GUI thread only.
 
 #include "player/mix/BeatDetector.h"
 #include "player/mix/BeatLeds.h"
 #include "player/state/PlayerSettingsFiles.h"
 #include "player/tools/ToolHooks.h"
+#include "player/window/ListState.h"
+#include "player/window/PlayerFormState.h"
+#include "player/window/PlayerWidgets.h"
 
-#include <QImage>
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
 #include <QSize>
-#include <QStringList>
 #include <QTime>
 #include <QUrl>
 
@@ -27,22 +28,10 @@
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QAction;
-class QProgressBar;
-class QScrollBar;
-class QTextEdit;
 class QTimer;
 class QTreeView;
 
 class Amp3dj;
-namespace pictureviewer {
-class PictureViewer;
-}
 namespace recorder {
 class ActiveSoundRecorder;
 }
@@ -53,30 +42,22 @@ namespace tags {
 class PlayerTags;
 }
 
-namespace commondialog {
-class CommonDialog;
-}
-
 namespace player {
 
 class EngineCalls;
 struct PlayListEntry;
-class PlayListModel;
-class PlayListView;
 struct DeckParts;
 class SkinImage;
-class SkinLine;
-class SkinPanel;
 class UpdateCheck;
-class SongPanel;
 class TempoAnalysis;
 class WindowTagHost;
 class frmLyricsFullScreen;
 
-// Sparse control arrays: the design numbers elements freely; a missing element is null.
-template <typename T> using ControlArray = QMap<int, T*>;
-
-class frmPlayerMain : public QMainWindow, public PlayerConfigForm {
+class frmPlayerMain : public QMainWindow,
+                      public PlayerConfigForm,
+                      public PlayerWidgets,
+                      public PlayerFormState,
+                      public ListState {
     Q_OBJECT
 public:
     explicit frmPlayerMain(QWidget* parent = nullptr);
@@ -161,8 +142,6 @@ public:
     void EQSlider_MouseDown(int Index, int Button, int Shift, int X, int Y);
     void EQSlider_MouseMove(int Index, int Button, int Shift, int X, int Y);
     void EQSlider_MouseUp(int Index, int Button, int Shift, int X, int Y);
-    QLabel* lblEQCVal = nullptr;
-    QMenu* mnuEQ = nullptr;
     // The engine operations of the equalizer and the clips; a test may put a recorder in its place.
     std::unique_ptr<EngineCalls> EQClipEngine;
 
@@ -181,7 +160,6 @@ public:
     void btnSelectClip_Click();
     QString CurrentClipPath;
     int ManualBeatRightButton = 0; // -1 after a right-button press on a ManualBeat image
-    SkinImage* btnSelectClip = nullptr;
 
     // ---- Clip player and auto clips (frmPlayerMainClipPlayer.cpp, frmAutoCLip.h) ----
     enum ClipKnob { ClipKnobVolume, ClipKnobSpeed, ClipKnobPitch };
@@ -198,10 +176,6 @@ public:
     // The clip player's (player 3) end and stop reports: the player core leaves player 3 to these.
     void ClipSoundEnded();
     void ClipSoundStopped();
-    SkinPanel* PanelClipSpeed = nullptr;
-    SkinImage* btnSpeedClip = nullptr;
-    SkinPanel* PanelClipPitch = nullptr;
-    SkinImage* btnPitchClip = nullptr;
 
     // ---- Dialogs, toolbar and menus, alarm clock, update check, lyrics buttons (frmPlayerMainMenus.cpp,
     //      frmPlayerMainAlarm.cpp, frmPlayerMainUpdate.cpp, frmPlayerMainLyricsButtons.cpp) ----
@@ -226,29 +200,6 @@ public:
     void ShowAddSongHint();  // frmAddSong, modal
     void ShowSongEndAlert(); // frmAlert, not modal
 
-    QMenu* mnuEdit = nullptr;
-    QAction* mnuSplitter = nullptr;
-    QAction* mnuEditAudio = nullptr;
-    QMenu* mnuID3Editors = nullptr;
-    QAction* mnuID3 = nullptr;
-    QAction* mnuID3More = nullptr;
-    QMenu* mnuHelpAbout = nullptr;
-    QAction* mnuHelp = nullptr;
-    QAction* mnuAbout = nullptr;
-    QAction* mnuUpdates = nullptr;
-    QAction* mnuTips = nullptr;
-    QMenu* mnuMainSetup = nullptr;
-    QAction* mnuSetup = nullptr;
-    QAction* mnuAutoClips = nullptr;
-    QMenu* mnuBrowser = nullptr;
-    QAction* mnuOW = nullptr;
-    QAction* mnuTobrin = nullptr;
-    QMenu* mnuCopyPaste = nullptr;
-    QAction* mnuCopy = nullptr;
-    QAction* mnuPaste = nullptr;
-    QAction* mnuSearch = nullptr;
-    QAction* mnuSearchCover = nullptr;
-    QAction* mnuSearchWebsite = nullptr;
     // The update check's page reader, and the page it reads (a setting; tests point it elsewhere).
     UpdateCheck* WebBrowser1 = nullptr;
     QUrl VersionsPage;
@@ -305,43 +256,10 @@ public:
     // The full-screen lyrics window, loaded (hidden) at its first reference.
     frmLyricsFullScreen* LyricsFullScreen();
 
-    // Entry points of neighbouring concerns that the list calls (frmPlayerMainList.cpp).
-
     // The player's tag readers with the current-song fields (ReadTitle, ReadAlbum, ReadArtist, SongBPM,
     // CurrentLyrics, ReadingSelected, PanelBeingFilled, PlayingPanel, ...). The window's own CoverFound and
     // RemImage, of the song a deck starts, are taken from them by GetPlayingCover.
     tags::PlayerTags* Tags = nullptr;
-    QStringList PlayListPaths{QString()}; // entry n: the path of row n; entry 0 stays empty
-    int SideFileLoaded = 0;               // -1: the side arrays hold the columns of the list about to be built
-    QStringList SideTitles{QString()};    // entries from 1
-    QStringList SideAlbums{QString()};
-    QStringList SideArtists{QString()};
-    QStringList SideTempos{QString()};
-    int AddingSongs = 0;
-    int UpdateCancelled = 0;
-    int InBeatOrder = 0;
-    int BPMAnalysing = 0;
-    int ListMouseButton = 0;
-    int MoveOriginRow = 0;
-    int MoveFromIndex = 0;
-    int AutoSelecting = 0;
-    int SelectedListIndex = 0;
-    QString SelectedSongPath;
-    int StatsResortNeeded = 0;
-    int SongStepping = 0;
-    int LeavingNowPlaying = 0;
-    int NowPlayingChanged = 0;
-    QImage imgNoImage;    // the no-cover picture
-    QImage RemImage2;     // the cover last shown on panel 3
-    QImage imgAlbumCover; // the cover that the cover search handed back
-    QTimer* tmrUpFlag = nullptr;
-    SkinImage* btnListStyle = nullptr;
-    QMenu* mnuListStyle = nullptr;
-    QAction* mnuData = nullptr;
-    QAction* mnuGraphical = nullptr;
-    QLabel* Label8 = nullptr;
-    SkinImage* cmdUpdateCancel = nullptr;
-    QLabel* lblCDTitle = nullptr; // the CD panel's title label; null until the CD panel is built
 
     // ---- Play list editing (frmPlayerMainAddSongs.cpp, frmPlayerMainClear.cpp, frmPlayerMainDefaultList.cpp,
     //      frmPlayerMainPlayListFiles.cpp, frmPlayerMainOrder.cpp; DefaultList, TempoAnalysis) ----
@@ -401,19 +319,7 @@ public:
     // Lights order selector `on` (24 to 28) and puts the other four off.
     void ShowOrderSelectors(int on);
 
-    QAction* mnuAddSong = nullptr;
-    QAction* mnuAddSongsBPM = nullptr;
-    QAction* mnuLoadPlayList = nullptr;
-    QAction* mnuLoadPlayListBPM = nullptr;
-    QAction* mnuSavePlayList = nullptr;
-    SkinImage* btnClearPlayList = nullptr;
-    SkinImage* btnRemoveSelected = nullptr;
-    QLabel* lblBPMNote = nullptr;
-    commondialog::CommonDialog* CommonDialog1 = nullptr;
     TempoAnalysis* BPMAnalysis = nullptr; // on the clip player; its clock is tmrNoBPM unless a test sets one
-    int MoveToIndex = 0;
-    QString PlayListFolder;
-    int AddSliceMs = 25; // longest run of adds between two passes of the event loop
 
     // ---- List tools: search, play statistics, covers and favourites (frmPlayerMainSearch.cpp,
     //      frmPlayerMainStats.cpp, frmPlayerMainCover.cpp, frmPlayerMainFavs.cpp; ListSearch, PlayStats,
@@ -455,17 +361,7 @@ public:
     // is player::ShowCoverSearch; "Search for Album Cover" is offered once it is installed.
     using CoverSearchRequest = player::CoverSearchRequest;
 
-    QLineEdit* txtSearch = nullptr;
-    ControlArray<SkinImage> imgARR;
-    SkinImage* btnStats = nullptr;
-    QMenu* mnuStatsRange = nullptr;
-    QAction* mnuTop20 = nullptr;
-    QAction* mnuStats100 = nullptr;
-    QAction* mnuStats500 = nullptr;
-    QAction* mnuResetStats = nullptr;
     std::array<int, 5> StarThresholds{}; // range size, then the last positions of five, four, three, two stars
-    QImage imgCopy;                      // the held cover that Paste writes
-    SkinImage* btnOrderBPM = nullptr;    // opens the favourites window
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
     //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
@@ -515,37 +411,6 @@ public:
     void AdjustSpeedPitch(int player);
     void ShowSpeedPitch(int player);
 
-    ControlArray<SkinImage> Sh; // the small images beside the deck captions
-    QImage RemImage;            // cover of the song that starts
-    QImage imgCDB;              // default disc picture
-    QImage imgBlack;            // blanks both cover viewers
-    int CoverFound = 0;         // -1: the starting song has a cover
-    int DeckACDTrack = 0;       // CD track named on deck A, from 1
-    int DeckBCDTrack = 0;
-    int CDTrackSelected = 0; // -1: the last selection was a CD track
-    int NextDeckToggle = 0;  // 1: PutToDeck names deck B next when both carry a caption
-    int IncomingDeck = 0;    // engine player the next crossfade brings in
-    float PlayingBPM = 0;    // tempo of the playing song, 0 = none yet
-    QString DeckSongPath;    // song last started (a CD track's caption); keys the speed memory
-    int FadeRunning = 0;     // -1 while a crossfade runs
-    int ListEndReached = 0;  // -1 once the auto-mix chain reached the list's end
-    int SeekRestart = 0;     // -1: deck A's position knob was pressed
-    int SliderTouched = 0;   // -1: the mouse moved over a position knob while a song played
-    int ClipPlaying = 0;     // -1 while a scratch or effect sound plays on the clip player
-    int CDLoadDeck = 0;      // deck whose CD track loaded last
-    int DeckABuffering = 0;  // -1 while deck A's CD track is read
-    int DeckBBuffering = 0;
-    int DefaultCoverShown = 0; // -1 while the cover shows the default disc
-    int SpeedKnobBlink = 0;
-    int PitchKnobBlink = 0;
-    int DeckAButtonFrame = 0; // next animation picture of imgArr2(1); 0 starts again
-    int DeckBButtonFrame = 0;
-    int DeckAAlertShown = 0; // 1: the near-end alert showed during this stretch at or above 90 %
-    int DeckBAlertShown = 0;
-    int KnobDragging = 0;    // -1 while any skinned knob is held
-    int KnobGrabOffset = 0;  // pixels between the cursor and the held knob's left edge
-    int SpectrumSwapped = 0; // 1 while the alternative displays show
-
     // ---- Volume knobs and ramps, cue offsets and offset play, crossfade (frmPlayerMainVolume.cpp,
     //      frmPlayerMainCueOffsets.cpp, frmPlayerMainCrossfade.cpp) ----
     // Volume knobs (Index: deck) and the per-deck fade-in and fade-out ramps of offset play.
@@ -581,29 +446,6 @@ public:
     void Amp3dj1_FaderActive(int player);
     void Amp3dj1_FadeFinished(int player);
 
-    float DeckARampSpan = 0; // level span of deck A's running ramp; 0 = set by its first tick
-    float DeckBRampSpan = 0;
-    std::array<float, 2> FadeInLevel{};  // running level of each deck's fade-in ramp
-    std::array<float, 2> FadeOutLevel{}; // and of its fade-out ramp
-    double IncomingBPM = 0;              // tempo of the song the next crossfade brings in
-    int IncomingListIndex = 0;           // engine list index of the song loaded for the crossfade
-    int FadeWaitsForCD = 0;              // -1: the crossfade waits for the incoming CD track to load
-    int FadeButtonMouse = 0;             // mouse button of the last accepted crossfade press (2 right)
-    int FadeJustEnded = 0;               // -1 from FadeFinished until the next song-finished event
-
-    // ---- Form variables ----
-    int StartingUp = 0; // -1 while the start-up runs
-    int InitDelayDone = 0;
-    int LogoFrame = 0;
-    int UpdateCheckPending = 0;
-    int ListStyle = 0;
-    int VisiblePanels = -1;
-    int ListChanged = 0;
-    int FirstListLoad = 0;
-    int AnalyseBPM = 0;
-    int EQAppliedPreset = 0;
-    int CurrentDeck = 0;
-
     // ---- Outside controls ----
     Amp3dj* Amp3dj1 = nullptr;
     recorder::ActiveSoundRecorder* ActiveSoundRecorder1 = nullptr;
@@ -614,92 +456,10 @@ public:
     tagattr::ID3VX* cTags = nullptr;
     QString HelpFile;
 
-    // ---- Timers ----
-    QTimer* tmrInitDelay = nullptr;
-    std::array<QTimer*, 4> tmrPlay{};
-    QTimer* tmrDuration = nullptr;
-    std::array<QTimer*, 2> tmrFadeIn{};
-    std::array<QTimer*, 2> tmrFadeOut{};
-    QTimer* tmrOveride = nullptr;
-    QTimer* tmrMem = nullptr;
-    QTimer* tmrNoBPM = nullptr;
-    QTimer* tmrAlarm = nullptr;
-
-    // ---- Top bar ----
-    SkinPanel* PanelTop = nullptr;
-    SkinImage* btnFile = nullptr;
-    SkinImage* btnConvert = nullptr;
-    SkinImage* btnID3 = nullptr;
-    SkinImage* btnLyrics = nullptr;
-    SkinImage* btnEditor = nullptr;
-    SkinImage* btnImageEditor = nullptr;
-    SkinImage* btnDatabase = nullptr;
-    SkinImage* btnAlarm = nullptr;
-    SkinImage* cmdBurnCD = nullptr;
-    SkinImage* btnSetup = nullptr;
-    SkinImage* btnTobrin = nullptr;
-    SkinImage* btnHelp = nullptr;
-    SkinImage* Image17 = nullptr;
-    // The CD burner's state while its hidden window burns: empty and hidden otherwise.
-    QLabel* lblBurningCD = nullptr;
-    QLabel* imgCDSmall = nullptr;
-    QMenu* mnuFile = nullptr;
-    QAction* mnuQuit = nullptr;
-
-    // ---- List area ----
-    PlayListView* ListView1 = nullptr;
-    PlayListModel* ListModel = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    std::array<SongPanel*, 7> SongPanels{};
-    SkinPanel* PanelPlaying = nullptr;
-    SkinPanel* Image20 = nullptr;
-    QLabel* imgStarsY = nullptr;
-    SkinPanel* PanelImg = nullptr;
-    pictureviewer::PictureViewer* PicNow = nullptr;
-    SkinPanel* PanelShadow = nullptr;
-    pictureviewer::PictureViewer* PicNowShadow = nullptr;
-    SkinImage* btnFadeNext = nullptr;
-    SkinImage* btnFadePrev = nullptr;
-    QLabel* lblCurTitle = nullptr;
-    QLabel* lblCurAlbum = nullptr;
-    QLabel* lblCurArtist = nullptr;
-    QLabel* lblCurYear = nullptr;
-    QLabel* lblCurGenre = nullptr;
-    QLabel* lblCurComment = nullptr;
-    SkinPanel* PanelLoading = nullptr;
-    QProgressBar* PB = nullptr;
-
-    // ---- Tool column ----
-    SkinPanel* PanelTools = nullptr;
-    SkinPanel* PanelEQBack = nullptr;
-    std::array<SkinImage*, 18> EQSlider{};
-    SkinImage* Image11 = nullptr;
-    QLabel* lblEQState = nullptr;
-    SkinImage* btnEQSelect = nullptr;
-    QLabel* lblCurrentEQ = nullptr;
-    SkinImage* btnBoostInc = nullptr;
-    SkinImage* btnBoostDec = nullptr;
-    QLabel* lblBoost = nullptr;
-    SkinImage* btnShowLyrics = nullptr;
-    QLabel* lblShowLyrics = nullptr;
-    SkinImage* btnNowPlaying = nullptr;
-    QLabel* lblNowPlaying = nullptr;
-    SkinPanel* PanelClips = nullptr;
-    SkinImage* btnClipPlay = nullptr;
-    QLabel* lblClip = nullptr;
-    SkinPanel* PanelClipVolume = nullptr;
-    SkinImage* btnVolumeClip = nullptr;
-    QComboBox* cboClipList = nullptr;
-    QListWidget* lstAutoClip = nullptr;
-    QListWidget* lstCD = nullptr;
-
     // ---- The CD panel and its title cache (frmPlayerMainCD.cpp) ----
     // PanelCD holds lstCD, lblCDTitle and HideCDPanel; btnCD shows it. The recorder's disc watch fills it
     // on insertion, from Cache/<disc id>.txt when that exists, else from the engine while the CD database
     // is asked; a successful answer for the same disc writes the cache.
-    SkinPanel* PanelCD = nullptr;
-    SkinImage* HideCDPanel = nullptr;
-    SkinImage* btnCD = nullptr;
     QString CDDiscId;     // disc in the first drive at its last insertion
     int CDDBAnswered = 0; // -1 once an answer has been applied to the CD window in this run
     void buildCDPanel();
@@ -713,54 +473,6 @@ public:
     QString CDCachePath() const;
     // The long form of app::FilterBadChars.
     static QString FilterBadChars(const QString& text);
-    SkinPanel* PanelManualBeat = nullptr;
-    SkinPanel* PanleSpeedPitch = nullptr;
-    SkinPanel* PanelSpeed = nullptr;
-    SkinPanel* PanelPitch = nullptr;
-    SkinImage* btnSpeed = nullptr;
-    SkinImage* btnBposn = nullptr;
-    SkinImage* ClearSpeedA = nullptr;
-    SkinImage* btnPitch = nullptr;
-    QLabel* lblSPeed = nullptr;
-    QLabel* lblPitch = nullptr;
-    SkinImage* cmdMemorise = nullptr;
-    QLabel* lblMem = nullptr;
-    SkinImage* cmdReset = nullptr;
-    SkinPanel* PanelLyrics = nullptr;
-    QTextEdit* txtLyrics = nullptr;
-
-    // ---- Bottom strip ----
-    SkinPanel* PanelBottom = nullptr;
-    QLabel* lblCurrent = nullptr;
-    std::array<SkinPanel*, 2> PanelControls{};
-    std::array<SkinPanel*, 2> PanelPosition{};
-    std::array<SkinImage*, 2> btnSliderPos{};
-    std::array<SkinLine*, 2> LineBuffer{};
-    std::array<SkinPanel*, 2> PanelVolume{};
-    std::array<SkinImage*, 2> btnVolume{};
-    std::array<SkinPanel*, 2> BtnSpectrum{};
-    SkinPanel* PictureVU0 = nullptr;
-    SkinPanel* PictureVU1 = nullptr;
-    std::array<QLabel*, 2> lblTime{};
-    SkinImage* btnPlay = nullptr;
-    SkinImage* btnPause = nullptr;
-    SkinImage* BtnOffsetPlay = nullptr;
-    SkinImage* btnPlay2 = nullptr;
-    SkinImage* btnPauseB = nullptr;
-    SkinImage* BtnOffsetPlay2 = nullptr;
-    SkinImage* btnEffetcPlay = nullptr;
-    SkinImage* btnSwapSpectrum = nullptr;
-    QLabel* lblNextSong = nullptr;
-    SkinImage* LEDBeatGot = nullptr;
-    SkinImage* LEDLatched = nullptr;
-
-    // ---- Control arrays ----
-    ControlArray<QLabel> Thetxt;
-    ControlArray<QLabel> lblAny;
-    ControlArray<SkinImage> btnHideLyrics;
-    ControlArray<SkinImage> btnRound;
-    ControlArray<SkinImage> ManualBeat;
-    ControlArray<SkinImage> imgArr2;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -856,18 +568,7 @@ private:
     void endFill();
     void keepSideRows();
     void setListCommandsEnabled(bool enabled);
-    struct ListFill {
-        bool running = false;
-        bool viewWasVisible = false;
-        QTreeView* view = nullptr;
-        int count = 0;
-        int next = 0;
-        double previousTempo = 0;
-        bool fromSide = false;
-        QStringList titles, albums, artists, tempos; // the side columns taken at the start
-        std::vector<std::function<void()>> then;
-        std::vector<std::pair<QObject*, bool>> disabled; // list commands and whether they were enabled
-    } m_fill;
+    ListFill m_fill;
     QTimer* tmrFill = nullptr;
     bool m_movePending = false;
     WindowTagHost* m_tagHost = nullptr; // a child object of the window; it owns Tags
@@ -892,22 +593,7 @@ private:
     void showRow(int row);
     void orderBy(int column, bool descending);
     void sortRows(int column, bool descending);
-    struct SongAdd {
-        bool running = false;
-        int list = 0;
-        QTreeView* view = nullptr;
-        int next = 0;          // the next PickedFiles entry
-        int last = -1;         // the last PickedFiles entry
-        int position = 0;      // the engine place of the next song
-        int selectedRow = 0;   // the row selected when the add began
-        int firstPlace = -1;   // the engine place of the first song added
-        bool declined = false; // the analysis was declined for this add
-        bool analyse = false;  // the analysis is on for this add
-        bool asked = false;    // the question step has run
-        bool waiting = false;  // an analysis is in flight and the next slice waits for its answer
-        bool ended = false;    // every file is handled; the rebuild runs
-        std::vector<std::function<void()>> then;
-    } m_add;
+    SongAdd m_add;
     QTimer* tmrAdd = nullptr;
     int m_defaultListRow = 0;  // the row LoadDefaultPlayList selects again
     int m_listCommandsOff = 0; // nesting depth of setListCommandsEnabled(false)
