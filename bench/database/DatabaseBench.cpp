@@ -2,8 +2,8 @@
 // repeat update that finds nothing new, a filter click (query, count, grid), and stepping through every
 // match of a substring that 1 % of the songs hold. Figures are per 1,000 files.
 #include "common/RatioReporter.h"
-#include "common/Target.h"
 #include "common/TaggedSongs.h"
+#include "common/Target.h"
 #include "database/DatabaseState.h"
 #include "database/FrmGeneral.h"
 #include "database/frmDatabase.h"

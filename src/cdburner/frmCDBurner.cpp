@@ -5,9 +5,9 @@
 #include "cdburner/BurnConversions.h"
 #include "cdburner/CdPictures.h"
 #include "engine/Amp3dj.h"
+#include "player/dialogs/frmMessage.h"
 #include "player/playlist/PlayListView.h"
 #include "player/state/PlayerState.h"
-#include "player/dialogs/frmMessage.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QButtonGroup>

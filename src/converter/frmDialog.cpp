@@ -16,8 +16,8 @@
 #include "filepick/SkinButton.h"
 #include "filepick/frmSelectFilesConv.h"
 #include "media/TranscodeAhead.h"
-#include "player/state/PlayerState.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QCloseEvent>

@@ -3,21 +3,21 @@
 #include "converter/ConverterPictures.h"
 #include "converter/frmDialog.h"
 
+#include "app/Twips.h"
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
-#include "wavplayer/NCTWavPlayer.h"
 #include "player/skin/EventHook.h"
-#include "app/Twips.h"
+#include "wavplayer/NCTWavPlayer.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace converter {
 

@@ -4,11 +4,11 @@
 
 #include "app/ExistingFolder.h"
 #include "app/SharedState.h"
+#include "app/Twips.h"
 #include "filepick/DriveList.h"
 #include "filepick/FolderList.h"
-#include "player/state/PlayerState.h"
-#include "app/Twips.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/state/PlayerState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 #include "player/state/PlayerState.h"
-#include "tags/GenreTable.h"
 #include "player/window/frmPlayerMain.h"
+#include "tags/GenreTable.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "tagtools/TagToolsHooks.h"
 
-#include "player/state/PlayerState.h"
 #include "player/panels/SongPanel.h"
+#include "player/state/PlayerState.h"
 #include "player/tools/ToolHooks.h"
 #include "player/web/WebPages.h"
 #include "player/window/frmPlayerMain.h"

@@ -2,22 +2,22 @@
 
 #include "app/RunFolder.h"
 #include "app/SharedState.h"
+#include "commondialog/CommonDialog.h"
 #include "filepick/DriveList.h"
 #include "filepick/FileList.h"
 #include "filepick/FilePattern.h"
 #include "filepick/FolderList.h"
-#include "commondialog/CommonDialog.h"
 #include "player/playlist/ListSearch.h"
 #include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
-#include "tagtools/TagToolsHooks.h"
 #include "tags/Genres.h"
+#include "tagtools/TagToolsHooks.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -2,8 +2,8 @@
 // attribute object and the header reader, M4A and MP4 through the appended lyrics block.
 #include "tagtools/frmLyrics.h"
 
-#include "player/state/PlayerState.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/M4ATags.h"

@@ -10,11 +10,11 @@
 #include "webbrowser/WebBrowser.h"
 
 #include <QComboBox>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cctype>

@@ -8,11 +8,11 @@
 #include "cdburner/BurnConversions.h"
 #include "cdburner/frmCDBurner.h"
 #include "common/Fixtures.h"
+#include "player/dialogs/frmMessage.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "player/dialogs/frmMessage.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QApplication>

@@ -23,12 +23,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QFontMetrics>
 #include <QTimer>
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 #include "filepick/frmSelectFilesNew.h"
-#include "player/skin/SkinImage.h"
 #include "player/playlist/TempoAnalysis.h"
+#include "player/skin/SkinImage.h"
 #include "tags/TagValues.h"
 #include "tags/TempoCache.h"
 

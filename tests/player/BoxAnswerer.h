@@ -2,9 +2,9 @@
 // Answers the player's skinned message boxes as they open, for tests of code that shows them modally, and
 // closes the tool tips that a first run shows.
 
-#include "player/skin/SkinImage.h"
 #include "player/dialogs/frmMessage.h"
 #include "player/dialogs/frmToolTips.h"
+#include "player/skin/SkinImage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "BoxAnswerer.h"
 #include "common/Fixtures.h"
-#include "player/state/PlayerSettingsFiles.h"
-#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "BoxAnswerer.h"
 #include "common/Fixtures.h"
 #include "platform/engine/EngineTestSupport.h"
-#include "player/clips/ClipButtons.h"
-#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
+#include "player/clips/ClipButtons.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmAutoCLip.h"
 
 #include <QCheckBox>

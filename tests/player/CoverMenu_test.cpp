@@ -4,8 +4,8 @@
 #include "SongViewTestSupport.h"
 
 #include "app/AppFolder.h"
-#include "player/skin/SkinImage.h"
 #include "player/panels/SongPanel.h"
+#include "player/skin/SkinImage.h"
 #include "tags/PlayerTags.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // alert, knob blink, deck button frames, lyrics jump) and the now-playing cover with its reflection.
 #include "DeckTestSupport.h"
 
-#include "pictureviewer/PictureViewer.h"
-#include "player/window/DeckParts.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "pictureviewer/PictureViewer.h"
+#include "player/skin/SkinImage.h"
+#include "player/window/DeckParts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

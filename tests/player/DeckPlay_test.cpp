@@ -4,9 +4,9 @@
 #include "ModalDriver.h"
 
 #include "app/Wait.h"
-#include "player/window/DeckParts.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/window/DeckParts.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "DeckTestSupport.h"
 
 #include "app/AppFolder.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "player/skin/SkinImage.h"
 
 #include <QCursor>
 #include <QTimer>

@@ -2,10 +2,10 @@
 // applied when a deck starts, and SpeedPitch.dat under a decimal-comma locale.
 #include "DeckTestSupport.h"
 
-#include "app/Wait.h"
-#include "player/state/PlayerSettingsFiles.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "app/Wait.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerSettingsFiles.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,10 +3,10 @@
 #include "BoxAnswerer.h"
 #include "app/SettingsFile.h"
 #include "common/Fixtures.h"
-#include "player/state/PlayerSettingsFiles.h"
-#include "player/state/PlayerState.h"
 #include "player/PlayerTestSupport.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
 
 #include <QAction>
 #include <QLabel>

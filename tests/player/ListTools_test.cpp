@@ -3,9 +3,9 @@
 #include "BoxAnswerer.h"
 #include "SongViewTestSupport.h"
 
+#include "player/panels/SongPanel.h"
 #include "player/playlist/Favourites.h"
 #include "player/skin/SkinImage.h"
-#include "player/panels/SongPanel.h"
 #include "player/tools/ToolHooks.h"
 #include "tags/PlayerTags.h"
 

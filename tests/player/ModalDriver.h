@@ -3,8 +3,8 @@
 // queued action; without one, a message box is answered OK and any other dialog is accepted. The windows
 // seen are recorded by design name, message boxes as "frmMessage:<caption>".
 
-#include "player/skin/SkinImage.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/skin/SkinImage.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,10 +9,10 @@
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/PlayerTestSupport.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListView.h"
 #include "player/state/PlayerState.h"
-#include "player/PlayerTestSupport.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QFileInfo>

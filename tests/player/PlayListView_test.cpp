@@ -3,12 +3,12 @@
 // two-click move, double click to a deck).
 #include "SongViewTestSupport.h"
 
+#include "player/panels/SongPanel.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/playlist/PlayListView.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
 #include "tags/TempoCache.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "ModalDriver.h"
 
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
 #include "player/dialogs/frmAddSong.h"
 #include "player/dialogs/frmAlarm.h"
 #include "player/dialogs/frmAlert.h"
 #include "player/dialogs/frmBPM.h"
-#include "player/window/frmPlayerSetup.h"
 #include "player/dialogs/frmToolTips.h"
 #include "player/dialogs/frmUpdate.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/window/frmPlayerSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // by panel, the two list styles, and the now-playing panel and line.
 #include "SongViewTestSupport.h"
 
+#include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
 #include "tags/PlayerTags.h"
 
 #include <QCoreApplication>

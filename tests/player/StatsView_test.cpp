@@ -3,11 +3,11 @@
 #include "BoxAnswerer.h"
 #include "SongViewTestSupport.h"
 
-#include "player/playlist/PlayStats.h"
-#include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
-#include "player/playlist/StatsPictures.h"
 #include "app/Twips.h"
+#include "player/panels/SongPanel.h"
+#include "player/playlist/PlayStats.h"
+#include "player/playlist/StatsPictures.h"
+#include "player/skin/SkinPanel.h"
 
 #include <QLabel>
 #include <QScrollBar>

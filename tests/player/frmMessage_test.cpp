@@ -1,8 +1,8 @@
 #include "player/dialogs/frmMessage.h"
 
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QApplication>
 #include <QLabel>

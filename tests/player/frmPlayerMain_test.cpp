@@ -3,17 +3,17 @@
 #include "BoxAnswerer.h"
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
+#include "app/Twips.h"
 #include "app/Wait.h"
 #include "common/Fixtures.h"
 #include "engine/Amp3dj.h"
+#include "player/PlayerTestSupport.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
-#include "app/Twips.h"
-#include "player/dialogs/frmMessage.h"
-#include "player/PlayerTestSupport.h"
+#include "player/state/PlayerState.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The splitter's saves and sound changes through its real recorder: three splits as MP3, WAV and WMA
 // checked by ffprobe, mutagen, python's wave and sox; the refusals before any file; a failing file that
 // stops the run; the complete file; joining; inserting silence.
-#include "common/Fixtures.h"
 #include "common/FilesListed.h"
+#include "common/Fixtures.h"
 #include "commondialog/CommonDialog.h"
 #include "media/Mp3Stream.h"
 #include "player/state/PlayerState.h"

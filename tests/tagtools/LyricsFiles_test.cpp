@@ -1,8 +1,8 @@
 // The lyrics editor's reading and writing on real files: the block appended to M4A and MP4 files (checked
 // byte for byte against python's struct, and by ffprobe), WMA lyrics through the ASF header (made and
 // read back by mutagen), MP3 lyrics in the ID3v2 tag.
-#include "LyricsFiles.h"
 #include "../player/BoxAnswerer.h"
+#include "LyricsFiles.h"
 
 #include "player/state/PlayerState.h"
 #include "tagtools/frmLyrics.h"

@@ -1,14 +1,14 @@
 // The batch tag editor on real MP3 and WMA files made by ffmpeg and tagged by mutagen: reading the
 // current tag, Update File, Update Title, pictures, Update All through its dialogs, the queue, the genres.
-#include "TagFiles.h"
 #include "../player/ModalDriver.h"
+#include "TagFiles.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "common/FilesListed.h"
+#include "commondialog/CommonDialog.h"
 #include "filepick/FileList.h"
 #include "filepick/FolderList.h"
-#include "commondialog/CommonDialog.h"
 #include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
 #include "tagtools/TagToolsState.h"

@@ -1,14 +1,14 @@
 // The lyrics editor window: how a file comes in (passed or chosen), when Done asks "Update file?", the
 // flags across files, what the window leaves behind, the favourites file and the text size.
-#include "LyricsFiles.h"
 #include "../player/ModalDriver.h"
+#include "LyricsFiles.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "player/state/PlayerState.h"
-#include "tagtools/frmID3.h"
 #include "tagtools/ScreenCapture.h"
+#include "tagtools/frmID3.h"
 #include "tagtools/frmLyrics.h"
 
 #include <QComboBox>

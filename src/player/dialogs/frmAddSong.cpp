@@ -1,8 +1,8 @@
 #include "player/dialogs/frmAddSong.h"
 
+#include "app/Twips.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
-#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "player/dialogs/frmAlarm.h"
 
 #include "app/RuntimeText.h"
-#include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "player/skin/PlayerControls.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QComboBox>
 #include <QLabel>

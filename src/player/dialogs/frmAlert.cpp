@@ -1,7 +1,7 @@
 #include "player/dialogs/frmAlert.h"
 
-#include "player/skin/SkinPainter.h"
 #include "app/Twips.h"
+#include "player/skin/SkinPainter.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,9 +1,9 @@
 #include "player/dialogs/frmBPM.h"
 
-#include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "player/skin/PlayerControls.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QKeyEvent>
 #include <QLabel>

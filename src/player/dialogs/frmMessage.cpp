@@ -1,9 +1,9 @@
 #include "player/dialogs/frmMessage.h"
 
-#include "player/state/PlayerState.h"
+#include "app/Twips.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "player/dialogs/frmToolTips.h"
 
+#include "app/Twips.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "player/dialogs/frmUpdate.h"
 
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "player/panels/SongPanel.h"
 
+#include "app/Twips.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "player/skin/PlayerControls.h"
 
+#include "app/Twips.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,9 +1,9 @@
 #include "player/skin/PlayerDialog.h"
 
+#include "app/Twips.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
-#include "app/Twips.h"
 
 #include <QCloseEvent>
 #include <QPainter>

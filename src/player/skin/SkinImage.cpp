@@ -1,7 +1,7 @@
 #include "player/skin/SkinImage.h"
 
-#include "player/skin/SkinPainter.h"
 #include "app/Twips.h"
+#include "player/skin/SkinPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "player/window/WindowTagHost.h"
 
 #include "player/panels/LyricsText.h"
-#include "player/state/PlayerState.h"
+#include "player/panels/SongPanel.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
-#include "player/panels/SongPanel.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 #include "tagattr/ID3VX.h"
 

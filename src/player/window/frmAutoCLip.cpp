@@ -3,8 +3,8 @@
 #include "app/AppFolder.h"
 #include "player/clips/ClipButtons.h"
 #include "player/skin/PlayerDialog.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QCheckBox>

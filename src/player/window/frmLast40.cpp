@@ -1,14 +1,14 @@
 #include "player/window/frmLast40.h"
 
 #include "app/RuntimeText.h"
+#include "app/Twips.h"
 #include "filepick/PickerState.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/Favourites.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/PlayerDialog.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QGroupBox>

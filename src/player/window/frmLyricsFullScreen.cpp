@@ -1,10 +1,10 @@
 #include "player/window/frmLyricsFullScreen.h"
 
+#include "app/Twips.h"
 #include "player/panels/LyricsText.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QEvent>

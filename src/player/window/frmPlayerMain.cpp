@@ -1,13 +1,13 @@
 #include "player/window/frmPlayerMain.h"
 
-#include "engine/Amp3dj.h"
-#include "player/deck/EngineCalls.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
-#include "player/skin/SkinPanel.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
+#include "engine/Amp3dj.h"
+#include "player/deck/EngineCalls.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/skin/SkinImage.h"
+#include "player/skin/SkinPanel.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QAction>

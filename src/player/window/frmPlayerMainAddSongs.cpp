@@ -10,9 +10,9 @@
 #include "filepick/frmSelectFilesNew.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinPanel.h"
 #include "player/playlist/TempoAnalysis.h"
+#include "player/skin/SkinPanel.h"
+#include "player/state/PlayerState.h"
 #include "tags/PlayerTags.h"
 #include "tags/TagValues.h"
 

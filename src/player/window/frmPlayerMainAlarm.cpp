@@ -2,10 +2,10 @@
 // button blinks, and at the alarm minute deck A starts and the alarm message shows.
 #include "player/window/frmPlayerMain.h"
 
-#include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "player/dialogs/frmAlarm.h"
+#include "player/playlist/PlayListView.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QLabel>
 #include <QTimer>

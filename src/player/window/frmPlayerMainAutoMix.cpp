@@ -5,16 +5,16 @@
 // now-playing panel.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/window/DeckParts.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/playlist/PlayListView.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QFileInfo>
 #include <QLabel>

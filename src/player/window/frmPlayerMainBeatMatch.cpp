@@ -4,9 +4,9 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "engine/Amp3dj.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/state/PlayerState.h"
 
 #include <QTimer>
 

@@ -2,11 +2,11 @@
 // design place in twips within the design client area of 14850 x 9585.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "pictureviewer/PictureViewer.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // and the clip list) and of the manual-beat panel that lies over it, in twips.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // (deck A on the left, the mixer in the middle, deck B mirrored on the right).
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
 
 #include <QLabel>
 

@@ -4,11 +4,11 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "commondialog/CommonDialog.h"
+#include "player/playlist/TempoAnalysis.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/playlist/TempoAnalysis.h"
+#include "player/state/PlayerState.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,12 +7,12 @@
 #include "app/AppFolder.h"
 #include "app/CdText.h"
 #include "app/SharedState.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
 #include "player/tools/ToolHooks.h"
-#include "app/Twips.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "savefile/SaveFile.h"
 

@@ -4,12 +4,12 @@
 
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
+#include "player/panels/SongPanel.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "player/panels/SongPanel.h"
+#include "player/state/PlayerState.h"
 #include "tags/PlayerTags.h"
 #include "tags/TagValues.h"
 

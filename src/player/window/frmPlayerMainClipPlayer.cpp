@@ -4,12 +4,12 @@
 
 #include "app/AppFolder.h"
 #include "app/RuntimeText.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/clips/ClipButtons.h"
 #include "player/deck/EngineCalls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmAutoCLip.h"
 
 #include <QFileInfo>

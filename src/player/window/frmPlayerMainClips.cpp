@@ -8,10 +8,10 @@
 #include "player/clips/ClipButtons.h"
 #include "player/deck/EngineCalls.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerSettingsFiles.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
 
 #include <QComboBox>
 #include <QDir>

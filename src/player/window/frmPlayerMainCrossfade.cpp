@@ -6,14 +6,14 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "app/AppFolder.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/deck/CueOffsetTable.h"
-#include "player/window/DeckParts.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QLabel>
 #include <QTimer>

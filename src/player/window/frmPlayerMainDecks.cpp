@@ -3,15 +3,15 @@
 // file also builds the decks' few controls of their own and connects every deck handler.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/window/DeckParts.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QEvent>
 #include <QLabel>

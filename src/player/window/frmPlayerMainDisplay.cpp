@@ -4,14 +4,14 @@
 // lyrics to their end past half way.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/window/DeckParts.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QLabel>
 #include <QTextCursor>

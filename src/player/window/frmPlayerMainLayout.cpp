@@ -3,11 +3,11 @@
 // as fit. All arithmetic is in twips, on the design sizes, so that rounding to pixels never accumulates.
 #include "player/window/frmPlayerMain.h"
 
-#include "player/state/PlayerState.h"
+#include "app/Twips.h"
+#include "player/panels/SongPanel.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 
 #include "player/playlist/PlayListView.h"
 #include <QComboBox>

@@ -4,9 +4,9 @@
 
 #include "player/panels/LyricsText.h"
 #include "player/playlist/PlayListModel.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmLyricsFullScreen.h"
 #include "tags/PlayerTags.h"
 

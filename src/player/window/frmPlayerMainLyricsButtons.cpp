@@ -3,8 +3,8 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "player/panels/LyricsText.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 #include "player/window/frmLyricsFullScreen.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // with the view on, of the song that comes next.
 #include "player/window/frmPlayerMain.h"
 
+#include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListModel.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
+#include "player/state/PlayerState.h"
 #include "tags/PlayerTags.h"
 #include "tags/TagValues.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/RuntimeText.h"
 #include "engine/Amp3dj.h"
-#include "player/window/DeckParts.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -5,12 +5,12 @@
 
 #include "app/AppFolder.h"
 #include "app/RuntimeText.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
-#include "player/window/DeckParts.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -3,17 +3,17 @@
 // tools and has the statistics, cover and favourites concerns build theirs.
 #include "player/window/frmPlayerMain.h"
 
-#include "player/skin/EventHook.h"
+#include "app/Twips.h"
+#include "player/panels/SongPanel.h"
 #include "player/playlist/ListSearch.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/playlist/PlayListView.h"
+#include "player/skin/EventHook.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
+#include "player/state/PlayerState.h"
 #include "player/tools/ToolHooks.h"
-#include "app/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "app/Settings.h"
 
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 #include "tags/TempoCache.h"
 
 #include <QLabel>

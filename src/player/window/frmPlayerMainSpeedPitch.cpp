@@ -5,11 +5,11 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "app/RuntimeText.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/skin/SkinImage.h"
 #include "player/state/PlayerSettingsFiles.h"
 #include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
-#include "app/Twips.h"
 
 #include <QCursor>
 #include <QFile>

@@ -5,13 +5,13 @@
 #include "app/AppFolder.h"
 #include "app/Settings.h"
 #include "app/SharedState.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "filepick/PickerState.h"
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/PlayListView.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 #include "recorder/ActiveSoundRecorder.h"
 
 #include <QComboBox>

@@ -3,15 +3,15 @@
 // statistics menu and StatsMP3W.dat.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/panels/SongPanel.h"
 #include "player/playlist/PlayStats.h"
+#include "player/playlist/StatsPictures.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "player/panels/SongPanel.h"
-#include "player/playlist/StatsPictures.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 
 #include <QAction>
 #include <QCursor>

@@ -3,8 +3,8 @@
 // shows it; the auto-mix chain, the crossfade and the beat detector read the values when they need them.
 #include "player/window/frmPlayerMain.h"
 
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
 
 #include <QLabel>
 

@@ -2,9 +2,9 @@
 // read and the update notice shows when the published version is newer than this one.
 #include "player/window/frmPlayerMain.h"
 
+#include "player/dialogs/frmUpdate.h"
 #include "player/state/PlayerState.h"
 #include "player/web/UpdateCheck.h"
-#include "player/dialogs/frmUpdate.h"
 
 #include <QTimer>
 

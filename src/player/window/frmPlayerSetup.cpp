@@ -1,12 +1,12 @@
 #include "player/window/frmPlayerSetup.h"
 
 #include "app/RuntimeText.h"
-#include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
-#include "player/tools/ToolHooks.h"
 #include "app/Twips.h"
 #include "player/dialogs/frmMessage.h"
+#include "player/skin/PlayerControls.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/tools/ToolHooks.h"
 #include "player/window/frmPlayerMain.h"
 
 #include <QButtonGroup>

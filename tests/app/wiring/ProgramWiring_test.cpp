@@ -1,36 +1,36 @@
 // The program's wiring, run as main() runs it: every hook that exists once the player window stands is
 // installed, and the pickers' messages reach the user in standard boxes.
 #include "app/Hook.h"
-#include "wiring/ProgramWiring.h"
 #include "app/Settings.h"
 #include "converter/ConverterHooks.h"
 #include "converter/frmDialog.h"
-#include "filepick/SkinButton.h"
 #include "filepick/PickerHooks.h"
+#include "filepick/SkinButton.h"
 #include "imageeditor/frmImageEditor.h"
 #include "pictureviewer/PictureViewer.h"
-#include "player/state/PlayerState.h"
+#include "player/dialogs/frmMessage.h"
+#include "player/panels/SongPanel.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/tools/ToolHooks.h"
 #include "player/web/WebPages.h"
 #include "player/window/frmPlayerMain.h"
-#include "player/panels/SongPanel.h"
-#include "player/tools/ToolHooks.h"
-#include "player/dialogs/frmMessage.h"
 #include "ripper/Quillon.h"
 #include "tagtools/FRMbROWSER.h"
 #include "tagtools/frmFavourites.h"
+#include "wiring/ProgramWiring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QToolButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
