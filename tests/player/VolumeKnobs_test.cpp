@@ -2,8 +2,8 @@
 // engine's volume reports, on the real engine.
 #include "DeckTestSupport.h"
 
-#include "player/state/PlayerSettingsFiles.h"
 #include "player/skin/SkinImage.h"
+#include "player/state/PlayerSettingsFiles.h"
 
 #include <QCursor>
 #include <QTest>
@@ -92,8 +92,8 @@ TEST_F(VolumeKnobs, FadeInRisesToTheAutoFadeLevelInFadeButtonTimeOver20Steps)
     EXPECT_EQ(knob(1)->Picture(), 66);
     EXPECT_EQ(window->BtnOffsetPlay2->Picture(), 87);
     EXPECT_FALSE(window->btnFadeNext->isHidden());
-    EXPECT_EQ(window->DeckBRampSpan, 0);
-    EXPECT_EQ(window->FadeInLevel[1], 0);
+    EXPECT_EQ(window->Ramps[1].span(), 0);
+    EXPECT_EQ(window->Ramps[1].inLevel(), 0);
 }
 
 TEST_F(VolumeKnobs, FadeOutLowersThePlayingDeckToZeroAndStopsIt)

@@ -2,6 +2,8 @@
 // The player window's form variables: the start-up flags and the state of the decks, the volume ramps and
 // the crossfade that the window's handlers share. GUI thread only.
 
+#include "player/deck/VolumeRamp.h"
+
 #include <QImage>
 #include <QString>
 
@@ -55,15 +57,12 @@ struct PlayerFormState {
     int SpectrumSwapped = 0; // 1 while the alternative displays show
 
     // Volume knobs and ramps, cue offsets and offset play, crossfade.
-    float DeckARampSpan = 0; // level span of deck A's running ramp; 0 = set by its first tick
-    float DeckBRampSpan = 0;
-    std::array<float, 2> FadeInLevel{};  // running level of each deck's fade-in ramp
-    std::array<float, 2> FadeOutLevel{}; // and of its fade-out ramp
-    double IncomingBPM = 0;              // tempo of the song the next crossfade brings in
-    int IncomingListIndex = 0;           // engine list index of the song loaded for the crossfade
-    int FadeWaitsForCD = 0;              // -1: the crossfade waits for the incoming CD track to load
-    int FadeButtonMouse = 0;             // mouse button of the last accepted crossfade press (2 right)
-    int FadeJustEnded = 0;               // -1 from FadeFinished until the next song-finished event
+    std::array<VolumeRamp, 2> Ramps{}; // each deck's fade-in and fade-out ramps of offset play
+    double IncomingBPM = 0;            // tempo of the song the next crossfade brings in
+    int IncomingListIndex = 0;         // engine list index of the song loaded for the crossfade
+    int FadeWaitsForCD = 0;            // -1: the crossfade waits for the incoming CD track to load
+    int FadeButtonMouse = 0;           // mouse button of the last accepted crossfade press (2 right)
+    int FadeJustEnded = 0;             // -1 from FadeFinished until the next song-finished event
 };
 
 } // namespace player

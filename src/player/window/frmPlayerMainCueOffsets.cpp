@@ -5,13 +5,13 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "app/RuntimeText.h"
+#include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/deck/CueOffsetTable.h"
-#include "player/window/DeckParts.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -132,7 +132,7 @@ void OffsetStart(frmPlayerMain& w, const DeckParts& d)
     const int offset = CueOffsetOf(d.caption->text());
     engine.SetVolume(d.player, 0);
     engine.Seek(d.player, offset > 0 ? offset : FadeButtonStartOffset);
-    (d.player == 0 ? w.DeckARampSpan : w.DeckBRampSpan) = 0;
+    w.Ramps[d.player].restart();
     w.btnFadeNext->hide();
     engine.Play(d.player);
     // With the manual beat panel out and a deck playing, the user brings the deck in by hand.
@@ -156,7 +156,7 @@ void OffsetRelease(frmPlayerMain& w, int deck)
         return;
     if (status == Amp3dj::StatusPlaying) {
         // Fade stop: the ramp lowers the deck to 0 and then stops it.
-        (deck == 0 ? w.DeckARampSpan : w.DeckBRampSpan) = 0;
+        w.Ramps[deck].restart();
         d.offsetPlay->setPicture(OffsetPlayFadingOut);
         w.btnFadeNext->hide();
         d.fadeOut->start();

@@ -4,11 +4,12 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "app/RuntimeText.h"
-#include "engine/Amp3dj.h"
-#include "player/window/DeckParts.h"
-#include "player/state/PlayerState.h"
-#include "player/skin/SkinImage.h"
 #include "app/Twips.h"
+#include "engine/Amp3dj.h"
+#include "player/deck/VolumeRamp.h"
+#include "player/skin/SkinImage.h"
+#include "player/state/PlayerState.h"
+#include "player/window/DeckParts.h"
 
 #include <QCursor>
 #include <QTimer>
@@ -27,18 +28,6 @@ constexpr double MarkOffset = 105; // twips from a volume's knob position to its
 bool RampRuns(const DeckParts& d)
 {
     return d.fadeIn->isActive() || d.fadeOut->isActive();
-}
-
-float& RampSpan(frmPlayerMain& w, int deck)
-{
-    return deck == 1 ? w.DeckBRampSpan : w.DeckARampSpan;
-}
-
-// A ramp moves by span / steps each 50 ms tick; FadeButtonTime / 20 steps, and at least one, so that a
-// time below one tick ends the ramp at once.
-double RampSteps()
-{
-    return std::max(FadeButtonTime / 20.0, 1.0);
 }
 
 int DeckVolume(Amp3dj& engine, int deck)
@@ -96,26 +85,21 @@ void frmPlayerMain::tmrFadeIn_Timer(int Index)
     if (Index != 0 && Index != 1)
         return;
     const DeckParts d = PartsOf(*this, Index);
-    float& span = RampSpan(*this, Index);
-    float& level = FadeInLevel[Index];
-    if (span == 0) {
-        span = static_cast<float>(AutoFadeVolume);
+    VolumeRamp& ramp = Ramps[Index];
+    if (ramp.starting())
         d.volumeKnob->setPicture(KnobPressed);
-        level = 0;
-    }
-    level = static_cast<float>(std::min(level + span / RampSteps(), static_cast<double>(span)));
+    const float level = ramp.stepIn(static_cast<float>(AutoFadeVolume), VolumeRamp::StepsFor(FadeButtonTime));
     const int whole = static_cast<int>(level);
     Amp3dj1->SetVolume(Index, whole);
     app::SetLeftTwips(d.volumeKnob, app::Tw(whole));
-    if (level > 0 && level < span)
+    if (!ramp.inEnded())
         return;
     d.fadeIn->stop();
     btnFadeNext->show();
     d.volumeKnob->setPicture(KnobReleased);
     d.offsetPlay->setPicture(OffsetPlayRampEnded);
     app::SetLeftTwips(d.volumeKnob, app::Tw(AutoFadeVolume));
-    level = 0;
-    span = 0;
+    ramp.finish();
 }
 
 void frmPlayerMain::tmrFadeOut_Timer(int Index)
@@ -123,24 +107,20 @@ void frmPlayerMain::tmrFadeOut_Timer(int Index)
     if (Index != 0 && Index != 1)
         return;
     const DeckParts d = PartsOf(*this, Index);
-    float& span = RampSpan(*this, Index);
-    float& level = FadeOutLevel[Index];
-    if (span == 0) {
-        span = static_cast<float>(Amp3dj1->GetVolume(Index));
+    VolumeRamp& ramp = Ramps[Index];
+    if (ramp.starting())
         d.volumeKnob->setPicture(KnobPressed);
-        level = span;
-    }
-    level = static_cast<float>(std::max(level - span / RampSteps(), 0.0));
+    const float level =
+        ramp.stepOut(static_cast<float>(Amp3dj1->GetVolume(Index)), VolumeRamp::StepsFor(FadeButtonTime));
     const int whole = static_cast<int>(level);
     Amp3dj1->SetVolume(Index, whole);
     d.volume = static_cast<int>(app::RoundHalfEven(level));
     app::SetLeftTwips(d.volumeKnob, app::Tw(whole));
-    if (level > 0)
+    if (!ramp.outEnded())
         return;
     d.fadeOut->stop();
     btnFadeNext->show();
-    level = 0;
-    span = 0;
+    ramp.finish();
     d.volume = 0;
     // The deck still plays, so its play button's release stops it.
     if (Index == 0)
