@@ -1,13 +1,15 @@
-// The equalizer of decks A and B: the preset tables, the 18 band knobs, the on/off switch, the preset menu
-// and the boost stepper. Every change sends the whole equalizer of both decks to the engine.
+// The equalizer's controls: the 18 band knobs, the on/off switch, the preset menu and the boost stepper
+// (Equalizer.h holds the presets and levels). Every change sends the whole equalizer of both decks to the
+// engine.
 #include "player/window/frmPlayerMain.h"
 
+#include "app/Twips.h"
 #include "player/deck/EngineCalls.h"
+#include "player/eq/Equalizer.h"
 #include "player/skin/PlayerControls.h"
-#include "player/state/PlayerState.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
-#include "app/Twips.h"
+#include "player/state/PlayerState.h"
 
 #include <QAction>
 #include <QCursor>
@@ -20,41 +22,10 @@ namespace player {
 
 namespace {
 
-// A knob's top in pixels inside PanelEQBack runs from 0 (gain +15) to 60 (gain -15); 30 is gain 0.
-constexpr int KnobCentre = 30;
-constexpr int KnobTravel = 60;
-constexpr int MaxGain = 15; // the engine's gain range, in steps
-constexpr int MaxBoost = 8;
-
 constexpr int PictureKnobOff = 31;
 constexpr int PictureKnobOn = 32;
 constexpr int PictureSwitchOn = 73;
 constexpr int PictureSwitchOff = 74;
-
-// The presets: name, then the gain steps of bands 80 Hz to 14 kHz.
-struct Preset {
-    const char* name;
-    int gains[EQBandCount];
-};
-const Preset Presets[EQPresetCount] = {
-    {"Rock", {1, 1, 2, 2, 2, 3, 1, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
-    {"Rap", {0, 1, 2, 2, 2, 2, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 5, 6}},
-    {"Grunge", {0, 0, 0, 0, -1, -2, -1, 0, 0, 0, 1, 2, 3, 4, 1, 0, -2, -3}},
-    {"Metal", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 1, 0, 2, 3, 1, 1}},
-    {"Dance", {4, 4, 5, 5, 3, 1, 0, -1, -1, -1, 0, 0, 0, 0, 2, 4, 4, 4}},
-    {"Techno", {1, 2, 3, 4, 2, -1, -1, -1, 1, -2, -1, 0, 0, 0, 3, 5, 5, 5}},
-    {"Country", {0, 0, 0, 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 0, 1, 3, 3, 3}},
-    {"Jazz", {0, 0, 0, 0, 2, 3, 3, 3, 3, 2, 1, 0, 1, 2, 3, 4, 4, 4}},
-    {"Acoustic", {1, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
-    {"Folk", {0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 0, 0, 0, 0, 1, 2, 1, 0}},
-    {"New Age", {3, 3, 3, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
-    {"Classical", {6, 6, 6, 6, 4, 3, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2}},
-    {"Blues", {0, 0, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3}},
-    {"Oldies", {0, 1, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1, -2, -3, -5}},
-    {"Reggae", {0, 0, 0, 0, -1, -3, -1, 0, 1, 2, 3, 4, 2, 0, 1, 2, 3, 4}},
-    {"Swing", {0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 2, 0, 1, 2, 3, 4, 4, 4}},
-    {"Custom", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-};
 
 // The items of mnuEQ in their order, with the preset each chooses.
 constexpr int CopyToCustom = -1;
@@ -85,21 +56,6 @@ const MenuItem MenuItems[] = {
     {"mnuSwing", "Swing", 15},
     {"mnuCancel", "Cancel", CancelItem},
 };
-
-bool validPreset(int preset)
-{
-    return preset >= 0 && preset < EQPresetCount;
-}
-
-int& presetGain(int preset, int band)
-{
-    return EQPresets[band * EQPresetCount + preset];
-}
-
-bool validBand(int band)
-{
-    return band >= 0 && band < EQBandCount;
-}
 
 } // namespace
 
@@ -139,45 +95,32 @@ void frmPlayerMain::setupEqualizer()
 
 void frmPlayerMain::InitEQ()
 {
-    for (int preset = 0; preset < EQPresetCount; ++preset) {
-        EQPresetNames[preset] = QLatin1String(Presets[preset].name);
-        for (int band = 0; band < EQBandCount; ++band)
-            presetGain(preset, band) = Presets[preset].gains[band];
-    }
+    InitEQPresets();
 }
 
 void frmPlayerMain::LoadPreset(int PresetNumber)
 {
     // A damaged settings file may name a preset that does not exist: the knobs stay as they are.
-    if (!validPreset(PresetNumber))
+    if (!IsEQPreset(PresetNumber))
         return;
-    for (int band = 0; band < EQBandCount; ++band)
-        EQSliderLevels[band] = -presetGain(PresetNumber, band);
+    LoadEQPresetLevels(PresetNumber);
     SetSliders();
 }
 
 void frmPlayerMain::SetSliders()
 {
-    for (int band = 0; band < EQBandCount; ++band) {
-        // A Custom gain from an edited file may lie beyond the panel: the knob stops at its edge.
-        const int top = std::clamp(KnobCentre + 2 * EQSliderLevels[band], 0, KnobTravel);
-        app::SetTopTwips(EQSlider[band], top * app::TwipsPerPixel);
-    }
+    for (int band = 0; band < EQBandCount; ++band)
+        app::SetTopTwips(EQSlider[band], EQKnobTop(band) * app::TwipsPerPixel);
 }
 
 void frmPlayerMain::SetEQS(int Player)
 {
-    const int enabled = EQOn == 1 ? 1 : 0;
-    const int boost = std::clamp(EQBoost, 0, MaxBoost);
-    for (int band = 0; band < EQBandCount; ++band)
-        EQClipEngine->SetEqualizerBand(Player, band, EQFrequencies[band], boost, enabled);
-    for (int band = 0; band < EQBandCount; ++band)
-        EQClipEngine->SetEqualizerBandGain(Player, band, std::clamp(-EQSliderLevels[band], -MaxGain, MaxGain));
+    SendEQ(*EQClipEngine, Player);
 }
 
 void frmPlayerMain::SetEQ()
 {
-    if (validPreset(EQPresetIndex))
+    if (IsEQPreset(EQPresetIndex))
         lblCurrentEQ->setText(EQPresetNames[EQPresetIndex]);
     SetEQS(0);
     SetEQS(1);
@@ -210,25 +153,23 @@ void frmPlayerMain::btnEQSelect_Click()
 
 void frmPlayerMain::btnBoostInc_Click()
 {
-    if (EQBoost >= MaxBoost)
+    if (!StepEQBoost(+1))
         return;
-    ++EQBoost;
     lblBoost->setText(QString::number(EQBoost - 4));
     SetEQ();
 }
 
 void frmPlayerMain::btnBoostDec_Click()
 {
-    if (EQBoost <= 0)
+    if (!StepEQBoost(-1))
         return;
-    --EQBoost;
     lblBoost->setText(QString::number(EQBoost - 4));
     SetEQ();
 }
 
 void frmPlayerMain::mnuEQPreset_Click(int preset)
 {
-    if (!validPreset(preset))
+    if (!IsEQPreset(preset))
         return;
     EQPresetIndex = preset;
     lblCurrentEQ->setText(EQPresetNames[preset]);
@@ -238,10 +179,7 @@ void frmPlayerMain::mnuEQPreset_Click(int preset)
 void frmPlayerMain::mnuCopyToCustom_Click()
 {
     // The copy comes from the preset last chosen, not from the knobs.
-    if (validPreset(EQAppliedPreset)) {
-        for (int band = 0; band < EQBandCount; ++band)
-            presetGain(EQCustomPreset, band) = presetGain(EQAppliedPreset, band);
-    }
+    CopyEQPresetToCustom(EQAppliedPreset);
     EQPresetIndex = EQCustomPreset;
     lblCurrentEQ->setText(EQPresetNames[EQCustomPreset]);
     ApplyEQPreset();
@@ -249,7 +187,7 @@ void frmPlayerMain::mnuCopyToCustom_Click()
 
 void frmPlayerMain::EQSlider_MouseDown(int Index, int, int, int, int Y)
 {
-    if (!validBand(Index))
+    if (!IsEQBand(Index))
         return;
     SkinImage* knob = EQSlider[Index];
     const int cursorY = knob->mapToGlobal(QPoint(0, app::Px(Y))).y();
@@ -262,18 +200,15 @@ void frmPlayerMain::EQSlider_MouseDown(int Index, int, int, int, int Y)
 
 void frmPlayerMain::EQSlider_MouseMove(int Index, int, int, int, int Y)
 {
-    if (KnobDragging != -1 || !validBand(Index))
+    if (KnobDragging != -1 || !IsEQBand(Index))
         return;
     SkinImage* knob = EQSlider[Index];
     const int cursorY = knob->mapToGlobal(QPoint(0, app::Px(Y))).y();
-    const int top = std::clamp(cursorY - KnobGrabOffset, 0, KnobTravel);
+    const int top = std::clamp(cursorY - KnobGrabOffset, 0, EQKnobTravel);
     app::SetTopTwips(knob, top * app::TwipsPerPixel);
-    // Integer division truncates toward zero: 29, 30 and 31 all give level 0.
-    EQSliderLevels[Index] = (top - KnobCentre) / 2;
+    DragEQBand(Index, top);
     SetEQ();
     lblEQCVal->setText(QString::number(-EQSliderLevels[Index]));
-    // Every drag goes into Custom, whichever preset is chosen.
-    presetGain(EQCustomPreset, Index) = -EQSliderLevels[Index];
 }
 
 void frmPlayerMain::EQSlider_MouseUp(int Index, int, int, int, int)
@@ -281,7 +216,7 @@ void frmPlayerMain::EQSlider_MouseUp(int Index, int, int, int, int)
     KnobDragging = 0;
     m_draggedEQKnob = -1;
     lblEQCVal->clear();
-    if (EQOn == 0 && validBand(Index))
+    if (EQOn == 0 && IsEQBand(Index))
         EQSlider[Index]->setPicture(PictureKnobOff);
 }
 
