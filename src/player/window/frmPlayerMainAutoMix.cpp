@@ -8,6 +8,7 @@
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
+#include "player/mix/AutoMixChain.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/playlist/PlayListView.h"
 #include "player/skin/PlayerControls.h"
@@ -70,16 +71,14 @@ frmPlayerMain::NextNaming frmPlayerMain::nameNextSong()
 {
     ListView1->selectRow(NowPlayingIndex);
     NextNaming naming;
-    naming.stop = EarlyStop == 1 && AutoPlayCount + 1 == EarlyStopCount;
+    naming.stop = StopAfterReached(EarlyStop, AutoPlayCount, EarlyStopCount);
     const int selected = ListSelectedRow();
     // Without a selection this test cannot apply, and the idle deck keeps its list index below.
     if (selected > 0 && selected >= ListRowCount()) {
         naming.listEnd = true;
         return naming;
     }
-    ++AutoPlayCount;
-    if (AutoPlayCount > EarlyStopCount)
-        AutoPlayCount = 0;
+    AutoPlayCount = NextAutoPlayCount(AutoPlayCount, EarlyStopCount);
     AutoSelecting = -1;
 
     const DeckParts idle = PartsOf(*this, CurrentDeck == 1 ? 0 : 1);
@@ -195,19 +194,19 @@ void frmPlayerMain::Amp3dj1_PositionTriggerReached(int player, int id)
 {
     if (player == ClipPlayer)
         return;
-    const int selected = ListSelectedRow();
-    if (selected == 0 || selected >= ListRowCount())
+    ChainState state;
+    state.selectedRow = ListSelectedRow();
+    state.rowCount = ListRowCount();
+    state.listEndReached = ListEndReached == -1;
+    state.autoPlay = AutoPlay == 1;
+    state.autoFade = AutoFade != 0;
+    state.beatMatchOn = BeatMatchOn == 1;
+    const FadePoint point = FadePointReached(player, id, state);
+    if (point == FadePoint::None)
         return;
-    if (ListEndReached == -1 || AutoFade == 0 || AutoPlay != 1)
-        return;
-    if (BeatMatchOn == 1) {
-        if ((player == 0 && id == 1) || (player == 1 && id == 2)) {
-            tmrOveride->start();
-            NextSong();
-        }
-    } else if ((player == 0 && id == 3) || (player == 1 && id == 4)) {
-        NextSong();
-    }
+    if (point == FadePoint::BeatMatched)
+        tmrOveride->start();
+    NextSong();
 }
 
 // ---- End and stop of a song ----
