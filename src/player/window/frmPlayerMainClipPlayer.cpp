@@ -3,10 +3,10 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "app/AppFolder.h"
-#include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/clips/ClipButtons.h"
+#include "player/clips/ClipKnobs.h"
 #include "player/deck/EngineCalls.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerState.h"
@@ -35,17 +35,6 @@ const char* const DefaultAutoClips[] = {
     "Cheer.mp3",   "Goal.mp3",    "HappyFeet.mp3", "Swoosh1.mp3", "HereWeGo.mp3",     "Swoosh2.mp3",
     "HeyDood.mp3", "JetPass.mp3", "Yeehaw.mp3",    "whoosh1.mp3", "YehLetsDance.mp3", "whoosh2.mp3",
 };
-
-// The clip player's engine volume for a clip volume knob position 0..60: 30 gives 50, 60 gives 100.
-double clipEngineVolume(int position)
-{
-    return position == 0 ? 0.0 : static_cast<double>(app::RoundHalfEven(position * 1.666));
-}
-
-int knobMaximum(frmPlayerMain::ClipKnob knob)
-{
-    return knob == frmPlayerMain::ClipKnobVolume ? 60 : 100;
-}
 
 } // namespace
 
@@ -125,7 +114,7 @@ void frmPlayerMain::SetVolumeClip()
         app::SetLeftTwips(btnVolume[deck], DuckedVolume * app::TwipsPerPixel);
         app::SetLeftTwips(btnVolumeClip, ClipVolume * app::TwipsPerPixel);
         EQClipEngine->SetVolume(deck, DuckedVolume);
-        EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(ClipVolume));
+        EQClipEngine->SetVolume(ClipPlayer, ClipEngineVolume(ClipVolume));
     }
 }
 
@@ -139,7 +128,7 @@ void frmPlayerMain::SetVolumeCurrent()
         app::SetLeftTwips(btnHideLyrics.value(15 + deck), AutoFadeVolume * app::TwipsPerPixel + 105);
         app::SetLeftTwips(btnVolumeClip, ClipVolume * app::TwipsPerPixel);
         EQClipEngine->SetVolume(deck, AutoFadeVolume);
-        EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(ClipVolume));
+        EQClipEngine->SetVolume(ClipPlayer, ClipEngineVolume(ClipVolume));
     }
 }
 
@@ -178,19 +167,18 @@ void frmPlayerMain::ClipKnob_MouseMove(ClipKnob knob, int, int, int X, int)
         return;
     SkinImage* image = clipKnob(knob);
     const int cursorX = image->mapToGlobal(QPoint(app::Px(X), 0)).x();
-    const int v = std::clamp(cursorX - KnobGrabOffset, 0, knobMaximum(knob));
+    const int v = std::clamp(cursorX - KnobGrabOffset, 0, ClipKnobMaximum(knob == ClipKnobVolume));
     app::SetLeftTwips(image, v * app::TwipsPerPixel);
     switch (knob) {
     case ClipKnobVolume:
-        EQClipEngine->SetVolume(ClipPlayer, clipEngineVolume(v));
+        EQClipEngine->SetVolume(ClipPlayer, ClipEngineVolume(v));
         ClipVolume = v;
         break;
     case ClipKnobSpeed:
-        EQClipEngine->SetTempo(ClipPlayer, static_cast<float>(v - 50) * 0.4f);
+        EQClipEngine->SetTempo(ClipPlayer, ClipTempo(v));
         break;
     case ClipKnobPitch:
-        // The leftmost position is normal pitch, not -20.
-        EQClipEngine->SetPitch(ClipPlayer, v == 0 ? 0 : static_cast<int>(app::RoundHalfEven((v - 50) / 2.5)));
+        EQClipEngine->SetPitch(ClipPlayer, ClipPitch(v));
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/clips/ClipKnobs.h"
 #include "player/deck/VolumeRamp.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerState.h"
@@ -149,7 +150,7 @@ void frmPlayerMain::SetVolume()
     app::SetLeftTwips(btnVolumeClip, app::Tw(ClipVolume));
     Amp3dj1->SetVolume(0, AutoFadeVolume);
     Amp3dj1->SetVolume(1, AutoFadeVolume);
-    Amp3dj1->SetVolume(3, static_cast<double>(app::RoundHalfEven(ClipVolume * 1.666)));
+    Amp3dj1->SetVolume(3, ClipEngineVolume(ClipVolume));
 }
 
 void frmPlayerMain::SetLRVolume(int lr, double vol)
