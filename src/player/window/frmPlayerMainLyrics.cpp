@@ -3,6 +3,7 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "player/panels/LyricsText.h"
+#include "player/panels/NowPlayingText.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
@@ -54,13 +55,9 @@ void frmPlayerMain::UpdateBigLyrics()
     FormatWholeText(big->txtLyrics, BigLyricsFontSize, BigLyricsBold == 1);
 
     const int row = ListSelectedRow();
-    QString info = ListSubItem(row, PlayListModel::ColTitle);
-    for (int column : {PlayListModel::ColAlbum, PlayListModel::ColArtist}) {
-        const QString text = ListSubItem(row, column);
-        if (!text.isEmpty())
-            info += QStringLiteral(" - ") + text;
-    }
-    big->lblSongInfo->setText(info);
+    big->lblSongInfo->setText(SongInfoLine(ListSubItem(row, PlayListModel::ColTitle),
+                                           ListSubItem(row, PlayListModel::ColAlbum),
+                                           ListSubItem(row, PlayListModel::ColArtist)));
 }
 
 void frmPlayerMain::ScrollBigLyrics()

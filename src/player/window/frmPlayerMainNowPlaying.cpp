@@ -2,6 +2,7 @@
 // with the view on, of the song that comes next.
 #include "player/window/frmPlayerMain.h"
 
+#include "player/panels/NowPlayingText.h"
 #include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/skin/SkinImage.h"
@@ -107,16 +108,9 @@ void frmPlayerMain::UpdateNowPlaying()
         NowPlayingTitle = title;
     // Without a title for the line (a row past the end of the list) the line keeps what it said.
     if (!title.isEmpty()) {
-        QString line = (next == 1 ? QStringLiteral("Next Song >>  ") : QStringLiteral("Now playing >>  ")) + title;
         const QString album = next == 1 ? ListSubItem(row + 1, PlayListModel::ColAlbum) : t.ReadAlbum;
         const QString artist = next == 1 ? ListSubItem(row + 1, PlayListModel::ColArtist) : t.ReadArtist;
-        for (const QString& part : {album, artist}) {
-            if (part.size() > 1)
-                line += QStringLiteral(" / ") + part;
-        }
-        if (!m_skippedNote.isEmpty())
-            line += QStringLiteral("   (") + m_skippedNote + QLatin1Char(')');
-        lblCurrent->setText(line);
+        lblCurrent->setText(NowPlayingLine(next == 1, title, album, artist, m_skippedNote));
     }
     lblCurAlbum->setText(t.ReadAlbum);
     lblCurArtist->setText(t.ReadArtist);
