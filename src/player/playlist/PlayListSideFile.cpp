@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace player {
 
 QString SideFileName(const QString& listPath)
@@ -76,6 +78,22 @@ bool WriteSideFile(const QString& path, const std::vector<SongColumns>& entries)
     for (const SongColumns& entry : entries)
         lines << entry.title << entry.album << entry.artist << entry.tempo;
     return app::WriteTextLines(path, lines);
+}
+
+bool HasSideRow(const QStringList& titles, const QStringList& albums, const QStringList& artists,
+                const QStringList& tempos, int n)
+{
+    if (n < 1 || n >= titles.size())
+        return false;
+    return !titles.at(n).isEmpty() || !albums.value(n).isEmpty() || !artists.value(n).isEmpty() ||
+           !tempos.value(n).isEmpty();
+}
+
+double SideTempo(const QString& text)
+{
+    bool ok = false;
+    const double tempo = text.trimmed().toDouble(&ok);
+    return ok ? std::trunc(tempo) : 0;
 }
 
 } // namespace player

@@ -5,6 +5,7 @@
 // GUI thread.
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,5 +36,13 @@ std::vector<SongColumns> ReadSideFile(const QString& path);
 
 // Writes the file anew in one step; false when that failed (the old file is then left as it was).
 bool WriteSideFile(const QString& path, const std::vector<SongColumns>& entries);
+
+// Whether side columns taken into arrays (entries from 1) hold row n. A row past the side file's end, or
+// one with no column at all (left blank by a damaged file), is read from the song instead.
+bool HasSideRow(const QStringList& titles, const QStringList& albums, const QStringList& artists,
+                const QStringList& tempos, int n);
+
+// The whole part of a side file's tempo text; 0 when the text is not a number.
+double SideTempo(const QString& text);
 
 } // namespace player

@@ -7,6 +7,7 @@
 #include "engine/Amp3dj.h"
 #include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListModel.h"
+#include "player/playlist/PlayListSideFile.h"
 #include "player/playlist/PlayListView.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
@@ -60,25 +61,6 @@ QString withoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? fileName.left(dot) : fileName;
-}
-
-// Whether the side columns hold row n (from 1). A row past the side file's end, or one with no column at
-// all (left blank by a damaged file), is read from the song instead.
-bool HasSideRow(const QStringList& titles, const QStringList& albums, const QStringList& artists,
-                const QStringList& tempos, int n)
-{
-    if (n < 1 || n >= titles.size())
-        return false;
-    return !titles.at(n).isEmpty() || !albums.value(n).isEmpty() || !artists.value(n).isEmpty() ||
-           !tempos.value(n).isEmpty();
-}
-
-// The whole part of a side file's tempo text; 0 when the text is not a number.
-double sideTempo(const QString& text)
-{
-    bool ok = false;
-    const double tempo = text.trimmed().toDouble(&ok);
-    return ok ? std::trunc(tempo) : 0;
 }
 
 } // namespace
@@ -296,7 +278,7 @@ void frmPlayerMain::fillRow(int i)
     // The side row serves whatever its title; an empty title is filled in below like a song's.
     if (m_fill.fromSide && HasSideRow(m_fill.titles, m_fill.albums, m_fill.artists, m_fill.tempos, i + 1)) {
         if (BPMMode == 1)
-            tempo = sideTempo(m_fill.tempos.value(i + 1));
+            tempo = SideTempo(m_fill.tempos.value(i + 1));
         // A side file written outside tempo mode holds 000 for every song: the song's own stored tempo
         // (its tag, or the tempo cache) is shown instead.
         if (BPMMode == 1 && tempo <= 0)
