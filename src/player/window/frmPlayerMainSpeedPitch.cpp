@@ -1,12 +1,11 @@
 // The speed and pitch panel: two knobs that change the tempo and pitch of the deck in use, buttons that
-// set either back to normal, and the memory of speed and pitch per song (SpeedPitch.dat), applied when a
-// deck starts a song. Speeds are kept and written with a '.' whatever the system's decimal separator, and
-// read back with either separator.
+// set either back to normal, and the memory of speed and pitch per song (SpeedPitchMemory.h), applied when
+// a deck starts a song.
 #include "player/window/frmPlayerMain.h"
 
-#include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/deck/SpeedPitchMemory.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerSettingsFiles.h"
 #include "player/state/PlayerState.h"
@@ -15,12 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace player {
 
@@ -28,12 +25,6 @@ namespace {
 
 constexpr int KnobTravel = 200; // pixels; the centre, 100, is normal
 constexpr int KnobCentre = 100;
-
-// The speed as the label shows it: one decimal, with the system's decimal separator.
-QString SpeedText(double speed)
-{
-    return app::FormatFixed(speed, 1).replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
 
 // Knob place in twips for a tempo or pitch of -20 to +20; values beyond stand at the ends.
 double KnobLeftFor(double value)
@@ -56,16 +47,6 @@ int DragKnob(SkinImage* knob, int grabOffset)
     const int x = std::clamp(CursorPos.x() - grabOffset, 0, KnobTravel);
     app::SetLeftTwips(knob, app::Tw(x));
     return x;
-}
-
-// The first row of the memory, scratch row included, that holds `path`; -1 when none does.
-int MemoryRow(const QString& path)
-{
-    for (int row = 0; row <= SpeedPitchCount(); ++row) {
-        if (SpeedPitchPaths.at(row) == path)
-            return row;
-    }
-    return -1;
 }
 
 } // namespace
@@ -133,17 +114,7 @@ void frmPlayerMain::btnPitch_Click()
 
 void frmPlayerMain::cmdMemorise_Click()
 {
-    QString speed = lblSPeed->text();
-    speed.replace(QLocale().decimalPoint(), QStringLiteral("."));
-    const int row = MemoryRow(DeckSongPath);
-    if (row >= 0) {
-        SpeedPitchSpeeds[row] = speed;
-        SpeedPitchPitches[row] = lblPitch->text();
-    } else {
-        SpeedPitchPaths.append(DeckSongPath);
-        SpeedPitchSpeeds.append(speed);
-        SpeedPitchPitches.append(lblPitch->text());
-    }
+    MemoriseSpeedPitch(DeckSongPath, lblSPeed->text(), lblPitch->text());
     lblMem->show();
     tmrMem->start();
 }
@@ -162,9 +133,7 @@ void frmPlayerMain::cmdReset_Click()
     QFile::remove(SpeedPitchPath());
     ClearSpeedA_Click();
     btnPitch_Click();
-    SpeedPitchPaths = QStringList{QString()};
-    SpeedPitchSpeeds = QStringList{QString()};
-    SpeedPitchPitches = QStringList{QString()};
+    ForgetSpeedPitch();
 }
 
 void frmPlayerMain::LoadSpeedPitch()
@@ -181,8 +150,8 @@ bool frmPlayerMain::SaveSpeedPitch()
 
 void frmPlayerMain::AdjustSpeedPitch(int player)
 {
-    const int row = SpeedPitchCount() > 0 ? MemoryRow(DeckSongPath) : -1;
-    if (row < 0) {
+    const std::optional<RememberedSpeedPitch> remembered = RememberSpeedPitch(DeckSongPath);
+    if (!remembered) {
         // The incoming deck of a waiting beat-matched fade keeps the tempo MatchBPM gave it: the engine
         // reports the start only after the fade has set it.
         if (!(player == IncomingDeck && Detector.LatchSearch == 1))
@@ -191,13 +160,10 @@ void frmPlayerMain::AdjustSpeedPitch(int player)
         return;
     }
     // With beat matching on the beat-matched fade sets the tempo.
-    double speed = 0;
-    if (BeatMatchOn == 0 && app::ParseSettingsDouble(SpeedPitchSpeeds.value(row), speed))
-        Amp3dj1->SetTempo(player, static_cast<float>(speed));
-    qint64 pitch = 0;
-    if (app::ParseSettingsInt(SpeedPitchPitches.value(row), pitch) && pitch >= std::numeric_limits<qint16>::min() &&
-        pitch <= std::numeric_limits<qint16>::max())
-        Amp3dj1->SetPitch(player, static_cast<int>(pitch));
+    if (BeatMatchOn == 0 && remembered->speed)
+        Amp3dj1->SetTempo(player, static_cast<float>(*remembered->speed));
+    if (remembered->pitch)
+        Amp3dj1->SetPitch(player, *remembered->pitch);
 }
 
 void frmPlayerMain::ShowSpeedPitch(int player)
