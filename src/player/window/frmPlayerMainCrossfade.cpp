@@ -9,6 +9,7 @@
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "player/deck/CueOffsetTable.h"
+#include "player/mix/CrossfadePlan.h"
 #include "player/playlist/PlayListView.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
@@ -18,8 +19,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace player {
@@ -29,7 +28,6 @@ namespace {
 constexpr int FadeButtonPressed = 70;
 constexpr int FadeButtonReleased = 69;
 constexpr int LedDark = 95;
-constexpr float BeatMatchRange = 8; // BPM apart at most for a beat-matched fade
 
 bool AnyRampRuns(const frmPlayerMain& w)
 {
@@ -51,6 +49,15 @@ std::optional<double> ColumnBPM(const QString& text)
     bool ok = false;
     const double bpm = text.trimmed().toDouble(&ok);
     return ok ? std::optional<double>(bpm) : std::nullopt;
+}
+
+void SetFaderTimes(Amp3dj& engine, const FaderTimes& times)
+{
+    engine.Fader.FadeInTime = times.fadeIn;
+    engine.Fader.SetupSwitch = true;
+    engine.Fader.FadeOutTime = times.fadeOut;
+    engine.Fader.FadeOutDelay = times.fadeOutDelay;
+    engine.Fader.FadeInDelay = times.fadeInDelay;
 }
 
 // Loads the incoming song on deck d for the crossfade; false (after telling the user) when its CD track
@@ -193,7 +200,7 @@ void frmPlayerMain::DoFade()
         return;
     }
     const float incomingBPM = static_cast<float>(IncomingBPM);
-    const bool matchable = std::fabs(PlayingBPM - incomingBPM) <= BeatMatchRange && PlayingBPM > 0 && incomingBPM > 0;
+    const bool matchable = CanBeatMatch(PlayingBPM, incomingBPM);
     if (!matchable) {
         PlayingBPM = incomingBPM;
         ResetBeatMatch();
@@ -203,7 +210,7 @@ void frmPlayerMain::DoFade()
         SetFaderBeatMatch();
         Amp3dj1->SetVolume(incoming, 0);
         Amp3dj1->PositionUnit = Amp3dj::UnitSeconds;
-        Amp3dj1->Seek(incoming, offset > 0 ? offset : BeatMatchStartOffset);
+        Amp3dj1->Seek(incoming, IncomingStartSeconds(offset, BeatMatchStartOffset));
         Amp3dj1->Play(incoming);
         // The beat detector starts the fader on a beat, or the override does.
         MatchBPM();
@@ -213,28 +220,19 @@ void frmPlayerMain::DoFade()
     if (AutoClip == 1)
         PlayClip();
     Amp3dj1->PositionUnit = Amp3dj::UnitSeconds;
-    const qint64 startMs = qint64{offset > 0 ? offset : AutoMixStartOffset} * 1000;
-    if (startMs >= std::numeric_limits<qint32>::min() && startMs <= std::numeric_limits<qint32>::max())
-        Amp3dj1->Fader.StartOffset = static_cast<qint32>(startMs);
+    if (const std::optional<qint32> startMs = FaderStartOffsetMs(IncomingStartSeconds(offset, AutoMixStartOffset)))
+        Amp3dj1->Fader.StartOffset = *startMs;
     Amp3dj1->Fader.Start();
 }
 
 void frmPlayerMain::SetFaderDefault()
 {
-    Amp3dj1->Fader.FadeInTime = FadeInTime;
-    Amp3dj1->Fader.SetupSwitch = true;
-    Amp3dj1->Fader.FadeOutTime = FadeOutTime;
-    Amp3dj1->Fader.FadeOutDelay = FadeOutDelay;
-    Amp3dj1->Fader.FadeInDelay = FadeInDelay;
+    SetFaderTimes(*Amp3dj1, StandardFadeTimes());
 }
 
 void frmPlayerMain::SetFaderBeatMatch()
 {
-    Amp3dj1->Fader.FadeInTime = 1000;
-    Amp3dj1->Fader.SetupSwitch = true;
-    Amp3dj1->Fader.FadeOutTime = 1000;
-    Amp3dj1->Fader.FadeOutDelay = 0;
-    Amp3dj1->Fader.FadeInDelay = 0;
+    SetFaderTimes(*Amp3dj1, BeatMatchedFadeTimes());
 }
 
 void frmPlayerMain::ResetBeatMatch()
