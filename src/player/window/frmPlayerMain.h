@@ -87,7 +87,7 @@ public:
     QSize outerSizeTwips() const;
 
     // ---- Beat matching, auto-mix chain and mixer switches (frmPlayerMainBeatMatch.cpp,
-    //      frmPlayerMainAutoMix.cpp, frmPlayerMainSwitches.cpp; BeatDetector, BeatLeds) ----
+    //      frmPlayerMainAutoMix.cpp, frmPlayerMainSwitches.cpp; mix/: BeatDetector, AutoMixChain) ----
     // Beat matching: the incoming deck's tempo, the beat detector, the engine's latches and tempo
     // reports, the forced fade, the beat LEDs.
     void MatchBPM();
@@ -122,7 +122,7 @@ public:
     void ShowSetDir();
     void btnConvert_Click();
 
-    // ---- Equalizer (frmPlayerMainEQ.cpp) ----
+    // ---- Equalizer (frmPlayerMainEQ.cpp; eq/Equalizer.h) ----
     void InitEQ();
     // Puts the knobs at preset PresetNumber's gains; a number outside 0..16 changes nothing.
     void LoadPreset(int PresetNumber);
@@ -161,7 +161,7 @@ public:
     QString CurrentClipPath;
     int ManualBeatRightButton = 0; // -1 after a right-button press on a ManualBeat image
 
-    // ---- Clip player and auto clips (frmPlayerMainClipPlayer.cpp, frmAutoCLip.h) ----
+    // ---- Clip player and auto clips (frmPlayerMainClipPlayer.cpp, frmAutoCLip.h; clips/ClipKnobs.h) ----
     enum ClipKnob { ClipKnobVolume, ClipKnobSpeed, ClipKnobPitch };
     void InitClips();
     void PlayClip();
@@ -210,7 +210,7 @@ public:
     int BPMReady = 0;       // 1 once the tempo analysis of one song has answered or timed out
 
     // ---- Play list and song views (frmPlayerMainList.cpp, frmPlayerMainSongPanels.cpp,
-    //      frmPlayerMainNowPlaying.cpp, frmPlayerMainLyrics.cpp, WindowTagHost) ----
+    //      frmPlayerMainNowPlaying.cpp, frmPlayerMainLyrics.cpp, WindowTagHost; panels/, playlist/) ----
     // Rebuilds ListView1 and PlayListPaths from the engine: as many rows as engine list `list` has entries,
     // taken from list 0 (every caller passes 0 and ListView1). Rows, paths and side-file columns are in place
     // when the call returns; songs whose tags must be read are read in short slices from the event loop
@@ -364,7 +364,7 @@ public:
     std::array<int, 5> StarThresholds{}; // range size, then the last positions of five, four, three, two stars
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
-    //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp) ----
+    //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp; deck/SpeedPitchMemory.h) ----
     // Naming songs on the decks.
     void PutToDeck();
     void NameOnDeck(int deck);
@@ -412,7 +412,7 @@ public:
     void ShowSpeedPitch(int player);
 
     // ---- Volume knobs and ramps, cue offsets and offset play, crossfade (frmPlayerMainVolume.cpp,
-    //      frmPlayerMainCueOffsets.cpp, frmPlayerMainCrossfade.cpp) ----
+    //      frmPlayerMainCueOffsets.cpp, frmPlayerMainCrossfade.cpp; deck/VolumeRamp.h, mix/CrossfadePlan.h) ----
     // Volume knobs (Index: deck) and the per-deck fade-in and fade-out ramps of offset play.
     void btnVolume_MouseDown(int Index, int Button, int Shift, int X, int Y);
     void btnVolume_MouseMove(int Index, int Button, int Shift, int X, int Y);
