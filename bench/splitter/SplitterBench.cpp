@@ -1,10 +1,12 @@
 // The splitter's recorder on a 10-minute sound, beside outside tools doing the same work in the same run:
-// loading an MP3 until the whole waveform is shown (conversion, load, analysis, first paint) beside
-// `ffmpeg -i … -f wav`; exporting ten 1-minute splits of a WAV as MP3 beside ten ffmpeg cuts with
-// libmp3lame at the same bit rate; and splitting the loaded MP3 into ten 1-minute MP3s at its own rate
-// and channels (frames copied, not encoded) beside mp3splt and `ffmpeg -c copy -f segment` at the same
-// points. Our split runs in this process after the load, whose frame scan is timed on its own
-// (BM_ScanMp3); each outside tool is one process for all ten pieces, its start included.
+// loading an MP3 until the whole waveform is shown (the decode into memory with its peaks, the analysis,
+// the first paint; no file written) beside `ffmpeg -i … -f s16le /dev/null`, which decodes the same MP3 to
+// the same PCM and writes nothing either, with the longest stall of the event loop during our load;
+// exporting ten 1-minute splits of a WAV as MP3 beside ten ffmpeg cuts with libmp3lame at the same bit
+// rate; and splitting the loaded MP3 into ten 1-minute MP3s at its own rate and channels (frames copied,
+// not encoded) beside mp3splt and `ffmpeg -c copy -f segment` at the same points. Our split runs in this
+// process after the load, whose frame scan is timed on its own (BM_ScanMp3); each outside tool is one
+// process for all ten pieces, its start included.
 #include "media/Mp3Stream.h"
 #include "recorder/ActiveSoundRecorder.h"
 #include "wavplayer/NCTWavPlayer.h"
@@ -15,12 +17,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,11 +34,23 @@ QString g_folder;
 QString g_wav;
 QString g_mp3;
 
-// Loads `source` into the recorder's editor and waits for the shown range after the analysis.
-bool Load(recorder::ActiveSoundRecorder& r, const QString& source)
+// Loads `source` into the recorder's editor and waits for the shown range after the analysis. `stallMs`
+// (when given) gets the longest time the event loop was kept from running meanwhile: how long the window
+// would not answer.
+bool Load(recorder::ActiveSoundRecorder& r, const QString& source, double* stallMs = nullptr)
 {
     QEventLoop loop;
     bool ok = false;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (stallMs)
+            *stallMs = std::max(*stallMs, (now - lastTick) / 1e6);
+        lastTick = now;
+    });
     QObject::connect(&r, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int code) {
         if (code != 0)
             loop.quit();
@@ -46,34 +63,52 @@ bool Load(recorder::ActiveSoundRecorder& r, const QString& source)
         loop.quit();
     });
     r.SetLoadMode(1);
-    if (r.ConvertFile(44100, 2, 16, g_folder + QStringLiteral("/nTemp.wav"), source) != 0)
+    if (r.ConvertFile(44100, 2, 16, QString(), source) != 0)
         return false;
+    clock.start();
+    ticker.start(2);
     loop.exec();
     return ok;
 }
 
 void BM_LoadMp3(benchmark::State& state)
 {
+    double stallMs = 0;
     for (auto _ : state) {
         QWidget window;
         window.resize(796, 234);
         recorder::ActiveSoundRecorder r;
         r.Waveform.Create(&window, 0, 0, 796, 234);
-        if (!Load(r, g_mp3)) {
+        if (!Load(r, g_mp3, &stallMs)) {
             state.SkipWithError("the load failed");
             return;
         }
         QImage image(window.size(), QImage::Format_RGB32);
         window.render(&image);
     }
+    state.counters["stall_ms"] = stallMs; // the longest over the iterations
 }
 
-void BM_FfmpegMp3ToWav(benchmark::State& state)
+QStringList PcmArguments()
 {
-    const QString out = g_folder + QStringLiteral("/ffmpeg.wav");
+    return {QStringLiteral("-y"),
+            QStringLiteral("-v"),
+            QStringLiteral("error"),
+            QStringLiteral("-i"),
+            g_mp3,
+            QStringLiteral("-ar"),
+            QStringLiteral("44100"),
+            QStringLiteral("-ac"),
+            QStringLiteral("2"),
+            QStringLiteral("-f"),
+            QStringLiteral("s16le"),
+            QStringLiteral("/dev/null")};
+}
+
+void BM_FfmpegMp3ToPcm(benchmark::State& state)
+{
     for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-                                            QStringLiteral("-i"), g_mp3, QStringLiteral("-f"), QStringLiteral("wav"), out})) {
+        if (!benchtools::Run(QStringLiteral("ffmpeg"), PcmArguments())) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
@@ -196,7 +231,7 @@ void BM_FfmpegTenCuts(benchmark::State& state)
 
 #define SPLITTER_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
 SPLITTER_BENCH(BM_LoadMp3);
-SPLITTER_BENCH(BM_FfmpegMp3ToWav);
+SPLITTER_BENCH(BM_FfmpegMp3ToPcm);
 SPLITTER_BENCH(BM_ExportTenSplits);
 SPLITTER_BENCH(BM_FfmpegTenCuts);
 SPLITTER_BENCH(BM_CopyTenSplits);
@@ -216,12 +251,15 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
         return 1;
+    std::printf("Load of a 10-minute 192 kbit/s MP3 as 44100 Hz stereo 16-bit PCM:\n  ours: ConvertFile in load mode 1 "
+                "until the waveform is shown\n  ffmpeg %s\n",
+                qPrintable(PcmArguments().join(QLatin1Char(' '))));
     std::printf("Ten 1-minute pieces of a 10-minute 192 kbit/s MP3:\n  ours: ExportRange x 10, MP3 at 44100 Hz stereo\n"
                 "  mp3splt %s\n  ffmpeg %s\n",
                 qPrintable(Mp3spltArguments().join(QLatin1Char(' '))), qPrintable(SegmentArguments().join(QLatin1Char(' '))));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToWav", "1.3"},
+    for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToPcm", "1.3"},
                                RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"},
                                RatioPair{"BM_CopyTenSplits", "BM_Mp3splt", "2.0"}})
         reporter.PrintRatio("Splitter", p.ours, p.theirs, p.target);

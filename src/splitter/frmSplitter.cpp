@@ -1,7 +1,6 @@
 #include "splitter/frmSplitter.h"
 
 #include "app/LoadedWindows.h"
-#include "app/RunFolder.h"
 #include "app/Twips.h"
 #include "app/Wait.h"
 #include "commondialog/CommonDialog.h"
@@ -13,11 +12,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTemporaryFile>
 #include <QTimer>
 
 namespace splitter {
@@ -65,9 +62,9 @@ frmSplitter::frmSplitter(QWidget* owner) : QDialog(owner)
 
 frmSplitter::~frmSplitter()
 {
-    // The analysis worker reads the sound that the waveform view (a child of this window) holds.
+    // The analysis worker reads the sound that the waveform view (a child of this window) holds; a load
+    // still under way would put its sound there.
     ActiveSoundRecorder1->Editor.Close();
-    removeScratchFiles();
 }
 
 void frmSplitter::finishStartup()
@@ -106,6 +103,7 @@ void frmSplitter::connectRecorder()
 {
     recorder::ActiveSoundRecorder* r = ActiveSoundRecorder1;
     connect(r, &recorder::ActiveSoundRecorder::LoadStarted, this, &frmSplitter::OnLoadStarted);
+    connect(r, &recorder::ActiveSoundRecorder::LoadProgress, this, &frmSplitter::OnLoadProgress);
     connect(r, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmSplitter::OnConvertDone);
     connect(r, &recorder::ActiveSoundRecorder::EditStarted, this, &frmSplitter::OnEditStarted);
     connect(r, &recorder::ActiveSoundRecorder::EditDone, this, &frmSplitter::OnEditDone);
@@ -186,7 +184,7 @@ void frmSplitter::mnuFileLoad_Click()
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     JoiningFile = 0;
-    ActiveSoundRecorder1->Editor.Close();
+    closeSound();
     resetTimeLabels();
     dlgCommonDialog->DialogTitle = QStringLiteral("Preload a sound file");
     dlgCommonDialog->Filter = SoundFileFilter();
@@ -205,34 +203,37 @@ void frmSplitter::mnuFileLoad_Click()
 
 void frmSplitter::convertIntoEditor(const QString& path)
 {
-    // A private scratch WAV per conversion, removed once the recorder has taken it in.
-    QTemporaryFile scratch(app::RunFolder() + QStringLiteral("/nTemp-XXXXXX.wav"));
-    scratch.setAutoRemove(false);
-    const QString scratchPath = scratch.open() ? scratch.fileName() : QString();
-    scratch.close();
-    if (!scratchPath.isEmpty())
-        m_scratchFiles << scratchPath;
     m_loadingPath = path;
     ActiveSoundRecorder1->SetLoadMode(1);
-    if (scratchPath.isEmpty() || ActiveSoundRecorder1->ConvertFile(44100, 2, 16, scratchPath, path) != 0) {
-        removeScratchFiles();
-        setStatus(QString());
-        setBusy(false);
-        stopProgress();
+    // The recorder decodes the file straight into its editor: no scratch file is written.
+    m_loading = ActiveSoundRecorder1->ConvertFile(44100, 2, 16, QString(), path) == 0;
+    if (!m_loading) {
+        endLoadIndication();
         message(QStringLiteral("Cannot load file ") + path);
     }
 }
 
-void frmSplitter::removeScratchFiles()
+void frmSplitter::endLoadIndication()
 {
-    for (const QString& file : std::as_const(m_scratchFiles))
-        QFile::remove(file);
-    m_scratchFiles.clear();
+    setStatus(QString());
+    setBusy(false);
+    stopProgress();
+    ProgressBar1->hide();
+}
+
+void frmSplitter::closeSound()
+{
+    // Closing the editor ends a load under way, which reports nothing more: its busy state ends here.
+    ActiveSoundRecorder1->Editor.Close();
+    if (m_loading) {
+        m_loading = false;
+        endLoadIndication();
+    }
 }
 
 void frmSplitter::mnuFileNew_Click()
 {
-    ActiveSoundRecorder1->Editor.Close();
+    closeSound();
     resetTimeLabels();
     clearSplits();
 }
@@ -276,16 +277,24 @@ void frmSplitter::OnLoadStarted()
     resetTimeLabels();
 }
 
+void frmSplitter::OnLoadProgress(int percent)
+{
+    // The load's own share of the bar: the status line keeps saying what is loaded.
+    if (!ProgressBar1->isHidden() && ProgressBar1->value() == percent)
+        return;
+    stopProgress();
+    ProgressBar1->setValue(percent);
+    ProgressBar1->show();
+}
+
 void frmSplitter::OnConvertDone(int result)
 {
-    removeScratchFiles();
+    m_loading = false;
     if (result == 0) {
         TimerReload->start();
     } else {
         // A conversion that failed leaves nothing running: say which file, and clear the busy state.
-        setStatus(QString());
-        setBusy(false);
-        stopProgress();
+        endLoadIndication();
         message(QStringLiteral("Cannot load file ") + m_loadingPath);
     }
     LabelTotalDuration->setText(ActiveSoundRecorder1->Editor.DurationText(1, 1));
@@ -426,6 +435,7 @@ void frmSplitter::unloadWindow()
         return;
     m_closed = true;
     stopExportRun();
+    ActiveSoundRecorder1->ConvertStop();
     ActiveSoundRecorder1->SetPlaybackVolume(0, StartVolume);
     ActiveSoundRecorder1->Editor.Stop();
     app::UnloadLoadedWindows(parentWidget());

@@ -143,6 +143,7 @@ public:
 
     // ---- Recorder events ----
     void OnLoadStarted();
+    void OnLoadProgress(int percent);
     void OnConvertDone(int result);
     void OnEditStarted();
     void OnEditDone(int first, int result);
@@ -273,9 +274,12 @@ private:
     void stopProgress();
     void setBusy(bool busy);
     void setStatus(const QString& text);
-    // Asks the recorder to load (or, with JoiningFile -1, append) a file through a scratch WAV.
+    // Asks the recorder to load (or, with JoiningFile -1, append) a file; its events go on from there.
     void convertIntoEditor(const QString& path);
-    void removeScratchFiles();
+    // The status line, pointer, animation and bar back to rest after a load that ended without a sound.
+    void endLoadIndication();
+    // Empties the editor, ending a load under way.
+    void closeSound();
     QMessageBox::StandardButton message(const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         const QString& title = {}, QMessageBox::Icon icon = QMessageBox::NoIcon);
     int runDialog(QDialog& dialog);
@@ -283,7 +287,7 @@ private:
     bool m_closed = false;
     bool m_exportRunning = false;
     QString m_loadingPath;
-    QStringList m_scratchFiles;
+    bool m_loading = false; // from the start of a load to its ConvertDone
 };
 
 // Shows the splitter modally over `owner` (the player window), with the hourglass on the owner meanwhile.

@@ -48,6 +48,8 @@ bool TrailingTag(const char* at, const char* end)
 // A frame at `at` with a frame of the same stream behind it, or reaching the end of the data.
 bool FrameWithFollower(const char* at, const char* end)
 {
+    if (end - at < 4)
+        return false;
     const MpegFrameHeader h = MpegHeaderAt(at);
     const int length = h.length();
     if (length == 0 || h.layerCode() != LayerIII || end - at < length)

@@ -138,8 +138,10 @@ public:
 
     // ---- Sound editor (SoundEditor.h) ----
     // What the next conversion does with its output: 1 loads it into the editor (appended to a sound held
-    // there; LoadStarted when it starts, the sound in place before ConvertDone(0)), 2 and 3 make
-    // PasteFromClipboard mix or insert; 0 (the start) leaves the output alone.
+    // there; LoadStarted when it starts, LoadProgress as the file is decoded, the sound in place before
+    // ConvertDone(0)), 2 and 3 make PasteFromClipboard mix or insert; 0 (the start) leaves the output alone.
+    // A load decodes the file straight into the editor, building the waveform's peaks as it goes: its
+    // output path is not used and nothing is written. Closing the editor ends a load without any event.
     void SetLoadMode(int mode);
     // "00:00:00.000"; the last two arguments are kept for callers.
     QString FormatTime(int ms, int, int) const { return TimeText(ms); }
@@ -214,6 +216,8 @@ signals:
 
     // The sound editor's events, all queued (see SoundEditor.h).
     void LoadStarted();
+    // The percent of the file a load has decoded, each new value once; 100 when the whole file is in.
+    void LoadProgress(int percent);
     void EditStarted(int unused);
     void EditDone(int unused, int result); // result 1 = the sound changed
     void DurationChanged(int ms);
@@ -246,8 +250,6 @@ private:
     media::EncodeTarget ConvertTarget(int format, int rate, int channels, int bits, media::TagValues& tags,
                                       bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
-    // Reads a finished conversion of `source` into the editor (load mode 1); false when it cannot be read.
-    bool LoadIntoEditor(const QString& path, std::shared_ptr<SoundSource> source);
     void startCoverFetch(int drive, const QString& album, const QString& artist);
     void stopCoverFetch(int drive);
     // The working folder of the cover pictures, made on first use; false when it cannot be made.

@@ -8,7 +8,6 @@
 #include "recorder/SoundSession.h"
 
 #include <QBuffer>
-#include <QTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -177,27 +176,29 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
         m_session->lastError = ConvertInputMissing;
         return ConvertInputMissing;
     }
-    media::TranscodeJob job;
-    job.source = input;
-    job.destination = output;
-    job.target = ConvertTarget(EncodeFormat, rate, channels, bits, job.tags, job.writeTags);
     m_convertResult = ConvertOk;
-    const bool load = m_session->loadMode == 1;
+    const auto finish = [this](const media::Status& s) {
+        m_convertResult = ConvertResultOf(s);
+        if (s.code == media::Status::Cancelled)
+            return;
+        m_session->lastError = m_convertResult;
+        emit ConvertDone(m_convertResult);
+    };
+    // one conversion at a time, a load being one
+    m_session->stopLoad();
+    if (m_session->loadMode != 1) {
+        media::TranscodeJob job;
+        job.source = input;
+        job.destination = output;
+        job.target = ConvertTarget(EncodeFormat, rate, channels, bits, job.tags, job.writeTags);
+        m_converter.start(
+            this, std::move(job), [](int) {}, finish);
+        return ConvertOk;
+    }
+    m_converter.stop();
+    m_session->post([this] { emit LoadStarted(); });
     // A loaded MP3's frames are found while it decodes, so that its unchanged sound can be copied out.
-    std::shared_ptr<SoundSource> source = load ? std::make_shared<SoundSource>(input) : nullptr;
-    if (load)
-        QTimer::singleShot(0, this, [this] { emit LoadStarted(); });
-    m_converter.start(
-        this, std::move(job), [](int) {},
-        [this, load, output, source](const media::Status& s) {
-            m_convertResult = ConvertResultOf(s);
-            if (s.code == media::Status::Cancelled)
-                return;
-            if (load && m_convertResult == ConvertOk && !LoadIntoEditor(output, source))
-                m_convertResult = ConvertInputUnreadable;
-            m_session->lastError = m_convertResult;
-            emit ConvertDone(m_convertResult);
-        });
+    m_session->startLoad(input, rate, channels, std::make_shared<SoundSource>(input), finish);
     return ConvertOk;
 }
 
@@ -237,6 +238,7 @@ void ActiveSoundRecorder::ConvertFileKeepFormatAhead(const QString& output, cons
 void ActiveSoundRecorder::ConvertStop()
 {
     m_converter.stop();
+    m_session->stopLoad();
 }
 
 int ActiveSoundRecorder::FormatCount(int) const

@@ -84,15 +84,4 @@ int ActiveSoundRecorder::PasteFromClipboard(int, int, int, const QString&)
     return 0;
 }
 
-bool ActiveSoundRecorder::LoadIntoEditor(const QString& path, std::shared_ptr<SoundSource> source)
-{
-    int rate = 0;
-    int channels = 0;
-    wavplayer::Samples data;
-    if (!wavplayer::ReadSoundFile(path, rate, channels, data))
-        return false;
-    m_session->loadOrAppend(rate, channels, std::move(data), std::move(source));
-    return true;
-}
-
 } // namespace recorder

@@ -58,19 +58,14 @@ media::Status Encode(const wavplayer::Samples& pcm, const media::EncodeTarget& t
 
 void SoundSession::stopExport()
 {
-    if (m_exportCancel)
-        m_exportCancel->store(true);
-    if (m_export.joinable())
-        m_export.join();
-    m_exportCancel.reset();
-    ++m_exportId;
+    m_export.stop();
 }
 
 void SoundSession::startExport(const media::EncodeTarget& target, long long startFrame, long long endFrame,
                                const QString& path)
 {
-    stopExport();
-    const quint64 id = m_exportId;
+    const std::shared_ptr<std::atomic<bool>> cancel = m_export.restart();
+    const quint64 id = m_export.id;
     std::optional<media::Mp3CutPlan> copy;
     if (target.container == media::Container::Mp3 && target.codec == media::Codec::Mp3)
         copy = m_sources.mp3Cut(startFrame, endFrame, target.sampleRate, target.channels);
@@ -83,10 +78,8 @@ void SoundSession::startExport(const media::EncodeTarget& target, long long star
         inChannels = sound.channels();
         range = sound.copy(startFrame, endFrame - startFrame);
     }
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    m_exportCancel = cancel;
-    m_export = std::thread([this, id, cancel, target, path, inRate, inChannels, range = std::move(range),
-                            copy = std::move(copy)] {
+    m_export.thread = std::thread([this, id, cancel, target, path, inRate, inChannels, range = std::move(range),
+                                   copy = std::move(copy)] {
         media::Status status;
         if (copy) {
             status = media::WriteMp3Cut(*copy, path, *cancel);
@@ -101,10 +94,9 @@ void SoundSession::startExport(const media::EncodeTarget& target, long long star
         QMetaObject::invokeMethod(
             this,
             [this, id, result] {
-                if (id != m_exportId)
+                if (id != m_export.id)
                     return;
-                if (m_export.joinable())
-                    m_export.join();
+                m_export.finished();
                 lastError = result;
                 emit owner.ExportDone(result);
             },

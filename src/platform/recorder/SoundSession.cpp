@@ -17,6 +17,7 @@ SoundSession::SoundSession(ActiveSoundRecorder& recorder) : QObject(&recorder), 
 
 SoundSession::~SoundSession()
 {
+    stopLoad();
     stopAnalysis();
     stopExport();
     if (m_player && !m_player->parent())
@@ -100,36 +101,64 @@ void SoundSession::watchPlayback()
     }
 }
 
+void WorkerRun::stop()
+{
+    if (cancel)
+        cancel->store(true);
+    if (thread.joinable())
+        thread.join();
+    cancel.reset();
+    ++id;
+}
+
+std::shared_ptr<std::atomic<bool>> WorkerRun::restart()
+{
+    stop();
+    cancel = std::make_shared<std::atomic<bool>>(false);
+    return cancel;
+}
+
+void WorkerRun::finished()
+{
+    if (thread.joinable())
+        thread.join();
+    cancel.reset();
+}
+
 void SoundSession::stopAnalysis()
 {
-    if (m_cancel)
-        m_cancel->store(true);
-    if (m_analysis.joinable())
-        m_analysis.join();
-    m_cancel.reset();
-    ++m_analysisId; // reports of the stopped run are dropped
+    m_analysis.stop();
 }
 
 void SoundSession::startAnalysis()
 {
-    stopAnalysis();
-    const quint64 id = m_analysisId;
+    const std::shared_ptr<std::atomic<bool>> cancel = m_analysis.restart();
+    const quint64 id = m_analysis.id;
     m_lastPercent = -1;
     post([this, id] {
-        if (id == m_analysisId)
+        if (id == m_analysis.id)
             emit owner.WaveformAnalysisStarted();
     });
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    m_cancel = cancel;
+    if (m_peaksCurrent) {
+        post([this, id] {
+            if (id != m_analysis.id)
+                return;
+            m_analysis.finished();
+            emit owner.WaveformAnalysisProgress(100);
+            m_player->view()->setPeaks(m_peaks);
+            emit owner.WaveformAnalysisDone(0, 0);
+        });
+        return;
+    }
     const wavplayer::WaveSound* sound = &player().sound();
     QPointer<SoundSession> self(this);
-    m_analysis = std::thread([this, self, id, cancel, sound] {
+    m_analysis.thread = std::thread([this, self, id, cancel, sound] {
         auto peaks = std::make_shared<std::vector<int16_t>>();
         const bool done = wavplayer::WaveformView::BuildPeaks(*sound, 0, *peaks, [&](int percent) {
             QMetaObject::invokeMethod(
                 this,
                 [this, id, percent] {
-                    if (id != m_analysisId || percent == m_lastPercent)
+                    if (id != m_analysis.id || percent == m_lastPercent)
                         return;
                     m_lastPercent = percent;
                     emit owner.WaveformAnalysisProgress(percent);
@@ -142,11 +171,12 @@ void SoundSession::startAnalysis()
         QMetaObject::invokeMethod(
             this,
             [this, id, peaks] {
-                if (id != m_analysisId)
+                if (id != m_analysis.id)
                     return;
-                if (m_analysis.joinable())
-                    m_analysis.join();
-                m_player->view()->setPeaks(std::move(*peaks));
+                m_analysis.finished();
+                m_peaks = std::move(*peaks);
+                m_peaksCurrent = true;
+                m_player->view()->setPeaks(m_peaks);
                 emit owner.WaveformAnalysisDone(0, 0);
             },
             Qt::QueuedConnection);
@@ -156,6 +186,7 @@ void SoundSession::startAnalysis()
 void SoundSession::loadOrAppend(int inRate, int channels, wavplayer::Samples data, std::shared_ptr<SoundSource> source)
 {
     stopAnalysis();
+    m_peaksCurrent = false;
     wavplayer::NCTWavPlayer& p = player();
     const long long before = hasSound() ? p.SampleCount() : 0;
     if (!hasSound()) {
@@ -173,13 +204,16 @@ void SoundSession::replaceFrames(long long start, long long count, wavplayer::Sa
 {
     wavplayer::NCTWavPlayer& p = player();
     const long long inserted = static_cast<long long>(with.size()) / std::max(1, p.Channels());
+    m_peaksCurrent = false;
     m_sources.replace(start, count, inserted);
     p.ReplaceFrames(start, count, std::move(with));
 }
 
 void SoundSession::close()
 {
+    stopLoad();
     stopAnalysis();
+    m_peaksCurrent = false;
     player().Close();
     m_sources.clear();
     selected = false;

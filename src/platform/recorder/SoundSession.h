@@ -2,9 +2,10 @@
 // What the recorder's sound editor share keeps: the wave editor control that holds and plays the sound,
 // the selection in milliseconds, the peak analysis on its worker and the paste settings. Owned by one
 // ActiveSoundRecorder; its sub-objects (SoundEditor.h) reach it through the recorder. GUI thread, except
-// the analysis worker, which only reads the sound.
+// the analysis and export workers, which only read the sound, and the load worker, which reads a file.
 
 #include "media/EncodeTarget.h"
+#include "media/MediaStatus.h"
 #include "recorder/SoundSources.h"
 #include "wavplayer/WaveSound.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace wavplayer {
 class NCTWavPlayer;
@@ -24,6 +26,20 @@ namespace recorder {
 
 class ActiveSoundRecorder;
 class SpectrumView;
+
+// One of the session's workers: its thread, its stop flag and the number of its run; reports of a run that
+// was stopped carry an older number and are dropped. GUI thread.
+struct WorkerRun {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    quint64 id = 0;
+    // Stops the run under way (and waits for its thread).
+    void stop();
+    // Stops the run under way and gives the next run's stop flag.
+    std::shared_ptr<std::atomic<bool>> restart();
+    // The run's last report has arrived: its thread is ending.
+    void finished();
+};
 
 class SoundSession : public QObject {
     Q_OBJECT
@@ -47,7 +63,19 @@ public:
 
     // Stops the analysis (and waits for its worker): every change of the sound calls it first.
     void stopAnalysis();
+    // The peaks of the held sound, reported as an analysis: at once when they are current (built by the
+    // load or the last analysis, the sound unchanged since), else built on the worker.
     void startAnalysis();
+    // The peak cache the view was last given (wavplayer::WaveformView::BuildPeaks' layout).
+    const std::vector<int16_t>& peaks() const { return m_peaks; }
+
+    // Decodes `path` at rate and channels on a worker (SoundLoad.cpp), LoadProgress as it goes, then takes
+    // the sound in as loadOrAppend does and calls `done` with the result; a failed decode changes nothing.
+    // A new load, stopLoad and close end one under way without calling `done`.
+    void startLoad(const QString& path, int rate, int channels, std::shared_ptr<SoundSource> source,
+                   std::function<void(const media::Status&)> done);
+    void stopLoad();
+    bool loading() const { return m_load.thread.joinable(); }
     // An export of frames [start, end) of the sound to `path` on its worker (SoundExport.cpp); ExportDone
     // with the result. stopExport ends it without an event (and waits for its worker).
     void startExport(const media::EncodeTarget& target, long long startFrame, long long endFrame, const QString& path);
@@ -85,12 +113,11 @@ private:
     SoundSources m_sources;
     // Owned here until the view is put on a window, which then owns it.
     QPointer<wavplayer::NCTWavPlayer> m_player;
-    std::thread m_export;
-    std::shared_ptr<std::atomic<bool>> m_exportCancel;
-    quint64 m_exportId = 0;
-    std::thread m_analysis;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    quint64 m_analysisId = 0;
+    WorkerRun m_export;
+    WorkerRun m_load;
+    std::vector<int16_t> m_peaks;
+    bool m_peaksCurrent = false; // m_peaks are those of the held sound
+    WorkerRun m_analysis;
     int m_lastPercent = -1;
     bool m_wasRunning = false;
     bool m_ended = false;

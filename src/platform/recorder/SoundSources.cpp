@@ -1,7 +1,6 @@
 #include "recorder/SoundSources.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace recorder {
 
@@ -12,7 +11,7 @@ SoundSource::SoundSource(const QString& path)
 
 std::shared_ptr<const media::Mp3Stream> SoundSource::stream() const
 {
-    if (m_scan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!scanned(std::chrono::milliseconds(0)))
         return nullptr;
     return m_scan.get();
 }

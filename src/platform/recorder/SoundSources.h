@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@ public:
     explicit SoundSource(const QString& path);
     // The scanned stream once the scan is done; null before, and for a file that is not MP3.
     std::shared_ptr<const media::Mp3Stream> stream() const;
+    // Waits up to `timeout` for the scan; true once it is done. Any thread.
+    bool scanned(std::chrono::milliseconds timeout) const
+    {
+        return m_scan.wait_for(timeout) == std::future_status::ready;
+    }
     // The length of the file's sound as the editor took it (its rate may differ from the file's).
     long long loadedFrames = 0;
 

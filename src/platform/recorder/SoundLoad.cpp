@@ -1,0 +1,127 @@
+// Loading a sound file into the editor: decoded on a worker straight into memory, the waveform's peaks
+// built from each decoded stretch while it is still in the cache, the progress reported as it goes.
+
+#include "recorder/SoundLoad.h"
+
+#include "recorder/ActiveSoundRecorder.h"
+#include "recorder/SoundSession.h"
+
+#include "media/AudioDecoder.h"
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveformView.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+namespace recorder {
+
+media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSound& out,
+                          const std::atomic<bool>& cancel, const std::function<void(int)>& progress)
+{
+    out = {};
+    media::AudioDecoder decoder;
+    if (media::Status s = decoder.open(path, rate, channels, media::AudioDecoder::SampleFormat::Int16); !s.ok())
+        return s;
+    out.rate = decoder.outputRate();
+    out.channels = decoder.outputChannels();
+    // Stretches of whole peak blocks, so that the peaks of the stretches laid end to end are the sound's.
+    constexpr qint64 Stretch = wavplayer::WaveSound::BlockFrames;
+    static_assert(Stretch % wavplayer::WaveformView::PeakBlock == 0);
+    const auto width = static_cast<size_t>(out.channels);
+    const double expected = decoder.info().durationSeconds * out.rate;
+    try {
+        // The container's length is a hint that a damaged file can make anything: at most three hours are
+        // set aside, the rest grows as it comes.
+        const double reserved = std::min(expected + Stretch, 3.0 * 3600 * out.rate);
+        if (reserved > 0)
+            out.data.reserve(static_cast<size_t>(reserved) * width);
+        wavplayer::WaveSound stretch;
+        std::vector<int16_t> stretchPeaks;
+        int shown = -1;
+        for (;;) {
+            if (cancel.load(std::memory_order_relaxed))
+                return media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
+            const size_t at = out.data.size();
+            out.data.resize(at + static_cast<size_t>(Stretch) * width);
+            const qint64 got = decoder.read(out.data.data() + at, Stretch);
+            out.data.resize(at + static_cast<size_t>(got) * width);
+            if (got <= 0)
+                break;
+            stretch.reset(out.rate, out.channels);
+            stretch.append(out.data.data() + at, got);
+            wavplayer::WaveformView::BuildPeaks(stretch, 0, stretchPeaks);
+            out.peaks.insert(out.peaks.end(), stretchPeaks.begin(), stretchPeaks.end());
+            const double frames = static_cast<double>(out.data.size() / width);
+            const int percent = expected > 0 ? std::min(99, static_cast<int>(frames * 100 / expected)) : 0;
+            if (percent != shown && progress) {
+                shown = percent;
+                progress(percent);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        out = {};
+        return media::Status::failure(media::Status::Unsupported,
+                                      QStringLiteral("%1 is too long to hold").arg(QDir::toNativeSeparators(path)));
+    }
+    if (out.data.empty())
+        return media::Status::failure(
+            decoder.hitDamage() ? media::Status::Damaged : media::Status::NotAudio,
+            QStringLiteral("No audio could be read from %1").arg(QDir::toNativeSeparators(path)));
+    if (progress)
+        progress(100);
+    return media::Status::success();
+}
+
+void SoundSession::startLoad(const QString& path, int inRate, int channels, std::shared_ptr<SoundSource> source,
+                             std::function<void(const media::Status&)> done)
+{
+    const std::shared_ptr<std::atomic<bool>> cancel = m_load.restart();
+    const quint64 id = m_load.id;
+    m_load.thread =
+        std::thread([this, id, cancel, path, inRate, channels, source = std::move(source), done = std::move(done)] {
+            auto sound = std::make_shared<DecodedSound>();
+            media::Status status = DecodeSound(path, inRate, channels, *sound, *cancel, [this, id](int percent) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id, percent] {
+                        if (id == m_load.id)
+                            emit owner.LoadProgress(percent);
+                    },
+                    Qt::QueuedConnection);
+            });
+            // The file's frames are known before its sound counts as loaded, so that an export at once copies them.
+            while (status.ok() && source && !source->scanned(std::chrono::milliseconds(20)))
+                if (cancel->load())
+                    status = media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
+            if (status.code == media::Status::Cancelled)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, status, sound, source, done] {
+                    if (id != m_load.id)
+                        return;
+                    m_load.finished();
+                    if (status.ok()) {
+                        const bool fresh = !hasSound();
+                        loadOrAppend(sound->rate, sound->channels, std::move(sound->data), source);
+                        // the peaks of a sound taken whole are those of the decode; a join is analysed again
+                        if (fresh && player().Channels() == sound->channels) {
+                            m_peaks = std::move(sound->peaks);
+                            m_peaksCurrent = true;
+                        }
+                    }
+                    done(status);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SoundSession::stopLoad()
+{
+    m_load.stop();
+}
+
+} // namespace recorder
