@@ -46,4 +46,14 @@ ClipFileDialog OpenClipFile = [](QWidget* parent, const QString& folder, const Q
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 };
 
+int ClipButtonSlot(int bankOffset, int button)
+{
+    return std::clamp(bankOffset, 0, ClipSlotCount - ClipButtonCount) + button - 1;
+}
+
+int ClipBankStart(int bank)
+{
+    return ClipButtonCount * (bank - 1);
+}
+
 } // namespace player

@@ -16,6 +16,12 @@ bool WriteClipButtons(const QString& path);
 // paths and lines past the 48th are ignored. A missing file changes nothing.
 void ReadClipButtons(const QString& path);
 
+// The slot of clip button `button` (1 to 6) in the bank that starts at slot `bankOffset`; an offset
+// beyond the slots counts as the nearest bank.
+int ClipButtonSlot(int bankOffset, int button);
+// The first slot of bank `bank` (1 to 8).
+int ClipBankStart(int bank);
+
 // A clip file's name as the clip controls show it: the last four characters (the extension and its dot)
 // dropped, whatever the extension.
 QString ClipDisplayName(const QString& fileName);

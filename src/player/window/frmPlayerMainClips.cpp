@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -74,7 +73,7 @@ private:
 // Slot of clip button k (1 to 6) in the current bank.
 int clipSlot(int k)
 {
-    return std::clamp(ClipBankOffset, 0, ClipSlotCount - ClipButtonCount) + k - 1;
+    return ClipButtonSlot(ClipBankOffset, k);
 }
 
 } // namespace
@@ -167,7 +166,7 @@ void frmPlayerMain::assignClipButton(int k)
 
 void frmPlayerMain::selectClipBank(int bank)
 {
-    ClipBankOffset = ClipButtonCount * (bank - 1);
+    ClipBankOffset = ClipBankStart(bank);
     for (int b = 1; b <= ClipBankCount; ++b)
         ManualBeat[18 + b]->setPicture(b == bank ? PictureBankSelected + b : PictureBankIdle + b);
     GetClipNames();
