@@ -1,13 +1,15 @@
 // The batch tag editor's Update All on 1,000 and on 4,000 real-size MP3 songs (3.1 MB of audio each, an
-// ID3v2.3 tag with a 500 x 500 JPEG cover of about 50 KB, one of 64 different covers), writing seven fields
-// (year, album, artist, comment, genre, composer, copyright) and entry 1's cover with the cover size off,
-// against a mutagen script writing the same frames and picture into the same songs. Both start from a
-// fresh, synced copy of the songs; both are timed without their process start (the script times its own
-// loop, after its imports). Both the clock and the processor time are given: on a machine shared with
-// other work the clock swings with the load. The songs' material is made once under the build folder;
-// the copies are removed after each run.
+// ID3v2.3 tag with a 600 x 600 JPEG cover of about 67 KB, one of 64 different covers, as mutagen writes it),
+// writing seven fields (year, album, artist, comment, genre, composer, copyright) and entry 1's cover with
+// the cover size off, against a mutagen script writing the same frames and picture into the same songs.
+// One set of 4,000 songs is made once per run and synced; before each side's turn every song gets its
+// first tag back (where the file kept its size only the tag's bytes, else the whole song) and the disk is
+// synced again, so both start from the same bytes. Both are timed without their process start (the script
+// times its own loop, after its imports), three times each; the best run of each counts. Both the clock
+// and the processor time are given: on a machine shared with other work the clock swings with the load. The songs' material is made once under the build
+// folder; the songs are removed at the end.
 #include "app/SharedState.h"
-#include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/Tools.h"
 #include "filepick/FolderList.h"
 #include "tagtools/TagToolsState.h"
@@ -45,10 +47,23 @@
 namespace {
 
 constexpr int kCovers = 64;
+constexpr int kMostSongs = 4000;
 const QString g_cache = QStringLiteral(KORVANE_BENCH_CACHE);
-const QString g_work = QStringLiteral(KORVANE_BENCH_CACHE "/work");
+const QString g_work = QStringLiteral(KORVANE_BENCH_CACHE "/work");     // the songs of the run being timed
+const QString g_parked = QStringLiteral(KORVANE_BENCH_CACHE "/parked"); // the rest, on the same disk
 QByteArray g_audio;
-std::map<std::string, double> g_cpu; // processor seconds of each run, by benchmark name
+// The best of each benchmark's runs, by its name: on a machine shared with other work the slower runs
+// measure the other work.
+std::map<std::string, double> g_seconds;
+std::map<std::string, double> g_cpu; // processor seconds
+
+void Keep(const std::string& name, double seconds, double cpu)
+{
+    if (!g_seconds.count(name) || seconds < g_seconds[name]) {
+        g_seconds[name] = seconds;
+        g_cpu[name] = cpu;
+    }
+}
 
 double CpuSeconds()
 {
@@ -118,17 +133,17 @@ QString CoverPath(int i)
     return g_cache + QStringLiteral("/cover%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-// A 500 x 500 picture with some detail, different for each i: about 50 KB as a JPEG.
+// A 600 x 600 picture with some detail, different for each i: about 67 KB as a JPEG.
 QByteArray Cover(int i)
 {
-    QImage image(500, 500, QImage::Format_RGB32);
+    QImage image(600, 600, QImage::Format_RGB32);
     QRandomGenerator random(static_cast<quint32>(i + 1));
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor::fromHsv(i * 5 % 360, 120, 200));
     for (int n = 0; n < 400; ++n) {
         painter.setBrush(QColor::fromRgb(random.generate() | 0xFF000000u));
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPoint(random.bounded(500), random.bounded(500)), random.bounded(4, 40),
+        painter.drawEllipse(QPoint(random.bounded(600), random.bounded(600)), random.bounded(4, 40),
                             random.bounded(4, 40));
     }
     painter.end();
@@ -150,7 +165,7 @@ bool MakeMaterial()
 {
     QDir().mkpath(g_cache);
     const QString base = g_cache + QStringLiteral("/base.mp3");
-    const QString done = g_cache + QStringLiteral("/tags-made");
+    const QString done = g_cache + QStringLiteral("/tags-made-67k");
     if (!QFile::exists(done)) {
         for (int i = 0; i < kCovers; ++i) {
             QFile cover(CoverPath(i));
@@ -177,30 +192,69 @@ bool MakeMaterial()
     return g_audio.size() > 3000000 && !g_tags.contains(QByteArray());
 }
 
-// count fresh songs in the work folder, written through to the disk so that neither run pays for them.
-bool MakeSongs(int count)
+QString SongName(int i) { return QStringLiteral("/song%1.mp3").arg(i, 5, 10, QLatin1Char('0')); }
+
+bool SyncDisk()
 {
-    QDir(g_work).removeRecursively();
-    QDir().mkpath(g_work);
-    for (int i = 0; i < count; ++i) {
-        QFile song(g_work + QStringLiteral("/song%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
-        const QByteArray& tag = g_tags[i % kCovers];
-        if (!song.open(QIODevice::WriteOnly) || song.write(tag) != tag.size() || song.write(g_audio) != g_audio.size())
-            return false;
-    }
-    const int folder = ::open(QFile::encodeName(g_work).constData(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(QFile::encodeName(g_cache).constData(), O_RDONLY | O_DIRECTORY);
     const bool synced = folder >= 0 && ::syncfs(folder) == 0;
     if (folder >= 0)
         ::close(folder);
     return synced;
 }
 
+// The 4,000 songs, all parked, written through to the disk so that neither side pays for them.
+bool MakeSongs()
+{
+    QDir(g_work).removeRecursively();
+    QDir(g_parked).removeRecursively();
+    QDir().mkpath(g_work);
+    QDir().mkpath(g_parked);
+    for (int i = 0; i < kMostSongs; ++i) {
+        QFile song(g_parked + SongName(i));
+        const QByteArray& tag = g_tags[i % kCovers];
+        if (!song.open(QIODevice::WriteOnly) || song.write(tag) != tag.size() || song.write(g_audio) != g_audio.size())
+            return false;
+    }
+    return SyncDisk();
+}
+
+// Song i back as it was made: only its tag where the file kept the tag's size (a tag written in place,
+// an end block added), else the whole song. Then its first 256 KB and its last 64 KB are read, so that
+// every song's tags, first audio frames and end blocks are in memory for either side, whichever goes first.
+bool Reset(const QString& path, int i)
+{
+    const QByteArray& tag = g_tags[i % kCovers];
+    QFile song(path);
+    if (!song.open(QIODevice::ReadWrite))
+        return false;
+    const bool sameRoom = song.read(10) == tag.first(10) && song.size() >= tag.size() + g_audio.size();
+    const bool reset = sameRoom ? song.seek(0) && song.write(tag) == tag.size() && song.resize(tag.size() + g_audio.size())
+                                : song.resize(0) && song.write(tag) == tag.size() && song.write(g_audio) == g_audio.size();
+    return reset && song.seek(0) && song.read(256 * 1024).size() == 256 * 1024 && song.seek(song.size() - 64 * 1024) &&
+           song.read(64 * 1024).size() == 64 * 1024;
+}
+
+// The first count songs in the work folder, the rest parked, every one as it was made, and the disk synced.
+bool Songs(int count)
+{
+    for (int i = 0; i < kMostSongs; ++i) {
+        const QString in = g_work + SongName(i), out = g_parked + SongName(i);
+        const QString& from = i < count ? out : in;
+        const QString& to = i < count ? in : out;
+        if (QFile::exists(from) && !QFile::rename(from, to))
+            return false;
+        if (i < count && !Reset(to, i))
+            return false;
+    }
+    return SyncDisk();
+}
+
 // The last song as mutagen reads it: the album and copyright written, and the cover's size.
 QString Written(int count)
 {
     QProcess python;
-    python.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCheckScript),
-                            g_work + QStringLiteral("/song%1.mp3").arg(count - 1, 5, 10, QLatin1Char('0'))});
+    python.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kCheckScript), g_work + SongName(count - 1)});
     python.waitForFinished();
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
@@ -228,10 +282,21 @@ QTimer* AnswerDialogs()
 
 const QString kExpected = QStringLiteral("New Album New Copyright ");
 
+// The run's time, kept where the last song reads as written.
+void Finish(benchmark::State& state, const std::string& name, int count, double seconds, double cpu)
+{
+    state.SetIterationTime(seconds);
+    const QString written = Written(count);
+    if (written == kExpected + QString::number(ReadAll(CoverPath(0)).size()))
+        Keep(name, seconds, cpu);
+    else
+        state.SkipWithError(qPrintable(QStringLiteral("the last song reads ") + written));
+}
+
 void UpdateAll(benchmark::State& state, int count)
 {
     for (auto _ : state) {
-        if (!MakeSongs(count)) {
+        if (!Songs(count)) {
             state.SkipWithError("could not write the songs");
             return;
         }
@@ -258,20 +323,17 @@ void UpdateAll(benchmark::State& state, int count)
         clock.start();
         const double cpu = CpuSeconds();
         window.UpdateAll();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        g_cpu["UpdateAll_" + std::to_string(count)] = CpuSeconds() - cpu;
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        const double processor = CpuSeconds() - cpu;
         delete answering;
-        const QString written = Written(count);
-        if (written != kExpected + QString::number(ReadAll(CoverPath(0)).size()))
-            state.SkipWithError(qPrintable(QStringLiteral("the last song reads ") + written));
+        Finish(state, "UpdateAll_" + std::to_string(count), count, seconds, processor);
     }
-    QDir(g_work).removeRecursively();
 }
 
 void MutagenScript(benchmark::State& state, int count)
 {
     for (auto _ : state) {
-        if (!MakeSongs(count)) {
+        if (!Songs(count)) {
             state.SkipWithError("could not write the songs");
             return;
         }
@@ -286,13 +348,8 @@ void MutagenScript(benchmark::State& state, int count)
             state.SkipWithError("the mutagen script failed");
             return;
         }
-        state.SetIterationTime(seconds);
-        g_cpu["MutagenScript_" + std::to_string(count)] = times[1].toDouble();
-        const QString written = Written(count);
-        if (written != kExpected + QString::number(ReadAll(CoverPath(0)).size()))
-            state.SkipWithError(qPrintable(QStringLiteral("the last song reads ") + written));
+        Finish(state, "MutagenScript_" + std::to_string(count), count, seconds, times[1].toDouble());
     }
-    QDir(g_work).removeRecursively();
 }
 
 } // namespace
@@ -304,8 +361,11 @@ int main(int argc, char** argv)
     QTemporaryDir home; // the editor's settings stay out of the user's
     qputenv("KORVANE_HOME", home.path().toUtf8());
     QApplication application(argc, argv);
-    if (!MakeMaterial()) {
-        std::fprintf(stderr, "could not make the songs (ffmpeg, python3-mutagen)\n");
+    if (!MakeMaterial() || !MakeSongs()) {
+        std::fprintf(stderr, "could not make the songs (ffmpeg, python3-mutagen, %.1f GB of disk)\n",
+                     kMostSongs * 3.2e6 / 1e9);
+        QDir(g_work).removeRecursively();
+        QDir(g_parked).removeRecursively();
         return 1;
     }
     std::printf("Work: Update All of 7 fields and a %lld-byte cover into 1,000 and 4,000 songs of %.1f MB\n"
@@ -316,24 +376,31 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("UpdateAll_" + size).c_str(), UpdateAll, count)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime();
         benchmark::RegisterBenchmark(("MutagenScript_" + size).c_str(), MutagenScript, count)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+    QDir(g_work).removeRecursively();
+    QDir(g_parked).removeRecursively();
     for (const char* size : {"1000", "4000"}) {
-        const double editor = reporter.seconds[std::string("UpdateAll_") + size];
-        const double script = reporter.seconds[std::string("MutagenScript_") + size];
+        const double editor = g_seconds[std::string("UpdateAll_") + size];
+        const double script = g_seconds[std::string("MutagenScript_") + size];
         const double editorCpu = g_cpu[std::string("UpdateAll_") + size];
         const double scriptCpu = g_cpu[std::string("MutagenScript_") + size];
-        if (editor > 0 && script > 0 && editorCpu > 0 && scriptCpu > 0)
+        if (editor > 0 && script > 0 && editorCpu > 0 && scriptCpu > 0) {
             std::printf("%s songs: Update All %.2f s (processor %.2f s); mutagen script %.2f s (processor %.2f s); "
-                        "speed ratio %.2f, by processor time %.2f (target 1.0 or more)\n",
+                        "speed %.2fx the script's, by processor time %.2fx\n",
                         size, editor, editorCpu, script, scriptCpu, script / editor, scriptCpu / editorCpu);
+            // Times ours / theirs: at most 1.0 is at least the script's speed.
+            benchtarget::Report((std::string("tagtools-update-all-") + size).c_str(), editor / script,
+                                benchtarget::Goal::AtMost, 1.0);
+        }
     }
     benchmark::Shutdown();
     return 0;

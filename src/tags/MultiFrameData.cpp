@@ -3,24 +3,56 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace {
+
+// The ASCII capitals of eight bytes made small, all at once: a byte below 0x80 gets 0x20 added where it
+// lies from 'A' to 'Z'.
+quint64 FoldedWord(quint64 word)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    const quint64 low = word & ~kHigh;
+    const quint64 fromA = low + (0x80 - 'A') * kOnes; // high bit set from 'A' on
+    const quint64 pastZ = low + (0x80 - 'Z' - 1) * kOnes; // high bit set past 'Z'
+    const quint64 capital = (fromA ^ pastZ) & ~word & kHigh;
+    return word | (capital >> 2);
+}
 
 // A digest of the item with ASCII letters folded to lower case, fed in blocks so a large picture is not
 // copied. BLAKE2b: collision-resistant like SHA-256 and several times faster, which tag reading feels.
 QByteArray FoldedDigest(const QByteArray& item)
 {
+    // A batch write adds the same picture to every song, between the reads of their own: the digests of
+    // the last two items are kept.
+    thread_local std::array<std::pair<QByteArray, QByteArray>, 2> known;
+    for (const auto& [bytes, digest] : known)
+        if (!digest.isEmpty() && bytes == item)
+            return digest;
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    char block[4096];
+    alignas(8) char block[16384];
+    const char* bytes = item.constData();
     for (qsizetype start = 0; start < item.size(); start += qsizetype(sizeof block)) {
         const qsizetype length = std::min<qsizetype>(sizeof block, item.size() - start);
-        for (qsizetype i = 0; i < length; ++i) {
-            const char c = item[start + i];
+        qsizetype i = 0;
+        for (; i + 8 <= length; i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + start + i, 8);
+            word = FoldedWord(word);
+            std::memcpy(block + i, &word, 8);
+        }
+        for (; i < length; ++i) {
+            const char c = bytes[start + i];
             block[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
         }
         hash.addData(QByteArrayView(block, length));
     }
-    return hash.result().toHex();
+    known[1] = std::move(known[0]);
+    known[0] = {item, hash.result().toHex()};
+    return known[0].second;
 }
 
 // The duplicate key of an item. A binary key stands for the whole item folded to lower case; a digest of

@@ -180,7 +180,8 @@ bool Rewrite::ReplaceEnds(const QByteArray& head, qint64 tailStart, const QByteA
     const bool written = song.seek(0) && song.write(head.first(half)) == half && !Failing(fail, Step::Overwrite) &&
                          song.write(head.sliced(half)) == head.size() - half && song.seek(tailStart) &&
                          song.write(tail) == tail.size() && !Failing(fail, Step::Truncate) &&
-                         song.resize(tailStart + tail.size()) && KeepTimesWhereAllowed(song.handle(), m_Original);
+                         (song.size() == tailStart + tail.size() || song.resize(tailStart + tail.size())) &&
+                         KeepTimesWhereAllowed(song.handle(), m_Original);
     if (written)
         return true;
     if (!backup.PutBack(song))

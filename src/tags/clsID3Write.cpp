@@ -268,8 +268,15 @@ bool clsID3::UpdateID3Tags()
     const quint64 size = static_cast<quint64>(frames->size() + padding);
     if (size > kMaxTagSize)
         return false;
-    const QByteArray tag = QByteArray("ID3") + static_cast<char>(revision) + QByteArray(2, '\0') +
-                           *id3build::EncodeSize(size, 4, true) + *frames + QByteArray(padding, '\0');
+    // Made in one piece: the frames hold the pictures, which are worth copying once only.
+    QByteArray tag;
+    tag.reserve(kHeaderSize + frames->size() + padding);
+    tag += "ID3";
+    tag += static_cast<char>(revision);
+    tag += QByteArray(2, '\0');
+    tag += *id3build::EncodeSize(size, 4, true);
+    tag += *frames;
+    tag.append(padding, '\0');
     const QByteArray tail = EndBlocks();
     if (inPlace)
         return rewrite.ReplaceEnds(tag, audioEnd, tail);
