@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -26,12 +25,6 @@ quint64 FoldedWord(quint64 word)
 // copied. BLAKE2b: collision-resistant like SHA-256 and several times faster, which tag reading feels.
 QByteArray FoldedDigest(const QByteArray& item)
 {
-    // A batch write adds the same picture to every song, between the reads of their own: the digests of
-    // the last two items are kept.
-    thread_local std::array<std::pair<QByteArray, QByteArray>, 2> known;
-    for (const auto& [bytes, digest] : known)
-        if (!digest.isEmpty() && bytes == item)
-            return digest;
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     alignas(8) char block[16384];
     const char* bytes = item.constData();
@@ -50,17 +43,12 @@ QByteArray FoldedDigest(const QByteArray& item)
         }
         hash.addData(QByteArrayView(block, length));
     }
-    known[1] = std::move(known[0]);
-    known[0] = {item, hash.result().toHex()};
-    return known[0].second;
+    return hash.result();
 }
 
-// The duplicate key of an item. A binary key stands for the whole item folded to lower case; a digest of
-// it keeps large pictures from being held twice.
-QByteArray ItemKey(const QByteArray& item, bool binaryMatch)
+// The duplicate key of a text item: the item cut at its first NUL and trimmed of blanks.
+QByteArray ItemKey(const QByteArray& item)
 {
-    if (binaryMatch)
-        return "I_#" + FoldedDigest(item);
     QByteArray text = item;
     const qsizetype nul = text.indexOf('\0');
     if (nul >= 0)
@@ -80,19 +68,60 @@ int MultiFrameData::Count() const { return m_Items.Count(); }
 
 QByteArray MultiFrameData::Item(int n, bool* ok) const
 {
-    const QByteArray* item = m_Items.Item(n);
+    const Entry* entry = m_Items.Item(n);
     if (ok)
-        *ok = item != nullptr;
-    return item ? *item : QByteArray();
+        *ok = entry != nullptr;
+    return entry ? entry->bytes : QByteArray();
 }
 
-void MultiFrameData::setItem(int n, const QByteArray& NewValue) { modCollection::ReplaceItem(m_Items, n, NewValue); }
+void MultiFrameData::Forget(const Entry& entry)
+{
+    if (!entry.binary)
+        return;
+    if (--m_BinarySizes[entry.bytes.size()] == 0)
+        m_BinarySizes.remove(entry.bytes.size());
+    m_BinaryDigests.remove(entry.digest);
+}
+
+void MultiFrameData::setItem(int n, const QByteArray& NewValue)
+{
+    if (const Entry* old = m_Items.Item(n))
+        Forget(*old);
+    modCollection::ReplaceItem(m_Items, n, Entry{NewValue, false, {}});
+}
+
+QByteArray MultiFrameData::DigestAmongItsSize(const QByteArray& item)
+{
+    const int sameSize = m_BinarySizes.value(item.size());
+    if (sameSize == 0)
+        return QByteArray();
+    // The first time a size comes twice the item already there gets its digest; from then on every item
+    // of that size has one.
+    if (sameSize == 1) {
+        for (int n = 1; n <= m_Items.Count(); ++n) {
+            const Entry* entry = m_Items.Item(n);
+            if (entry->binary && entry->digest.isEmpty() && entry->bytes.size() == item.size()) {
+                entry->digest = FoldedDigest(entry->bytes);
+                m_BinaryDigests.insert(entry->digest);
+            }
+        }
+    }
+    return FoldedDigest(item);
+}
 
 void MultiFrameData::Add(const QByteArray& Item, std::optional<int> Before, std::optional<int> After, bool BinaryMatch)
 {
-    const QByteArray key = ItemKey(Item, BinaryMatch);
-    if (m_Items.IndexOfKey(key) != 0)
-        return;
+    std::optional<QByteArray> key;
+    Entry entry{Item, BinaryMatch, {}};
+    if (BinaryMatch) {
+        entry.digest = DigestAmongItsSize(Item);
+        if (!entry.digest.isEmpty() && m_BinaryDigests.contains(entry.digest))
+            return;
+    } else {
+        key = ItemKey(Item);
+        if (m_Items.IndexOfKey(*key) != 0)
+            return;
+    }
     const int count = m_Items.Count();
     int before = 0; // 0 appends
     if (count > 0) {
@@ -103,12 +132,27 @@ void MultiFrameData::Add(const QByteArray& Item, std::optional<int> Before, std:
             before = after < count ? after + 1 : 0;
         }
     }
+    if (BinaryMatch) {
+        ++m_BinarySizes[Item.size()];
+        if (!entry.digest.isEmpty())
+            m_BinaryDigests.insert(entry.digest);
+    }
     if (before > 0)
-        m_Items.AddBefore(Item, before, key);
+        m_Items.AddBefore(std::move(entry), before, key);
     else
-        m_Items.AddLast(Item, key);
+        m_Items.AddLast(std::move(entry), key);
 }
 
-bool MultiFrameData::Remove(int n) { return m_Items.Remove(n); }
+bool MultiFrameData::Remove(int n)
+{
+    if (const Entry* entry = m_Items.Item(n))
+        Forget(*entry);
+    return m_Items.Remove(n);
+}
 
-void MultiFrameData::Clear() { m_Items = Collection<QByteArray>(); }
+void MultiFrameData::Clear()
+{
+    m_Items = Collection<Entry>();
+    m_BinarySizes.clear();
+    m_BinaryDigests.clear();
+}

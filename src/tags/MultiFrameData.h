@@ -5,6 +5,8 @@
 #include "tags/modCollection.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -31,5 +33,20 @@ public:
     void Clear();
 
 private:
-    Collection<QByteArray> m_Items;
+    // A binary item's key is a digest of it, made only once another binary item of its size is added: two
+    // items of different sizes cannot be the same, and most lists hold one picture or pictures of
+    // different sizes.
+    struct Entry {
+        QByteArray bytes;
+        bool binary = false;
+        mutable QByteArray digest; // of a binary item, made when first needed
+    };
+    // The digest of a binary item about to be added where another one has its size, each of those then
+    // with its own; empty where none has.
+    QByteArray DigestAmongItsSize(const QByteArray& item);
+    void Forget(const Entry& entry);
+
+    Collection<Entry> m_Items;              // text items under their key, binary ones without
+    QHash<qsizetype, int> m_BinarySizes;    // how many binary items there are of each size
+    QSet<QByteArray> m_BinaryDigests;       // the digests made so far
 };

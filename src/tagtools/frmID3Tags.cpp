@@ -259,7 +259,10 @@ bool frmID3::FieldRule(QWidget* current, const QString& newText, const QString& 
     const QString tag = TagOf(current);
     const int status = tag.isEmpty() ? cTags->AddAttribute(path, 0, name, TextType, newText, 0)
                                      : cTags->ModifyAttribute(path, 0, tag.toInt(), TextType, newText, 0);
-    ReadIndices(path);
+    // A value changed into another keeps every attribute where it was; one added or emptied moves those
+    // after it.
+    if (tag.isEmpty() || newText.isEmpty() || status != 0)
+        ReadIndices(path);
     return status == 0;
 }
 

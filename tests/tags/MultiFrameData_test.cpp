@@ -42,6 +42,34 @@ TEST(MultiFrameData, RefusesDuplicateKeys)
     EXPECT_EQ(binary.Count(), 2);
 }
 
+// Pictures are told apart by their whole bytes, letter case aside, however they come and go.
+TEST(MultiFrameData, BinaryDuplicatesAreFoundAfterRemovalsAndReplacements)
+{
+    const auto add = [](MultiFrameData& list, const QByteArray& item) {
+        list.Add(item, std::nullopt, std::nullopt, true);
+    };
+    const QByteArray one("pic\0one", 7), two("pic\0two", 7), upper("PIC\0ONE", 7), longer("pic\0three", 9);
+    MultiFrameData list;
+    add(list, one);
+    add(list, longer);
+    add(list, upper); // the first of its size to come twice
+    add(list, two);
+    add(list, QByteArray("pic\0TWO", 7));
+    EXPECT_EQ(Joined(list), QByteArray("pic\0one,pic\0three,pic\0two", 25));
+    ASSERT_TRUE(list.Remove(1));
+    add(list, upper); // no longer there: taken
+    add(list, longer);
+    EXPECT_EQ(Joined(list), QByteArray("pic\0three,pic\0two,PIC\0ONE", 25));
+    list.setItem(3, one); // a replacement is not a picture's key
+    add(list, one);
+    add(list, two);
+    EXPECT_EQ(Joined(list), QByteArray("pic\0three,pic\0two,pic\0one,pic\0one", 33));
+    list.Clear();
+    add(list, two);
+    add(list, QByteArray("PIC\0two", 7));
+    EXPECT_EQ(list.Count(), 1);
+}
+
 TEST(MultiFrameData, AddPlacesBeforeOrAfter)
 {
     const struct {
