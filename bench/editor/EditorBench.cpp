@@ -16,6 +16,7 @@
 #include "wavplayer/WaveformView.h"
 
 #include "common/RatioReporter.h"
+#include "common/Target.h"
 #include "common/Tools.h"
 
 #include <benchmark/benchmark.h>
@@ -111,9 +112,10 @@ int EditOnce(const QString& source, const QString& out, const QString& folder)
 
 std::map<std::string, long> g_peakKb; // the largest peak of each benchmark's runs
 
-void Measured(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
+void Measured(benchmark::State& state, const std::string& name, const QString& program,
+              const std::function<QStringList()>& arguments)
 {
-    long& peak = g_peakKb[state.name()];
+    long& peak = g_peakKb[name];
     for (auto _ : state) {
         state.PauseTiming();
         const QStringList args = arguments();
@@ -127,9 +129,9 @@ void Measured(benchmark::State& state, const QString& program, const std::functi
     }
 }
 
-void EditorEdit(benchmark::State& state, const QString& source)
+void EditorEdit(benchmark::State& state, const std::string& name, const QString& source)
 {
-    Measured(state, QCoreApplication::applicationFilePath(), [&] {
+    Measured(state, name, QCoreApplication::applicationFilePath(), [&] {
         QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
         work.setAutoRemove(false); // the child fills it; the bench's folder goes at the end
         return QStringList{QStringLiteral("--edit-once"), source, g_folder + QStringLiteral("/edited.wav"),
@@ -137,9 +139,9 @@ void EditorEdit(benchmark::State& state, const QString& source)
     });
 }
 
-void SoxEdit(benchmark::State& state, const QString& source)
+void SoxEdit(benchmark::State& state, const std::string& name, const QString& source)
 {
-    Measured(state, QStringLiteral("sox"), [&] {
+    Measured(state, name, QStringLiteral("sox"), [&] {
         return QStringList{source, g_folder + QStringLiteral("/sox-edited.wav"), QStringLiteral("norm"),
                            QStringLiteral("-0.18"), QStringLiteral("fade"), QStringLiteral("t"),
                            QStringLiteral("600"), QStringLiteral("reverse")};
@@ -148,19 +150,19 @@ void SoxEdit(benchmark::State& state, const QString& source)
 
 void BM_EditWav(benchmark::State& s)
 {
-    EditorEdit(s, g_wav);
+    EditorEdit(s, "BM_EditWav", g_wav);
 }
 void BM_SoxEditWav(benchmark::State& s)
 {
-    SoxEdit(s, g_wav);
+    SoxEdit(s, "BM_SoxEditWav", g_wav);
 }
 void BM_EditMp3(benchmark::State& s)
 {
-    EditorEdit(s, g_mp3);
+    EditorEdit(s, "BM_EditMp3", g_mp3);
 }
 void BM_SoxEditMp3(benchmark::State& s)
 {
-    SoxEdit(s, g_mp3);
+    SoxEdit(s, "BM_SoxEditMp3", g_mp3);
 }
 
 void Open(benchmark::State& state, const QString& source)
@@ -435,15 +437,22 @@ void PrintEditSummary(RatioReporter& reporter)
         const std::string sox = std::string("BM_SoxEdit") + kind;
         const double our = reporter.seconds[ours];
         const double their = reporter.seconds[sox];
-        if (our <= 0 || their <= 0)
+        if (our <= 0 || their <= 0) {
+            std::printf("The edit of the 10-minute %s did not run\n", kind);
             continue;
-        std::printf("Edit of the 10-minute %s (open, normalize, fade, reverse, save): editor %.2f s, "
-                    "`sox in out norm -0.18 fade t 600 reverse` %.2f s: %.2fx sox's speed (target 1.0x or more)\n",
-                    kind, our, their, their / our);
+        }
+        std::printf("Edit of the 10-minute %s (open, normalize, fade, reverse, save as WAV; each a process of "
+                    "its own): `bench_editor --edit-once in out folder` %.2f s, "
+                    "`sox in out norm -0.18 fade t 600 reverse` %.2f s\n",
+                    kind, our, their);
+        const std::string lower = kind == std::string("Wav") ? "wav" : "mp3";
+        benchtarget::Report(("editor-edit-" + lower + "-speed-vs-sox").c_str(), their / our,
+                            benchtarget::Goal::AtLeast, 1.0);
         const double peakMb = g_peakKb[ours] / 1024.0;
-        std::printf("  peak memory with three undo steps: editor %.0f MB = %.2f x the %.0f MB of PCM (target 2.5 or "
-                    "less); sox %.0f MB\n",
-                    peakMb, peakMb / pcmMb, pcmMb, g_peakKb[sox] / 1024.0);
+        std::printf("  peak memory with three undo steps: editor %.0f MB for %.0f MB of PCM; sox %.0f MB\n", peakMb,
+                    pcmMb, g_peakKb[sox] / 1024.0);
+        benchtarget::Report(("editor-edit-" + lower + "-peak-per-pcm").c_str(), peakMb / pcmMb,
+                            benchtarget::Goal::AtMost, 2.5);
     }
     const QString forty = MakeFortyMinuteWav();
     QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
@@ -454,8 +463,9 @@ void PrintEditSummary(RatioReporter& reporter)
         std::printf("The 40-minute edit did not run\n");
         return;
     }
-    std::printf("Edit of a 40-minute WAV (%.0f MB of PCM): peak memory %.0f MB (target under 1024 MB)\n",
+    std::printf("Edit of a 40-minute WAV (%.0f MB of PCM): peak memory %.0f MB\n",
                 (QFileInfo(forty).size() - 44) / 1048576.0, kb / 1024.0);
+    benchtarget::Report("editor-edit-40min-peak-mb", kb / 1024.0, benchtarget::Goal::AtMost, 1024);
     QFile::remove(forty);
 }
 

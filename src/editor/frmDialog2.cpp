@@ -77,6 +77,7 @@ frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRec
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
             [this] { VUGain->setValue(static_cast<int>((65535 - NCTWavPlayer1->RecordGain()) / 655.35)); });
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::Progress, this, &frmDialog2::OnProgress);
+    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OpenDone, this, &frmDialog2::onOpenDone);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::SelectionChanged, this, &frmDialog2::ShowSelection);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OutputLevel, VUVolume, &QProgressBar::setValue);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::InputLevel, VUGain, &QProgressBar::setValue);
@@ -279,8 +280,10 @@ void frmDialog2::OnProgress(int percent)
     if (percent > 100 || percent < 0)
         return;
     ProgressBar1->setValue(percent);
-    // the yield lets the window paint; commands that arrive meanwhile are refused by runCommand
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // the yield lets the window paint during a command; commands that arrive meanwhile are refused by
+    // runCommand. A file being read on the worker leaves the event loop free already.
+    if (m_loadingPicked.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
 void frmDialog2::OnLoadTick()

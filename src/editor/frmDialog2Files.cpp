@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace editor {
 
@@ -112,6 +114,7 @@ void frmDialog2::OpenPicked(const QString& path)
     if (refusedWhileSaving())
         return;
     NCTWavPlayer1->Close();
+    dropOpen();
     setCursor(Qt::WaitCursor);
     ResetEditorStatus();
     const QString type = QFileInfo(path).suffix().toUpper();
@@ -142,6 +145,7 @@ void frmDialog2::NewFile()
         return;
     app::CurrentOutputFile.clear();
     NCTWavPlayer1->NewFile(44100, 2);
+    dropOpen();
     UpdateStatusBar();
     setPasteFromFileEnabled(true);
 }
@@ -152,6 +156,7 @@ void frmDialog2::CloseSound()
         return;
     NCTWavPlayer1->Stop();
     NCTWavPlayer1->Close();
+    dropOpen();
     ResetEditorStatus();
     app::CurrentOutputFile.clear();
     setWindowTitle(QStringLiteral("Audio Editor"));
@@ -197,6 +202,11 @@ void frmDialog2::startConversion(const QString& info)
 
 void frmDialog2::onConvertDone(int result)
 {
+    if (m_busy || !m_loadingPicked.isEmpty()) {
+        // a command is changing the sound, or a sound is still being read: this end waits for them
+        QTimer::singleShot(ConvertDoneRetryMs, this, [this, result] { onConvertDone(result); });
+        return;
+    }
     setCursor(Qt::WaitCursor);
     PanelLoad->hide();
     tmrImgLoad->stop();
@@ -216,12 +226,25 @@ void frmDialog2::onConvertDone(int result)
         unsetCursor();
         return; // nothing asked for this conversion
     }
-    const QString picked = m_pendingOpen;
-    const QString work = m_pendingWork;
-    m_pendingOpen.clear();
+    m_loadingPicked = std::exchange(m_pendingOpen, QString());
+    m_loadingWork = m_pendingWork;
     setBusyCaption(QStringLiteral("Opening File..."));
     lblProgress->repaint();
-    if (result != 0 || !NCTWavPlayer1->OpenFile(work)) {
+    if (result != 0) {
+        onOpenDone(false);
+        return;
+    }
+    // the working file is read on the wave control's worker; its progress shows in the bar
+    NCTWavPlayer1->OpenFileAsync(m_loadingWork);
+}
+
+void frmDialog2::onOpenDone(bool ok)
+{
+    const QString picked = std::exchange(m_loadingPicked, QString());
+    const QString work = std::exchange(m_loadingWork, QString());
+    if (picked.isEmpty())
+        return; // an open the window no longer waits for
+    if (!ok) {
         NCTWavPlayer1->Close();
         app::CurrentOutputFile.clear();
         unsetCursor();
@@ -238,6 +261,21 @@ void frmDialog2::onConvertDone(int result)
     if (Run.SourceFolder.isEmpty())
         Run.SourceFolder = picked;
     setPasteFromFileEnabled(true);
+}
+
+void frmDialog2::dropOpen()
+{
+    // a sound made, closed or picked after an open began replaces that open: its end never overwrites it
+    m_pendingOpen.clear();
+    if (m_loadingPicked.isEmpty())
+        return;
+    m_loadingPicked.clear();
+    if (m_loadingWork != Run.WorkingFile)
+        QFile::remove(m_loadingWork); // read by nobody now: the wave control dropped its read
+    m_loadingWork.clear();
+    setBusyCaption(QString());
+    ProgressBar1->setValue(0);
+    unsetCursor();
 }
 
 void frmDialog2::SaveWaveAs()

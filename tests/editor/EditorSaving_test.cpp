@@ -2,6 +2,7 @@
 // with the tags the save carries, and the failures: an encoding that fails, a save while one encodes.
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
+#include "OpenWait.h"
 #include "commondialog/CommonDialog.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
@@ -247,7 +248,7 @@ TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
         ASSERT_EQ(fixtures::RunPython(QString::fromLatin1(song.tagScript), {path, cover}), 0);
         Editor e;
         e.window.OpenPicked(path);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.window.tmrImgLoad->isActive(); }, 30000));
+        ASSERT_TRUE(editortest::WaitForOpen(e.window));
         ASSERT_EQ(e.window.Run.SourceFile, path);
         e.window.NCTWavPlayer1->Reverse();
         SetEntryTags();

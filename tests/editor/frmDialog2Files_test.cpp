@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
 #include "common/Fixtures.h"
+#include "OpenWait.h"
 #include "common/FilesListed.h"
 #include "editor/EditorState.h"
 #include "editor/frmDialog2.h"
@@ -192,6 +193,65 @@ TEST(frmDialog2Files, StatusFollowsTheSelectionAndTheTitleTheFile)
     const QString bad = fixtures::TempPath(QStringLiteral("broken.mp3"));
     ASSERT_TRUE(fixtures::WriteFile(bad, QByteArray(3000, 'x')));
     e.window.OpenPicked(bad);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.window.tmrImgLoad->isActive(); }, 30000));
+    ASSERT_TRUE(editortest::WaitForOpen(e.window));
     EXPECT_EQ(e.window.windowTitle(), QStringLiteral("Audio Editor"));
+}
+
+// New, Close and Open while an open still converts its file or reads the working file: the late open
+// never replaces what came after it, and a sound edited meanwhile is still asked about.
+TEST(frmDialog2Files, NewCloseOrOpenDuringAnOpenReplaceIt)
+{
+    const QString first = fixtures::TempPath(QStringLiteral("during-first.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(first, 300, 3.0, 44100, 2));
+    const QString second = fixtures::TempPath(QStringLiteral("during-second.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(second, 500, 0.5, 44100, 2));
+    const struct {
+        const char* action;
+        void (*run)(frmDialog2&);
+        int frames; // of the sound afterwards
+    } actions[] = {
+        {"New and an edit",
+         [](frmDialog2& w) {
+             w.NewFile();
+             w.NCTWavPlayer1->InsertSilence(100);
+         },
+         4410},
+        {"Close", [](frmDialog2& w) { w.CloseSound(); }, 0},
+        {"Open", [](frmDialog2& w) { w.OpenSourceFile(); }, 22050},
+    };
+    for (const bool reading : {false, true}) {
+        for (const auto& a : actions) {
+            SCOPED_TRACE(std::string(a.action) + (reading ? " while reading" : " while converting"));
+            Editor e;
+            e.answer = QMessageBox::No;
+            e.window.CommonDialog1->Answer = [&](commondialog::CommonDialog& dialog, bool) { dialog.FileName = second; };
+            bool acted = false;
+            bool inStage = false;
+            const auto act = [&] {
+                acted = true;
+                inStage = e.window.isOpening() && e.window.tmrImgLoad->isActive() != reading;
+                a.run(e.window);
+            };
+            e.window.OpenPicked(first);
+            // the read's first progress comes before its end, whatever the worker's pace
+            QMetaObject::Connection hook;
+            if (reading)
+                hook = QObject::connect(&e.wave(), &wavplayer::NCTWavPlayer::Progress, [&] {
+                    if (!acted)
+                        act();
+                });
+            else
+                act();
+            ASSERT_TRUE(editortest::WaitForOpen(e.window));
+            QTest::qWait(100); // a late end of the first open would land here
+            QObject::disconnect(hook);
+            EXPECT_TRUE(acted);
+            EXPECT_TRUE(inStage);
+            EXPECT_EQ(e.wave().SampleCount(), a.frames);
+            EXPECT_EQ(e.window.lblProgress->text(), QStringLiteral("Progress"));
+            e.asked.clear();
+            e.window.CloseSound();
+            EXPECT_EQ(e.asked.size(), a.frames == 4410 ? 1 : 0);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/RunFolder.h"
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
+#include "OpenWait.h"
 #include "editor/EditorState.h"
 #include "editor/frmDialog2.h"
 #include "slider/Slider.h"
@@ -50,7 +51,7 @@ struct Editor {
     {
         const int before = told.size();
         window.OpenPicked(path);
-        return QTest::qWaitFor([&] { return !window.tmrImgLoad->isActive(); }, 30000) && told.size() == before &&
+        return editortest::WaitForOpen(window) && told.size() == before &&
                wave().SampleCount() > 0;
     }
 };
@@ -357,7 +358,7 @@ TEST(frmDialog2, PasteFromFileInsertsAtTheCursor)
     e.wave().InsertSilence(100);
     e.wave().setCursorPosition(2000);
     e.window.PastePicked(piece);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.window.tmrImgLoad->isActive(); }, 30000));
+    ASSERT_TRUE(editortest::WaitForOpen(e.window));
     EXPECT_NEAR(e.wave().SampleCount(), 4410 + 11025, 64);
     EXPECT_EQ(editor::EditorPastePending, 0);
 }
@@ -400,7 +401,7 @@ TEST(frmDialog2, EachShowingLoadsAfterTheFormatWaitAndKeepsTheWindowState)
         seen << QString::number(clock.elapsed() >= 290) << QString::number(w.mnuEncoding->isEnabled());
         EXPECT_TRUE(w.HelpFile.endsWith(QStringLiteral("/help/editor.html")));
         w.OpenPicked(tone);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.tmrImgLoad->isActive(); }, 30000));
+        EXPECT_TRUE(editortest::WaitForOpen(w));
         w.NCTWavPlayer1->setCursorPosition(1000);
         w.PunchClicked();
     });

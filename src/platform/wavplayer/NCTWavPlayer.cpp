@@ -613,9 +613,17 @@ void NCTWavPlayer::pollPlayback()
 
 void NCTWavPlayer::replaceSpan(long long start, long long count, const Samples& with, bool selectResult)
 {
+    WaveSound::Writer frames = m_sound.writer();
+    if (m_sound.channels() > 0)
+        frames.write(with.data(), static_cast<long long>(with.size()) / m_sound.channels());
+    replaceSpan(start, count, std::move(frames), selectResult);
+}
+
+void NCTWavPlayer::replaceSpan(long long start, long long count, WaveSound::Writer with, bool selectResult)
+{
     halt();
-    const long long frames = m_sound.channels() > 0 ? static_cast<long long>(with.size()) / m_sound.channels() : 0;
-    m_sound.replace(start, count, with);
+    const long long frames = with.frames();
+    m_sound.replace(start, count, std::move(with));
     if (selectResult) {
         m_selStart = start;
         m_selEnd = start + frames;
@@ -687,10 +695,29 @@ void NCTWavPlayer::MixClipboard(int soundPercent, int clipPercent)
     const SoundClip& clip = SoundClipboard();
     if (!m_sound.isOpen() || clip.empty())
         return;
-    const Samples other = ConvertPcm(clip.data, clip.rate, clip.channels, m_sound.rate(), m_sound.channels());
-    const long long frames = static_cast<long long>(other.size()) / m_sound.channels();
+    const int channels = m_sound.channels();
+    const bool sameFormat = clip.rate == m_sound.rate() && clip.channels == channels;
+    const Samples converted =
+        sameFormat ? Samples() : ConvertPcm(clip.data, clip.rate, clip.channels, m_sound.rate(), channels);
+    const std::span<const int16_t> other = sameFormat ? std::span<const int16_t>(clip.data) : converted;
+    const long long frames = static_cast<long long>(other.size()) / channels;
     const long long count = std::min(frames, m_sound.frames() - m_cursor);
-    replaceSpan(m_cursor, count, Mix(m_sound.copy(m_cursor, count), other, soundPercent, clipPercent), true);
+    // the sound's frames under the clip, then the rest of the clip past the sound's end, mixed with silence
+    WaveSound::Writer mixed = m_sound.writer();
+    Samples stretch;
+    size_t used = 0;
+    const auto mixNext = [&](std::span<const int16_t> sound, size_t samples) {
+        stretch.assign(samples, 0);
+        std::copy(sound.begin(), sound.end(), stretch.begin());
+        MixInto(stretch, other.subspan(used, samples), soundPercent, clipPercent);
+        mixed.write(stretch.data(), static_cast<long long>(samples) / channels);
+        used += samples;
+    };
+    m_sound.visit(m_cursor, count, [&](std::span<const int16_t> s) { mixNext(s, s.size()); });
+    while (used < static_cast<size_t>(frames) * channels)
+        mixNext({}, std::min<size_t>(static_cast<size_t>(WaveSound::BlockFrames) * channels,
+                                     static_cast<size_t>(frames) * channels - used));
+    replaceSpan(m_cursor, count, std::move(mixed), true);
 }
 
 void NCTWavPlayer::ZoomFull()
@@ -756,8 +783,11 @@ bool NCTWavPlayer::InsertSilence(int milliseconds)
     if (!m_sound.isOpen() || milliseconds < 0 || milliseconds > MaxInsertMilliseconds)
         return false;
     const long long frames = static_cast<long long>(m_sound.rate()) * milliseconds / 1000;
-    if (frames > 0)
-        replaceSpan(m_cursor, 0, Samples(static_cast<size_t>(frames * m_sound.channels()), 0), false);
+    if (frames > 0) {
+        WaveSound::Writer silence = m_sound.writer();
+        silence.writeSilence(frames);
+        replaceSpan(m_cursor, 0, std::move(silence), false);
+    }
     return true;
 }
 
@@ -806,12 +836,21 @@ void NCTWavPlayer::Stretch(int percent)
     const Range range = target();
     if (!m_sound.isOpen() || range.count <= 0 || percent <= 0)
         return;
+    halt();
     emit Progress(0);
-    const auto progress = [this](int p) { emit Progress(p); };
-    replaceSpan(range.start, range.count,
-                wavplayer::Stretch(m_sound.copy(range.start, range.count), m_sound.channels(), m_sound.rate(), percent,
-                                   progress),
-                m_selActive);
+    // the span's blocks are read where they lie and the stretched frames go straight into new blocks
+    const int channels = m_sound.channels();
+    WaveSound::Writer stretched = m_sound.writer();
+    Stretcher stretch(channels, m_sound.rate(), percent, range.count,
+                      [&](const int16_t* samples, long long frames) { stretched.write(samples, frames); });
+    long long done = 0;
+    m_sound.visit(range.start, range.count, [&](std::span<const int16_t> s) {
+        stretch(s);
+        done += static_cast<long long>(s.size()) / channels;
+        emit Progress(static_cast<int>(done * 100 / range.count));
+    });
+    stretch.finish();
+    replaceSpan(range.start, range.count, std::move(stretched), m_selActive);
     emit Progress(100);
 }
 

@@ -183,6 +183,7 @@ private:
     // Changes the target span in place with `effect`, selects it when a selection was active and redraws.
     void applyToTarget(const WaveSound::InPlaceEffect& effect, bool reportProgress = false);
     void replaceSpan(long long start, long long count, const Samples& with, bool selectResult);
+    void replaceSpan(long long start, long long count, WaveSound::Writer with, bool selectResult);
     void adopt(WaveSound sound);
     void stopOpening();
     void afterChange(long long from);

@@ -23,12 +23,6 @@ int16_t Saturate(double value)
     return static_cast<int16_t>(v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5));
 }
 
-void Report(const EffectProgress& progress, size_t done, size_t total)
-{
-    if (progress && total > 0)
-        progress(static_cast<int>(done * 100 / total));
-}
-
 void Scale(std::span<int16_t> samples, double gain)
 {
     for (int16_t& s : samples)
@@ -102,51 +96,73 @@ void Echo::operator()(std::span<int16_t> samples)
     }
 }
 
-Samples Stretch(const Samples& block, int channels, int rate, int percent, const EffectProgress& progress)
+namespace {
+
+constexpr unsigned StretchFrames = 8192; // frames handed to SoundTouch at a time
+
+} // namespace
+
+Stretcher::Stretcher(int channels, int rate, int percent, long long frames, FrameSink out)
+    : m_touch(std::make_unique<soundtouch::SoundTouch>()), m_channels(std::max(1, channels)),
+      m_left(std::llround(static_cast<double>(std::max(0LL, frames)) * std::max(1, percent) / 100.0)),
+      m_out(std::move(out)), m_in(StretchFrames * static_cast<size_t>(m_channels)), m_got(m_in.size()),
+      m_pcm(m_in.size())
 {
-    if (percent <= 0 || block.empty() || channels <= 0)
-        return block;
-    soundtouch::SoundTouch touch;
-    touch.setSampleRate(static_cast<unsigned>(rate));
-    touch.setChannels(static_cast<unsigned>(channels));
-    touch.setTempo(100.0 / percent);
-    const size_t frames = block.size() / channels;
-    Samples out;
-    out.reserve(static_cast<size_t>(frames * percent / 100.0 + 8192) * channels);
-    std::vector<float> in(8192 * static_cast<size_t>(channels));
-    std::vector<float> got(in.size());
-    auto drain = [&] {
-        for (;;) {
-            const unsigned n = touch.receiveSamples(got.data(), 8192);
-            if (n == 0)
-                break;
-            for (size_t i = 0; i < n * static_cast<size_t>(channels); ++i)
-                out.push_back(Saturate(got[i] * 32768.0));
-        }
-    };
-    for (size_t f = 0; f < frames; f += 8192) {
-        const size_t n = std::min<size_t>(8192, frames - f);
-        for (size_t i = 0; i < n * channels; ++i)
-            in[i] = block[f * channels + i] / 32768.0f;
-        touch.putSamples(in.data(), static_cast<unsigned>(n));
+    m_touch->setSampleRate(static_cast<unsigned>(std::max(1, rate)));
+    m_touch->setChannels(static_cast<unsigned>(m_channels));
+    m_touch->setTempo(100.0 / std::max(1, percent));
+}
+
+Stretcher::~Stretcher() = default;
+
+void Stretcher::operator()(std::span<const int16_t> samples)
+{
+    const size_t frames = samples.size() / static_cast<size_t>(m_channels);
+    for (size_t f = 0; f < frames; f += StretchFrames) {
+        const size_t n = std::min<size_t>(StretchFrames, frames - f);
+        const int16_t* from = samples.data() + f * m_channels;
+        for (size_t i = 0; i < n * m_channels; ++i)
+            m_in[i] = from[i] / 32768.0f;
+        m_touch->putSamples(m_in.data(), static_cast<unsigned>(n));
         drain();
-        Report(progress, f, frames);
     }
-    touch.flush();
+}
+
+void Stretcher::finish()
+{
+    m_touch->flush();
     drain();
-    // flush() pads with silence: keep the length the tempo asks for
-    out.resize(std::min(out.size(), static_cast<size_t>(std::llround(frames * percent / 100.0)) * channels));
-    return out;
+}
+
+void Stretcher::drain()
+{
+    for (;;) {
+        const unsigned n = m_touch->receiveSamples(m_got.data(), StretchFrames);
+        if (n == 0)
+            break;
+        // flush() pads with silence: keep the length the tempo asks for
+        const long long keep = std::min<long long>(n, m_left);
+        for (size_t i = 0; i < static_cast<size_t>(keep) * m_channels; ++i)
+            m_pcm[i] = Saturate(m_got[i] * 32768.0);
+        if (keep > 0)
+            m_out(m_pcm.data(), keep);
+        m_left -= keep;
+    }
+}
+
+void MixInto(std::span<int16_t> samples, std::span<const int16_t> other, int blockPercent, int otherPercent)
+{
+    const double a = blockPercent / 100.0;
+    const double b = otherPercent / 100.0;
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = Saturate(samples[i] * a + (i < other.size() ? other[i] * b : 0));
 }
 
 Samples Mix(Samples block, const Samples& other, int blockPercent, int otherPercent)
 {
     if (other.size() > block.size())
         block.resize(other.size(), 0);
-    const double a = blockPercent / 100.0;
-    const double b = otherPercent / 100.0;
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = Saturate(block[i] * a + (i < other.size() ? other[i] * b : 0));
+    MixInto(block, other, blockPercent, otherPercent);
     return block;
 }
 

@@ -5,12 +5,15 @@
 #include "wavplayer/WaveSound.h"
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
+
+namespace soundtouch {
+class SoundTouch;
+}
 
 namespace wavplayer {
-
-// Reports 0..100 while a long effect runs.
-using EffectProgress = std::function<void(int percent)>;
 
 // The level effects work in place on a stretch of a span; a span longer than one stretch comes in turn,
 // in order, so the sound's blocks change where they lie.
@@ -39,10 +42,38 @@ private:
     double m_amplitude = 0;
 };
 
-// Changes the length to `percent` of it keeping the pitch (SoundTouch). 0 or less returns the block.
-Samples Stretch(const Samples& block, int channels, int rate, int percent, const EffectProgress& progress = {});
-// Mixes `other` into `block` from its first frame: block × blockPercent + other × otherPercent, and
-// extends the block when `other` is longer.
+// Where an effect that makes new frames puts them, in order.
+using FrameSink = std::function<void(const int16_t* samples, long long frames)>;
+
+// Changes the length of a span of `frames` frames to `percent` of it (at least 1) keeping the pitch
+// (SoundTouch). One object per span, fed its stretches in order, then finished; the output goes to `out`
+// as it is made.
+class Stretcher {
+public:
+    Stretcher(int channels, int rate, int percent, long long frames, FrameSink out);
+    ~Stretcher();
+    Stretcher(const Stretcher&) = delete;
+    Stretcher& operator=(const Stretcher&) = delete;
+    void operator()(std::span<const int16_t> samples);
+    // After the last stretch: the rest of the output, cut to the length asked for.
+    void finish();
+
+private:
+    void drain();
+
+    std::unique_ptr<soundtouch::SoundTouch> m_touch;
+    int m_channels = 1;
+    long long m_left = 0; // output frames still wanted
+    FrameSink m_out;
+    std::vector<float> m_in;
+    std::vector<float> m_got;
+    Samples m_pcm;
+};
+
+// Mixes `other` into `samples` from their first sample: samples × blockPercent + other × otherPercent;
+// past the end of `other`, samples × blockPercent.
+void MixInto(std::span<int16_t> samples, std::span<const int16_t> other, int blockPercent, int otherPercent);
+// The same on a copy of `block`, extended when `other` is longer.
 Samples Mix(Samples block, const Samples& other, int blockPercent, int otherPercent);
 
 // Rate and channel conversion through libswresample; equal formats return the block.

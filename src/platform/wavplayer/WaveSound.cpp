@@ -44,30 +44,56 @@ void WaveSound::clear()
     reset(0, 0);
 }
 
-void WaveSound::append(const int16_t* samples, long long frames)
+void WaveSound::appendTo(Pieces& pieces, int channels, const int16_t* samples, long long frames)
 {
-    if (m_channels <= 0)
-        return;
     while (frames > 0) {
-        Piece* last = m_pieces.empty() ? nullptr : &m_pieces.back();
+        Piece* last = pieces.empty() ? nullptr : &pieces.back();
         // the last block grows only while nothing else holds it
         long long room = last && last->block.use_count() == 1
-                             ? last->block->size() / m_channels - (last->offset + last->frames)
+                             ? last->block->size() / channels - (last->offset + last->frames)
                              : 0;
         if (room <= 0) {
-            m_pieces.push_back({std::make_shared<WaveBlock>(BlockFrames * m_channels), 0, 0});
-            m_starts.push_back(m_frames);
-            last = &m_pieces.back();
+            pieces.push_back({std::make_shared<WaveBlock>(BlockFrames * channels), 0, 0});
+            last = &pieces.back();
             room = BlockFrames;
         }
         const long long n = std::min(room, frames);
-        std::memcpy(last->block->data() + (last->offset + last->frames) * m_channels, samples,
-                    static_cast<size_t>(n * m_channels) * sizeof(int16_t));
+        int16_t* to = last->block->data() + (last->offset + last->frames) * channels;
+        const size_t bytes = static_cast<size_t>(n * channels) * sizeof(int16_t);
+        if (samples) {
+            std::memcpy(to, samples, bytes);
+            samples += n * channels;
+        } else {
+            std::memset(to, 0, bytes);
+        }
         last->frames += n;
-        m_frames += n;
-        samples += n * m_channels;
         frames -= n;
     }
+}
+
+void WaveSound::append(const int16_t* samples, long long frames)
+{
+    if (m_channels <= 0 || frames <= 0)
+        return;
+    const size_t from = m_pieces.empty() ? 0 : m_pieces.size() - 1; // the last piece may grow
+    appendTo(m_pieces, m_channels, samples, frames);
+    m_starts.resize(m_pieces.size());
+    for (size_t i = from; i < m_pieces.size(); ++i)
+        m_starts[i] = i == 0 ? 0 : m_starts[i - 1] + m_pieces[i - 1].frames;
+    m_frames = m_starts.back() + m_pieces.back().frames;
+}
+
+void WaveSound::Writer::write(const int16_t* samples, long long frames)
+{
+    if (m_channels <= 0 || frames <= 0)
+        return;
+    appendTo(m_pieces, m_channels, samples, frames);
+    m_frames += frames;
+}
+
+void WaveSound::Writer::writeSilence(long long frames)
+{
+    write(nullptr, frames);
 }
 
 // ---- Reading ----
@@ -144,19 +170,6 @@ std::pair<size_t, size_t> WaveSound::pieceRange(long long start, long long count
     return {first, splitAt(start + count)};
 }
 
-WaveSound::Pieces WaveSound::newPieces(const Samples& with) const
-{
-    Pieces out;
-    const long long frames = static_cast<long long>(with.size()) / m_channels;
-    for (long long at = 0; at < frames; at += BlockFrames) {
-        const long long n = std::min(BlockFrames, frames - at);
-        auto block = std::make_shared<WaveBlock>(n * m_channels);
-        std::memcpy(block->data(), with.data() + at * m_channels, static_cast<size_t>(n * m_channels) * sizeof(int16_t));
-        out.push_back({std::move(block), 0, n});
-    }
-    return out;
-}
-
 WaveSound::Pieces WaveSound::swapIn(size_t first, size_t last, Pieces with)
 {
     const auto from = m_pieces.begin() + static_cast<std::ptrdiff_t>(first);
@@ -192,13 +205,19 @@ void WaveSound::push(Step step)
 
 void WaveSound::replace(long long start, long long count, const Samples& with)
 {
-    if (!isOpen())
+    Writer frames = writer();
+    if (m_channels > 0)
+        frames.write(with.data(), static_cast<long long>(with.size()) / m_channels);
+    replace(start, count, std::move(frames));
+}
+
+void WaveSound::replace(long long start, long long count, Writer with)
+{
+    if (!isOpen() || with.m_channels != m_channels)
         return;
     clampSpan(start, count);
-    Pieces fresh = newPieces(with);
-    const long long inserted = static_cast<long long>(with.size()) / m_channels;
     const auto [first, last] = pieceRange(start, count);
-    Step step{start, swapIn(first, last, std::move(fresh)), inserted};
+    Step step{start, swapIn(first, last, std::move(with.m_pieces)), with.m_frames};
     storeOutUnused(step.removed);
     push(std::move(step));
 }

@@ -24,6 +24,17 @@ namespace wavplayer {
 using Samples = std::vector<int16_t>;
 
 class WaveSound {
+private:
+    struct Piece {
+        std::shared_ptr<WaveBlock> block;
+        long long offset = 0; // frames into the block
+        long long frames = 0;
+    };
+    using Pieces = std::vector<Piece>;
+    // Writes frames (silence for null) at the end of `pieces`: the last block fills up while nothing else
+    // holds it, then new blocks follow.
+    static void appendTo(Pieces& pieces, int channels, const int16_t* samples, long long frames);
+
 public:
     static constexpr long long BlockFrames = 1 << 16; // the most frames a new block holds
 
@@ -56,9 +67,29 @@ public:
     // The frames of a span, clamped.
     Samples copy(long long start, long long count) const;
 
+    // New frames for a change, written in order straight into fresh blocks (see replace).
+    class Writer {
+    public:
+        explicit Writer(int channels) : m_channels(channels) {}
+        // Whole frames at the end.
+        void write(const int16_t* samples, long long frames);
+        // `frames` frames of silence at the end.
+        void writeSilence(long long frames);
+        long long frames() const { return m_frames; }
+
+    private:
+        friend class WaveSound;
+        int m_channels = 0;
+        long long m_frames = 0;
+        Pieces m_pieces;
+    };
+    Writer writer() const { return Writer(m_channels); }
+
     // ---- Changes: each one step on the undo list, which empties the redo list ----
     // Replaces `count` frames at `start` by `with` (whole frames); clamps the span to the sound.
     void replace(long long start, long long count, const Samples& with);
+    // The same with frames written for it (made with writer()).
+    void replace(long long start, long long count, Writer with);
     // Rewrites a span (clamped) where it lies: `effect(samples, firstFrame)` gets the span's frames in
     // stretches, in order, each holding the sound's samples, and changes them in place; `firstFrame` is the
     // stretch's position in the span.
@@ -86,12 +117,6 @@ public:
     void markChanged() { m_cleanDepth = -1; }
 
 private:
-    struct Piece {
-        std::shared_ptr<WaveBlock> block;
-        long long offset = 0; // frames into the block
-        long long frames = 0;
-    };
-    using Pieces = std::vector<Piece>;
     struct Step {
         long long start = 0;
         Pieces removed;         // what the change took out
@@ -105,7 +130,6 @@ private:
     void reindex();
     // The pieces of a clamped span, split out: [first, last).
     std::pair<size_t, size_t> pieceRange(long long start, long long count);
-    Pieces newPieces(const Samples& with) const;
     // Puts `with` in place of the pieces [first, last) and returns them.
     Pieces swapIn(size_t first, size_t last, Pieces with);
     void push(Step step);

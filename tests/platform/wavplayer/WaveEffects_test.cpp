@@ -6,6 +6,7 @@
 #include "wavplayer/WaveformView.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,18 @@ TEST(WaveEffects, NormalizeReachesTheAskedPeakAsSoxMeasuresIt)
 TEST(WaveEffects, StretchKeepsThePitchAndChangesTheLength)
 {
     const Samples tone = Tone(440, 2.0);
-    const Samples longer = Stretch(tone, 2, 44100, 120);
-    EXPECT_NEAR(static_cast<double>(longer.size()) / tone.size(), 1.2, 0.012);
-    EXPECT_NEAR(Frequency(longer, 2, 44100), 440, 440 * 0.02);
-    EXPECT_EQ(Stretch(tone, 2, 44100, 0), tone);
+    // fed in stretches of odd sizes, as a span comes from the sound's blocks
+    for (const size_t stretch : {tone.size(), size_t(2 * 5000), size_t(2 * 70000)}) {
+        SCOPED_TRACE(stretch);
+        Samples longer;
+        Stretcher stretcher(2, 44100, 120, static_cast<long long>(tone.size() / 2),
+                            [&](const int16_t* s, long long frames) { longer.insert(longer.end(), s, s + frames * 2); });
+        for (size_t at = 0; at < tone.size(); at += stretch)
+            stretcher(std::span<const int16_t>(tone).subspan(at, std::min(stretch, tone.size() - at)));
+        stretcher.finish();
+        EXPECT_EQ(longer.size(), static_cast<size_t>(std::llround(tone.size() / 2 * 1.2)) * 2);
+        EXPECT_NEAR(Frequency(longer, 2, 44100), 440, 440 * 0.02);
+    }
 }
 
 TEST(WaveEffects, ConvertPcmChangesRateAndChannels)
@@ -171,6 +180,76 @@ TEST_F(WavPlayerEdits, EveryEditUndoesToIdenticalBytesAndRedoes)
         EXPECT_EQ(player.sound().copy(0, player.SampleCount()), edited);
         player.Undo();
         EXPECT_FALSE(player.CanUndo());
+    }
+}
+
+// Stretch and mix make new blocks for spans that cross block edges, with the history in block files: the
+// frames outside the span stay, the mix is the plain mix, and undo and redo bring back the same bytes.
+TEST(WavPlayerBlockEdits, StretchAndMixAcrossBlockEdgesUndoAndRedoBitExact)
+{
+    constexpr long long B = WaveSound::BlockFrames;
+    Samples numbered(static_cast<size_t>(3 * B + 777) * 2);
+    for (size_t i = 0; i < numbered.size(); ++i)
+        numbered[i] = static_cast<int16_t>((static_cast<long long>(i) * 7) % 65536 - 32768);
+    QTemporaryDir folder;
+    NCTWavPlayer player;
+    player.setBlockFolder(folder.path());
+    player.SetSound(44100, 2, numbered);
+    const long long total = player.SampleCount();
+    const Samples clip(numbered.rbegin(), numbered.rbegin() + 2 * (B + 300));
+    SoundClipboard() = {44100, 2, clip};
+    const auto mixedAt = [&](long long at) {
+        const long long count = std::min<long long>(clip.size() / 2, total - at);
+        Samples expected(numbered.begin(), numbered.begin() + at * 2);
+        const Samples mixed = Mix(Samples(numbered.begin() + at * 2, numbered.begin() + (at + count) * 2), clip, 50, 50);
+        expected.insert(expected.end(), mixed.begin(), mixed.end());
+        expected.insert(expected.end(), numbered.begin() + (at + count) * 2, numbered.end());
+        return expected;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::function<void(const Samples&)> check;
+    } edits[] = {
+        {"stretch over two edges",
+         [&] {
+             player.setSelectionStart(B - 1000);
+             player.setSelectionEnd(2 * B + 1000);
+             player.setSelectionActive(true);
+             player.Stretch(120);
+         },
+         [&](const Samples& got) {
+             const long long stretched = std::llround((B + 2000) * 1.2);
+             ASSERT_EQ(static_cast<long long>(got.size()) / 2, total - (B + 2000) + stretched);
+             EXPECT_TRUE(std::equal(got.begin(), got.begin() + (B - 1000) * 2, numbered.begin()));
+             EXPECT_TRUE(std::equal(got.end() - (B + 777 - 1000) * 2, got.end(), numbered.end() - (B + 777 - 1000) * 2));
+             EXPECT_EQ(player.SelectionEnd() - player.SelectionStart(), stretched);
+         }},
+        {"mix over an edge",
+         [&] {
+             player.setSelectionActive(false);
+             player.setCursorPosition(B - 500);
+             player.MixClipboard(50, 50);
+         },
+         [&](const Samples& got) { EXPECT_EQ(got, mixedAt(B - 500)); }},
+        {"mix past the end",
+         [&] {
+             player.setSelectionActive(false);
+             player.setCursorPosition(total - 100);
+             player.MixClipboard(50, 50);
+         },
+         [&](const Samples& got) { EXPECT_EQ(got, mixedAt(total - 100)); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        e.edit();
+        const Samples edited = player.sound().copy(0, player.SampleCount());
+        e.check(edited);
+        player.Undo();
+        ASSERT_EQ(player.sound().copy(0, player.SampleCount()), numbered);
+        player.Redo();
+        ASSERT_EQ(player.sound().copy(0, player.SampleCount()), edited);
+        player.Undo();
     }
 }
 
