@@ -449,8 +449,9 @@ void PrintEditSummary(RatioReporter& reporter)
         benchtarget::Report(("editor-edit-" + lower + "-speed-vs-sox").c_str(), their / our,
                             benchtarget::Goal::AtLeast, 1.0);
         const double peakMb = g_peakKb[ours] / 1024.0;
-        std::printf("  peak memory with three undo steps: editor %.0f MB for %.0f MB of PCM; sox %.0f MB\n", peakMb,
-                    pcmMb, g_peakKb[sox] / 1024.0);
+        // a spawned child's peak starts from the bench's own memory at the spawn, so sox's figure is a bound
+        std::printf("  peak memory with three undo steps: editor %.0f MB for %.0f MB of PCM; sox at most %.0f MB\n",
+                    peakMb, pcmMb, g_peakKb[sox] / 1024.0);
         benchtarget::Report(("editor-edit-" + lower + "-peak-per-pcm").c_str(), peakMb / pcmMb,
                             benchtarget::Goal::AtMost, 2.5);
     }

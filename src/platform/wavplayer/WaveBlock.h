@@ -1,19 +1,21 @@
 #pragma once
 // One block of a sound's frames: written once when it is made, never changed after it is shared. While
-// only the edit history needs it, it can wait in a block file and come back when an undo or redo brings it
+// only the edit history needs it, it can wait in a block store and come back when an undo or redo brings it
 // back into the sound. GUI thread; the audio thread reads data() of blocks in the sound.
 
-#include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <memory>
 
 namespace wavplayer {
 
+class BlockStore;
+
 class WaveBlock {
 public:
     explicit WaveBlock(long long samples); // room for `samples`, not cleared
-    ~WaveBlock();                          // removes its block file
+    ~WaveBlock();                          // frees its room in the store
     WaveBlock(const WaveBlock&) = delete;
     WaveBlock& operator=(const WaveBlock&) = delete;
 
@@ -23,16 +25,28 @@ public:
     int16_t* data() { return m_data.get(); }
     const int16_t* data() const { return m_data.get(); }
 
-    // Moves the samples to a block file in `folder` and frees their memory. False (the block stays in
-    // memory) when the file cannot be written.
-    bool storeOut(const QString& folder);
-    // Reads the samples back from the block file. False (still stored out) when it cannot.
+    // Moves the samples into `store` and frees their memory. False (the block stays in memory) when they
+    // cannot be written.
+    bool storeOut(const std::shared_ptr<BlockStore>& store);
+    // Reads the samples back from the store. False (still stored out) when it cannot.
     bool bringBack();
 
 private:
-    std::unique_ptr<int16_t[]> m_data;
+    // The samples lie in pages of their own that go back to the system when the block frees them: a block
+    // is often made on one thread (the read) and freed on another (an effect storing it out), and the
+    // allocator would keep that memory in the first thread's arena.
+    struct Pages {
+        size_t bytes = 0;
+        void operator()(int16_t* data) const;
+    };
+    static std::unique_ptr<int16_t[], Pages> allocate(long long samples);
+    qint64 bytes() const { return m_size * static_cast<qint64>(sizeof(int16_t)); }
+
+    std::unique_ptr<int16_t[], Pages> m_data;
     long long m_size = 0;
-    QString m_file; // the block file, once written; kept so a second store costs nothing
+    // Where the samples were stored, once they were; kept so a second store costs nothing.
+    std::shared_ptr<BlockStore> m_store;
+    qint64 m_at = -1;
 };
 
 } // namespace wavplayer

@@ -18,9 +18,10 @@ namespace {
 
 int16_t Saturate(double value)
 {
-    // rounds half away from zero, as lround, without its cost per sample
+    // rounds half away from zero, as lround, without its cost per sample and without a branch on the
+    // sample's sign (which noise makes unpredictable)
     const double v = std::clamp(value, -32768.0, 32767.0);
-    return static_cast<int16_t>(v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5));
+    return static_cast<int16_t>(static_cast<int>(v + std::copysign(0.5, v)));
 }
 
 void Scale(std::span<int16_t> samples, double gain)
@@ -64,10 +65,14 @@ void Invert(std::span<int16_t> samples)
 
 int Peak(std::span<const int16_t> samples)
 {
-    int peak = 0;
-    for (int16_t s : samples)
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    return peak;
+    // the extremes on each side, then their distance from zero: a loop without branches
+    int16_t high = 0;
+    int16_t low = 0;
+    for (int16_t s : samples) {
+        high = std::max(high, s);
+        low = std::min(low, s);
+    }
+    return std::max(static_cast<int>(high), -static_cast<int>(low));
 }
 
 void Normalize(std::span<int16_t> samples, int peak, int percent)

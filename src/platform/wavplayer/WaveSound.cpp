@@ -33,6 +33,7 @@ void WaveSound::reset(int rate, int channels, const Samples& data)
     m_undo.clear();
     m_redo.clear();
     m_pieces.clear();
+    m_store.reset(); // its file goes with the last block stored in it
     m_cleanDepth = 0;
     reindex();
     if (m_channels > 0)
@@ -181,16 +182,32 @@ WaveSound::Pieces WaveSound::swapIn(size_t first, size_t last, Pieces with)
     return removed;
 }
 
+void WaveSound::setBlockFolder(const QString& folder)
+{
+    if (folder == m_blockFolder)
+        return;
+    m_blockFolder = folder;
+    m_store.reset(); // blocks already stored keep the store they are in
+}
+
+std::shared_ptr<BlockStore> WaveSound::store()
+{
+    if (!m_store && !m_blockFolder.isEmpty())
+        m_store = std::make_shared<BlockStore>(m_blockFolder);
+    return m_store;
+}
+
 void WaveSound::storeOutUnused(const Pieces& pieces)
 {
     if (m_blockFolder.isEmpty() || pieces.empty())
         return;
+    const std::shared_ptr<BlockStore> to = store();
     std::unordered_set<const WaveBlock*> used;
     for (const Piece& p : m_pieces)
         used.insert(p.block.get());
     for (const Piece& p : pieces)
         if (!used.count(p.block.get()))
-            p.block->storeOut(m_blockFolder);
+            p.block->storeOut(to);
 }
 
 void WaveSound::push(Step step)
@@ -229,10 +246,10 @@ namespace {
 // the whole sound never holds two sounds in memory.
 class SpanReader {
 public:
-    template <class Pieces> SpanReader(const Pieces& all, size_t first, size_t last, QString folder)
-        : m_folder(std::move(folder))
+    template <class Pieces> SpanReader(const Pieces& all, size_t first, size_t last, std::shared_ptr<BlockStore> store)
+        : m_store(std::move(store))
     {
-        if (m_folder.isEmpty())
+        if (!m_store)
             return;
         for (size_t i = first; i < last; ++i)
             ++m_left[all[i].block.get()];
@@ -244,11 +261,11 @@ public:
     {
         const auto it = m_left.find(block);
         if (it != m_left.end() && --it->second == 0)
-            block->storeOut(m_folder);
+            block->storeOut(m_store);
     }
 
 private:
-    QString m_folder;
+    std::shared_ptr<BlockStore> m_store;
     std::unordered_map<WaveBlock*, int> m_left;
 };
 
@@ -262,7 +279,7 @@ void WaveSound::transform(long long start, long long count, const InPlaceEffect&
     if (count <= 0)
         return;
     const auto [first, last] = pieceRange(start, count);
-    SpanReader reader(m_pieces, first, last, m_blockFolder);
+    SpanReader reader(m_pieces, first, last, store());
     Step step{start, {}, count};
     step.removed.reserve(last - first);
     long long done = 0;
@@ -290,7 +307,7 @@ void WaveSound::reverse(long long start, long long count)
     if (count <= 0)
         return;
     const auto [first, last] = pieceRange(start, count);
-    SpanReader reader(m_pieces, first, last, m_blockFolder);
+    SpanReader reader(m_pieces, first, last, store());
     Pieces fresh;
     fresh.reserve(last - first);
     for (size_t i = last; i-- > first;) {

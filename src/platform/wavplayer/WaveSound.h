@@ -4,11 +4,12 @@
 // of one span by new ones and leaves every other block where it is, shared; the history keeps the pieces
 // it took out (not copies of them) and how many frames it put in, so undoing a fade of one second on an
 // hour-long sound costs one second. With a block folder set, a block that only the history still needs
-// waits in a block file there and comes back when an undo or redo brings it back: the memory holds about
+// waits in a block store file there and comes back when an undo or redo brings it back: the memory holds about
 // one sound however long the history.
 // Positions are frames ("samples" to the editor). One thread (the GUI thread); while nobody edits, any
 // thread may read.
 
+#include "wavplayer/BlockStore.h"
 #include "wavplayer/WaveBlock.h"
 
 #include <QString>
@@ -43,8 +44,9 @@ public:
     bool isOpen() const { return m_channels > 0; }
     long long frames() const { return m_frames; }
 
-    // Where blocks only the history needs wait; empty (the default) keeps them in memory.
-    void setBlockFolder(const QString& folder) { m_blockFolder = folder; }
+    // Where blocks only the history needs wait (in a block store file); empty (the default) keeps them in
+    // memory.
+    void setBlockFolder(const QString& folder);
     const QString& blockFolder() const { return m_blockFolder; }
 
     // A new sound; forgets the history. The new sound counts as unchanged.
@@ -136,6 +138,8 @@ private:
     Span restore(std::vector<Step>& from, std::vector<Step>& to);
     // Stores out the blocks of `pieces` that the sound no longer uses.
     void storeOutUnused(const Pieces& pieces);
+    // The store of the block folder, made when first needed; null without a folder.
+    std::shared_ptr<BlockStore> store();
 
     int m_rate = 0;
     int m_channels = 0;
@@ -143,6 +147,7 @@ private:
     Pieces m_pieces;
     std::vector<long long> m_starts; // the first frame of each piece
     QString m_blockFolder;
+    std::shared_ptr<BlockStore> m_store;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
     long long m_cleanDepth = 0; // undo depth of the unchanged sound; -1 when no undo or redo reaches it

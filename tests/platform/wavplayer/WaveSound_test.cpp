@@ -108,7 +108,8 @@ TEST(WaveSound, ReverseAndReadingsKeepFrameOrder)
     EXPECT_TRUE(sound.copy(-5, 0).empty());
 }
 
-// The history's blocks wait in files, so memory holds one sound; they go when the history lets them go.
+// The history's blocks wait in a file, so memory holds one sound; their room is used again when the history
+// lets them go, and the file goes with the sound.
 TEST(WaveSound, HistoryBlocksWaitInFilesAndGoWithTheHistory)
 {
     QTemporaryDir folder;
@@ -122,8 +123,12 @@ TEST(WaveSound, HistoryBlocksWaitInFilesAndGoWithTheHistory)
     EXPECT_LE(FolderBytes(folder.path()), 3 * pcm + 4 * B * 4);
     sound.undo();
     sound.undo();
-    sound.transform(0, 10, Negate); // empties the redo list
-    EXPECT_LE(FolderBytes(folder.path()), 2 * pcm + 4 * B * 4);
+    sound.transform(0, 10, Negate); // empties the redo list: the room of its blocks is used again
+    const qint64 held = FolderBytes(folder.path());
+    EXPECT_LE(held, 4 * pcm + 64);
+    sound.transform(0, sound.frames(), Negate);
+    sound.transform(0, sound.frames(), Negate);
+    EXPECT_EQ(FolderBytes(folder.path()), held);
     sound.clear();
     EXPECT_EQ(FolderBytes(folder.path()), 0);
 }
@@ -138,7 +143,7 @@ TEST(WaveSound, AnUndoWhoseBlocksAreGoneChangesNothing)
     sound.transform(0, sound.frames(), Negate);
     const Samples edited = All(sound);
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-        QFile::remove(QDir(folder.path()).filePath(name));
+        QFile::resize(QDir(folder.path()).filePath(name), 0);
     EXPECT_EQ(sound.undo().count, -1);
     EXPECT_TRUE(sound.canUndo());
     EXPECT_EQ(All(sound), edited);
