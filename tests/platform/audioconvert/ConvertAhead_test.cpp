@@ -133,10 +133,12 @@ TEST(ConvertAhead, ClearEndsEveryConversionTheTakenOneTooAndLeavesNoFile)
     QObject::connect(&server, &NCTAudioConvert3::ConvertBlock, [&](int p) { events.push_back(p); });
     QObject::connect(&server, &NCTAudioConvert3::Error, [&](int code) { events.push_back(-code); });
     QStringList sources;
-    for (int i = 0; i < 4; ++i) {
+    // Every source is written before the first is planned: on a busy disk the writing of the later ones
+    // outlasted the first encode.
+    for (int i = 0; i < 4; ++i)
         sources << LongTone(QStringLiteral("ahead-clear%1.wav").arg(i), 120);
+    for (int i = 0; i < 4; ++i)
         server.ConvertAhead(&NCTAudioConvert3::ConvertToOgg, sources[i], out + QStringLiteral("/%1.ogg").arg(i), i);
-    }
     // At work and none done yet: the first, which the pool starts first, is taken over while it runs. A loaded
     // machine may not have all three running before one of them is done, so the test does not wait for that.
     ASSERT_TRUE(app::WaitUntil([&] { return pool.running() >= 1 && pool.ready() == 0; }, 60000));
