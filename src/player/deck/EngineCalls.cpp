@@ -59,4 +59,19 @@ int Amp3djCalls::SetEqualizerBandGain(int player, int band, int gain)
     return m_engine.SetEqualizerBandGain(player, band, gain);
 }
 
+int Amp3djCalls::LoadCDTrack(int player, int track)
+{
+    return m_engine.LoadCDTrack(player, 0, track);
+}
+
+int Amp3djCalls::Pause(int player)
+{
+    return m_engine.Pause(player);
+}
+
+int Amp3djCalls::Resume(int player)
+{
+    return m_engine.Resume(player);
+}
+
 } // namespace player

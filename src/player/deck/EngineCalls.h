@@ -1,7 +1,7 @@
 #pragma once
-// The playback-engine operations that the equalizer, the clip buttons and the clip player make. The window
-// sends them through this interface so that a test can watch them, or stand in for the engine, while the
-// engine itself stays as it is. GUI thread.
+// The playback-engine operations that the decks, the equalizer, the clip buttons and the clip player make.
+// The window sends them through this interface so that a test can watch them, or stand in for the engine,
+// while the engine itself stays as it is. GUI thread.
 
 #include <QString>
 
@@ -27,8 +27,16 @@ public:
     virtual int SetEqualizerBandGain(int player, int band, int gain) = 0;
 };
 
+// What a deck asks of the engine besides: a CD track, and pausing and resuming.
+class DeckCalls : public EngineCalls {
+public:
+    virtual int LoadCDTrack(int player, int track) = 0;
+    virtual int Pause(int player) = 0;
+    virtual int Resume(int player) = 0;
+};
+
 // The calls made on the window's engine.
-class Amp3djCalls : public EngineCalls {
+class Amp3djCalls : public DeckCalls {
 public:
     explicit Amp3djCalls(Amp3dj& engine) : m_engine(engine) {}
 
@@ -43,6 +51,9 @@ public:
     int Seek(int player, qint32 position) override;
     int SetEqualizerBand(int player, int band, qint32 frequencyHz, int boost, int enabled) override;
     int SetEqualizerBandGain(int player, int band, int gain) override;
+    int LoadCDTrack(int player, int track) override;
+    int Pause(int player) override;
+    int Resume(int player) override;
 
 private:
     Amp3dj& m_engine;

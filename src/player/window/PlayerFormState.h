@@ -2,12 +2,15 @@
 // The player window's form variables: the start-up flags and the state of the decks, the volume ramps and
 // the crossfade that the window's handlers share. GUI thread only.
 
+#include "player/deck/DeckController.h"
+#include "player/deck/EngineCalls.h"
 #include "player/deck/VolumeRamp.h"
 
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace player {
 
@@ -55,6 +58,10 @@ struct PlayerFormState {
     int KnobDragging = 0;    // -1 while any skinned knob is held
     int KnobGrabOffset = 0;  // pixels between the cursor and the held knob's left edge
     int SpectrumSwapped = 0; // 1 while the alternative displays show
+
+    // Deck A and deck B in the engine, and the calls they make on it.
+    std::unique_ptr<DeckCalls> DeckEngine;
+    std::array<std::unique_ptr<DeckController>, 2> Decks;
 
     // Volume knobs and ramps, cue offsets and offset play, crossfade.
     std::array<VolumeRamp, 2> Ramps{}; // each deck's fade-in and fade-out ramps of offset play

@@ -54,6 +54,9 @@ frmPlayerMain::frmPlayerMain(QWidget* parent) : QMainWindow(parent)
     setupSongViews();
 
     Amp3dj1 = new Amp3dj(this);
+    DeckEngine = std::make_unique<Amp3djCalls>(*Amp3dj1);
+    for (int deck = 0; deck < 2; ++deck)
+        Decks[deck] = std::make_unique<DeckController>(deck, *DeckEngine);
     setupDecks();
     setupMixer();
     setupEqualizer();

@@ -364,7 +364,7 @@ public:
     std::array<int, 5> StarThresholds{}; // range size, then the last positions of five, four, three, two stars
 
     // ---- Decks (frmPlayerMainDecks.cpp, frmPlayerMainPlay.cpp, frmPlayerMainDisplay.cpp,
-    //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp; deck/SpeedPitchMemory.h) ----
+    //      frmPlayerMainPosition.cpp, frmPlayerMainSpeedPitch.cpp; deck/DeckController.h, SpeedPitchMemory.h) ----
     // Naming songs on the decks.
     void PutToDeck();
     void NameOnDeck(int deck);

@@ -6,6 +6,7 @@
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
 #include "pictureviewer/PictureViewer.h"
+#include "player/deck/DeckController.h"
 #include "player/skin/PlayerControls.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
@@ -159,7 +160,7 @@ void frmPlayerMain::PutToDeck()
 void frmPlayerMain::NameOnDeck(int deck)
 {
     // A playing deck keeps its name; a paused one can be named anew.
-    if (Amp3dj1->PlayerStatus(deck) == Amp3dj::StatusPlaying)
+    if (Decks[deck == 1 ? 1 : 0]->status() == Amp3dj::StatusPlaying)
         return;
     DeckParts d = PartsOf(*this, deck);
     if (CDTrackSelected == -1) {
@@ -184,8 +185,7 @@ void frmPlayerMain::ClearDeck(int deck)
     DeckParts d = PartsOf(*this, deck);
     d.caption->clear();
     IsOffset(QString(), deck);
-    const int status = Amp3dj1->PlayerStatus(deck);
-    if (status != Amp3dj::StatusPlaying && status != Amp3dj::StatusPaused) {
+    if (!Decks[deck == 1 ? 1 : 0]->active()) {
         d.play->setPicture(1);
         d.play->setToolTip(QStringLiteral(" Play Sound "));
     }
@@ -215,12 +215,8 @@ void frmPlayerMain::imgArr2_Click(int Index)
 
 int frmPlayerMain::PlayerNum()
 {
-    auto active = [this](int player) {
-        const int status = Amp3dj1->PlayerStatus(player);
-        return status == Amp3dj::StatusPlaying || status == Amp3dj::StatusPaused;
-    };
-    const bool a = active(0);
-    const bool b = active(1);
+    const bool a = Decks[0]->active();
+    const bool b = Decks[1]->active();
     if (a && b)
         return -1;
     if (a)

@@ -1,10 +1,11 @@
-// Deck play, stop and pause: the Play button's press and release (which loads and starts the named song,
-// or stops a playing or paused deck), the Pause buttons, and the engine's start event, which makes the
-// started deck the deck in use and switches the deck display on.
+// Deck play, stop and pause on the window: the Play button's press and release (which loads and starts the
+// named song through its deck, or stops a playing or paused deck), the Pause buttons, and the engine's
+// start event, which makes the started deck the deck in use and switches the deck display on.
 #include "player/window/frmPlayerMain.h"
 
 #include "app/RuntimeText.h"
 #include "engine/Amp3dj.h"
+#include "player/deck/DeckController.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
 #include "player/state/PlayerState.h"
@@ -47,7 +48,7 @@ void PlayPress(frmPlayerMain& w, int deck)
 void StopDeck(frmPlayerMain& w, const DeckParts& d)
 {
     w.PanelPlayingView(0);
-    w.Amp3dj1->Stop(d.player);
+    w.Decks[d.player]->stop();
     w.ResetBeatMatch();
     w.FadeRunning = 0;
     w.PlayingBPM = 0;
@@ -69,15 +70,15 @@ void LoadAndStart(frmPlayerMain& w, const DeckParts& d)
         w.CoverFound = 0;
     else
         w.GetPlayingCover(path);
-    engine.SetVolume(d.player, d.volume);
+    DeckController& deck = *w.Decks[d.player];
     int result;
     if (cd) {
-        result = engine.LoadCDTrack(d.player, 0, d.cdTrack);
+        result = deck.loadCDTrack(d.cdTrack, d.volume);
         w.CDLoadDeck = d.player;
     } else {
-        // No list entry behind the deck's index (another list was loaded): the engine would take the
-        // empty path as "unload" and the deck would show Stop with nothing playing.
-        result = path.isEmpty() ? Amp3dj::ErrLoad : engine.LoadSound(d.player, path);
+        // No list entry behind the deck's index (another list was loaded) fails the load: the deck would
+        // otherwise show Stop with nothing playing.
+        result = deck.load(path, d.volume);
     }
     if (result != Amp3dj::Ok) {
         w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd || path.isEmpty() ? d.caption->text() : path), 0);
@@ -95,7 +96,7 @@ void LoadAndStart(frmPlayerMain& w, const DeckParts& d)
     if (w.PlayingBPM == 0 && !cd)
         w.PlayingBPM = static_cast<float>(app::Val(w.ListSubItem(d.listIndex + 1, 5)));
     w.IncomingDeck = d.player == 0 ? 1 : 0;
-    engine.Play(d.player);
+    deck.play();
     d.play->setPicture(3);
     d.play->setToolTip(QStringLiteral(" Stop Sound "));
     if (!d.fadeIn->isActive())
@@ -108,8 +109,7 @@ void PlayRelease(frmPlayerMain& w, int deck)
     const DeckParts d = PartsOf(w, deck);
     if (OtherDeckBuffers(w, d) || d.caption->text().isEmpty())
         return;
-    const int status = w.Amp3dj1->PlayerStatus(deck);
-    if (status == Amp3dj::StatusPlaying || status == Amp3dj::StatusPaused)
+    if (w.Decks[deck]->active())
         StopDeck(w, d);
     else
         LoadAndStart(w, d);
@@ -120,13 +120,15 @@ void PauseOrResume(frmPlayerMain& w, int deck)
     const DeckParts d = PartsOf(w, deck);
     if (d.fadeIn->isActive() || d.fadeOut->isActive())
         return;
-    const int status = w.Amp3dj1->PlayerStatus(deck);
-    if (status == Amp3dj::StatusPaused) {
-        w.Amp3dj1->Resume(deck);
+    switch (w.Decks[deck]->pauseOrResume()) {
+    case DeckController::Pause::Resumed:
         d.pause->setPicture(9);
-    } else if (status == Amp3dj::StatusPlaying) {
-        w.Amp3dj1->Pause(deck);
+        break;
+    case DeckController::Pause::Paused:
         d.pause->setPicture(10);
+        break;
+    case DeckController::Pause::None:
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/deck/DeckController.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
 #include "player/state/PlayerState.h"
@@ -76,9 +77,7 @@ void frmPlayerMain::btnSliderPos_MouseUp(int Index, int Button, int, int, int)
     }
     if ((DeckAPlaying != -1 || DeckBPlaying != -1) && (Button == 2 || SliderSound == 1))
         PlaySliderClip(scratch, Index);
-    Amp3dj1->PositionUnit = Amp3dj::UnitPercent;
-    Amp3dj1->Seek(Index, static_cast<qint32>(app::RoundHalfEven(knob->x() / PixelsPerPercent)));
-    Amp3dj1->PositionUnit = Amp3dj::UnitMilliseconds;
+    Decks[Index == 1 ? 1 : 0]->seekPercent(static_cast<int>(app::RoundHalfEven(knob->x() / PixelsPerPercent)));
     tmrDuration->start();
     knob->setPicture(68);
 }

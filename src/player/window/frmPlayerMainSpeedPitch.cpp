@@ -1,10 +1,11 @@
 // The speed and pitch panel: two knobs that change the tempo and pitch of the deck in use, buttons that
 // set either back to normal, and the memory of speed and pitch per song (SpeedPitchMemory.h), applied when
-// a deck starts a song.
+// a deck starts a song (through the deck's controller).
 #include "player/window/frmPlayerMain.h"
 
 #include "app/Twips.h"
 #include "engine/Amp3dj.h"
+#include "player/deck/DeckController.h"
 #include "player/deck/SpeedPitchMemory.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerSettingsFiles.h"
@@ -150,20 +151,10 @@ bool frmPlayerMain::SaveSpeedPitch()
 
 void frmPlayerMain::AdjustSpeedPitch(int player)
 {
-    const std::optional<RememberedSpeedPitch> remembered = RememberSpeedPitch(DeckSongPath);
-    if (!remembered) {
-        // The incoming deck of a waiting beat-matched fade keeps the tempo MatchBPM gave it: the engine
-        // reports the start only after the fade has set it.
-        if (!(player == IncomingDeck && Detector.LatchSearch == 1))
-            Amp3dj1->SetTempo(player, 0);
-        Amp3dj1->SetPitch(player, 0);
-        return;
-    }
-    // With beat matching on the beat-matched fade sets the tempo.
-    if (BeatMatchOn == 0 && remembered->speed)
-        Amp3dj1->SetTempo(player, static_cast<float>(*remembered->speed));
-    if (remembered->pitch)
-        Amp3dj1->SetPitch(player, *remembered->pitch);
+    // The incoming deck of a waiting beat-matched fade keeps the tempo MatchBPM gave it: the engine reports
+    // the start only after the fade has set it.
+    const bool fadeSetsTempo = player == IncomingDeck && Detector.LatchSearch == 1;
+    Decks[player == 1 ? 1 : 0]->applySpeedPitch(DeckSongPath, BeatMatchOn != 0, fadeSetsTempo);
 }
 
 void frmPlayerMain::ShowSpeedPitch(int player)
