@@ -92,8 +92,8 @@ TEST_F(VolumeKnobs, FadeInRisesToTheAutoFadeLevelInFadeButtonTimeOver20Steps)
     EXPECT_EQ(knob(1)->Picture(), 66);
     EXPECT_EQ(window->BtnOffsetPlay2->Picture(), 87);
     EXPECT_FALSE(window->btnFadeNext->isHidden());
-    EXPECT_EQ(window->Ramps[1].span(), 0);
-    EXPECT_EQ(window->Ramps[1].inLevel(), 0);
+    EXPECT_EQ(window->Decks[1]->ramp().span(), 0);
+    EXPECT_EQ(window->Decks[1]->ramp().inLevel(), 0);
 }
 
 TEST_F(VolumeKnobs, FadeOutLowersThePlayingDeckToZeroAndStopsIt)

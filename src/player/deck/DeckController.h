@@ -1,8 +1,11 @@
 #pragma once
 // One deck's song in the engine: loading it (a file or a CD track) at the deck's volume, starting and
-// stopping it, pausing and resuming, its remembered speed and pitch, and moving its position by percent. The window
+// stopping it, pausing and resuming, its remembered speed and pitch, moving its position by percent, and its
+// volume ramps of offset play. The window
 // names the song, shows the deck's buttons and keeps the deck's program-wide variables; this is what it asks of the
 // engine. GUI thread.
+
+#include "player/deck/VolumeRamp.h"
 
 #include <QString>
 
@@ -40,9 +43,14 @@ public:
     // Moves the deck to `percent` of its song; later positions are read in milliseconds.
     void seekPercent(int percent);
 
+    // The deck's fade-in and fade-out ramps; the window's timers tick them.
+    VolumeRamp& ramp() { return m_ramp; }
+    const VolumeRamp& ramp() const { return m_ramp; }
+
 private:
     int m_player;
     DeckCalls& m_engine;
+    VolumeRamp m_ramp;
 };
 
 } // namespace player

@@ -4,7 +4,6 @@
 
 #include "player/deck/DeckController.h"
 #include "player/deck/EngineCalls.h"
-#include "player/deck/VolumeRamp.h"
 
 #include <QImage>
 #include <QString>
@@ -59,17 +58,16 @@ struct PlayerFormState {
     int KnobGrabOffset = 0;  // pixels between the cursor and the held knob's left edge
     int SpectrumSwapped = 0; // 1 while the alternative displays show
 
-    // Deck A and deck B in the engine, and the calls they make on it.
+    // Deck A and deck B in the engine (with their volume ramps of offset play), and the calls they make on it.
     std::unique_ptr<DeckCalls> DeckEngine;
     std::array<std::unique_ptr<DeckController>, 2> Decks;
 
     // Volume knobs and ramps, cue offsets and offset play, crossfade.
-    std::array<VolumeRamp, 2> Ramps{}; // each deck's fade-in and fade-out ramps of offset play
-    double IncomingBPM = 0;            // tempo of the song the next crossfade brings in
-    int IncomingListIndex = 0;         // engine list index of the song loaded for the crossfade
-    int FadeWaitsForCD = 0;            // -1: the crossfade waits for the incoming CD track to load
-    int FadeButtonMouse = 0;           // mouse button of the last accepted crossfade press (2 right)
-    int FadeJustEnded = 0;             // -1 from FadeFinished until the next song-finished event
+    double IncomingBPM = 0;    // tempo of the song the next crossfade brings in
+    int IncomingListIndex = 0; // engine list index of the song loaded for the crossfade
+    int FadeWaitsForCD = 0;    // -1: the crossfade waits for the incoming CD track to load
+    int FadeButtonMouse = 0;   // mouse button of the last accepted crossfade press (2 right)
+    int FadeJustEnded = 0;     // -1 from FadeFinished until the next song-finished event
 };
 
 } // namespace player

@@ -132,7 +132,7 @@ void OffsetStart(frmPlayerMain& w, const DeckParts& d)
     const int offset = CueOffsetOf(d.caption->text());
     engine.SetVolume(d.player, 0);
     engine.Seek(d.player, offset > 0 ? offset : FadeButtonStartOffset);
-    w.Ramps[d.player].restart();
+    w.Decks[d.player]->ramp().restart();
     w.btnFadeNext->hide();
     engine.Play(d.player);
     // With the manual beat panel out and a deck playing, the user brings the deck in by hand.
@@ -156,7 +156,7 @@ void OffsetRelease(frmPlayerMain& w, int deck)
         return;
     if (status == Amp3dj::StatusPlaying) {
         // Fade stop: the ramp lowers the deck to 0 and then stops it.
-        w.Ramps[deck].restart();
+        w.Decks[deck]->ramp().restart();
         d.offsetPlay->setPicture(OffsetPlayFadingOut);
         w.btnFadeNext->hide();
         d.fadeOut->start();

@@ -86,7 +86,7 @@ void frmPlayerMain::tmrFadeIn_Timer(int Index)
     if (Index != 0 && Index != 1)
         return;
     const DeckParts d = PartsOf(*this, Index);
-    VolumeRamp& ramp = Ramps[Index];
+    VolumeRamp& ramp = Decks[Index]->ramp();
     if (ramp.starting())
         d.volumeKnob->setPicture(KnobPressed);
     const float level = ramp.stepIn(static_cast<float>(AutoFadeVolume), VolumeRamp::StepsFor(FadeButtonTime));
@@ -108,7 +108,7 @@ void frmPlayerMain::tmrFadeOut_Timer(int Index)
     if (Index != 0 && Index != 1)
         return;
     const DeckParts d = PartsOf(*this, Index);
-    VolumeRamp& ramp = Ramps[Index];
+    VolumeRamp& ramp = Decks[Index]->ramp();
     if (ramp.starting())
         d.volumeKnob->setPicture(KnobPressed);
     const float level =
