@@ -23,14 +23,6 @@ QString CompleteFileArtist;
 QString CompleteFileTrack;
 QString CompleteFileGenre;
 
-void ClearStoredSplits()
-{
-    StoredSplitCount = 0;
-    for (SplitTexts* field : {&SplitStartTexts, &SplitEndTexts, &SplitDurationTexts, &SplitTitles, &SplitArtists,
-                              &SplitAlbums, &SplitTracks, &SplitGenres})
-        field->fill(QString());
-}
-
 QString DefaultSplitTitle(const QString& baseName, int n)
 {
     return baseName + QStringLiteral("Split") + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));

@@ -37,8 +37,6 @@ extern QString CompleteFileArtist;
 extern QString CompleteFileTrack;
 extern QString CompleteFileGenre;
 
-// Empties the store: a new sound starts with no splits.
-void ClearStoredSplits();
 // "<base>Split01" .. "<base>Split99", "<base>Split100".
 QString DefaultSplitTitle(const QString& baseName, int n);
 // True when a stored split has exactly these start and end texts.

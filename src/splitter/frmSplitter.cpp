@@ -7,7 +7,6 @@
 #include "recorder/ActiveSoundRecorder.h"
 #include "splitter/SplitterHooks.h"
 #include "splitter/SplitterRules.h"
-#include "splitter/SplitterState.h"
 #include "tagattr/ID3VX.h"
 
 #include <QApplication>
@@ -55,9 +54,6 @@ frmSplitter::frmSplitter(QWidget* owner) : QDialog(owner)
         FormatsDelayDone = 1;
     }
     finishStartup();
-    // the store outlives the window: show what Store Split and Save Splits will act on
-    if (StoredSplitCount > 0)
-        UpdateStoredInfo(1);
 }
 
 frmSplitter::~frmSplitter()
@@ -193,7 +189,6 @@ void frmSplitter::mnuFileLoad_Click()
     const QString path = dlgCommonDialog->FileName;
     if (path.isEmpty())
         return;
-    clearSplits();
     SoundBaseName = splitter::SoundBaseName(path);
     setStatus(QStringLiteral("Loading file..."));
     setBusy(true);
@@ -235,14 +230,6 @@ void frmSplitter::mnuFileNew_Click()
 {
     closeSound();
     resetTimeLabels();
-    clearSplits();
-}
-
-void frmSplitter::clearSplits()
-{
-    // the stored times and titles belong to the sound they were taken from
-    ClearStoredSplits();
-    UpdateStoredInfo(0);
 }
 
 void frmSplitter::mnuFileExit_Click()

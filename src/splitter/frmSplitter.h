@@ -250,7 +250,6 @@ private:
     // Pastes the clipboard's sound in load mode 3 (insert) or 2 (mix).
     void pasteClipboard(int loadMode);
     void unloadWindow();
-    void clearSplits();
     void buildWindow();
     void buildStoredSplits();
     // Saves: a second save is refused while one runs; the folder and format dialogs; the export of a range

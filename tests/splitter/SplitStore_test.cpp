@@ -1,5 +1,5 @@
 // The stored splits through the splitter window: Store with its refusals and default titles, Delete,
-// Back and Forward, the genre box, and a store that outlives the window but not the sound.
+// Back and Forward, the genre box, and a store that outlives New and the window.
 #include "splitter/SplitterState.h"
 #include "splitter/frmSplitter.h"
 #include "tags/GenreTable.h"
@@ -153,34 +153,51 @@ TEST_F(SplitStoreTest, DeleteMovesEveryFieldAndOnlyDeletesAShownSplit)
     EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("0"));
 }
 
-TEST_F(SplitStoreTest, BackAndForwardStopAtTheEndsTheWindowShowsTheStoreAndANewSoundEmptiesIt)
+TEST_F(SplitStoreTest, BackAndForwardStopAtTheEndsAndTheStoreOutlivesNewAndTheWindow)
 {
+    QList<QStringList> stored;
     {
         Window s;
         s.store(Seconds(0), Seconds(3));
+        s.w.txtSArtist->setText(QStringLiteral("Band"));
+        s.w.cboGenre->setEditText(QStringLiteral("Swamp Pop"));
         s.store(Seconds(3), Seconds(6));
+        s.w.txtSTitle->setText(QStringLiteral("Closer"));
         s.w.cmdForward_Click();
         EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("2"));
         s.w.cmdBack_Click();
         s.w.cmdBack_Click();
         EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("1"));
+        stored = {s.fieldsOf(1), s.fieldsOf(2)};
+        EXPECT_EQ(stored[1].mid(3), (QStringList{QStringLiteral("Closer"), QStringLiteral("Band"), QString(),
+                                                 QStringLiteral("2"), QStringLiteral("Swamp Pop")}));
+        // New empties the sound, not the store, and leaves the split shown
+        s.w.mnuFileNew_Click();
+        EXPECT_EQ(StoredSplitCount, 2);
+        EXPECT_EQ((QList<QStringList>{s.fieldsOf(1), s.fieldsOf(2)}), stored);
+        EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("1"));
     }
-    // reopened, the window shows the splits that Store Split and Save Splits act on
+    // Reopened, the panel is as designed whatever the store holds; Delete with no split shown deletes none.
     Window again;
+    EXPECT_TRUE(again.w.SplitNumber->text().isEmpty());
+    for (QLabel* label : {again.w.lblStoredStart, again.w.lblStoredEnd, again.w.lblStoredDuration})
+        EXPECT_EQ(label->text(), QStringLiteral("00:00:00.000")) << label->objectName().toStdString();
+    for (QLineEdit* field : {again.w.txtSTitle, again.w.txtSArtist, again.w.txtSAlbum, again.w.txtSTrack})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+    EXPECT_TRUE(again.w.cboGenre->currentText().isEmpty());
+    again.w.btnDelete_Click();
+    EXPECT_EQ(StoredSplitCount, 2);
+    again.w.cmdForward_Click();
     EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("1"));
     EXPECT_EQ(again.w.lblStoredEnd->text(), Seconds(3));
-    EXPECT_EQ(again.w.txtSTitle->text(), QStringLiteral("IntroSplit01"));
+    EXPECT_EQ(again.w.txtSArtist->text(), QStringLiteral("Band"));
     again.w.cmdForward_Click();
-    EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("2"));
-
-    // a new sound starts with no splits: the old times would cut it wrong
-    again.w.mnuFileNew_Click();
-    EXPECT_EQ(StoredSplitCount, 0);
-    EXPECT_EQ(again.w.SplitNumber->text(), QStringLiteral("0"));
-    EXPECT_TRUE(again.w.txtSTitle->text().isEmpty());
+    EXPECT_EQ(again.w.txtSTitle->text(), QStringLiteral("Closer"));
+    EXPECT_EQ(again.w.cboGenre->currentText(), QStringLiteral("Swamp Pop"));
+    EXPECT_EQ((QList<QStringList>{again.fieldsOf(1), again.fieldsOf(2)}), stored);
+    // the same range is still stored
     again.store(Seconds(0), Seconds(3));
-    EXPECT_TRUE(again.told.isEmpty()) << again.told.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(StoredSplitCount, 1);
+    EXPECT_EQ(again.told, QStringList{QStringLiteral("Split already stored")});
 }
 
 TEST(SplitterGenres, BoxListsTheSplittersNamesAndNumbersFollowTheConvertersTable)

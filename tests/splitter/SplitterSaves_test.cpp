@@ -252,30 +252,71 @@ TEST_F(SavesTest, SplitsOfAnMp3AtItsOwnFormatAreItsFramesTaggedAndGapless)
     EXPECT_EQ(samples, media::Mp3Stream::Scan(source)->samples());
 }
 
-TEST_F(SavesTest, ANewSoundStartsWithoutTheSplitsOfTheLastAndNoGenreIsWrittenAsNone)
+TEST_F(SavesTest, TheStoreOutlivesLoadJoinNewAndBothSavesAndNoGenreIsWrittenAsNone)
 {
+    const auto storeNow = [] {
+        QList<QStringList> fields;
+        for (size_t i = 0; i <= 2; ++i)
+            fields << QStringList{SplitStartTexts[i], SplitEndTexts[i], SplitDurationTexts[i], SplitTitles[i],
+                                  SplitArtists[i],    SplitAlbums[i],   SplitTracks[i],        SplitGenres[i]};
+        return fields;
+    };
     Window s;
     ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone30.wav"), 30.0), false));
-    s.split(0, 10, QStringLiteral("Old One"));
-    s.split(10, 30, QStringLiteral("Old Two"));
+    s.split(0, 10, QStringLiteral("One"));
+    s.w.txtSArtist->setText(QStringLiteral("Band"));
+    s.split(10, 15, QStringLiteral("Two"));
+    s.w.cmdForward_Click(); // the typed title goes into the store
+    ASSERT_EQ(StoredSplitCount, 2);
+    const QList<QStringList> stored = storeNow();
+    EXPECT_EQ(stored[2][4], QStringLiteral("Band"));
+    EXPECT_TRUE(stored[2][7].isEmpty());
+
     ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone20.wav"), 20.0), false));
     EXPECT_EQ(s.told, QStringList{QStringLiteral("A recording session is actually in memory: do you want to create a new one?")});
+    EXPECT_EQ(storeNow(), stored) << "Load";
+    EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("2"));
+    EXPECT_EQ(s.w.txtSTitle->text(), QStringLiteral("Two"));
+
+    const QString clip = fixtures::TempPath(QStringLiteral("dc1.wav"));
+    ASSERT_TRUE(fixtures::WriteWav(clip, std::vector<int16_t>(44100 * 2, 1000), 44100, 2));
+    ASSERT_TRUE(s.loadOrJoin(clip, true));
+    EXPECT_EQ(storeNow(), stored) << "Join";
+
     s.told.clear();
-    EXPECT_EQ(StoredSplitCount, 0);
-    EXPECT_EQ(s.w.SplitNumber->text(), QStringLiteral("0"));
-    s.split(2, 17, QStringLiteral("New"));
-    ASSERT_EQ(StoredSplitCount, 1);
-    EXPECT_TRUE(s.w.cboGenre->currentText().isEmpty());
+    s.answers = {ExportAs("OptionMp3", "Option44100"), [](QDialog& d) {
+                     auto& info = static_cast<frmExportFile&>(d);
+                     info.txtSTitle->setText(QStringLiteral("Whole"));
+                     info.Image3_Click();
+                     return 1;
+                 }};
+    s.w.mnuSaveFile_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("File saved in ") + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(storeNow(), stored) << "Save Complete File";
+
+    s.told.clear();
     s.answers = {ExportAs("OptionMp3", "Option44100")};
     s.w.mnuFileExport_Click();
     ASSERT_TRUE(s.runEnded());
     EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("New.MP3")});
-    const QString path = folder + QStringLiteral("/New.MP3");
-    EXPECT_NEAR(fixtures::ProbeDuration(path), 15.0, 0.1);
-    const QStringList tags = MutagenTags(path);
-    EXPECT_TRUE(tags.contains(QStringLiteral("TIT2=New"))) << tags.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(tags.filter(QStringLiteral("TCON")).isEmpty()) << tags.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(storeNow(), stored) << "Save Splits";
+    // the stored times cut the sound loaded now, under the stored titles
+    const struct {
+        const char* title;
+        double seconds;
+    } files[] = {{"One", 10}, {"Two", 5}};
+    for (const auto& f : files) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(f.title) + QStringLiteral(".MP3");
+        EXPECT_NEAR(fixtures::ProbeDuration(path), f.seconds, 0.1) << f.title;
+        const QStringList tags = MutagenTags(path);
+        EXPECT_TRUE(tags.contains(QStringLiteral("TIT2=") + QLatin1String(f.title))) << tags.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(tags.contains(QStringLiteral("TPE1=Band"))) << f.title;
+        EXPECT_TRUE(tags.filter(QStringLiteral("TCON")).isEmpty()) << tags.join(QLatin1Char(',')).toStdString();
+    }
+
+    s.w.mnuFileNew_Click();
+    EXPECT_EQ(storeNow(), stored) << "New";
 }
 
 TEST_F(SavesTest, TheLoadDialogListsTheSongsOfAFolder)
