@@ -143,7 +143,6 @@ void frmDialog2::NewFile()
 {
     if (!SaveChangesFirst())
         return;
-    app::CurrentOutputFile.clear();
     NCTWavPlayer1->NewFile(44100, 2);
     dropOpen();
     UpdateStatusBar();

@@ -197,6 +197,29 @@ TEST(frmDialog2Files, StatusFollowsTheSelectionAndTheTitleTheFile)
     EXPECT_EQ(e.window.windowTitle(), QStringLiteral("Audio Editor"));
 }
 
+TEST(frmDialog2Files, NewKeepsTheOpenedFileInTheCaptionAndItsTags)
+{
+    const QString tone = fixtures::TempPath(QStringLiteral("kept-source.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 0.5, 44100, 2));
+    const QString song = fixtures::TempPath(QStringLiteral("kept.mp3"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(tone, song, {QStringLiteral("-metadata"), QStringLiteral("title=Kept Title")}));
+    Editor e;
+    e.window.show();
+    e.window.OpenPicked(song);
+    ASSERT_TRUE(editortest::WaitForOpen(e.window));
+    const QString caption = QStringLiteral("Audio Edit - File: ") + song;
+    ASSERT_EQ(e.window.windowTitle(), caption);
+    ASSERT_EQ(app::EditTagTitle, QStringLiteral("Kept Title"));
+
+    e.window.NewFile();
+    EXPECT_TRUE(e.asked.isEmpty());
+    EXPECT_EQ(e.wave().SampleCount(), 0);
+    EXPECT_TRUE(e.window.mnuPasteFromFile->isEnabled());
+    EXPECT_EQ(e.window.windowTitle(), caption);
+    EXPECT_EQ(app::CurrentOutputFile, song);
+    EXPECT_EQ(app::EditTagTitle, QStringLiteral("Kept Title"));
+}
+
 // New, Close and Open while an open still converts its file or reads the working file: the late open
 // never replaces what came after it, and a sound edited meanwhile is still asked about.
 TEST(frmDialog2Files, NewCloseOrOpenDuringAnOpenReplaceIt)
