@@ -59,7 +59,6 @@ frmSelection::frmSelection(QWidget* editor, std::function<void(const Candidate&)
         if (!Command1->isEnabled())
             Command1->setEnabled(true);
     });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmSelection::Command1_Click);
     Form_Load();
 }
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -210,11 +212,24 @@ TEST(frmSelection, NoPreselectionNoCoverAndNoCandidates)
         EXPECT_TRUE(window.ListView1->selectedItems().isEmpty());
         EXPECT_FALSE(window.Command1->isEnabled());
         window.show();
-        window.ListView1->itemClicked(window.ListView1->topLevelItem(0), 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A double-click selects the row and enables Select; only Select takes it.
+        QSignalSpy doubleClicks(window.ListView1, &QTreeWidget::itemDoubleClicked);
+        QWidget* rows = window.ListView1->viewport();
+        const QPoint at = window.ListView1->visualItemRect(window.ListView1->topLevelItem(0)).center();
+        // what a mouse sends for a double-click: press, release, press with the double-click, release
+        QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+        QTest::mousePress(rows, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, at);
+        ASSERT_EQ(doubleClicks.size(), 1);
+        EXPECT_EQ(writes, 0);
+        EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(window.Command1->isEnabled());
-        window.ListView1->topLevelItem(0)->setSelected(true);
+        EXPECT_TRUE(window.ListView1->topLevelItem(0)->isSelected());
         window.Command1->click();
         EXPECT_EQ(writes, 1);
+        EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(lookup::LookupChosen); // no cover named
     }
     lookup::LookupReply = "<METADATA></METADATA>";
