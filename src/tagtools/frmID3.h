@@ -99,8 +99,8 @@ public:
     // pictures false (an update of all files, which shows only the last file): the pictures are counted
     // and their indices kept, but not taken from the file, and the thumbnails are left as they were.
     void GetTag2(const QString& path, bool pictures = true);
-    // Writes every new-side slot's picture file, or deletes the slot file where the slot is empty: a JPEG of
-    // the program's cover size, or with the cover size off the picture's own bytes.
+    // Writes every new-side slot's JPEG, or deletes the slot file where the slot is empty: resized to the
+    // program's cover size, or at the picture's own size with the cover size off.
     void SavePics();
     // The scratch JPEG of new-side slot k (1 to 6).
     QString TemPicPath(int k) const;
@@ -152,8 +152,7 @@ private:
     void buildFields(int side, QWidget* frame);
     void connectControls();
     void ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType);
-    void ReadBinaryTag(int wIndex, const QString& name, const QString& file, const QString& mime,
-                       const QString& description);
+    void ReadBinaryTag(int wIndex, const QString& name, const QString& file);
     // Add (empty Tag) or modify (the Tag's index), then read the file again; false when the write failed.
     bool FieldRule(QWidget* current, const QString& newText, const QString& name, const QString& path);
     bool PictureStep(const QString& path);
@@ -162,11 +161,9 @@ private:
     QImage Decoded(const QByteArray& bytes);
     void Message(const QString& text, const QString& title, int icon);
 
-    // A picture as the file holds it: its bytes, MIME type and description.
+    // A picture as the file holds it.
     struct PictureSource {
         QByteArray bytes;
-        QString mime;
-        QString description;
     };
     static PictureSource SourceOf(const QLabel* label);
     static void SetSource(QLabel* label, const PictureSource& source);
@@ -178,7 +175,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_Scratch;
     std::array<PictureSource, 7> m_ReadSources;  // the pictures of slots 1 to 6 the read running found
-    std::array<PictureSource, 7> m_SavedSources; // the MIME type and description slot k's file is added with
     std::array<bool, 7> m_Saved{}; // slot k's file was written by the last SavePics
     QHash<QByteArray, QImage> m_Decoded; // pictures decoded lately, by their bytes
     std::map<std::tuple<qint64, int, int>, QPixmap> m_Scaled; // by picture and label size

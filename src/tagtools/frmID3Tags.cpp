@@ -46,8 +46,9 @@ void frmID3::NewTagObject()
                 ReadTag(wIndex, sName, sValue, sType);
             });
     connect(cTags, &tagattr::ID3VX::ReadBinaryTags, this,
-            [this](int wIndex, int, const QString& name, const QString& file, const QString& mime,
-                   const QString& description, int) { ReadBinaryTag(wIndex, name, file, mime, description); });
+            [this](int wIndex, int, const QString& name, const QString& file, const QString&, const QString&, int) {
+                ReadBinaryTag(wIndex, name, file);
+            });
 }
 
 void frmID3::ShowPicture(QLabel* label, const QImage& picture)
@@ -211,19 +212,15 @@ void frmID3::ReadTag(int wIndex, const QString& sName, const QString& sValue, co
 
 frmID3::PictureSource frmID3::SourceOf(const QLabel* label)
 {
-    return {label->property("pictureBytes").toByteArray(), label->property("pictureMime").toString(),
-            label->property("pictureDescription").toString()};
+    return {label->property("pictureBytes").toByteArray()};
 }
 
 void frmID3::SetSource(QLabel* label, const PictureSource& source)
 {
     label->setProperty("pictureBytes", source.bytes);
-    label->setProperty("pictureMime", source.mime);
-    label->setProperty("pictureDescription", source.description);
 }
 
-void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file, const QString& mime,
-                           const QString& description)
+void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file)
 {
     if (name != PictureName)
         return;
@@ -233,7 +230,7 @@ void frmID3::ReadBinaryTag(int wIndex, const QString& name, const QString& file,
     if (PictureCount <= 6) {
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
-            m_ReadSources[PictureCount] = {in.readAll(), mime, description};
+            m_ReadSources[PictureCount] = {in.readAll()};
     }
     m_Read[imgCover[0]].second = QString::number(wIndex);
     if (PictureCount <= 6)
@@ -284,8 +281,8 @@ bool frmID3::PictureStep(const QString& path)
     for (int k = 1; k <= 6; ++k) {
         if (PictureOf(Images2[k]).isNull())
             continue;
-        const PictureSource& saved = m_SavedSources[k];
-        const int status = cTags->AddBinaryAttribute(path, 0, PictureName, TemPicPath(k), saved.mime, saved.description, 0);
+        const int status =
+            cTags->AddBinaryAttribute(path, 0, PictureName, TemPicPath(k), PictureMime, PictureDescription, 0);
         ReadIndices(path);
         if (status != 0)
             return false;
@@ -438,21 +435,12 @@ void frmID3::SavePics()
         const QImage picture = PictureOf(Images2[k]);
         if (picture.isNull())
             continue;
-        const PictureSource source = SourceOf(Images2[k]);
-        if (app::CoverSize <= 0 && !source.bytes.isEmpty()) {
-            // the cover size off: the picture goes back as the file held it
-            QFile out(file);
-            m_Saved[k] = out.open(QIODevice::WriteOnly) && out.write(source.bytes) == source.bytes.size();
-            m_SavedSources[k] = {{}, source.mime, source.description};
-            continue;
-        }
         // full colour first: a palette picture (a 1-bit PNG) would be scaled and stored as a dither pattern
         const QImage colour = picture.convertToFormat(QImage::Format_RGB32);
         const QImage sized = app::CoverSize > 0 ? colour.scaled(app::CoverSize, app::CoverSize, Qt::IgnoreAspectRatio,
                                                                 Qt::SmoothTransformation)
                                                 : colour;
         m_Saved[k] = sized.save(file, "JPEG");
-        m_SavedSources[k] = {{}, PictureMime, PictureDescription};
     }
 }
 
@@ -468,11 +456,8 @@ bool frmID3::NewSideHasPicture()
 void frmID3::CopyCover()
 {
     ShowPicture(imgCover[1], PictureOf(imgCover[0]));
-    SetSource(imgCover[1], SourceOf(imgCover[0]));
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= 6; ++k)
         ShowPicture(Images2[k], PictureOf(images[k]));
-        SetSource(Images2[k], SourceOf(images[k]));
-    }
     SavePics();
 }
 
@@ -493,11 +478,8 @@ void frmID3::Clear()
         (*pair)[1]->clear();
     cboGenre[1]->setEditText(QString());
     ShowPicture(imgCover[1], QImage());
-    SetSource(imgCover[1], {});
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= 6; ++k)
         ShowPicture(Images2[k], QImage());
-        SetSource(Images2[k], {});
-    }
 }
 
 void frmID3::AddImage()

@@ -249,20 +249,35 @@ TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
     window.txtAlbum[1]->setText(QStringLiteral("Again"));
     window.UpdateFile();
     EXPECT_TRUE(Pictures(tagfiles::Dump(song)).isEmpty());
-    // The cover size off: each picture goes back as the donor holds it, bytes, type and description.
+    // The cover size off: each picture becomes a JPEG at its own size with the editor's type and
+    // description, a PNG of the donor included.
+    const QString png = Path(QStringLiteral("wide.png"));
+    QImage wide(60, 20, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    ASSERT_TRUE(wide.save(png, "PNG"));
+    ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt=ID3(sys.argv[1])\n"
+                                                 "t.add(APIC(encoding=0, mime='image/png', type=3, desc='wide',"
+                                                 " data=open(sys.argv[2],'rb').read()))\nt.save()"),
+                                  {Path(QStringLiteral("donor.mp3")), png}),
+              0);
     app::CoverSize = 0;
     Select(window, "donor.mp3");
     window.cmdCopyCover->click();
     Select(window, "song.mp3");
     window.UpdateFile();
     const QStringList own = Pictures(tagfiles::Dump(song));
-    ASSERT_EQ(own.size(), 2);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(own.size(), 3);
+    QList<QSize> sizes;
+    for (int i = 0; i < 3; ++i) {
         const QStringList parts = own[i].split(QLatin1Char('|'));
-        EXPECT_EQ(parts[0], QStringLiteral("image/jpeg"));
-        EXPECT_EQ(parts[1], QStringLiteral("p%1").arg(i));
-        EXPECT_EQ(QByteArray::fromHex(parts[2].toLatin1()), tagfiles::Jpeg(40, 30, 20 * i)) << i;
+        EXPECT_EQ(parts[0], QStringLiteral("image/jpeg")) << i;
+        EXPECT_EQ(parts[1].trimmed(), QStringLiteral("Cover Comment.")) << i;
+        const QByteArray data = QByteArray::fromHex(parts[2].toLatin1());
+        EXPECT_TRUE(data.startsWith("\xFF\xD8\xFF")) << i;
+        sizes << QImage::fromData(data, "JPEG").size();
     }
+    EXPECT_EQ(sizes.count(QSize(40, 30)), 2);
+    EXPECT_EQ(sizes.count(QSize(60, 20)), 1);
 
     // Any other size the user sets is the size written.
     app::CoverSize = 300;
@@ -271,7 +286,7 @@ TEST_F(ID3Editor, UpdateFileWritesFieldsAndPicturesInOneGoAndKeepsTheAudio)
     Select(window, "song.mp3");
     window.UpdateFile();
     const QStringList large = Pictures(tagfiles::Dump(song));
-    ASSERT_EQ(large.size(), 2);
+    ASSERT_EQ(large.size(), 3);
     EXPECT_EQ(QImage::fromData(QByteArray::fromHex(large[1].section(QLatin1Char('|'), 2).toLatin1())).size(),
               QSize(300, 300));
     app::CoverSize = 0;
@@ -530,12 +545,12 @@ TEST_F(ID3Editor, UpdateAllWritesFromTheSelectedEntryOn)
     }
 }
 
-TEST_F(ID3Editor, WithTheCoverSizeOffEveryFileGetsTheChosenPictureByteForByte)
+TEST_F(ID3Editor, WithTheCoverSizeOffEveryFileGetsTheChosenPictureAsAJpegOfItsOwnSize)
 {
     app::CoverSize = 0;
     frmID3 window;
     Queue(window, {{QStringLiteral("a.mp3"), 0}, {QStringLiteral("b.mp3"), 2}, {QStringLiteral("c.mp3"), 1}});
-    // A JPEG of another encoder's making: any re-encoding would change its bytes.
+    // A picture of another encoder's making.
     const QString chosen = Path(QStringLiteral("chosen.jpg"));
     ASSERT_EQ(fixtures::Run(QStringLiteral("ffmpeg"),
                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
@@ -559,10 +574,15 @@ TEST_F(ID3Editor, WithTheCoverSizeOffEveryFileGetsTheChosenPictureByteForByte)
                             Answer(QMessageBox::Ok)});
         window.UpdateAll();
     }
-    const QString stored = QStringLiteral("image/jpeg|Cover Comment.|") + QString::fromLatin1(bytes.toHex());
+    QStringList stored;
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
         const QStringList dump = tagfiles::Dump(Path(QString::fromLatin1(name)));
-        EXPECT_EQ(Pictures(dump), QStringList{stored}) << name;
+        const QStringList pictures = Pictures(dump);
+        ASSERT_EQ(pictures.size(), 1) << name;
+        const QStringList parts = pictures[0].split(QLatin1Char('|'));
+        EXPECT_EQ(parts.mid(0, 2), (QStringList{QStringLiteral("image/jpeg"), QStringLiteral("Cover Comment.")})) << name;
+        EXPECT_EQ(QImage::fromData(QByteArray::fromHex(parts[2].toLatin1()), "JPEG").size(), QSize(320, 240)) << name;
+        stored << parts[2];
         EXPECT_TRUE(Has(dump, QStringLiteral("TALB=One Album"))) << name;
         EXPECT_TRUE(Has(dump, QStringLiteral("TIT2=Old Title"))) << name;
     }
@@ -571,6 +591,8 @@ TEST_F(ID3Editor, WithTheCoverSizeOffEveryFileGetsTheChosenPictureByteForByte)
     EXPECT_EQ(window.txtAlbum[0]->text(), QStringLiteral("One Album"));
     EXPECT_EQ(window.PictureCount, 1);
     EXPECT_EQ(window.PictureOf(window.imgCover[0]).size(), QSize(320, 240));
+    // one saved picture for the whole run
+    EXPECT_EQ(stored.count(stored.first()), 3);
 }
 
 TEST_F(ID3Editor, UpdateAllRefusesAnEmptyQueueOrNothingToWrite)
