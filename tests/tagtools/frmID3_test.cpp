@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -718,4 +720,26 @@ TEST_F(ID3Editor, PictureButtonsActOnTheSelectedFile)
     window.cdlSave->Answer = [&](commondialog::CommonDialog& d, bool) { d.FileName = none; };
     window.SaveImage();
     EXPECT_FALSE(QFile::exists(none));
+}
+
+TEST_F(ID3Editor, AnEmptyNewGenreIsWrittenAsAnEmptyText)
+{
+    for (const char* name : {"goa.mp3", "goa.wma"}) {
+        SCOPED_TRACE(name);
+        frmID3 window;
+        const bool wma = QString::fromLatin1(name).endsWith(QLatin1String("wma"));
+        if (wma)
+            window.OptFilter[2]->click();
+        Queue(window, {{QString::fromLatin1(name), 0}});
+        Select(window, name);
+        ASSERT_EQ(window.cboGenre[0]->currentText(), QStringLiteral("Goa"));
+        window.CopyAll();
+        window.cboGenre[1]->setEditText(QString());
+        window.UpdateFile();
+        const QStringList genres = tagfiles::Dump(Path(QString::fromLatin1(name)))
+                                       .filter(QRegularExpression(QStringLiteral("^(TCON|WM/Genre)=")));
+        for (const QString& genre : genres)
+            EXPECT_TRUE(genre.endsWith(QLatin1Char('='))) << genre.toStdString();
+        EXPECT_TRUE(window.cboGenre[0]->currentText().isEmpty()) << window.cboGenre[0]->currentText().toStdString();
+    }
 }

@@ -155,7 +155,8 @@ bool FindPlace(const clsID3& tag, int index, Place& place)
 void SetField(const TextField& field, clsID3& tag, const QString& text, bool genreAsText)
 {
     if (genreAsText && field.set == &tags::SetGenreText) {
-        tag.setGenreID(255); // no number: the frame holds the text as it stands
+        // no number: the frame holds the text as it stands, and an empty text stays empty, never "(255)"
+        tag.setGenreID(text.isEmpty() ? clsID3::NoGenreFrame : 255);
         tag.setGenre(text);
         return;
     }
