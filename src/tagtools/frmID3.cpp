@@ -24,13 +24,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace tagtools {
 namespace {
 
 const QString CurrentStyle = QStringLiteral("background:#FFFFE8;color:#0000C0;");
 const QString NewStyle = QStringLiteral("background:#FFFFE8;");
+constexpr int CopyButtonSide = 24;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
@@ -129,29 +133,43 @@ void frmID3::build()
         Frame1[side]->setObjectName(QStringLiteral("Frame1(%1)").arg(side));
         buildFields(side, Frame1[side]);
     }
-    auto* copyColumn = new QVBoxLayout;
+    // The copy buttons stand in a strip between the frames, each level with the field it fills.
+    m_CopyStrip = new QWidget(this);
+    m_CopyStrip->setObjectName(QStringLiteral("CopyStrip"));
+    m_CopyStrip->setFixedWidth(CopyButtonSide + 4);
     const struct {
         QPushButton** button;
         const char* name;
         const char* tip;
+        QWidget* level;
+        QStyle::StandardPixmap picture;
     } copies[] = {
-        {&cmdCopyTitleYear, "cmdCopyTitleYear", " Add Title / Year "}, {&cmdCopyAlbum, "cmdCopyAlbum", " Add Album "},
-        {&cmdCopyArtist, "cmdCopyArtist", " Add Artist "},           {&cmdCopyComment, "cmdCopyComment", " Add Comment "},
-        {&cmdCopyOrigArtist, "cmdCopyOrigArtist", " Add Orig Artist "},
-        {&cmdCopyEncodedBy, "cmdCopyEncodedBy", " Add Encoded By "},
-        {&cmdCopyCopyright, "cmdCopyCopyright", " Add Copyright "},
-        {&cmdCopyComposer, "cmdCopyComposer", " Add Composer "},      {&cmdCopyGenre, "cmdCopyGenre", " Add Genre "},
-        {&cmdCopyCover, "cmdCopyCover", " Add Album Covers "},        {&cmdCopyAll, "cmdCopyAll", " Add All "},
+        {&cmdCopyTitleYear, "cmdCopyTitleYear", " Add Title / Year ", txtTitle[1], QStyle::SP_ArrowRight},
+        {&cmdCopyAlbum, "cmdCopyAlbum", " Add Album ", txtAlbum[1], QStyle::SP_ArrowRight},
+        {&cmdCopyArtist, "cmdCopyArtist", " Add Artist ", txtArtist[1], QStyle::SP_ArrowRight},
+        {&cmdCopyComment, "cmdCopyComment", " Add Comment ", txtComment[1], QStyle::SP_ArrowRight},
+        {&cmdCopyOrigArtist, "cmdCopyOrigArtist", " Add Orig Artist ", txtOrigArtist[1], QStyle::SP_ArrowRight},
+        {&cmdCopyEncodedBy, "cmdCopyEncodedBy", " Add Encoded By ", txtEncodedBy[1], QStyle::SP_ArrowRight},
+        {&cmdCopyCopyright, "cmdCopyCopyright", " Add Copyright ", txtCopyright[1], QStyle::SP_ArrowRight},
+        {&cmdCopyComposer, "cmdCopyComposer", " Add Composer ", txtComposer[1], QStyle::SP_ArrowRight},
+        {&cmdCopyGenre, "cmdCopyGenre", " Add Genre ", cboGenre[1], QStyle::SP_ArrowRight},
+        // the pictures' two rows: the covers, then everything
+        {&cmdCopyCover, "cmdCopyCover", " Add Album Covers ", Images2[1], QStyle::SP_ArrowRight},
+        {&cmdCopyAll, "cmdCopyAll", " Add All ", Images2[4], QStyle::SP_MediaSeekForward},
     };
     for (const auto& copy : copies) {
-        *copy.button = Button(this, copy.name, QStringLiteral(">"));
-        (*copy.button)->setToolTip(QString::fromLatin1(copy.tip));
-        (*copy.button)->setFixedWidth(28);
-        copyColumn->addWidget(*copy.button);
+        auto* button = Button(m_CopyStrip, copy.name, QString());
+        button->setIcon(style()->standardIcon(copy.picture));
+        button->setToolTip(QString::fromLatin1(copy.tip));
+        button->setFixedSize(CopyButtonSide, CopyButtonSide);
+        *copy.button = button;
+        m_CopyLevels.emplace_back(button, copy.level);
+        copy.level->installEventFilter(this);
     }
-    copyColumn->addStretch();
+    for (QWidget* moving : {static_cast<QWidget*>(m_CopyStrip), static_cast<QWidget*>(Frame1[1])})
+        moving->installEventFilter(this);
     grid->addWidget(Frame1[0], 1, 0);
-    grid->addLayout(copyColumn, 1, 1);
+    grid->addWidget(m_CopyStrip, 1, 1);
     grid->addWidget(Frame1[1], 1, 2);
 
     auto* bottom = new QHBoxLayout;
@@ -239,6 +257,8 @@ void frmID3::buildFields(int side, QWidget* frame)
         pictures->addWidget(cmdSaveImage, 2, 3, 1, 2);
     }
     form->addLayout(pictures, row, 0, 1, 3);
+    // rows keep their own height, so the two frames' rows stand level
+    form->setRowStretch(row + 1, 1);
 }
 
 void frmID3::connectControls()
@@ -306,8 +326,22 @@ void frmID3::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+void frmID3::placeCopyButtons()
+{
+    for (const auto& [button, level] : m_CopyLevels) {
+        const int top = level->mapTo(this, QPoint(0, 0)).y() - m_CopyStrip->y();
+        button->move(2, top + (level->height() - button->height()) / 2);
+    }
+}
+
 bool frmID3::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (watched == m_CopyStrip || watched == Frame1[1] ||
+            std::any_of(m_CopyLevels.cbegin(), m_CopyLevels.cend(),
+                        [watched](const auto& l) { return l.second == watched; }))
+            placeCopyButtons();
+    }
     // the current genre only shows the file's: no drop-down, wheel or key may change it
     if (cboGenre[0] && (watched == cboGenre[0] || watched == cboGenre[0]->lineEdit())) {
         switch (event->type()) {

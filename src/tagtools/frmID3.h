@@ -18,6 +18,7 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -150,6 +151,8 @@ private:
     // Tells the user which of the files tried were not written (one file: by name alone).
     void NotWritten(const QString& title, const QStringList& paths, int tried);
     void buildFields(int side, QWidget* frame);
+    // Puts each copy button level with the new-side field it fills.
+    void placeCopyButtons();
     void connectControls();
     void ReadTag(int wIndex, const QString& sName, const QString& sValue, const QString& sType);
     void ReadBinaryTag(int wIndex, const QString& name, const QString& file);
@@ -172,6 +175,10 @@ private:
     void ShowPending();
     bool m_DrawPosted = false;
     bool m_IndicesOnly = false; // the read running counts the pictures in the attribute list
+
+    QWidget* m_CopyStrip = nullptr;
+    // each copy button and the new-side field it stands level with
+    std::vector<std::pair<QPushButton*, QWidget*>> m_CopyLevels;
 
     std::unique_ptr<QTemporaryDir> m_Scratch;
     std::array<PictureSource, 7> m_ReadSources;  // the pictures of slots 1 to 6 the read running found

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -741,5 +740,47 @@ TEST_F(ID3Editor, AnEmptyNewGenreIsWrittenAsAnEmptyText)
         for (const QString& genre : genres)
             EXPECT_TRUE(genre.endsWith(QLatin1Char('='))) << genre.toStdString();
         EXPECT_TRUE(window.cboGenre[0]->currentText().isEmpty()) << window.cboGenre[0]->currentText().toStdString();
+    }
+}
+
+TEST_F(ID3Editor, CopyButtonsArePicturesLevelWithTheirFields)
+{
+    frmID3 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        QPushButton* button;
+        const char* tip;
+        QWidget* level;
+    } copies[] = {
+        {window.cmdCopyTitleYear, " Add Title / Year ", window.txtTitle[1]},
+        {window.cmdCopyAlbum, " Add Album ", window.txtAlbum[1]},
+        {window.cmdCopyArtist, " Add Artist ", window.txtArtist[1]},
+        {window.cmdCopyComment, " Add Comment ", window.txtComment[1]},
+        {window.cmdCopyOrigArtist, " Add Orig Artist ", window.txtOrigArtist[1]},
+        {window.cmdCopyEncodedBy, " Add Encoded By ", window.txtEncodedBy[1]},
+        {window.cmdCopyCopyright, " Add Copyright ", window.txtCopyright[1]},
+        {window.cmdCopyComposer, " Add Composer ", window.txtComposer[1]},
+        {window.cmdCopyGenre, " Add Genre ", window.cboGenre[1]},
+        {window.cmdCopyCover, " Add Album Covers ", window.Images2[1]},
+        {window.cmdCopyAll, " Add All ", window.Images2[4]},
+    };
+    const auto centreY = [&window](QWidget* w) { return w->mapTo(&window, w->rect().center()).y(); };
+    for (const QSize size : {window.size(), window.size() + QSize(120, 160)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        for (const auto& c : copies) {
+            SCOPED_TRACE(c.tip);
+            EXPECT_TRUE(c.button->text().isEmpty());
+            EXPECT_FALSE(c.button->icon().isNull());
+            EXPECT_EQ(c.button->toolTip(), QString::fromLatin1(c.tip));
+            EXPECT_TRUE(c.button->isVisible());
+            EXPECT_NEAR(centreY(c.button), centreY(c.level), 1);
+            // the current field of the same pair stands level too
+            if (auto* edit = qobject_cast<QLineEdit*>(c.level)) {
+                const QString current = edit->objectName().replace(QStringLiteral("(1)"), QStringLiteral("(0)"));
+                EXPECT_NEAR(centreY(edit), centreY(window.findChild<QLineEdit*>(current)), 1);
+            }
+        }
     }
 }
