@@ -181,7 +181,7 @@ void TagCarryOver::ReadEntry(const QString& path)
     }
 }
 
-TagCarryOver::EntryPeek TagCarryOver::PeekEntry(const QString& path)
+id3component::ID3TagComponent TagCarryOver::PeekEntry(const QString& path)
 {
     const id3component::ID3TagComponent tag = TagComponent();
     const QString lyrics = TagLyrics;
@@ -191,7 +191,7 @@ TagCarryOver::EntryPeek TagCarryOver::PeekEntry(const QString& path)
     const int found = PictureFound;
     QFile::remove(ScratchCover());
     ReadEntry(path);
-    EntryPeek peek{TagComponent(), EntryHasTags(path)};
+    const id3component::ID3TagComponent peek = TagComponent();
     TagComponent() = tag;
     TagLyrics = lyrics;
     m_entry = entry;
