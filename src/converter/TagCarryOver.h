@@ -90,7 +90,7 @@ private:
     void fillGenre();
     void addPicture(const QString& target, const QString& picture);
     void renameRipped(int track);
-    // Album artist, track total, lyrics and pictures of `record` into the output, the pictures by CoverSize.
+    // Album artist, track total, lyrics and pictures of `record` into the output, the pictures as JPEG.
     void addRecordParts(const QString& target, tags::TagRecord record);
     void takeRecordFields(const QString& path);
     // Reads a WMA file's attributes (the track number into the tag component) from a working copy; with
