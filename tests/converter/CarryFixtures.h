@@ -224,9 +224,10 @@ inline QString AttachedPicture(const QString& path)
 {
     QByteArray out;
     fixtures::Run(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-                   QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height"),
-                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                   QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                   QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                   path},
                   &out);
     return QString::fromUtf8(out).trimmed();
 }

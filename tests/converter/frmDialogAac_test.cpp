@@ -140,9 +140,9 @@ TEST_F(AacRun, TheTagEntryDialogAsksWhenAnAlbumTitleOrArtistIsMissingAndItsAnswe
     NoAACTagForm = 0;
     ASSERT_TRUE(fixtures::WriteToneWav(input("bare.wav"), 440, 1.0));
     ASSERT_TRUE(fixtures::WriteToneWav(input("plain.wav"), 440, 1.0));
-    ASSERT_TRUE(fixtures::FfmpegConvert(input("bare.wav"), input("complete.flac"),
-                                        {"-metadata", "title=Whole", "-metadata", "artist=Band", "-metadata",
-                                         "album=Record"}));
+    ASSERT_TRUE(
+        fixtures::FfmpegConvert(input("bare.wav"), input("complete.flac"),
+                                {"-metadata", "title=Whole", "-metadata", "artist=Band", "-metadata", "album=Record"}));
     // tagged, though without an album: asked, starting from its own title and artist
     ASSERT_TRUE(fixtures::FfmpegConvert(input("bare.wav"), input("partial.flac"),
                                         {"-metadata", "title=Flac Title", "-metadata", "artist=Flac Artist"}));

@@ -166,7 +166,8 @@ TEST(SetDir, CreateNewFolderAddsOneFolderToTheCurrentOne)
     {
         QString confirmed;
         ModalDriver driver({Answer("Later"), [](QWidget* box) { ClickButton(box, "btnCancel"); }, Answer(""),
-                            Answer("a/b"), [&confirmed](QWidget* box) {
+                            Answer("a/b"),
+                            [&confirmed](QWidget* box) {
                                 confirmed = qobject_cast<player::frmMessage*>(box)->lblMessage->text();
                                 ClickButton(box, "imgOK");
                             }});
