@@ -56,7 +56,7 @@ void frmExtract::build()
 
     lblFilename =
         TwipsLabel(this, QStringLiteral("lblFilename"),
-                   QStringLiteral("File Name  (e.g. type Track for file names 01Track, 02Track etc.)"), 120, 120, 5400);
+                   QStringLiteral("File Name  (e.g. type Track for file names 01Track, 02Track etc.)"), 120, 120, 6720);
     txtFilename = Box(this, QStringLiteral("txtFilename"), 120, 405, 4200);
     TwipsLabel(this, QStringLiteral("Label2"), QStringLiteral("Filters"), 4440, 450, 600);
     lblFilters = TwipsLabel(this, QStringLiteral("lblFilters"), QStringLiteral("OFF"), 5040, 450, 480);
@@ -128,10 +128,11 @@ void frmExtract::buildSettingsFrames()
     for (int i = 0; i < 6; ++i) {
         auto* box = new QCheckBox(QLatin1String(filterCaptions[i]), filters);
         box->setObjectName(QStringLiteral("chkFilters(%1)").arg(i));
+        // The four short captions two by two, so that the long crop captions fit whole beside them.
         if (i < 4)
-            SetTwips(box, 120 + i * 1200, 300, 1150, 255);
+            SetTwips(box, 120 + (i % 2) * 1440, 300 + (i / 2) * 330, 1400, 255);
         else
-            SetTwips(box, 4920, 300 + (i - 4) * 330, 4400, 255);
+            SetTwips(box, 3060, 300 + (i - 4) * 330, 6240, 255);
         chkFilters.insert(i, box);
     }
 }

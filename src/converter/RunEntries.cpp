@@ -1,5 +1,8 @@
 #include "converter/RunEntries.h"
 
+#include "converter/ConverterSettings.h"
+#include "converter/ConverterState.h"
+
 #include "app/RuntimeText.h"
 #include "app/SharedState.h"
 
@@ -25,6 +28,11 @@ QString ExtensionOf(const QString& path)
 bool InDecodeList(const QString& extension)
 {
     return !extension.isEmpty() && DecodeList.contains(extension);
+}
+
+int EntryEndPos()
+{
+    return ConvertingCD == 1 ? 100 : ConvertEndPos;
 }
 
 bool ReadsItself(OutputFormat format)

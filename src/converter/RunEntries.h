@@ -22,6 +22,8 @@ bool ReadsItself(OutputFormat format);
 QString WithoutExtension(const QString& name);
 // The text of a list row; empty outside the list.
 QString RowText(const QListWidget* list, int row);
+// The end position (percent) an entry is converted to: ripped CD tracks are converted whole.
+int EntryEndPos();
 // The title of the ripped track in queue row `row`: its CD title, or "Track 03" for one without; none for
 // rows past the extract window's table.
 std::optional<QString> RippedTrackTitle(int row, int ownTrack);

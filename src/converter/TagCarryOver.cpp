@@ -19,7 +19,6 @@
 #include "tags/WMATags.h"
 #include "tags/clsID3.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,14 +66,6 @@ QString NumberText(int value)
 QString BaseTitle(const QString& path)
 {
     return QFileInfo(path).completeBaseName();
-}
-
-QByteArray JpegBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, "JPEG") ? bytes : QByteArray();
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
@@ -181,7 +172,7 @@ void TagCarryOver::ReadEntry(const QString& path)
     }
 }
 
-TagCarryOver::EntryPeek TagCarryOver::PeekEntry(const QString& path)
+id3component::ID3TagComponent TagCarryOver::PeekEntry(const QString& path)
 {
     const id3component::ID3TagComponent tag = TagComponent();
     const QString lyrics = TagLyrics;
@@ -191,7 +182,7 @@ TagCarryOver::EntryPeek TagCarryOver::PeekEntry(const QString& path)
     const int found = PictureFound;
     QFile::remove(ScratchCover());
     ReadEntry(path);
-    EntryPeek peek{TagComponent(), EntryHasTags(path)};
+    const id3component::ID3TagComponent peek = TagComponent();
     TagComponent() = tag;
     TagLyrics = lyrics;
     m_entry = entry;
@@ -625,15 +616,18 @@ void TagCarryOver::addRecordParts(const QString& target, tags::TagRecord record)
 {
     int parts = tags::AlbumArtistPart | tags::TrackTotalPart | tags::LyricsPart;
     if (!record.pictures.isEmpty()) {
-        // The pictures as the setup says: kept as they are ("Off"), or resized and stored as JPEG.
+        // Each picture keeps its own size and goes in as JPEG: a JPEG with its own bytes (no second lossy
+        // pass), any other through the picture control.
         record.pictures = record.pictures.mid(0, SlotCount);
-        if (app::CoverSize > 0) {
-            for (tags::TagPicture& picture : record.pictures) {
-                const QImage image = QImage::fromData(picture.data);
-                if (image.isNull())
-                    continue;
-                picture.data = JpegBytes(
-                    image.scaled(app::CoverSize, app::CoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        for (tags::TagPicture& picture : record.pictures) {
+            if (tags::PictureMime(picture.data) == QLatin1String("image/jpeg"))
+                continue;
+            const QImage image = QImage::fromData(picture.data);
+            if (image.isNull())
+                continue;
+            PicCover->setPicture(image);
+            if (const QByteArray jpeg = PicCover->JpgBytes(); !jpeg.isEmpty()) {
+                picture.data = jpeg;
                 picture.mime = QStringLiteral("image/jpeg");
             }
         }

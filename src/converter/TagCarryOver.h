@@ -40,15 +40,10 @@ public:
     // Reads the entry by its extension (MP4/M4A, MP3, WMA; any other is not read) after emptying the
     // tag component, so that an entry without tags cannot inherit the previous entry's.
     void ReadEntry(const QString& path);
-    // What ReadEntry gives for `path`, its cover left as the scratch cover AAC.jpg, while everything
-    // else the readers keep (the component, the lyrics, the slots, the entry read last) stays as it was.
-    struct EntryPeek {
-        id3component::ID3TagComponent tag;
-        bool hasTags = false;
-    };
-    EntryPeek PeekEntry(const QString& path);
-    // True when the entry ReadEntry read last is `path` and a tag of it was read.
-    bool EntryHasTags(const QString& path) const { return m_entry.path == path && m_entry.found; }
+    // The tag component ReadEntry gives for `path`, its cover left as the scratch cover AAC.jpg, while
+    // everything else the readers keep (the component, the lyrics, the slots, the entry read last) stays
+    // as it was.
+    id3component::ID3TagComponent PeekEntry(const QString& path);
     void GetIDV2(const QString& FileName);
     void GetM4AID3(const QString& FileName);
     void GetWMABasicTag(const QString& WMAFileName);
@@ -95,7 +90,7 @@ private:
     void fillGenre();
     void addPicture(const QString& target, const QString& picture);
     void renameRipped(int track);
-    // Album artist, track total, lyrics and pictures of `record` into the output, the pictures by CoverSize.
+    // Album artist, track total, lyrics and pictures of `record` into the output, the pictures as JPEG.
     void addRecordParts(const QString& target, tags::TagRecord record);
     void takeRecordFields(const QString& path);
     // Reads a WMA file's attributes (the track number into the tag component) from a working copy; with

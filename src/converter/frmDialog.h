@@ -340,7 +340,6 @@ private:
     qint64 m_workAt99 = 0;
     bool m_stepPosted = false;
     bool m_recorderConnected = false;
-    QString m_storedOutputFolder; // the output folder ConverterConfig.dat held at the last load
     QString m_counterText; // the player's song counter before the run took it over
     QPalette m_counterPalette;
     std::vector<const char*> m_stopLines; // one per routine started in this run

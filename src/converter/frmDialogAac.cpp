@@ -91,11 +91,11 @@ QString AacExtension(OutputFormat format)
                                          : QStringLiteral(".mp4");
 }
 
-// Asked only for a file that carries no tag at all (a ripped track takes the album's values).
-bool WantsTagForm(const id3component::ID3TagComponent& tag, bool entryHasTags)
+// Asked when the tags lack an album, a title or an artist, unless the setup turned the form off.
+bool WantsTagForm(const id3component::ID3TagComponent& tag)
 {
     const bool missing = tag.Album.isEmpty() || tag.Title.isEmpty() || tag.Artist.isEmpty();
-    return missing && NoAACTagForm == 0 && (ConvertingCD == 1 || !entryHasTags);
+    return missing && NoAACTagForm == 0;
 }
 
 // The encoder's options for the format, the MPEG-4 ones with the tag's fields and the cover.
@@ -171,7 +171,7 @@ void frmDialog::startEncode(OutputFormat format)
         const QString entry = LstPosn >= 0 && LstPosn < lstFullFileName->count()
                                   ? lstFullFileName->item(LstPosn)->text()
                                   : FileName;
-        if (WantsTagForm(tag, Tags->EntryHasTags(entry)))
+        if (WantsTagForm(tag))
             ShowTagEntryFor(this, entry);
     }
     const AacEncoderOptions options = AacOptions(format, tag);
@@ -198,19 +198,15 @@ void frmDialog::planEncode(OutputFormat format, const PlannedEntry& entry)
     const bool mpeg4 = format != OutputFormat::AAC;
     // The tags the entry will have at its turn, read without touching what the current entry holds.
     id3component::ID3TagComponent tag = id3component::TagComponent();
-    bool hasTags = false;
-    if (mpeg4 && ConvertingCD == 1) {
+    if (mpeg4 && ConvertingCD == 1)
         TakeAlbumTags(tag, entry.track, entry.outputTags.Title);
-    } else if (mpeg4) {
-        const TagCarryOver::EntryPeek peek = Tags->PeekEntry(entry.source);
-        tag = peek.tag;
-        hasTags = peek.hasTags;
-    }
+    else if (mpeg4)
+        tag = Tags->PeekEntry(entry.source);
     if (mpeg4) {
         if (tag.Album.isEmpty())
             tag.LoadTags(entry.source);
         // The user's answer in the form makes its tags: that entry is encoded at its turn.
-        if (WantsTagForm(tag, hasTags))
+        if (WantsTagForm(tag))
             return;
     }
     const QString output = OutputFilePath(entry.folder, entry.fileString, AacExtension(format), entry.source);

@@ -62,8 +62,8 @@ void frmDialog::Form_Load()
     viewEvent->clear();
 
     LoadConfig();
-    // The output folder the user chose last stays chosen while it exists; else the start folder.
-    OutputFolder = QFileInfo(m_storedOutputFolder).isDir() ? m_storedOutputFolder : app::StartFolder;
+    // Each load starts at the start folder, whatever the settings files held for the output folder.
+    OutputFolder = app::StartFolder;
     ChosenOutputFolder = OutputFolder;
     filepick::LastPickerFolder = app::StartFolder;
     SetType();
@@ -124,7 +124,6 @@ void frmDialog::LoadConfig()
     filepick::LastPickerFolder = app::StartFolder;
 
     const ConverterConfigFolders folders = ReadConverterConfig(app::ProgramFile(QStringLiteral("ConverterConfig.dat")));
-    m_storedOutputFolder = folders.outputFolder;
     if (OutputFolder.isEmpty())
         OutputFolder = folders.outputFolder;
     if (app::StartFolder.isEmpty())

@@ -1,5 +1,6 @@
 // The converter window's sixteen conversion-server routines: one table row each (ServerRoutines).
 #include "converter/ConverterState.h"
+#include "converter/RunEntries.h"
 #include "converter/ServerRoutines.h"
 #include "converter/frmDialog.h"
 
@@ -31,7 +32,7 @@ void frmDialog::planRoutine(const ServerRoutine& routine, const PlannedEntry& en
     audioconvert::NCTAudioConvert3& server = *AudioConvert1;
     const media::TagValues tags = std::exchange(server.OutputTags, entry.outputTags);
     const double start = std::exchange(server.StartPercent, ConvertStartPos);
-    const double end = std::exchange(server.EndPercent, ConvertEndPos);
+    const double end = std::exchange(server.EndPercent, EntryEndPos());
     server.ConvertAhead(routine.convert, entry.source,
                         RoutineOutputIn(routine, entry.folder, entry.source, entry.fileString), entry.row);
     server.OutputTags = tags;

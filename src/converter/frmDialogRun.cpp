@@ -25,6 +25,7 @@
 #include "recorder/ActiveSoundRecorder.h"
 #include "tagattr/AsfAttributes.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -249,8 +250,11 @@ void frmDialog::DoConversion()
     FileName = TempWavFile.isEmpty() ? RowText(lstFullFileName, LstPosn) : TempWavFile;
     if (!FileName.isEmpty())
         QueueItemFile = FileName;
-    if (ConvertingCD == 1)
+    if (ConvertingCD == 1) {
+        // The setting keeps that end afterwards.
+        ConvertEndPos = EntryEndPos();
         QueueItemFile.clear();
+    }
     if (AudioConvert1) {
         AudioConvert1->StartPercent = ConvertStartPos;
         AudioConvert1->EndPercent = ConvertEndPos;
@@ -293,7 +297,17 @@ void frmDialog::DoConversion()
     }
     // A ripped track is filtered in place before it is converted, when any filter is on.
     if (ConvertingCD == 1 && AnyFilterChosen()) {
+        showRunProgress(100);
+        ProgressTotal->repaint();
         FilterTargetFile = FileName;
+        // The player and an open CD window are redrawn without the CD window loading again.
+        app::QuietRipCDLoad = 1;
+        if (m_player)
+            m_player->RefreshForm();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("frmRipCD"))
+                window->repaint();
+        app::QuietRipCDLoad = 0;
         frmNormalise(*NCTWavPlayer1, this).exec();
     }
     ErrorCode = 0;

@@ -2,7 +2,6 @@
 
 #include "converter/OutputFolders.h"
 
-#include "app/ExistingFolder.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "filepick/DriveList.h"
@@ -67,11 +66,11 @@ frmSetDir::frmSetDir(QWidget* parent) : QDialog(parent)
 
 void frmSetDir::Form_Load()
 {
-    // a folder that is gone opens at its nearest parent
+    // A folder that does not exist is not opened: the list keeps its initial folder.
     if (player::SetDirForMusicFolder == 1)
-        Dir1->setPath(app::ExistingFolder(player::DefaultMusicFolder));
+        Dir1->setPath(player::DefaultMusicFolder);
     else if (!player::OutputFolder.isEmpty())
-        Dir1->setPath(app::ExistingFolder(player::OutputFolder));
+        Dir1->setPath(player::OutputFolder);
     Drive1->showDriveOf(Dir1->path());
 }
 
@@ -95,17 +94,13 @@ void frmSetDir::cmdCreateDir_Click()
     const QString name = ask.textValue();
     if (name.isEmpty())
         return;
-    // A name is one folder: a separator would put the folder somewhere else.
-    const QString path = QDir::cleanPath(current + QLatin1Char('/') + name);
-    if (SafeNameComponent(name) != name || name.contains(QLatin1Char('\\'))) {
-        player::Message(QStringLiteral("New Folder"), QStringLiteral("A folder name cannot contain \"/\" - ") + name, 0,
-                        this);
-        return;
-    }
+    // A root already ends in its separator.
+    const QString path = current.endsWith(QLatin1Char('/')) ? current + name : current + QLatin1Char('/') + name;
     player::Message(QStringLiteral("New Folder"), QStringLiteral("Create folder - ") + QDir::toNativeSeparators(path),
                     1, this);
     if (player::MessageAnswer != 0)
         return;
+    // A name that is not one folder name (a separator would make nested folders) creates nothing, silently.
     QString created;
     if (CreateChildFolder(current, name, &created))
         Dir1->setPath(created);

@@ -230,6 +230,26 @@ TEST_F(Extract, FiltersAndNamePartsFollowTheirBoxes)
     EXPECT_EQ(app::AddCoverToTags, 1);
 }
 
+TEST_F(Extract, EveryCaptionAndTheFileNameSampleAreShownWhole)
+{
+    app::TitlesFromCDDB = 1;
+    app::CDDBFileNameParts = {1, 1, 1, 1, 1};
+    window->DoFileNameSample();
+    ASSERT_FALSE(window->lblCDDBFileName->text().isEmpty());
+    QStringList cut;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                              : label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << QStringLiteral("%1 (%2 px wide)").arg(label->text()).arg(label->width());
+    }
+    for (const QCheckBox* box : window->findChildren<QCheckBox*>())
+        if (box->sizeHint().width() > box->width())
+            cut << QStringLiteral("%1 (%2 px of %3)").arg(box->text()).arg(box->width()).arg(box->sizeHint().width());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(Extract, MoreInfoButtons)
 {
     app::MoreInfoSaved.fill(QStringLiteral("saved"));

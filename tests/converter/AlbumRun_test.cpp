@@ -4,8 +4,6 @@
 #include "CarryFixtures.h"
 #include "RunFixture.h"
 
-#include "app/SharedState.h"
-
 #include <QCryptographicHash>
 
 namespace {
@@ -31,8 +29,7 @@ protected:
         ConversionRun::SetUp();
         NoAACTagForm = 1;
         AACAddCover = 1;
-        app::CoverSize = 0;
-        const QString picture = folder + "/cover.png";
+        const QString picture = folder + "/cover.jpg";
         fixtures::WriteFile(picture, cover);
         const QString tone = folder + "/tone.wav";
         ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 0.4, 44100, 2));
@@ -56,7 +53,7 @@ protected:
                 {"lyrics", QStringLiteral("Words of song %1").arg(track)}};
     }
 
-    const QByteArray cover = taggedfiles::Picture("PNG", 36, 36, Qt::darkMagenta);
+    const QByteArray cover = taggedfiles::Picture("JPEG", 36, 36, Qt::darkMagenta);
 };
 
 } // namespace

@@ -219,6 +219,19 @@ inline QJsonObject Dump(const QString& path)
     return QJsonDocument::fromJson(out).object();
 }
 
+// The first picture ffprobe finds attached to an audio file: "codec,width,height"; empty without one.
+inline QString AttachedPicture(const QString& path)
+{
+    QByteArray out;
+    fixtures::Run(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                   QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                   QStringLiteral("stream=codec_name,width,height"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                   path},
+                  &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
 inline QStringList Values(const QJsonObject& dump, const char* key)
 {
     QStringList values;

@@ -54,7 +54,6 @@ protected:
         ConvertingCD = 0;
         DecodedItemName.clear();
         AddCoverToTags = 0;
-        app::CoverSize = 0;
         app::MoreInfoSaved = {};
         folder = QDir::cleanPath(fixtures::TempPath(QStringLiteral("carry-formats")));
         QDir(folder).removeRecursively();
@@ -86,9 +85,10 @@ protected:
 
     // What the run does around one entry: the reading before the conversion, the carry-over after it
     // (for M4A outputs the encoder's closing step).
-    QString convert(const Source& source, const QString& sourcePath, const char* const output[2])
+    QString convert(const Source& source, const QString& sourcePath, const char* const output[2],
+                    const QString& stem = QStringLiteral("out"))
     {
-        const QString target = folder + QStringLiteral("/out-") + QLatin1String(source.extension) +
+        const QString target = folder + QLatin1Char('/') + stem + QLatin1Char('-') + QLatin1String(source.extension) +
                                QLatin1Char('.') + QLatin1String(output[0]);
         const QString blank = blankOutput(output);
         if (blank.isEmpty() || !QFile::copy(blank, target))
@@ -120,7 +120,7 @@ protected:
     TagCarryOver carryOver{&window};
     QString folder;
     QString picture;
-    const QByteArray cover = taggedfiles::Picture("PNG", 40, 30, Qt::darkCyan);
+    QByteArray cover = taggedfiles::Picture("JPEG", 40, 30, Qt::darkCyan);
 };
 
 } // namespace
@@ -158,14 +158,26 @@ TEST_F(CarryFormats, EverySourceGivesEveryOutputItsTagsAndTheCoverUnchanged)
         EXPECT_GT(fixtures::ProbeDuration(target), 0.1) << target.toStdString();
 }
 
-TEST_F(CarryFormats, ACoverSizeResizesTheCoverAndStoresItAsJpeg)
+TEST_F(CarryFormats, ACarriedCoverKeepsItsOwnSizeAsJpegWhateverTheCoverSize)
 {
-    app::CoverSize = 75;
-    const QString sourcePath = makeSource(Sources[0]);
-    ASSERT_FALSE(sourcePath.isEmpty());
-    const QString target = convert(Sources[0], sourcePath, Outputs[0]);
-    const tags::TagRecord written = tags::ReadTagRecord(target);
-    ASSERT_EQ(written.pictures.size(), 1);
-    EXPECT_EQ(written.pictures[0].mime, "image/jpeg");
-    EXPECT_EQ(QImage::fromData(written.pictures[0].data).size(), QSize(75, 75));
+    app::CoverSize = 150; // the CD window's covers and the batch editor's, not the carry-over's
+    const Source* from[] = {&Sources[2], &Sources[0]}; // an MP3 read as it is, a FLAC decoded first
+    for (const char* format : {"PNG", "JPEG"}) {
+        cover = taggedfiles::Picture(format, 600, 400, Qt::darkMagenta);
+        fixtures::WriteFile(picture, cover);
+        for (const Source* source : from) {
+            const QString sourcePath = makeSource(*source);
+            ASSERT_FALSE(sourcePath.isEmpty()) << source->extension;
+            for (const auto& output : {Outputs[0], Outputs[1]}) {
+                const QString target = convert(*source, sourcePath, output, QLatin1String(format));
+                ASSERT_FALSE(target.isEmpty()) << output[0];
+                const std::string where = QFileInfo(target).fileName().toStdString();
+                EXPECT_EQ(carry::AttachedPicture(target), "mjpeg,600,400") << where;
+                // A JPEG goes in with its own bytes: no second lossy pass.
+                if (QLatin1String(format) == QLatin1String("JPEG")) {
+                    EXPECT_EQ(carry::ReadBack({target})[0]["cover"].toString(), Sha1(cover)) << where;
+                }
+            }
+        }
+    }
 }

@@ -78,7 +78,6 @@ TEST(CarryOverRun, MP3AndDecodedM4AEntriesKeepTheirTagsAndCovers)
     }
     player::OutputFolder = folder + "/out";
     player::ChosenOutputFolder = player::OutputFolder;
-    app::CoverSize = 0; // "Off": the covers' own bytes
     for (const QString& path : {mp3, m4a}) {
         window.lstQueue->addItem(QFileInfo(path).fileName());
         window.lstFullFileName->addItem(path);

@@ -135,46 +135,55 @@ TEST_F(AacRun, ACdRunCarriesTheAlbumAndTheCdWindowsCover)
     EXPECT_EQ(Mp4Tags(folder + "/out/02 Second.mp4"), "Track 02|Guest|Disc|2|Jazz|1");
 }
 
-TEST_F(AacRun, TheTagEntryDialogAsksForEachUntaggedFileOnlyAndItsAnswerGoesIntoThatFile)
+TEST_F(AacRun, TheTagEntryDialogAsksWhenAnAlbumTitleOrArtistIsMissingAndItsAnswerGoesIntoThatFile)
 {
     NoAACTagForm = 0;
     ASSERT_TRUE(fixtures::WriteToneWav(input("bare.wav"), 440, 1.0));
     ASSERT_TRUE(fixtures::WriteToneWav(input("plain.wav"), 440, 1.0));
-    // tagged, though without an album: no question
-    ASSERT_TRUE(fixtures::FfmpegConvert(input("bare.wav"), input("tagged.flac"),
+    ASSERT_TRUE(
+        fixtures::FfmpegConvert(input("bare.wav"), input("complete.flac"),
+                                {"-metadata", "title=Whole", "-metadata", "artist=Band", "-metadata", "album=Record"}));
+    // tagged, though without an album: asked, starting from its own title and artist
+    ASSERT_TRUE(fixtures::FfmpegConvert(input("bare.wav"), input("partial.flac"),
                                         {"-metadata", "title=Flac Title", "-metadata", "artist=Flac Artist"}));
-    queue({"tagged.flac", "bare.wav", "plain.wav"});
+    queue({"complete.flac", "partial.flac", "bare.wav", "plain.wav"});
     window.TurnOn(OutputFormat::M4A);
     QStringList named;
-    QStringList offeredAlbums;
-    const auto answer = [&](const char* album) {
-        return [&named, &offeredAlbums, album](QWidget* dialog) {
+    QStringList offered;
+    const auto answer = [&](const char* title, const char* artist, const char* album) {
+        return [&named, &offered, title, artist, album](QWidget* dialog) {
             auto* form = qobject_cast<frmAACID*>(dialog);
             ASSERT_NE(form, nullptr);
-            named << form->lblFile->toolTip();
-            offeredAlbums << form->txtAlbum->text();
-            form->txtTitle->setText("Say \"Hi\" $(touch x); done");
-            form->txtArtist->setText("C:\\Artist\\");
+            named << QFileInfo(form->lblFile->toolTip()).fileName();
+            offered << form->txtTitle->text() + "|" + form->txtArtist->text() + "|" + form->txtAlbum->text();
+            if (title)
+                form->txtTitle->setText(QLatin1String(title));
+            if (artist)
+                form->txtArtist->setText(QLatin1String(artist));
             form->txtAlbum->setText(QLatin1String(album));
             form->txtTrack->setText("07");
             form->cmdOK->click();
         };
     };
-    ModalDriver driver({answer("Typed Album"), [](QWidget* dialog) {
+    ModalDriver driver({answer(nullptr, nullptr, "Typed Album"),
+                        answer("Say \"Hi\" $(touch x); done", "C:\\Artist\\", "Other Album"),
+                        [&named](QWidget* dialog) {
                             auto* form = qobject_cast<frmAACID*>(dialog);
                             ASSERT_NE(form, nullptr);
-                            EXPECT_TRUE(form->txtAlbum->text().isEmpty()) << "nothing typed for bare.wav";
+                            named << QFileInfo(form->lblFile->toolTip()).fileName();
+                            EXPECT_TRUE(form->txtAlbum->text().isEmpty()) << "nothing typed for plain.wav";
                             form->cmdCancel->click();
                         }});
     window.btnStartConversion_Click();
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(driver.seen, (QStringList{"frmAACID", "frmAACID"}));
-    ASSERT_EQ(named.size(), 1);
-    EXPECT_EQ(named[0], QDir::toNativeSeparators(input("bare.wav")));
-    EXPECT_EQ(offeredAlbums, QStringList{QString()});
-    EXPECT_EQ(Mp4Tags(folder + "/out/tagged.m4a"), "Flac Title|Flac Artist||0||0");
-    EXPECT_EQ(Mp4Tags(folder + "/out/bare.m4a"), "Say \"Hi\" $(touch x); done|C:\\Artist\\|Typed Album|7||0");
-    EXPECT_FALSE(Mp4Tags(folder + "/out/plain.m4a").contains("Typed Album"));
+    EXPECT_EQ(driver.seen, (QStringList{"frmAACID", "frmAACID", "frmAACID"}));
+    EXPECT_EQ(named, (QStringList{"partial.flac", "bare.wav", "plain.wav"}));
+    EXPECT_EQ(offered, (QStringList{"Flac Title|Flac Artist|", "||"}));
+    EXPECT_EQ(Mp4Tags(folder + "/out/complete.m4a"), "Whole|Band|Record|0||0");
+    EXPECT_EQ(Mp4Tags(folder + "/out/partial.m4a"), "Flac Title|Flac Artist|Typed Album|7||0");
+    EXPECT_EQ(Mp4Tags(folder + "/out/bare.m4a"), "Say \"Hi\" $(touch x); done|C:\\Artist\\|Other Album|7||0");
+    const QString plain = Mp4Tags(folder + "/out/plain.m4a");
+    EXPECT_FALSE(plain.contains("Typed Album") || plain.contains("Other Album")) << plain.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + "/in/x"));
 }
 

@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,24 @@ QStringList Items(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
     return items;
+}
+
+// Stands for an open CD window: reports each redraw.
+class CdWindowStandIn : public QWidget {
+public:
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (painted)
+            painted();
+    }
+};
+
+int PercentOf(const QWidget* bar)
+{
+    return qRound(100.0 * bar->width() / bar->parentWidget()->width());
 }
 
 class CdPath : public ::testing::Test {
@@ -154,4 +175,38 @@ TEST_F(CdPath, TheCdWindowClosedWithoutRippingKeepsTheQueue)
     ASSERT_TRUE(runPath());
     EXPECT_EQ(Items(window.lstQueue), QStringList({"mine"}));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CdPath, ACdRunConvertsWholeTracksWhateverTheEndSliderWasAndKeepsTheEndAt100)
+{
+    ConvertEndPos = 50; // left there by an earlier run
+    ASSERT_TRUE(runPath());
+    EXPECT_EQ(ConvertEndPos, 100);
+    for (const char* name : {"02 Old.mp3", "05 Song.mp3"})
+        EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/" + name), 0.5, 0.06) << name;
+}
+
+TEST_F(CdPath, TheFilterStepShowsTheRunsProgressAndRedrawsTheCdWindowQuietly)
+{
+    ConvertEndPos = 50;
+    FilterAmplify = 1;
+    CdWindowStandIn cdWindow;
+    cdWindow.setObjectName("frmRipCD");
+    cdWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cdWindow));
+    QStringList shown;
+    cdWindow.painted = [&] {
+        if (app::QuietRipCDLoad == 1)
+            shown << QStringLiteral("%1 item %2 queue %3")
+                         .arg(player.Thetxt.value(2)->text())
+                         .arg(PercentOf(window.ProgressConvert))
+                         .arg(PercentOf(window.ProgressTotal));
+    };
+    const bool ran = runPath();
+    FilterAmplify = 0;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(shown, (QStringList{"Convert 2/0 item 100 queue 0", "Convert 2/1 item 100 queue 50"}));
+    EXPECT_EQ(app::QuietRipCDLoad, 0);
+    for (const char* name : {"02 Old.mp3", "05 Song.mp3"})
+        EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/" + name), 0.5, 0.06) << name;
 }

@@ -115,7 +115,7 @@ TEST_F(ConverterWindow, LoadsWithTheQuickFormatAndTheStartFolder)
     EXPECT_EQ(again.lblSaveDir->text(), QDir::toNativeSeparators(app::StartFolder + "/Create Mirror Folders"));
 }
 
-TEST_F(ConverterWindow, TheChosenOutputFolderOutlivesARestartWhileItExists)
+TEST_F(ConverterWindow, EachLoadStartsAtTheStartFolderWhateverWasStored)
 {
     const QString chosen = MakeFolder("chosen-output");
     {
@@ -127,15 +127,10 @@ TEST_F(ConverterWindow, TheChosenOutputFolderOutlivesARestartWhileItExists)
     }
     frmDialog again(nullptr);
     again.Form_Load();
-    EXPECT_EQ(OutputFolder, chosen);
-    EXPECT_EQ(again.lblSaveDir->text(), QDir::toNativeSeparators(chosen));
-    again.Form_QueryUnload();
-
-    // A folder that has gone gives way to the start folder, without a question.
-    QDir(chosen).removeRecursively();
-    frmDialog third(nullptr);
-    third.Form_Load();
     EXPECT_EQ(OutputFolder, app::StartFolder);
+    EXPECT_EQ(ChosenOutputFolder, app::StartFolder);
+    EXPECT_EQ(filepick::LastPickerFolder, app::StartFolder);
+    EXPECT_EQ(again.lblSaveDir->text(), QDir::toNativeSeparators(app::StartFolder));
 }
 
 TEST_F(ConverterWindow, TheFormatsPopUpChoosesAQuickFormat)

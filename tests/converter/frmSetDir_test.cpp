@@ -104,13 +104,18 @@ TEST(SetDir, OutputFolderModeSetsOnlyTheOutputFolder)
     const QString initial = fresh.Dir1->path();
     fresh.Form_Load();
     EXPECT_EQ(fresh.Dir1->path(), initial);
-    player::OutputFolder = "/no/such/folder";
-    fresh.Form_Load();
-    EXPECT_EQ(fresh.Dir1->path(), initial);
-    // a folder that was removed opens at its parent
-    player::OutputFolder = output + QStringLiteral("/gone/too");
-    fresh.Form_Load();
-    EXPECT_EQ(fresh.Dir1->path(), output);
+    for (const QString& missing : {QStringLiteral("/no/such/folder"), output + QStringLiteral("/gone/too")}) {
+        player::OutputFolder = missing;
+        frmSetDir again;
+        again.Form_Load();
+        EXPECT_EQ(again.Dir1->path(), initial) << missing.toStdString();
+    }
+    player::SetDirForMusicFolder = 1;
+    player::DefaultMusicFolder = output + QStringLiteral("/gone");
+    frmSetDir music;
+    music.Form_Load();
+    EXPECT_EQ(music.Dir1->path(), initial);
+    player::SetDirForMusicFolder = 0;
 }
 
 TEST(SetDir, TheChooserOpensCentredOverTheWindowTheUserSees)
@@ -155,19 +160,34 @@ TEST(SetDir, CreateNewFolderAddsOneFolderToTheCurrentOne)
     }
     EXPECT_EQ(dialog.Dir1->path(), data + "/Rips");
 
-    // Cancelled confirmation, an empty answer and a name with a separator create nothing.
+    // Cancelled confirmation and an empty answer create nothing; a name with a separator is confirmed like any
+    // other and then creates nothing, with no message of its own.
     dialog.Dir1->setPath(data);
     {
-        ModalDriver driver(
-            {Answer("Later"), [](QWidget* box) { ClickButton(box, "btnCancel"); }, Answer(""), Answer("a/b")});
+        QString confirmed;
+        ModalDriver driver({Answer("Later"), [](QWidget* box) { ClickButton(box, "btnCancel"); }, Answer(""),
+                            Answer("a/b"),
+                            [&confirmed](QWidget* box) {
+                                confirmed = qobject_cast<player::frmMessage*>(box)->lblMessage->text();
+                                ClickButton(box, "imgOK");
+                            }});
         dialog.cmdCreateDir->click();
         dialog.cmdCreateDir->click();
         dialog.cmdCreateDir->click();
         EXPECT_EQ(driver.seen,
                   (QStringList{"InputBox", "frmMessage:New Folder", "InputBox", "InputBox", "frmMessage:New Folder"}));
+        EXPECT_EQ(confirmed, "Create folder - " + QDir::toNativeSeparators(data + "/a/b"));
     }
     EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Rips"});
     EXPECT_EQ(dialog.Dir1->path(), data);
+
+    // A name as typed, a leading blank included, is the folder's name: no message beyond the confirmation.
+    {
+        ModalDriver driver({Answer(" Live")});
+        dialog.cmdCreateDir->click();
+        EXPECT_EQ(driver.seen, (QStringList{"InputBox", "frmMessage:New Folder"}));
+    }
+    EXPECT_EQ(dialog.Dir1->path(), data + "/ Live");
 
     // At a root the name follows the root's own separator.
     QString created;

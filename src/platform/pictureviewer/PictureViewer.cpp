@@ -4,13 +4,13 @@
 #include "pictureviewer/PictureEffects.h"
 #include "savefile/SaveFile.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -95,16 +95,22 @@ bool PictureViewer::SaveAsJpg(const QString& pathWithoutExtension) const
 
 bool PictureViewer::SaveAsJpgFile(const QString& path) const
 {
+    const QByteArray bytes = JpgBytes();
+    return !bytes.isEmpty() && savefile::Save(path, bytes).ok();
+}
+
+QByteArray PictureViewer::JpgBytes() const
+{
     if (m_picture.isNull())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return {};
     // JPEG has no alpha: transparent parts go on white, not black.
     QImage flat(m_picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, m_picture);
-    return flat.save(&file, "JPEG", std::clamp(JpgQuality, 0, 100)) && savefile::Commit(file).ok();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return flat.save(&buffer, "JPEG", std::clamp(JpgQuality, 0, 100)) ? bytes : QByteArray();
 }
 
 bool PictureViewer::PasteFromClipboard()

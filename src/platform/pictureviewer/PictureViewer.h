@@ -40,6 +40,8 @@ public:
     bool SaveAsJpg(const QString& pathWithoutExtension) const;
     // The same at exactly `path`.
     bool SaveAsJpgFile(const QString& path) const;
+    // The bytes those files hold; empty without a picture.
+    QByteArray JpgBytes() const;
 
     // The clipboard's picture becomes the held one (an undoable step); false when it holds none.
     bool PasteFromClipboard();
