@@ -3,15 +3,18 @@
 #include "app/AppFolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace app {
 
@@ -75,8 +78,16 @@ int SweepAbandonedRuns(const std::function<bool(const QString& folder)>& salvage
         ids.insert(name);
     for (const QString& name : parent.entryList({QLatin1Char('*') + kLockSuffix}, QDir::Files | QDir::Hidden))
         ids.insert(name.chopped(kLockSuffix.size()));
-    int removed = 0;
+    // Newest first: when two cut-off runs saved the same file, the oldest copy, made before either touched
+    // it, is put back last and stays.
+    std::vector<std::pair<QDateTime, QString>> byAge;
     for (const QString& id : std::as_const(ids)) {
+        const QFileInfo folder(parent.filePath(id));
+        byAge.emplace_back(folder.birthTime().isValid() ? folder.birthTime() : folder.lastModified(), id);
+    }
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int removed = 0;
+    for (const auto& [made, id] : byAge) {
         const std::unique_ptr<QLockFile> lock = TakeLock(parent.filePath(id + kLockSuffix));
         if (!lock)
             continue; // a running instance's

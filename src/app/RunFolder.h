@@ -21,9 +21,9 @@ QString RunFolder();
 // sweep hands it to salvage like the folder of a run that crashed.
 QString NextStartFolder();
 
-// Takes each working folder under Temp/Runs that no running instance holds, hands it to salvage (which may
-// put back what a cut-off write left; it answers whether the folder may go) and removes it, and removes
-// stale locks without a folder. Returns the number of folders removed.
+// Takes each working folder under Temp/Runs that no running instance holds, newest first, hands it to
+// salvage (which may put back what a cut-off write left; it answers whether the folder may go) and removes
+// it, and removes stale locks without a folder. Returns the number of folders removed.
 int SweepAbandonedRuns(const std::function<bool(const QString& folder)>& salvage);
 
 } // namespace app

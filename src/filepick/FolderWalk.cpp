@@ -24,6 +24,7 @@ void FolderWalk::start(const QString& folder)
     m_running = true;
     m_stopRequested = false;
     m_levels.clear();
+    m_entered.clear();
     FolderId id;
     identify(folder, id);
     enter(folder, id);
@@ -47,24 +48,16 @@ bool FolderWalk::identify(const QString& folder, FolderId& id)
     return true;
 }
 
-bool FolderWalk::onPath(const FolderId& id) const
-{
-    for (const Level& level : m_levels)
-        if (level.id == id)
-            return true;
-    return false;
-}
-
 void FolderWalk::enter(const QString& folder, const FolderId& id)
 {
     Level level;
     level.folder = folder;
-    level.id = id;
+    m_entered.insert(id);
     for (const QString& sub : m_subFolders(folder)) {
         const QFileInfo info(sub);
         FolderId subId;
-        if (info.isDir() && info.isReadable() && info.isExecutable() && identify(sub, subId) && subId != id &&
-            !onPath(subId))
+        if (info.isDir() && info.isReadable() && info.isExecutable() && identify(sub, subId) &&
+            !m_entered.count(subId))
             level.subFolders << sub;
     }
     level.remaining = int(level.subFolders.size());
@@ -86,8 +79,9 @@ void FolderWalk::step()
         --level.remaining;
         const QString sub = level.subFolders.at(level.remaining);
         FolderId id;
-        // A folder that went away since its parent was listed is passed over.
-        if (identify(sub, id))
+        // A folder that went away since its parent was listed is passed over, and so is one that another
+        // link of this walk has led to since.
+        if (identify(sub, id) && !m_entered.count(id))
             enter(sub, id);
     } else {
         const QString folder = level.folder;
@@ -116,6 +110,7 @@ void FolderWalk::finish(bool stopped)
     m_running = false;
     m_stopRequested = false;
     m_levels.clear();
+    m_entered.clear();
     emit finished(stopped);
 }
 

@@ -2,8 +2,9 @@
 // The pickers' search of a folder and all folders below it. Depth-first: a folder's sub-folders are
 // visited from the last to the first in the folder listing's order, and a folder's own files are
 // listed after those of every folder below it. Linked folders are followed (music on another drive is
-// often linked into the music folder); a folder that is already on the walk's path (the same device and
-// inode) is skipped, so a link loop ends, and so is a folder that cannot be entered.
+// often linked into the music folder); a folder that the walk has already entered (the same device and
+// inode, by whatever path) is skipped, so a link loop ends and many links to one folder list its files
+// once, and so is a folder that cannot be entered.
 //
 // The walk runs on the GUI thread in slices driven by the event loop (one folder step per slice), so
 // the window stays live and a stop takes effect at the next slice. GUI thread only.
@@ -12,7 +13,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <compare>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace filepick {
@@ -45,16 +48,15 @@ private:
         quint64 device = 0;
         quint64 inode = 0;
         bool operator==(const FolderId&) const = default;
+        auto operator<=>(const FolderId&) const = default;
     };
     struct Level {
         QString folder;
-        FolderId id;
         QStringList subFolders;
         int remaining = 0;
     };
 
     static bool identify(const QString& folder, FolderId& id);
-    bool onPath(const FolderId& id) const;
     void enter(const QString& folder, const FolderId& id);
     void step();
     void finish(bool stopped);
@@ -62,6 +64,7 @@ private:
     Lister m_subFolders;
     Lister m_files;
     std::vector<Level> m_levels;
+    std::set<FolderId> m_entered;
     QString m_current;
     QTimer m_slice;
     bool m_running = false;

@@ -49,7 +49,7 @@ void AlbumCoverFetch::QueryArrived()
 {
     QString reason;
     if (m_receiver->Reply().Status(reason) == 200)
-        m_coverParams = ReadCandidates(m_receiver->Reply().Content()).LargeCoverParams;
+        m_coverParams = ReadCandidates(m_receiver->Reply().Content().value_or(QByteArray())).LargeCoverParams;
     // The finished exchange is dropped once its handler has returned.
     m_receiver.release()->deleteLater();
     if (m_coverParams.isEmpty() ||

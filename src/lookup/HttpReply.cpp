@@ -51,11 +51,14 @@ void HttpReply::ReadHeaders()
     }
 }
 
-QByteArray HttpReply::Content() const
+std::optional<QByteArray> HttpReply::Content() const
 {
     QByteArray body = Body();
-    if (m_contentEncoding.contains(QLatin1String("gzip"), Qt::CaseInsensitive))
-        cZLIB().UncompressString(body, 47);
+    if (m_contentEncoding.contains(QLatin1String("gzip"), Qt::CaseInsensitive)) {
+        const int result = cZLIB().UncompressString(body, 47);
+        if (result == cZLIB::kOverflow || result == cZLIB::kOutOfMemory)
+            return std::nullopt;
+    }
     return body;
 }
 

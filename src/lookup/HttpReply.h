@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace lookup {
 
 class HttpReply {
@@ -31,8 +33,9 @@ public:
     qint64 Received() const { return HaveHeaderEnd() ? m_buffer.size() - m_bodyStart : 0; }
     // Everything after the header block; empty when no header end was seen.
     QByteArray Body() const { return HaveHeaderEnd() ? m_buffer.mid(m_bodyStart) : QByteArray(); }
-    // The body inflated when the reply says gzip; a body that does not inflate comes as it is.
-    QByteArray Content() const;
+    // The body inflated when the reply says gzip; a body that does not inflate comes as it is. Nothing
+    // when it inflates past what a reply may hold: passing it on still compressed would read as no match.
+    std::optional<QByteArray> Content() const;
     // The status code and reason of the first line (0 and "" when it is no "HTTP/" line).
     int Status(QString& reason) const;
 

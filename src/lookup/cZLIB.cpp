@@ -16,6 +16,7 @@ int cZLIB::UncompressString(QByteArray& data, int windowBits)
         return -1;
     QByteArray out;
     int code = Z_OK;
+    bool overflow = false;
     try {
         stream.next_in = reinterpret_cast<Bytef*>(data.data());
         stream.avail_in = static_cast<uInt>(data.size());
@@ -23,8 +24,10 @@ int cZLIB::UncompressString(QByteArray& data, int windowBits)
         out.resize(size);
         while (code == Z_OK) {
             if (stream.total_out == static_cast<uLong>(size)) {
-                if (size >= kMaxOutput)
-                    break; // more output than the cap allows
+                if (size >= kMaxOutput) {
+                    overflow = true;
+                    break;
+                }
                 size = std::min<qsizetype>(kMaxOutput, size * 2);
                 out.resize(size);
             }
@@ -37,10 +40,12 @@ int cZLIB::UncompressString(QByteArray& data, int windowBits)
         }
     } catch (const std::bad_alloc&) {
         inflateEnd(&stream);
-        return 7;
+        return kOutOfMemory;
     }
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
+    if (overflow)
+        return kOverflow;
     if (code != Z_STREAM_END)
         return -1;
     out.truncate(static_cast<qsizetype>(produced));

@@ -68,7 +68,12 @@ void frmConnecting::SK_CloseSck()
     QString reason;
     const int status = reply.Status(reason);
     if (status == 200) {
-        LookupReply = reply.Content();
+        const std::optional<QByteArray> content = reply.Content();
+        if (!content) {
+            SK_Error(QStringLiteral("Reply too large."));
+            return;
+        }
+        LookupReply = *content;
         LookupDone = true;
         accept();
         return;

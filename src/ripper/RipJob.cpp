@@ -129,13 +129,13 @@ void RipJob::Turn()
         const bool ended = c.m_preparator->EndOfStream();
         // A track that could not be read to its end is not a finished rip.
         if (ended && c.m_stream->ReadError()) {
-            Close();
+            CloseAfterFailure();
             Fail(ErrorReadFailed, QStringLiteral("Could not read the track (Track %1)").arg(c.m_trackNumber));
             return;
         }
         const int32_t result = count > 0 ? m_encoder->Encode(m_buffer.data(), static_cast<int32_t>(count)) : 0;
         if (result != 0) {
-            Close();
+            CloseAfterFailure();
             Fail(ErrorEncodeFailed, QStringLiteral("Could not encode (Track %1)").arg(c.m_trackNumber));
             return;
         }
@@ -147,7 +147,7 @@ void RipJob::Turn()
         const double ratio = duration > 0 ? double(c.m_stream->Info().position()) / double(duration) : 1.0;
         emit c.Progress(std::min(100, static_cast<int>(std::nearbyint(ratio * 100.0))));
     } catch (const RuntimeError& error) {
-        Close();
+        CloseAfterFailure();
         Fail(error.number, error.description);
         return;
     }
@@ -158,16 +158,28 @@ void RipJob::Close()
 {
     m_control.m_preparator->CloseConverter();
     m_control.m_stream->CloseSource();
+    m_encoder->DeInit();
+}
+
+void RipJob::CloseAfterFailure()
+{
     try {
-        m_encoder->DeInit();
+        Close();
     } catch (const RuntimeError&) {
-        // The job already ends with its own event; the encoder's file is as far as it got.
+        // The job already ends with its own error; the encoder's file is as far as it got.
     }
 }
 
 void RipJob::Finish()
 {
-    Close();
+    // An encoder that cannot finish its file (its tag unwritable, its library incomplete) has not made a
+    // finished rip: that ends with Error, never Done.
+    try {
+        Close();
+    } catch (const RuntimeError& error) {
+        Fail(error.number, error.description);
+        return;
+    }
     m_running = false;
     if (m_control.m_cancel)
         emit m_control.Stoped();

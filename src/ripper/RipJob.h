@@ -24,8 +24,10 @@ public:
 
 private:
     void Turn();
-    // Closes the preparator, the stream and the encoder.
+    // Closes the preparator, the stream and the encoder; raises what the encoder's finish raises.
     void Close();
+    // The same on a path that already ends with Error: what the close raises is not reported twice.
+    void CloseAfterFailure();
     void Fail(int number, const QString& description);
     void Finish();
     bool SetUpEncoder();

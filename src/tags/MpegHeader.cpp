@@ -1,8 +1,12 @@
 #include "tags/MpegHeader.h"
 
 #include "tags/FileBytes.h"
+#include "tags/ID3Frames.h"
+#include "tags/Lyrics3.h"
 
 #include "media/Mp3Stream.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -256,4 +260,14 @@ MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end)
     }
     facts.AudioBytes = end;
     return facts;
+}
+
+bool HoldsMpegAudio(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 audioStart = id3::ReadTagBody(file, false).tagEnd;
+    const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
+    return audioStart < audioEnd && FindMpegFrame(file, audioStart + 1, audioEnd).AudioStart != 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QString>
 
 #include <array>
 
@@ -40,3 +41,7 @@ struct MpegFacts {
 // when a frame of the same version, layer and sampling rate follows it, or when it reaches the end; the
 // search gives up 256 KB after start. A Xing or VBRI header that counts no frames is not taken as VBR.
 MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end);
+
+// Whether MPEG audio follows the file's ID3v2 tags (if any) before its end blocks: a tag is written only
+// into a file that holds MPEG audio.
+bool HoldsMpegAudio(const QString& path);

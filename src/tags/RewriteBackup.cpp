@@ -234,6 +234,9 @@ Restored RecoverAbandonedRuns()
         all.kept << restored.kept;
         return restored.kept.isEmpty();
     });
+    // Two cut-off runs may both have saved one song: the user hears of each song once.
+    all.songs.removeDuplicates();
+    all.missing.removeDuplicates();
     return all;
 }
 

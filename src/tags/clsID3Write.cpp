@@ -7,6 +7,7 @@
 #include "tags/ID3Build.h"
 #include "tags/ID3Frames.h"
 #include "tags/Lyrics3.h"
+#include "tags/MpegHeader.h"
 #include "tags/SafeRewrite.h"
 
 #include <QFile>
@@ -255,6 +256,8 @@ bool clsID3::UpdateID3Tags()
     const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
     if (audioStart > audioEnd)
         return false; // the tag claims more than the file holds: writing would drop audio
+    if (FindMpegFrame(file, audioStart + 1, audioEnd).AudioStart == 0)
+        return false; // no MPEG audio follows: a tag would only damage whatever the file is
 
     qint64 padding = 0;
     const std::optional<QByteArray> frames = NewFrames(old, revision, padding);

@@ -5,6 +5,7 @@
 #include "commondialog/CommonDialog.h"
 #include "player/state/PlayerState.h"
 #include "tagattr/ID3VX.h"
+#include "tags/MpegHeader.h"
 #include "tags/TagValues.h"
 #include "tagtools/TagToolsState.h"
 #include "tagtools/frmUpdateAll.h"
@@ -345,15 +346,20 @@ void frmID3::NotWritten(const QString& title, const QStringList& paths, int trie
 {
     if (paths.isEmpty())
         return;
+    // A file that holds no MPEG audio is refused before any write; the user is told why.
+    const auto named = [](const QString& path) {
+        return QDir::toNativeSeparators(path) +
+               (HoldsMpegAudio(path) ? QString() : QStringLiteral(" (not an MP3 file)"));
+    };
     QString text;
     if (tried == 1) {
-        text = QStringLiteral("Cannot update file ") + QDir::toNativeSeparators(paths.first());
+        text = QStringLiteral("Cannot update file ") + named(paths.first());
     } else {
         // A long run names the first few and counts the rest, so the box still fits on the screen.
         constexpr int kNamed = 10;
         text = QStringLiteral("%1 of %2 files could not be updated:").arg(paths.size()).arg(tried);
         for (int i = 0; i < std::min<int>(kNamed, paths.size()); ++i)
-            text += QLatin1Char('\n') + QDir::toNativeSeparators(paths[i]);
+            text += QLatin1Char('\n') + named(paths[i]);
         if (paths.size() > kNamed)
             text += QStringLiteral("\nand %1 more").arg(paths.size() - kNamed);
     }

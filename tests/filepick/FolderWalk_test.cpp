@@ -84,6 +84,33 @@ TEST(FolderWalk, FollowsALinkedFolderOnceAndEndsALoopThroughIt)
     EXPECT_FALSE(seen.folders.join(QLatin1Char('|')).contains(QLatin1String("back")));
 }
 
+TEST(FolderWalk, ManyLinksToOneFolderListItsFilesOnce)
+{
+    // Four links to Mid, each holding four links to Deep: 16 paths lead to Deep, but it is one folder.
+    const QString root = fixtures::TempPath(QStringLiteral("walk-fan"));
+    QDir().mkpath(root + QStringLiteral("/Mid"));
+    QDir().mkpath(root + QStringLiteral("/Deep"));
+    pickertest::Touch(root + QStringLiteral("/Deep/deep.mp3"));
+    pickertest::Touch(root + QStringLiteral("/Mid/mid.mp3"));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(QFile::link(root + QStringLiteral("/Mid"), root + QStringLiteral("/M%1").arg(i)));
+        ASSERT_TRUE(QFile::link(root + QStringLiteral("/Deep"), root + QStringLiteral("/Mid/D%1").arg(i)));
+    }
+    FolderWalk walk(ListSubFolders, Mp3Files);
+    Recorder seen;
+    seen.attach(walk);
+    walk.start(root);
+    ASSERT_TRUE(app::WaitUntil([&] { return seen.finished; }, 10000));
+    EXPECT_EQ(seen.names, (QStringList{"deep.mp3", "mid.mp3"})) << seen.paths.join(QLatin1Char(' ')).toStdString();
+
+    // A second walk starts afresh.
+    Recorder again;
+    again.attach(walk);
+    walk.start(root);
+    ASSERT_TRUE(app::WaitUntil([&] { return again.finished; }, 10000));
+    EXPECT_EQ(again.names, (QStringList{"deep.mp3", "mid.mp3"}));
+}
+
 TEST(FolderWalk, StopEndsAtOnceAndKeepsWhatWasFound)
 {
     const QString root = pickertest::MakeMusicTree(QStringLiteral("walk-stop"));

@@ -111,6 +111,8 @@ TEST(frmConnecting, RepliesAndFailures)
         {"truncated: closed before the header end", {"HTTP/1.0 200 OK\r\nContent-Le"}, true, {}, true, {}, {}},
         {"announced too large", {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\n"}, false, {}, false,
          QStringLiteral("ERROR: Reply too large."), {}},
+        {"inflates past what a reply may hold", {Ok(Gzipped(QByteArray(40 * 1024 * 1024, ' ')), "Content-Encoding: gzip\r\n")},
+         false, {}, false, QStringLiteral("ERROR: Reply too large."), {}},
         {"refused", {}, false, refusedHost, false, QStringLiteral("ERROR: Connection refused."), {}},
         {"unknown host", {}, false, QStringLiteral("x.invalid"), false, QStringLiteral("ERROR: Host not found."), {}},
     };

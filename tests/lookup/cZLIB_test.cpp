@@ -64,9 +64,9 @@ TEST(cZLIB, RefusesDamagedTruncatedAndOversizedBodiesUnchanged)
         EXPECT_EQ(cZLIB().UncompressString(data, 47), -1) << c.size();
         EXPECT_EQ(data, c);
     }
-    // 100 MB of zeros inflate past the cap: refused, and the data stays the small compressed body.
+    // 100 MB of zeros inflate past the cap: refused as too large, and the data stays the small compressed body.
     QByteArray bomb = Compressed(QStringLiteral("gzip"), QByteArray(100 * 1024 * 1024, '\0'));
     const QByteArray original = bomb;
-    EXPECT_EQ(cZLIB().UncompressString(bomb, 47), -1);
+    EXPECT_EQ(cZLIB().UncompressString(bomb, 47), cZLIB::kOverflow);
     EXPECT_EQ(bomb, original);
 }

@@ -30,6 +30,7 @@ protected:
         SetAPELibrary(QString());
         SetDiscImage(QString());
         qunsetenv("FAKE_APE_LOG");
+        qunsetenv("FAKE_APE_BLOCK_TAG");
     }
     QStringList Calls() const
     {
@@ -115,4 +116,16 @@ TEST_F(APETest, WithoutTheLibraryTheRipReportsTheEncoder)
     EncoderAPE encoder;
     int32_t cb = 0;
     EXPECT_EQ(encoder.Init(fixtures::TempPath(QStringLiteral("x.ape")), 44100, 2, 16, cb), 4);
+}
+
+// A rip whose file cannot be finished is no finished rip: Error, and never Done after it.
+TEST_F(APETest, AnUnfinishableFileEndsTheRipWithErrorNotDone)
+{
+    qputenv("FAKE_APE_BLOCK_TAG", "1");
+    const QString blocked = fixtures::TempPath(QStringLiteral("blocked.ape"));
+    EXPECT_EQ(Rip(APE, 0, blocked), QStringLiteral("Error %1 Could not write the tag: %2").arg(ErrorTagFailed).arg(blocked));
+    qunsetenv("FAKE_APE_BLOCK_TAG");
+
+    SetAPELibrary(QStringLiteral(FAKE_APE_NO_FINISH_LIBRARY));
+    EXPECT_EQ(Rip(APE, 0, fixtures::TempPath(QStringLiteral("nofinish.ape"))), QStringLiteral("Error 1 Export missing!"));
 }

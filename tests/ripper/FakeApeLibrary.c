@@ -1,12 +1,16 @@
 /* A stand-in for the Monkey's Audio compressor library: the five functions the APE encoder calls. It
    writes a small header, the audio as given and an end mark, and logs each call to the file named by
-   FAKE_APE_LOG. */
+   FAKE_APE_LOG. With FAKE_APE_BLOCK_TAG set, its finish leaves a folder where the file was, so that
+   nothing can be appended. Built with FAKE_APE_NO_FINISH, it lacks its finish and destroy functions. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct Compressor {
     FILE* file;
+    char path[4096];
 };
 
 static void Log(const char* line)
@@ -37,6 +41,7 @@ int c_APECompress_Start(void* handle, const char* path, const void* format, int 
              maxAudioBytes, level, header, headerBytes);
     Log(line);
     struct Compressor* c = (struct Compressor*)handle;
+    snprintf(c->path, sizeof c->path, "%s", path);
     c->file = fopen(path, "wb");
     if (!c->file)
         return 1;
@@ -54,6 +59,7 @@ int c_APECompress_AddData(void* handle, const unsigned char* data, int bytes)
     return fwrite(data, 1, (size_t)bytes, c->file) == (size_t)bytes ? 0 : 1;
 }
 
+#ifndef FAKE_APE_NO_FINISH
 int c_APECompress_Finish(void* handle, const unsigned char* terminating, int terminatingBytes, int wavTerminatingBytes)
 {
     (void)terminating;
@@ -64,6 +70,10 @@ int c_APECompress_Finish(void* handle, const unsigned char* terminating, int ter
     fwrite("END!", 1, 4, c->file);
     fclose(c->file);
     c->file = NULL;
+    if (getenv("FAKE_APE_BLOCK_TAG")) {
+        unlink(c->path);
+        mkdir(c->path, 0700);
+    }
     return 0;
 }
 
@@ -72,3 +82,4 @@ void c_APECompress_Destroy(void* handle)
     Log("Destroy");
     free(handle);
 }
+#endif

@@ -428,6 +428,28 @@ TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
     EXPECT_EQ(OtherRuns(), QStringList());
 }
 
+// Two runs cut off while each was rewriting one song: the next start names the song once, and the copy
+// made before either touched it is what stays.
+TEST(WriteSafety, ASongSavedByTwoCutOffRunsIsPutBackOnceAsItFirstWas)
+{
+    const QString path = Song(QStringLiteral("killedtwice"));
+    // A second name: the song is rewritten in place, with a saved copy.
+    const QString alias = fixtures::TempPath(QStringLiteral("killedtwice/alias.mp3"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
+    const QByteArray original = fixtures::ReadFile(path);
+    const QStringList whole = {QStringLiteral("KORVANE_CRASH_SONG=") + path,
+                               QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(Step::Overwrite))};
+    ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"), whole));
+    const QByteArray damaged = fixtures::ReadFile(path);
+    ASSERT_NE(damaged, original);
+    ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
+                                          whole + QStringList{QStringLiteral("KORVANE_CRASH_ENDS=1")}));
+    ASSERT_NE(fixtures::ReadFile(path), damaged);
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(OtherRuns(), QStringList());
+}
+
 // A song rewritten by rename; the writing process is killed at each step in turn. The song is whole, and
 // the next start removes the temporary beside it but no file of the user's that merely looks like one.
 TEST(WriteSafety, ATemporaryCutOffByAKillIsRemovedAtTheNextStart)

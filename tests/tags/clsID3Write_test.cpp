@@ -1,8 +1,11 @@
 #include "tags/TagFixtures.h"
 
+#include "tags/MpegHeader.h"
 #include "tags/clsID3.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -410,4 +413,39 @@ print('|'.join([str(t.version[1]), t['TIT2'].text[0], t['TPE1'].text[0], t['TALB
     back.setFileName(path);
     EXPECT_EQ(back.Title(), U("new title"));
     EXPECT_EQ(back.AttachedPictures()->Item(1), tag.AttachedPictures()->Item(1));
+}
+
+// A file in which no MPEG audio follows the tag is left alone, byte for byte, whatever it is named.
+TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
+{
+    QByteArray png;
+    {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool mpeg;
+    } cases[] = {
+        {"picture.mp3", png, false},
+        {"empty.mp3", QByteArray(), false},
+        {"tag-only.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + ID3v1("Old", "", "", "", "", 0, 255), false},
+        {"text.mp3", QByteArray(5000, 'x'), false},
+        {"song.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + Mp3Audio(), true},
+    };
+    for (const auto& c : cases) {
+        const QString path = Fresh(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(HoldsMpegAudio(path), c.mpeg) << c.name;
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.setTitle(QStringLiteral("New"));
+        EXPECT_EQ(tag.UpdateID3Tags(), c.mpeg) << c.name;
+        if (!c.mpeg) {
+            EXPECT_EQ(fixtures::ReadFile(path), c.bytes) << c.name;
+        }
+    }
 }

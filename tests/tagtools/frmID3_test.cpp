@@ -16,10 +16,12 @@
 #include "tagtools/frmUpdateAll.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -445,6 +447,42 @@ TEST_F(ID3Editor, AFileThatCannotBeWrittenStaysAsItWasAndIsNamed)
     EXPECT_EQ(Pictures(dump).size(), 3);
     for (const QString& picture : Pictures(dump))
         EXPECT_NE(picture.section(QLatin1Char('|'), 1, 1), QStringLiteral("Cover Comment."));
+}
+
+// A picture and an empty file named .mp3 are not made into MP3s: Update All leaves them as they were
+// and says why each was not updated.
+TEST_F(ID3Editor, UpdateAllLeavesFilesWithoutMpegAudioAndSaysWhy)
+{
+    QByteArray png;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    ASSERT_TRUE(fixtures::WriteFile(Path(QStringLiteral("b-picture.mp3")), png));
+    ASSERT_TRUE(fixtures::WriteFile(Path(QStringLiteral("c-empty.mp3")), QByteArray()));
+    frmID3 window;
+    Queue(window, {{QStringLiteral("a.mp3"), 0}});
+    ASSERT_EQ(window.List1->count(), 3);
+    window.txtAlbum[1]->setText(QStringLiteral("New Album"));
+    Select(window, 0);
+    QStringList seen;
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QCheckBox*>(QStringLiteral("chkAlbum"))->setChecked(true);
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok), Answer(QMessageBox::Ok, &seen)});
+        window.UpdateAll();
+    }
+    const auto named = [&](const char* name) {
+        return QDir::toNativeSeparators(Path(QString::fromLatin1(name))) + QStringLiteral(" (not an MP3 file)");
+    };
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Update All: 2 of 3 files could not be updated:\n") +
+                                named("b-picture.mp3") + QLatin1Char('\n') + named("c-empty.mp3")});
+    EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("b-picture.mp3"))), png);
+    EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("c-empty.mp3"))), QByteArray());
+    EXPECT_TRUE(Has(tagfiles::Dump(Path(QStringLiteral("a.mp3"))), QStringLiteral("TALB=New Album")));
 }
 
 TEST_F(ID3Editor, WmaFilesAreReadAndWrittenByTheSameNames)
