@@ -28,6 +28,9 @@ class BWMixer;
 namespace recorder {
 class ActiveSoundRecorder;
 }
+namespace saferewrite {
+enum class Step;
+}
 namespace slider {
 class Slider;
 }
@@ -214,6 +217,9 @@ public:
     std::function<bool(const QString& prompt, const QString& title, const QString& def, QString& answer)> AskText;
     std::function<void(const QString& title, const QString& text)> Tell;
     std::function<int(const QString& title, const QString& text)> AskYesNoCancel;
+    // Asked before each step of putting a save over the sound's own song in place; true fails that step
+    // (tests of failed and cut-off saves).
+    std::function<bool(saferewrite::Step)> SaveStepFails;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -249,8 +255,11 @@ private:
     // A message and true while a save encodes: no open, paste or second save then.
     bool refusedWhileSaving();
     void finishSave(int result);
-    // Copies the file a save is about to replace when it is the sound's own song (m_oldTags).
-    void keepOldFile(const QString& targetPath);
+    // Where the save to `targetPath` encodes: a file among the working files when the target is the sound's
+    // own song, which then stays as it is until the new file replaces it (replaceSong); else the target.
+    QString saveDestination(const QString& targetPath);
+    // Carries the song's other tags into `staged` and puts it in the song's place, whole or not at all.
+    bool replaceSong(const QString& staged, const QString& song);
     void showTagEntry();
 
     void tearDown();
@@ -264,7 +273,7 @@ private:
     QString m_loadingWork;
     static constexpr int ConvertDoneRetryMs = 50;
     bool m_savingWhole = false; // the pending save is of the whole sound
-    QString m_oldTags;          // a copy of the file the pending save replaces, for its tags
+    QString m_stagedSave;       // the new file of a pending save over the sound's own song
     recorder::ActiveSoundRecorder* m_playerRecorder = nullptr;
     WindowState m_ownState;
 };

@@ -7,6 +7,7 @@
 #include "editor/EditorTags.h"
 #include "id3component/TagKeeping.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "tags/SafeRewrite.h"
 #include "wavplayer/NCTWavPlayer.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <QTimer>
 
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace editor {
 
@@ -77,8 +81,9 @@ void frmDialog2::SaveSound(int format, bool selection)
     EditorSavePending = 1;
     EditorSavedFile = target;
     m_savingWhole = !selection;
-    keepOldFile(target);
-    const int started = StartSave(*ActiveSoundRecorder1, RouteSave(format, selection), target, work);
+    const QString destination = saveDestination(target);
+    m_stagedSave = destination != target ? destination : QString();
+    const int started = StartSave(*ActiveSoundRecorder1, RouteSave(format, selection), destination, work);
     if (started != 0) {
         finishSave(started);
         return;
@@ -87,20 +92,32 @@ void frmDialog2::SaveSound(int format, bool selection)
     Run.SourceFile = Run.WorkingFile = target;
 }
 
-void frmDialog2::keepOldFile(const QString& targetPath)
+QString frmDialog2::saveDestination(const QString& targetPath)
 {
-    if (!m_oldTags.isEmpty())
-        QFile::remove(m_oldTags);
-    m_oldTags.clear();
     // A save over the song the sound came from keeps what the tag dialog does not show (pictures, lyrics,
-    // album artist, composer...); the copy also stands in for the song should the save fail.
+    // album artist, composer...). The song is not touched while the sound encodes: a failed or cut-off
+    // save leaves it as it was, and the new file has the carried tags before it takes the song's place.
     const QFileInfo target(targetPath);
     if (!target.isFile() || target.canonicalFilePath() != QFileInfo(Run.SourceFile).canonicalFilePath())
-        return;
-    const QString copy = QDir(workFolder()).filePath(QStringLiteral("OldTags.") + target.suffix());
-    QFile::remove(copy);
-    if (QFile::copy(targetPath, copy))
-        m_oldTags = copy;
+        return targetPath;
+    const QString staged = QDir(workFolder()).filePath(QStringLiteral("Saved.") + target.suffix());
+    QFile::remove(staged);
+    return staged;
+}
+
+bool frmDialog2::replaceSong(const QString& staged, const QString& song)
+{
+    saferewrite::Rewrite rewrite(song); // before anything reads the song
+    id3component::KeepOtherTags(song, staged);
+    QFile bytes(staged);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return false;
+    const bool replaced = rewrite.Replace(
+        [&bytes](QFileDevice& out) { return saferewrite::CopyRange(bytes, 0, bytes.size(), out); }, SaveStepFails);
+    // new sound, so a new modification time (the rewrite keeps the song's own, as a tag write should)
+    if (replaced)
+        ::utimensat(AT_FDCWD, QFile::encodeName(song).constData(), nullptr, 0);
+    return replaced;
 }
 
 void frmDialog2::finishSave(int result)
@@ -109,15 +126,11 @@ void frmDialog2::finishSave(int result)
     tmrImgLoad->stop();
     EditorSavePending = 0;
     unsetCursor();
-    const QString oldTags = std::exchange(m_oldTags, QString());
-    if (result != 0 && !oldTags.isEmpty()) {
-        // the song as it was, rather than a half-written one
-        QFile::remove(EditorSavedFile);
-        QFile::rename(oldTags, EditorSavedFile);
-    }
-    if (!oldTags.isEmpty() && result == 0) {
-        id3component::KeepOtherTags(oldTags, EditorSavedFile);
-        QFile::remove(oldTags);
+    const QString staged = std::exchange(m_stagedSave, QString());
+    if (!staged.isEmpty()) {
+        if (result == 0 && !replaceSong(staged, EditorSavedFile))
+            result = recorder::ActiveSoundRecorder::ConvertCannotWrite;
+        QFile::remove(staged);
     }
     if (result != 0) {
         message(QStringLiteral("File Save"),

@@ -1,6 +1,10 @@
 // Real saves of the editor through its recorder: each format written, read back by ffprobe and mutagen
-// with the tags the save carries, and the failures: an encoding that fails, a save while one encodes.
+// with the tags the save carries, and the failures: an encoding that fails, a save while one encodes, a
+// save over the sound's own song that fails or is cut off.
+#include "app/AppFolder.h"
+#include "app/RunFolder.h"
 #include "app/SharedState.h"
+#include "common/DiskLimits.h"
 #include "common/Fixtures.h"
 #include "OpenWait.h"
 #include "commondialog/CommonDialog.h"
@@ -10,8 +14,12 @@
 #include "tags/GenreTable.h"
 #include "editor/EncoderSettings.h"
 #include "editor/frmDialog2.h"
+#include "tags/RewriteBackup.h"
+#include "tags/SafeRewrite.h"
 #include "wavplayer/NCTWavPlayer.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -19,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace editor;
 
@@ -94,6 +106,35 @@ QString FormatName(const QString& path)
                                               QStringLiteral("default=nw=1:nk=1"), path},
                   &out);
     return QString::fromUtf8(out).trimmed();
+}
+
+// Writes an MP3 song's ID3v2 tag (argv[1] the song, argv[2] the picture) with frames the tag dialog does not show.
+constexpr char Mp3TagScript[] =
+    "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE2, TCOM, USLT, APIC, TXXX\nt=ID3()\n"
+    "t.add(TIT2(encoding=3, text='Old'))\nt.add(TPE2(encoding=3, text='Album Band'))\n"
+    "t.add(TCOM(encoding=3, text='Writer'))\nt.add(USLT(encoding=3, lang='eng', desc='', text='la la'))\n"
+    "t.add(TXXX(encoding=3, desc='Mood', text='calm'))\n"
+    "t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=open(sys.argv[2],'rb').read()))\n"
+    "t.save(sys.argv[1])";
+
+// The songs' sound: a 2 s tone.
+QString SongTone()
+{
+    const QString tone = fixtures::TempPath(QStringLiteral("song-tone.wav"));
+    if (!QFile::exists(tone))
+        fixtures::WriteToneWav(tone, 440, 2.0);
+    return tone;
+}
+
+QString SongCover()
+{
+    const QString cover = fixtures::TempPath(QStringLiteral("front.png"));
+    if (!QFile::exists(cover)) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(cover);
+    }
+    return cover;
 }
 
 } // namespace
@@ -208,12 +249,8 @@ TEST(EditorSaving, WmaAndTheMpeg4FormatsCarryTheirTags)
 
 TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
 {
-    const QString tone = fixtures::TempPath(QStringLiteral("song-tone.wav"));
-    ASSERT_TRUE(fixtures::WriteToneWav(tone, 440, 2.0));
-    const QString cover = fixtures::TempPath(QStringLiteral("front.png"));
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    ASSERT_TRUE(picture.save(cover));
+    const QString tone = SongTone();
+    const QString cover = SongCover();
     const struct {
         const char* name;
         int format;
@@ -221,13 +258,7 @@ TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
         const char* readScript; // prints what the save must keep
         const char* kept;
     } songs[] = {
-        {"song.mp3", 1,
-         "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE2, TCOM, USLT, APIC, TXXX\nt=ID3()\n"
-         "t.add(TIT2(encoding=3, text='Old'))\nt.add(TPE2(encoding=3, text='Album Band'))\n"
-         "t.add(TCOM(encoding=3, text='Writer'))\nt.add(USLT(encoding=3, lang='eng', desc='', text='la la'))\n"
-         "t.add(TXXX(encoding=3, desc='Mood', text='calm'))\n"
-         "t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=open(sys.argv[2],'rb').read()))\n"
-         "t.save(sys.argv[1])",
+        {"song.mp3", 1, Mp3TagScript,
          "import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1])\n"
          "print(t['TIT2'], t['TRCK'], t['TPE2'], t['TCOM'], t.getall('USLT')[0].text, t['TXXX:Mood'],"
          " len(t.getall('APIC')), t.getall('APIC')[0].data == open(sys.argv[2],'rb').read())",
@@ -300,4 +331,212 @@ TEST(EditorSaving, RefusalsAndFailuresAreNeverAnnouncedAsSaved)
         EXPECT_TRUE(t.startsWith(QStringLiteral("Save|A file is still being saved"))) << t.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return EditorSavePending == 0; }, 60000));
     EXPECT_TRUE(e.told.contains(QStringLiteral("File Save|File Saved as ") + e.target));
+}
+
+namespace {
+
+using saferewrite::Step;
+
+// `folder`/song.mp3 made anew: the tone with the tag of Mp3TagScript; with a second name, alias.mp3, when
+// `linked`. Empty when it could not be made.
+QString TaggedSong(const QString& folder, bool linked)
+{
+    const QString dir = fixtures::TempPath(folder);
+    QDir().mkpath(dir);
+    const QString song = dir + QStringLiteral("/song.mp3");
+    const QString alias = dir + QStringLiteral("/alias.mp3");
+    QFile::remove(song);
+    QFile::remove(alias);
+    if (!fixtures::FfmpegConvert(SongTone(), song) ||
+        fixtures::RunPython(QString::fromLatin1(Mp3TagScript), {song, SongCover()}) != 0)
+        return {};
+    if (linked && ::link(QFile::encodeName(song).constData(), QFile::encodeName(alias).constData()) != 0)
+        return {};
+    return song;
+}
+
+// What a save over the song must keep of its tag: title, album artist, composer, pictures.
+std::string KeptTags(const QString& song)
+{
+    return Python(QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1])\n"
+                                 "print(t['TIT2'], t['TPE2'], t['TCOM'], len(t.getall('APIC')))"),
+                  song);
+}
+
+nlink_t Links(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? s.st_nlink : 0;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Files of saves left among this run's working files.
+QStringList SaveLeftovers()
+{
+    QStringList left;
+    QDirIterator it(app::RunFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.startsWith(QLatin1String("Saved.")) || name.contains(QLatin1String(".new-")))
+            left << name;
+    }
+    return left;
+}
+
+// The two ways a song is replaced, with the steps of each: by rename (one name), in place (hard-linked).
+struct Route {
+    bool linked;
+    std::vector<Step> steps;
+};
+const Route Routes[] = {
+    {false, {Step::Check, Step::Create, Step::Write, Step::Flush, Step::Attributes, Step::Rename}},
+    {true, {Step::Check, Step::Create, Step::Write, Step::Flush, Step::Backup, Step::Overwrite, Step::Truncate, Step::Sync}},
+};
+
+} // namespace
+
+// A save over the song the sound came from that fails at any step of putting the new file in place: the
+// song stays byte for byte as it was, with all its names, the user is told, and nothing of the save stays.
+// The same save without a failure puts the new sound in place with the song's other tags.
+TEST(EditorSaving, ASaveOverItsSongThatFailsLeavesTheSongAsItWas)
+{
+    for (const Route& route : Routes) {
+        SCOPED_TRACE(route.linked ? "hard-linked" : "one name");
+        const QString song = TaggedSong(QStringLiteral("failing"), route.linked);
+        ASSERT_FALSE(song.isEmpty());
+        const QString alias = QFileInfo(song).path() + QStringLiteral("/alias.mp3");
+        const QStringList names = Entries(QFileInfo(song).path());
+        const QByteArray original = fixtures::ReadFile(song);
+        Editor e;
+        e.window.OpenPicked(song);
+        ASSERT_TRUE(editortest::WaitForOpen(e.window));
+        e.window.NCTWavPlayer1->Reverse();
+        SetEntryTags();
+        for (Step step : route.steps) {
+            SCOPED_TRACE(static_cast<int>(step));
+            e.window.SaveStepFails = [step](Step now) { return now == step; };
+            EXPECT_FALSE(e.save(1, false, QStringLiteral("failing/song.mp3")));
+            EXPECT_EQ(e.told, QStringList{QStringLiteral("File Save|The file could not be saved: ") +
+                                          QDir::toNativeSeparators(song)});
+            EXPECT_EQ(fixtures::ReadFile(song), original);
+            EXPECT_EQ(Links(song), route.linked ? 2u : 1u);
+            EXPECT_EQ(Entries(QFileInfo(song).path()), names);
+            EXPECT_EQ(SaveLeftovers(), QStringList());
+        }
+        e.window.SaveStepFails = nullptr;
+        ASSERT_TRUE(e.save(1, false, QStringLiteral("failing/song.mp3"))) << e.told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(fixtures::ReadFile(song), original);
+        EXPECT_EQ(KeptTags(song), "Edit Title Album Band Writer 1");
+        EXPECT_NEAR(fixtures::ProbeDuration(song), 2.0, 0.1);
+        if (route.linked) {
+            EXPECT_EQ(Links(song), 2u);
+            EXPECT_EQ(fixtures::ReadFile(alias), fixtures::ReadFile(song));
+        }
+        EXPECT_EQ(SaveLeftovers(), QStringList());
+    }
+}
+
+// The same on a disk that fills up: the song on a small file system of its own, the program folder on
+// another, the new sound larger than the room left.
+TEST(EditorSaving, ASaveOverItsSongOnAFullDiskLeavesTheSongAsItWas)
+{
+    fixtures::SmallDisk disk(QStringLiteral("smalldisk"), 1 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "one name");
+        const QString song = TaggedSong(QStringLiteral("smalldisk"), linked);
+        ASSERT_FALSE(song.isEmpty());
+        const QByteArray original = fixtures::ReadFile(song);
+        Editor e;
+        EditorMP3Mode = 1;
+        EditorMP3BitRate = 320000;
+        e.window.OpenPicked(song);
+        ASSERT_TRUE(editortest::WaitForOpen(e.window));
+        e.window.NCTWavPlayer1->Reverse();
+        QFile::remove(disk.path() + QStringLiteral("/filler"));
+        ASSERT_TRUE(disk.Fill(16 * 1024));
+        EXPECT_FALSE(e.save(1, false, QStringLiteral("smalldisk/song.mp3")));
+        EXPECT_EQ(e.told, QStringList{QStringLiteral("File Save|The file could not be saved: ") +
+                                      QDir::toNativeSeparators(song)});
+        EXPECT_EQ(fixtures::ReadFile(song), original);
+        EXPECT_EQ(Links(song), linked ? 2u : 1u);
+        EXPECT_EQ(KeptTags(song), "Old Album Band Writer 1");
+        EXPECT_EQ(SaveLeftovers(), QStringList());
+    }
+}
+
+// Run by the test below: a save over its song (KORVANE_SAVE_SONG) that kills its own process at the step
+// KORVANE_SAVE_STEP of putting the new file in place, as a crash or kill -9 would; at -1 once the file is
+// in place, when the save is announced (before the tag dialog's fields are written).
+TEST(EditorSaving, KilledWhileSavingOverItsSong)
+{
+    const QString song = qEnvironmentVariable("KORVANE_SAVE_SONG");
+    if (song.isEmpty())
+        GTEST_SKIP() << "run by ASaveOverItsSongCutOffByAKillKeepsItsTags";
+    const int step = qEnvironmentVariableIntValue("KORVANE_SAVE_STEP");
+    Editor e;
+    e.window.OpenPicked(song);
+    ASSERT_TRUE(editortest::WaitForOpen(e.window));
+    e.window.NCTWavPlayer1->Reverse();
+    SetEntryTags();
+    e.window.SaveStepFails = [step](Step now) {
+        if (static_cast<int>(now) == step)
+            ::raise(SIGKILL);
+        return false;
+    };
+    e.window.Tell = [step](const QString& title, const QString&) {
+        if (step < 0 && title == QLatin1String("File Save"))
+            ::raise(SIGKILL);
+    };
+    e.target = song;
+    e.window.SaveSound(1, false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return EditorSavePending == 0; }, 60000));
+    ADD_FAILURE() << "not killed";
+}
+
+// A save over its song cut off by a kill before the song is touched, while it is replaced (by rename, or in
+// place for a hard-linked song) and once the new file is in place: after the next start's recovery the song
+// is the old one or the new sound, whole, and has its tag either way; a song cut off while rewritten in
+// place is put back and named; nothing of the killed run stays. (Every step of the two ways is killed in
+// the rewrite's own tests.)
+TEST(EditorSaving, ASaveOverItsSongCutOffByAKillKeepsItsTags)
+{
+    const QString own = QFileInfo(app::RunFolder()).fileName();
+    constexpr int Placed = -1;
+    const struct {
+        bool linked;
+        int step;
+    } kills[] = {{false, static_cast<int>(Step::Check)}, {false, static_cast<int>(Step::Rename)}, {false, Placed},
+                 {true, static_cast<int>(Step::Check)},  {true, static_cast<int>(Step::Overwrite)}, {true, Placed}};
+    for (const auto& kill : kills) {
+        SCOPED_TRACE(QStringLiteral("linked %1, step %2").arg(kill.linked).arg(kill.step).toStdString());
+        const QString song = TaggedSong(QStringLiteral("killed"), kill.linked);
+        ASSERT_FALSE(song.isEmpty());
+        const QByteArray original = fixtures::ReadFile(song);
+        ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("EditorSaving.KilledWhileSavingOverItsSong"),
+                                              {QStringLiteral("KORVANE_SAVE_SONG=") + song,
+                                               QStringLiteral("KORVANE_SAVE_STEP=%1").arg(kill.step)}));
+        const bool putBack = kill.step == static_cast<int>(Step::Overwrite);
+        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+        EXPECT_EQ(restored.songs, putBack ? QStringList{QFileInfo(song).canonicalFilePath()} : QStringList());
+        EXPECT_EQ(restored.missing, QStringList());
+        if (kill.step == Placed)
+            EXPECT_NE(fixtures::ReadFile(song), original);
+        else
+            EXPECT_EQ(fixtures::ReadFile(song), original);
+        EXPECT_EQ(KeptTags(song), "Old Album Band Writer 1");
+        EXPECT_NEAR(fixtures::ProbeDuration(song), 2.0, 0.1);
+        EXPECT_EQ(Entries(QFileInfo(song).path()),
+                  kill.linked ? QStringList({QStringLiteral("alias.mp3"), QStringLiteral("song.mp3")})
+                              : QStringList{QStringLiteral("song.mp3")});
+        QStringList runs = Entries(app::TempFolder() + QStringLiteral("/Runs"));
+        runs.removeAll(own);
+        runs.removeAll(own + QStringLiteral(".lock"));
+        EXPECT_EQ(runs, QStringList()) << "the killed run's files are gone";
+    }
 }

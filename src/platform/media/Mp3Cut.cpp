@@ -80,28 +80,27 @@ struct Totals {
     bool constant = true; // one bit rate throughout the copied frames
 };
 
-Totals Count(const Mp3CutPlan& plan, int carrierSize)
+Totals Count(const Mp3CutPlan& plan, int silentSize)
 {
     Totals t;
-    if (carrierSize > 0) {
-        t.sizes.push_back(carrierSize);
-        t.bytes += carrierSize;
+    if (silentSize > 0) {
+        t.sizes.push_back(silentSize);
+        t.bytes += silentSize;
     }
     int rate = -1;
-    for (const Mp3Run& run : plan.runs)
-        for (int k = run.firstFrame; k < run.endFrame; ++k) {
-            const Mp3Frame& f = run.stream->frames[size_t(k)];
-            t.sizes.push_back(f.size);
-            t.bytes += f.size;
-            t.constant = t.constant && (rate < 0 || rate == f.bitRateIndex);
-            rate = f.bitRateIndex;
-        }
+    for (int k = plan.run.firstFrame; k < plan.run.endFrame; ++k) {
+        const Mp3Frame& f = plan.run.stream->frames[size_t(k)];
+        t.sizes.push_back(f.size);
+        t.bytes += f.size;
+        t.constant = t.constant && (rate < 0 || rate == f.bitRateIndex);
+        rate = f.bitRateIndex;
+    }
     return t;
 }
 
 QByteArray InfoFrame(const Mp3CutPlan& plan, const Totals& totals, quint16 musicCrc)
 {
-    const Mp3Stream& source = *plan.runs.front().stream;
+    const Mp3Stream& source = *plan.run.stream;
     const MpegFrameHeader h = InfoHeader(source.first);
     QByteArray frame(h.length(), '\0');
     char* f = frame.data();
@@ -145,13 +144,18 @@ Status Failure(Status::Code code, const QString& text, const QString& path)
 }
 
 
-// The frame that gives a piece's first kept frame its reservoir: silent (its granules take no bits), its
-// main data the `bytes` of the stream's main data just before frame k's.
-Status CarrierFrame(const Mp3Stream& s, int k, int bytes, QFile& in, QByteArray& frame)
+// The silent frame in front of a piece whose first kept frame is k (its granules take no bits), its main
+// data the `bytes` of the stream's main data just before frame k's.
+Status SilentFrame(const Mp3Stream& s, int k, int bytes, QByteArray& frame)
 {
     const MpegFrameHeader h = HeaderHolding(s.first, bytes);
     frame = QByteArray(h.length(), '\0');
     std::memcpy(frame.data(), h.bytes.data(), 4);
+    if (bytes == 0)
+        return Status::success();
+    QFile in(s.path);
+    if (!s.unchanged() || !in.open(QIODevice::ReadOnly))
+        return Failure(Status::NotFound, QStringLiteral("%1 changed since it was read"), s.path);
     int first = k;
     int found = 0;
     while (found < bytes && first > 0)
@@ -173,107 +177,96 @@ Status CarrierFrame(const Mp3Stream& s, int k, int bytes, QFile& in, QByteArray&
 
 } // namespace
 
-std::optional<Mp3CutPlan> PlanMp3Cut(const std::vector<Mp3Part>& parts)
+std::optional<Mp3CutPlan> PlanMp3Cut(const Mp3Part& part)
 {
-    Mp3CutPlan plan;
-    qint64 padding = 0;
-    qint64 frameCount = 0;
-    for (const Mp3Part& part : parts) {
-        if (!part.stream || part.stream->frames.empty())
-            return std::nullopt;
-        const Mp3Stream& s = *part.stream;
-        if (!plan.runs.empty() && !plan.runs.front().stream->first.sameStream(s.first))
-            return std::nullopt;
-        const qint64 spf = s.samplesPerFrame();
-        const qint64 n = qint64(s.frames.size());
-        const qint64 total = s.samples();
-        // Frame k begins where decoded sample k * spf - d stands.
-        const qint64 d = s.encoderDelay + Mp3DecoderDelay;
-        const qint64 a = std::clamp<qint64>(part.first, 0, total);
-        const qint64 b = std::clamp<qint64>(part.end, a, total);
-        const auto nearest = [&](qint64 sample) { return std::clamp<qint64>((sample + d + spf / 2) / spf, 0, n); };
-        qint64 k0 = a == 0 ? 0 : nearest(a);
-        if (k0 * spf - d <= 0)
-            k0 = 0;
-        qint64 k1 = b >= total ? n : nearest(b);
-        if (k1 * spf - d >= total)
-            k1 = n;
-        if (k1 <= k0)
-            continue;
-        const qint64 c0 = k0 == 0 ? 0 : k0 * spf - d;
-        const qint64 c1 = k1 == n ? total : k1 * spf - d;
-        // A first piece that starts inside its stream keeps the frame before its start, whose decoding
-        // gives the first frame's overlap, and a carrier of the main data both take from earlier frames.
-        qint64 kept = 0;
-        if (plan.runs.empty() && k0 > 0) {
-            kept = 1;
-            plan.reservoirBytes = ReservoirBytes(s, k0 - 1);
-            kept += plan.reservoirBytes > 0 ? 1 : 0;
-        } else if (k0 > 0 && s.frames[size_t(k0)].mainDataBegin != 0) {
-            return std::nullopt;
-        }
-        const qint64 delay = c0 + s.encoderDelay - (k0 - kept) * spf;
-        if (plan.runs.empty()) {
-            if (delay < 0 || delay > MaxTagValue)
-                return std::nullopt;
-            plan.delay = int(delay);
-        }
-        padding = (k1 - k0 + kept) * spf - delay - (c1 - c0);
-        frameCount += k1 - k0 + kept;
-        plan.runs.push_back({part.stream, int(k0 - std::min<qint64>(kept, 1)), int(k1)});
-    }
-    if (plan.runs.empty() || padding < 0 || padding > MaxTagValue)
+    if (!part.stream || part.stream->frames.empty())
         return std::nullopt;
+    const Mp3Stream& s = *part.stream;
+    const qint64 spf = s.samplesPerFrame();
+    const qint64 n = qint64(s.frames.size());
+    const qint64 total = s.samples();
+    const qint64 d = s.decoderSkip();
+    const qint64 a = std::clamp<qint64>(part.first, 0, total);
+    const qint64 b = std::clamp<qint64>(part.end, a, total);
+    const auto nearest = [&](qint64 sample) { return std::clamp<qint64>((sample + d + spf / 2) / spf, 0, n); };
+    qint64 k0 = a == 0 ? 0 : nearest(a);
+    if (k0 * spf - d <= 0)
+        k0 = 0;
+    qint64 k1 = b >= total ? n : nearest(b);
+    if (k1 * spf - d >= total)
+        k1 = n;
+    if (k1 <= k0)
+        return std::nullopt;
+    const qint64 c0 = k0 == 0 ? 0 : k0 * spf - d;
+    const qint64 c1 = k1 == n ? total : k1 * spf - d;
+    Mp3CutPlan plan;
+    // A piece that starts inside its stream keeps the frame before its start, whose decoding gives the
+    // first frame's overlap, and a silent frame with the main data both take from earlier frames.
+    const qint64 kept = k0 > 0 ? 1 : 0;
+    if (kept > 0) {
+        plan.reservoirBytes = ReservoirBytes(s, k0 - 1);
+        plan.silentFrame = plan.reservoirBytes > 0;
+    }
+    // The decoder drops its own delay and the tag's: the piece's first sample stands that far into the
+    // frames written before frame k0.
+    qint64 before = kept + (plan.silentFrame ? 1 : 0);
+    qint64 delay = c0 + d - Mp3DecoderDelay - (k0 - before) * spf;
+    if (delay < 0 && !plan.silentFrame) {
+        plan.silentFrame = true;
+        ++before;
+        delay += spf;
+    }
+    const qint64 frames = k1 - k0 + before;
+    const qint64 padding = frames * spf - delay - (c1 - c0);
+    if (delay < 0 || delay > MaxTagValue || padding < 0 || padding > MaxTagValue)
+        return std::nullopt;
+    plan.run = {part.stream, int(k0 - kept), int(k1)};
+    plan.delay = int(delay);
     plan.padding = int(padding);
-    plan.samples = frameCount * plan.runs.front().stream->samplesPerFrame() - plan.delay - plan.padding;
+    plan.samples = c1 - c0;
     return plan;
 }
 
 Status WriteMp3Cut(const Mp3CutPlan& plan, const QString& path, const std::atomic<bool>& cancel)
 {
-    if (plan.runs.empty())
+    if (!plan.run.stream)
         return Status::failure(Status::NotAudio, QString());
-    const Mp3Run& start = plan.runs.front();
-    QByteArray carrier;
-    if (plan.reservoirBytes > 0) {
-        QFile in(start.stream->path);
-        if (!start.stream->unchanged() || !in.open(QIODevice::ReadOnly))
-            return Failure(Status::NotFound, QStringLiteral("%1 changed since it was read"), start.stream->path);
-        if (Status st = CarrierFrame(*start.stream, start.firstFrame, plan.reservoirBytes, in, carrier); !st.ok())
+    const Mp3Stream& s = *plan.run.stream;
+    QByteArray silent;
+    if (plan.silentFrame) {
+        if (Status st = SilentFrame(s, plan.run.firstFrame, plan.reservoirBytes, silent); !st.ok())
             return st;
     }
-    const Totals totals = Count(plan, int(carrier.size()));
+    const Totals totals = Count(plan, int(silent.size()));
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return Failure(Status::IoError, QStringLiteral("Cannot create %1"), path);
     // The Info frame counts the frames' checksum: its place is kept and it is written last.
-    const qint64 infoSize = InfoHeader(start.stream->first).length();
-    if (out.write(QByteArray(infoSize, '\0')) != infoSize || out.write(carrier) != carrier.size())
+    const qint64 infoSize = InfoHeader(s.first).length();
+    if (out.write(QByteArray(infoSize, '\0')) != infoSize || out.write(silent) != silent.size())
         return Failure(Status::IoError, QStringLiteral("Cannot write %1"), path);
-    quint16 crc = Crc16(0, carrier.constData(), carrier.size());
+    quint16 crc = Crc16(0, silent.constData(), silent.size());
     QByteArray block;
-    for (const Mp3Run& run : plan.runs) {
-        const Mp3Stream& s = *run.stream;
-        QFile in(s.path);
-        if (!s.unchanged() || !in.open(QIODevice::ReadOnly))
-            return Failure(Status::NotFound, QStringLiteral("%1 changed since it was read"), s.path);
-        for (int k = run.firstFrame; k < run.endFrame;) {
-            if (cancel.load(std::memory_order_relaxed))
-                return Status::failure(Status::Cancelled, QStringLiteral("Stopped"));
-            // frames lie back to back: a block of them is one read
-            const qint64 from = s.frames[size_t(k)].offset;
-            int last = k;
-            while (last + 1 < run.endFrame && s.frames[size_t(last + 1)].offset + s.frames[size_t(last + 1)].size - from <= ReadBlock)
-                ++last;
-            const qint64 size = s.frames[size_t(last)].offset + s.frames[size_t(last)].size - from;
-            block.resize(size);
-            if (!in.seek(from) || in.read(block.data(), size) != size)
-                return Failure(Status::Damaged, QStringLiteral("Cannot read %1"), s.path);
-            crc = Crc16(crc, block.constData(), size);
-            if (out.write(block) != size)
-                return Failure(Status::IoError, QStringLiteral("Cannot write %1"), path);
-            k = last + 1;
-        }
+    QFile in(s.path);
+    if (!s.unchanged() || !in.open(QIODevice::ReadOnly))
+        return Failure(Status::NotFound, QStringLiteral("%1 changed since it was read"), s.path);
+    for (int k = plan.run.firstFrame; k < plan.run.endFrame;) {
+        if (cancel.load(std::memory_order_relaxed))
+            return Status::failure(Status::Cancelled, QStringLiteral("Stopped"));
+        // frames lie back to back: a block of them is one read
+        const qint64 from = s.frames[size_t(k)].offset;
+        int last = k;
+        while (last + 1 < plan.run.endFrame &&
+               s.frames[size_t(last + 1)].offset + s.frames[size_t(last + 1)].size - from <= ReadBlock)
+            ++last;
+        const qint64 size = s.frames[size_t(last)].offset + s.frames[size_t(last)].size - from;
+        block.resize(size);
+        if (!in.seek(from) || in.read(block.data(), size) != size)
+            return Failure(Status::Damaged, QStringLiteral("Cannot read %1"), s.path);
+        crc = Crc16(crc, block.constData(), size);
+        if (out.write(block) != size)
+            return Failure(Status::IoError, QStringLiteral("Cannot write %1"), path);
+        k = last + 1;
     }
     const QByteArray info = InfoFrame(plan, totals, crc);
     if (!out.seek(0) || out.write(info) != info.size() || !savefile::Commit(out).ok())

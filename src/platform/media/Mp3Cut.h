@@ -1,9 +1,12 @@
 #pragma once
-// Cutting and joining MP3 streams without re-encoding: whole frames are copied, the cuts fall on the
-// frame nearest the asked sample, and a new Xing/Info frame with a LAME tag tells decoders the delay and
-// padding, so a piece plays exactly the samples between its two cuts. A piece that starts inside its
-// stream keeps the frame before it (for the overlap of its first frame) and, in a silent frame in front,
-// the main data (bit reservoir) those two take from earlier frames; the delay hides their sound.
+// Cutting MP3 streams without re-encoding: whole frames are copied, the cuts fall on the frame nearest
+// the asked sample, and a new Xing/Info frame with a LAME tag tells decoders the delay and padding, so a
+// piece plays exactly the samples between its two cuts. A piece that starts inside its stream keeps the
+// frame before it (for the overlap of its first frame) and, in a silent frame in front, the main data (bit
+// reservoir) those two take from earlier frames; the delay hides their sound. A piece of a stream without
+// a LAME tag, whose decoders play its first samples, starts with a silent frame too, as the delay cannot
+// be less than the decoder's own. Pieces are not joined: the frames of the second would stand on another
+// grid of frame starts than the first's, and play after a gap.
 //
 // Planning is arithmetic on the scanned frames (any thread); writing reads only the piece's bytes.
 
@@ -15,7 +18,6 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace media {
 
@@ -34,20 +36,19 @@ struct Mp3Run {
 };
 
 struct Mp3CutPlan {
-    std::vector<Mp3Run> runs;
+    Mp3Run run;
     int delay = 0;   // the LAME tag's encoder delay
     int padding = 0; // and padding
-    // Main data the first run's first frame and the one after it take from before it: a silent frame
-    // carries them in front of the run.
+    // A silent frame before the run, carrying the main data that the run's first frame and the one after
+    // it take from before it (reservoirBytes, which may be 0).
+    bool silentFrame = false;
     int reservoirBytes = 0;
     qint64 samples = 0; // what the piece decodes to
 };
 
-// The frames that give the parts one after another. No plan when the parts are not of one rate,
-// channel count and frame length, when a part after the first starts on a frame whose main data lies in
-// frames before it (its sound would depend on the part before), or when the parts hold no whole frame.
-// Parts after the first join with the tail and head their frames carry (a few ms of near silence).
-std::optional<Mp3CutPlan> PlanMp3Cut(const std::vector<Mp3Part>& parts);
+// The frames that give the part. No plan when the part holds no whole frame, or its delay or padding
+// would not fit the LAME tag.
+std::optional<Mp3CutPlan> PlanMp3Cut(const Mp3Part& part);
 
 // Writes the plan to `path` (through a temporary file): the Info frame, then the frames.
 Status WriteMp3Cut(const Mp3CutPlan& plan, const QString& path, const std::atomic<bool>& cancel);

@@ -168,6 +168,11 @@ qint64 Mp3Stream::samples() const
     return std::max<qint64>(0, qint64(frames.size()) * samplesPerFrame() - encoderDelay - encoderPadding);
 }
 
+int Mp3Stream::decoderSkip() const
+{
+    return lameTag.isEmpty() ? 0 : encoderDelay + Mp3DecoderDelay;
+}
+
 bool Mp3Stream::unchanged() const
 {
     const QFileInfo info(path);
@@ -211,8 +216,6 @@ std::shared_ptr<const Mp3Stream> Mp3Stream::Scan(const QString& path, Status* st
     const int firstLength = s->first.length();
     if (ReadInfoFrame(at, firstLength, *s))
         at += firstLength;
-    if (s->lameTag.isEmpty())
-        s->encoderPadding = Mp3DecoderDelay; // nothing trims the decoder's own delay: count it as padding
     s->frames.reserve(size_t((end - at) / std::max(1, firstLength)) + 1);
     while (!TrailingTag(at, end)) {
         const MpegFrameHeader h = MpegHeaderAt(at);

@@ -64,8 +64,11 @@ public:
     qint64 fileSize = 0;
     QDateTime modified;
     MpegFrameHeader first; // the header of the first audio frame
-    int encoderDelay = 0;   // samples the decoder drops at the start, after its own 529
-    int encoderPadding = 0; // samples it drops at the end
+    // The LAME tag's encoder delay and padding: with the tag, a decoder drops its own delay (529) and the
+    // encoder's at the start and the padding less its own delay at the end; without one (both 0) it plays
+    // every sample of every frame.
+    int encoderDelay = 0;
+    int encoderPadding = 0;
     // The source's LAME tag (36 bytes from its version text), empty when it had none.
     QByteArray lameTag;
     std::vector<Mp3Frame> frames;
@@ -75,6 +78,9 @@ public:
     int samplesPerFrame() const { return first.samplesPerFrame(); }
     // Decoded samples per channel, delay and padding removed.
     qint64 samples() const;
+    // The decoder's output samples dropped before the first it plays: frame k begins where the decoded
+    // sample k * samplesPerFrame() - decoderSkip() stands.
+    int decoderSkip() const;
     // The file still has the size and time it had when scanned.
     bool unchanged() const;
 };

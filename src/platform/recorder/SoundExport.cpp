@@ -1,6 +1,7 @@
 // The sound editor's exports: a range of the held sound encoded on a worker into a file that appears
-// whole or not at all (written under a temporary name, renamed at the end). A range of unchanged MP3
-// sound written as MP3 at its file's own rate and channels is copied frame by frame instead.
+// whole or not at all (written under a temporary name, renamed at the end). A range that is one unchanged
+// stretch of an MP3 file, written as MP3 at the file's own rate and channels, is copied frame by frame
+// instead.
 
 #include "recorder/SoundSession.h"
 

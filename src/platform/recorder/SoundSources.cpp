@@ -60,7 +60,7 @@ void SoundSources::replace(long long at, long long count, long long inserted)
 
 std::optional<media::Mp3CutPlan> SoundSources::mp3Cut(long long start, long long end, int rate, int channels) const
 {
-    std::vector<media::Mp3Part> parts;
+    std::optional<media::Mp3Part> part;
     long long pos = 0;
     for (const Span& span : m_spans) {
         const long long a = std::max(start, pos);
@@ -76,14 +76,16 @@ std::optional<media::Mp3CutPlan> SoundSources::mp3Cut(long long start, long long
         const auto sample = [&](long long frame) {
             return (span.offset + frame - (pos - span.frames)) * stream->samples() / loaded;
         };
-        if (!parts.empty() && parts.back().stream == stream && parts.back().end == sample(a))
-            parts.back().end = sample(b);
+        if (!part)
+            part = media::Mp3Part{stream, sample(a), sample(b)};
+        else if (part->stream == stream && part->end == sample(a))
+            part->end = sample(b);
         else
-            parts.push_back({stream, sample(a), sample(b)});
+            return std::nullopt; // a seam: encoded, so that the sound runs on without a gap
     }
-    if (parts.empty())
+    if (!part)
         return std::nullopt;
-    return media::PlanMp3Cut(parts);
+    return media::PlanMp3Cut(*part);
 }
 
 } // namespace recorder

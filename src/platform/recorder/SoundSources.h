@@ -1,6 +1,6 @@
 #pragma once
 // Where each stretch of the editor's sound came from: a stretch of a loaded file's decoded sound, or
-// sound made here (pasted, mixed, silence). An export of stretches that are unchanged MP3 sound copies
+// sound made here (pasted, mixed, silence). An export of one unchanged stretch of an MP3 file copies
 // the file's frames instead of encoding again. GUI thread; the scan of each file runs on its own worker.
 
 #include "media/Mp3Cut.h"
@@ -42,8 +42,9 @@ public:
     // `count` frames at `at` replaced by `inserted` frames made here.
     void replace(long long at, long long count, long long inserted);
     // The frame copy that gives editor frames [start, end) as MP3 at rate and channels: none when a
-    // frame of the range was made here, or its file is not an MP3 of that rate and channel count (or not
-    // scanned yet, or changed on disk since).
+    // frame of the range was made here, the range joins two stretches that are not one stretch of a file,
+    // or its file is not an MP3 of that rate and channel count (or not scanned yet, or changed on disk
+    // since).
     std::optional<media::Mp3CutPlan> mp3Cut(long long start, long long end, int rate, int channels) const;
 
 private:

@@ -56,6 +56,8 @@ TEST(Mp3Cut, PiecesDecodeToTheSourceAndCopyItsFrames)
         {"vbr.mp3", {QStringLiteral("-q:a"), QStringLiteral("2")}, 44100, 2},
         {"low48mono.mp3", {QStringLiteral("-b:a"), QStringLiteral("32k")}, 48000, 1},
         {"mpeg2.mp3", {QStringLiteral("-b:a"), QStringLiteral("48k")}, 22050, 2},
+        // no LAME tag: decoders play its first samples, the decoder's own delay among them
+        {"notag.mp3", {QStringLiteral("-b:a"), QStringLiteral("128k"), QStringLiteral("-write_xing"), QStringLiteral("0")}, 44100, 2},
     };
     for (const Source& src : sources) {
         SCOPED_TRACE(src.name);
@@ -78,7 +80,7 @@ TEST(Mp3Cut, PiecesDecodeToTheSourceAndCopyItsFrames)
         std::vector<qint64> joins;
         for (size_t i = 0; i + 1 < cuts.size(); ++i) {
             SCOPED_TRACE(i);
-            const auto plan = media::PlanMp3Cut({{stream, cuts[i], cuts[i + 1]}});
+            const auto plan = media::PlanMp3Cut({stream, cuts[i], cuts[i + 1]});
             ASSERT_TRUE(plan);
             const QString piece = fixtures::TempPath(QStringLiteral("piece%1-%2").arg(i).arg(QString::fromLatin1(src.name)));
             std::atomic<bool> cancel{false};
@@ -92,13 +94,13 @@ TEST(Mp3Cut, PiecesDecodeToTheSourceAndCopyItsFrames)
             joins.push_back(qint64(joined.size()) / src.channels);
             joined.insert(joined.end(), decoded.begin(), decoded.end());
 
-            // After the Info frame (and the frame carrying the reservoir): the source's own frames, byte for byte.
+            // After the Info frame (and the silent frame): the source's own frames, byte for byte.
             const auto cut = media::Mp3Stream::Scan(piece);
             ASSERT_TRUE(cut);
             EXPECT_EQ(cut->encoderDelay, plan->delay);
             EXPECT_EQ(cut->encoderPadding, plan->padding);
-            const media::Mp3Run& run = plan->runs.front();
-            const size_t carrier = plan->reservoirBytes > 0 ? 1 : 0;
+            const media::Mp3Run& run = plan->run;
+            const size_t carrier = plan->silentFrame ? 1 : 0;
             ASSERT_EQ(cut->frames.size(), run.endFrame - run.firstFrame + carrier);
             const qint64 from = stream->frames[size_t(run.firstFrame)].offset;
             const qint64 at = cut->frames[carrier].offset;
@@ -118,38 +120,18 @@ TEST(Mp3Cut, PiecesDecodeToTheSourceAndCopyItsFrames)
     }
 }
 
-TEST(Mp3Cut, WholeFilesJoinInOrderAndOtherFormatsAreRefused)
+TEST(Mp3Cut, OtherFilesAndEmptyPiecesAreRefused)
 {
-    const QStringList cbr{QStringLiteral("-b:a"), QStringLiteral("128k")};
-    const QString a = EncodedSource(QStringLiteral("a.mp3"), cbr, 44100, 2, 3);
-    const QString b = EncodedSource(QStringLiteral("b.mp3"), {QStringLiteral("-q:a"), QStringLiteral("4")}, 44100, 2, 2);
-    const QString other = EncodedSource(QStringLiteral("c.mp3"), cbr, 48000, 2, 2);
+    const QString a = EncodedSource(QStringLiteral("a.mp3"), {QStringLiteral("-b:a"), QStringLiteral("128k")}, 44100, 2, 3);
     const QString wav = fixtures::TempPath(QStringLiteral("d.wav"));
     ASSERT_TRUE(fixtures::WriteToneWav(wav, 440, 1));
     const auto sa = media::Mp3Stream::Scan(a);
-    const auto sb = media::Mp3Stream::Scan(b);
-    const auto sc = media::Mp3Stream::Scan(other);
-    ASSERT_TRUE(sa && sb && sc);
+    ASSERT_TRUE(sa);
     media::Status status;
     EXPECT_FALSE(media::Mp3Stream::Scan(wav, &status));
     EXPECT_EQ(status.code, media::Status::NotAudio);
-    EXPECT_FALSE(media::PlanMp3Cut({{sa, 0, sa->samples()}, {sc, 0, sc->samples()}}));
-    EXPECT_FALSE(media::PlanMp3Cut({{sa, 1000, 1000}}));
-
-    // The join plays a, the tail of a's last frame and the head of b's first, then b.
-    const auto plan = media::PlanMp3Cut({{sa, 0, sa->samples()}, {sb, 0, sb->samples()}});
-    ASSERT_TRUE(plan);
-    const QString joined = fixtures::TempPath(QStringLiteral("ab.mp3"));
-    std::atomic<bool> cancel{false};
-    ASSERT_TRUE(media::WriteMp3Cut(*plan, joined, cancel).ok());
-    const std::vector<int16_t> da = Decode(a);
-    const std::vector<int16_t> db = Decode(b);
-    const std::vector<int16_t> dj = Decode(joined);
-    const size_t gap = size_t(sa->encoderPadding + sb->encoderDelay) * 2;
-    ASSERT_EQ(dj.size(), da.size() + gap + db.size());
-    EXPECT_TRUE(std::equal(da.begin(), da.end(), dj.begin()));
-    const size_t frame = size_t(sb->samplesPerFrame()) * 2;
-    EXPECT_TRUE(std::equal(db.begin() + frame, db.end(), dj.end() - (db.size() - frame)));
+    EXPECT_FALSE(media::PlanMp3Cut({sa, 1000, 1000}));
+    EXPECT_FALSE(media::PlanMp3Cut({nullptr, 0, 1000}));
 }
 
 } // namespace

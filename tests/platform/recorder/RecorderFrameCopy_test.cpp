@@ -1,6 +1,6 @@
 // The recorder's exports of a loaded MP3: unchanged ranges written as MP3 at the file's own rate and
 // channels are the file's frames (checked by ffmpeg's decoder: the pieces played one after another are
-// the loaded sound), while edited ranges, another rate and joins of unlike files are encoded again.
+// the loaded sound), while edited ranges, another rate and joins are encoded again.
 #include "common/Fixtures.h"
 #include "media/Mp3Stream.h"
 #include "recorder/ActiveSoundRecorder.h"
@@ -9,17 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 using recorder::ActiveSoundRecorder;
 
 namespace {
 
-std::vector<int16_t> Decode(const QString& path)
+// The 16-bit samples ffmpeg decodes from a file of the format, interleaved.
+std::vector<int16_t> Decode(const QString& path, const QString& format = QStringLiteral("mp3"))
 {
     QByteArray out;
     if (fixtures::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                                 QStringLiteral("mp3"), QStringLiteral("-i"), path, QStringLiteral("-f"),
+                                                 format, QStringLiteral("-i"), path, QStringLiteral("-f"),
                                                  QStringLiteral("s16le"), QStringLiteral("-")},
                       &out) != 0)
         return {};
@@ -28,17 +31,16 @@ std::vector<int16_t> Decode(const QString& path)
     return samples;
 }
 
-QString Mp3(const QString& name, int seconds, int rate, const QString& bitRate)
+QString Mp3(const QString& name, int seconds, int rate, const QString& bitRate, const QStringList& more = {})
 {
     const QString path = fixtures::TempPath(name);
     const QString graph =
         QStringLiteral("aevalsrc='0.4*sin(2*PI*(300+30*t)*t)|0.3*sin(2*PI*(500-20*t)*t)+0.1*random(0)':s=%1:d=%2").arg(rate).arg(seconds);
-    return fixtures::Run(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                          QStringLiteral("lavfi"), QStringLiteral("-i"), graph, QStringLiteral("-c:a"),
-                          QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), bitRate, path}) == 0
-               ? path
-               : QString();
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"), graph, QStringLiteral("-c:a"),
+                     QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), bitRate};
+    args << more << path;
+    return fixtures::Run(QStringLiteral("ffmpeg"), args) == 0 ? path : QString();
 }
 
 bool Load(ActiveSoundRecorder& r, const QString& path)
@@ -133,26 +135,77 @@ TEST(RecorderFrameCopy, SplitsOfALoadedMp3AreItsFramesAndPlayBackAsTheLoadedSoun
     EXPECT_TRUE(FramesCopied(before, sourceBytes));
 }
 
-TEST(RecorderFrameCopy, JoinedMp3sOfOneFormatAreCopiedAndOthersEncoded)
+// MP3 exports at 320 kbit/s, which shows in a file encoded (a copied one has its source's rate).
+void ExportMp3At320(ActiveSoundRecorder& r)
 {
-    const QString a = Mp3(QStringLiteral("a.mp3"), 4, 44100, QStringLiteral("128k"));
-    const QString b = Mp3(QStringLiteral("b.mp3"), 3, 44100, QStringLiteral("160k"));
+    r.ExportFormat = 2;
+    r.Mp3Mode = 1;
+    r.Mp3Bitrate = 320000;
+}
+
+// The editor's sound, as its WAV export writes it.
+std::vector<int16_t> HeldSound(ActiveSoundRecorder& r)
+{
+    const QString wav = fixtures::TempPath(QStringLiteral("held.wav"));
+    const int format = std::exchange(r.ExportFormat, 1);
+    const bool exported = Export(r, 44100, 0, -1, wav);
+    r.ExportFormat = format;
+    return exported ? Decode(wav, QStringLiteral("wav")) : std::vector<int16_t>{};
+}
+
+// Blocks of 1,152 stereo frames in which `saved` strays from `held` by more than a tenth of the held
+// sound's energy there (a gap or a shift strays by about twice it).
+int StrayingBlocks(const std::vector<int16_t>& held, const std::vector<int16_t>& saved)
+{
+    constexpr size_t Block = 1152 * 2;
+    int straying = 0;
+    for (size_t at = 0; at + Block <= std::min(held.size(), saved.size()); at += Block) {
+        double signal = 0;
+        double error = 0;
+        for (size_t i = at; i < at + Block; ++i) {
+            signal += double(held[i]) * held[i];
+            error += (double(saved[i]) - held[i]) * (double(saved[i]) - held[i]);
+        }
+        straying += error * 10 > signal ? 1 : 0;
+    }
+    return straying;
+}
+
+// A 10 s MP3 joined to a 6 s one and saved as MP3 plays as the editor holds it, with no gap at the seam:
+// the second file's frames cannot follow the first's without one, so the join is encoded. A file without
+// a LAME tag saved whole is its frames and keeps its first samples. Files of other rates are encoded.
+TEST(RecorderFrameCopy, JoinedMp3sPlayAsTheEditorsSound)
+{
+    const QString a = Mp3(QStringLiteral("a.mp3"), 10, 44100, QStringLiteral("128k"));
+    const QString b = Mp3(QStringLiteral("b.mp3"), 6, 44100, QStringLiteral("128k"));
     const QString c = Mp3(QStringLiteral("c.mp3"), 3, 48000, QStringLiteral("128k"));
+    const QString untagged = Mp3(QStringLiteral("untagged.mp3"), 3, 44100, QStringLiteral("128k"),
+                                 {QStringLiteral("-write_xing"), QStringLiteral("0")});
     ActiveSoundRecorder r;
     ASSERT_TRUE(Load(r, a));
     ASSERT_TRUE(Load(r, b));
-    r.ExportFormat = 2;
-    r.Mp3Bitrate = 320000;
+    ExportMp3At320(r);
     const QString joined = fixtures::TempPath(QStringLiteral("ab.MP3"));
     ASSERT_TRUE(Export(r, 44100, 0, -1, joined));
-    EXPECT_EQ(media::Mp3Stream::Scan(joined)->frames.size(),
-              media::Mp3Stream::Scan(a)->frames.size() + media::Mp3Stream::Scan(b)->frames.size());
-    EXPECT_TRUE(fixtures::ReadFile(joined).endsWith(fixtures::ReadFile(b).mid(media::Mp3Stream::Scan(b)->frames[0].offset)));
+    EXPECT_EQ(BitRateIndex(joined), 14); // 320 kbit/s
+    const std::vector<int16_t> held = HeldSound(r);
+    const std::vector<int16_t> saved = Decode(joined);
+    ASSERT_EQ(held.size(), Decode(a).size() + Decode(b).size());
+    EXPECT_EQ(saved.size(), held.size());
+    EXPECT_EQ(StrayingBlocks(held, saved), 0);
 
     ASSERT_TRUE(Load(r, c)); // 48000 Hz, taken in at the editor's 44100
     const QString mixed = fixtures::TempPath(QStringLiteral("abc.MP3"));
     ASSERT_TRUE(Export(r, 44100, 0, -1, mixed));
     EXPECT_EQ(BitRateIndex(mixed), 14);
+
+    ActiveSoundRecorder alone;
+    ASSERT_TRUE(Load(alone, untagged));
+    ExportMp3At320(alone);
+    const QString whole = fixtures::TempPath(QStringLiteral("untagged-whole.MP3"));
+    ASSERT_TRUE(Export(alone, 44100, 0, -1, whole));
+    EXPECT_TRUE(FramesCopied(whole, fixtures::ReadFile(untagged)));
+    EXPECT_EQ(Decode(whole), HeldSound(alone));
 }
 
 } // namespace
