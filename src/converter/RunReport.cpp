@@ -50,4 +50,9 @@ QString RunReport::Summary() const
     return text;
 }
 
+QString RunReport::FailedRunText() const
+{
+    return QStringLiteral("Conversion failed\r\n") + Summary();
+}
+
 } // namespace converter

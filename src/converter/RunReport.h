@@ -18,8 +18,12 @@ public:
     // An entry failed: the line that names it and says why.
     QString Failed(const QString& entry, const QString& reason);
     bool AnyFailed() const { return !m_failed.isEmpty(); }
+    // The run had something to convert and converted none of it.
+    bool NoneConverted() const { return m_entries > 0 && m_converted == 0; }
     // "n of m converted", then "; failed:" and one line per failed entry when any failed.
     QString Summary() const;
+    // The message of a run that converted nothing: "Conversion failed" and the summary.
+    QString FailedRunText() const;
 
 private:
     int m_entries = 0;
