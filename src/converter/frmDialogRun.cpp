@@ -147,6 +147,8 @@ void frmDialog::BeginConversion()
     LstPosn = std::max(0, lstQueue->currentRow());
     lstQueue->setCurrentRow(LstPosn);
     m_report.Begin(lstQueue->count() - LstPosn);
+    if (ConvertingCD == 1)
+        m_report.Disc(app::RipFailures);
     m_outputs.Clear();
     m_entryFailed = false;
     lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
