@@ -212,8 +212,8 @@ void frmExtract::RipTrack(int Start)
     // control and direction marks go, a long one is cut to fit a file name, and a name with nothing left is
     // the plain track name.
     const QString extension = QStringLiteral(".wav");
-    QString wavPath = app::SafeChildPath(
-        app::TempFolder(), app::SafeFileName(name, NN + QStringLiteral(" Track"), extension) + extension);
+    QString wavPath = app::SafeChildPath(app::TempFolder(),
+                                         app::SafeFileName(name, NN + QStringLiteral(" Track"), extension) + extension);
     if (wavPath.isEmpty())
         wavPath = app::SafeChildPath(app::TempFolder(), NN + QStringLiteral(" Track.wav"));
     prgTrack->setRange(0, 100);

@@ -1,6 +1,7 @@
 // The converter's CD path: the CD window, then the tracks its extract window ripped, queued and converted
-// in CD mode, and deleted once the run has ended. Tracks that could not be ripped count in the run's report. Only the files this path queued are deleted, and only
-// while they are still ripped tracks in the CD work folder, so a file put into the queue meanwhile stays.
+// in CD mode, and deleted once the run has ended; tracks that could not be ripped count in the run's report.
+// Only the files this path queued are deleted, and only while they are still ripped tracks in the CD work
+// folder, so a file put into the queue meanwhile stays.
 #include "converter/ConverterHooks.h"
 #include "converter/ConverterState.h"
 #include "converter/frmDialog.h"

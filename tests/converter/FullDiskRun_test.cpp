@@ -69,7 +69,8 @@ TEST_F(FullDiskRun, AFullDiskFailsTheEntryWithItsCauseAndKeepsTheOldOutput)
         const QString old = run(disk, out);
         ASSERT_EQ(messages.size(), 1);
         // Nothing was converted: the run does not call itself complete.
-        EXPECT_TRUE(messages.at(0).startsWith("Audio Converter: Conversion failed\r\n")) << messages.at(0).toStdString();
+        EXPECT_TRUE(messages.at(0).startsWith("Audio Converter: Conversion failed\r\n"))
+            << messages.at(0).toStdString();
         EXPECT_TRUE(messages.at(0).endsWith(failedLine(QStringLiteral("no space left on the disk"))))
             << messages.at(0).toStdString();
         EXPECT_EQ(fixtures::ReadFile(old), OldOutput);

@@ -196,11 +196,11 @@ TEST(OutputFilePath, EntriesOfOneRunNeverShareAnOutput)
     // The same file queued again writes its own output again.
     EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav", {&run, 4, "/in/..wav"}), "/out/Track.mp3");
     // Another folder, another file.
-    EXPECT_EQ(OutputFilePath("/elsewhere", "..", "mp3", "/in/...wav", {&run, 1, "/in/...wav"}),
-              "/elsewhere/Track.mp3");
+    EXPECT_EQ(OutputFilePath("/elsewhere", "..", "mp3", "/in/...wav", {&run, 1, "/in/...wav"}), "/elsewhere/Track.mp3");
     // A name at the length limit makes room for its marks.
     const QString longName(300, QLatin1Char('x'));
-    for (const auto& [row, kept, marks] : {std::tuple{5, 240, ""}, std::tuple{6, 238, " M"}, std::tuple{7, 236, " M M"}})
+    for (const auto& [row, kept, marks] :
+         {std::tuple{5, 240, ""}, std::tuple{6, 238, " M"}, std::tuple{7, 236, " M M"}})
         EXPECT_EQ(OutputFilePath("/out", longName, ".m4a", QString(), {&run, row, QString::number(row)}),
                   "/out/" + QString(kept, 'x') + QLatin1String(marks) + ".m4a");
     // Outside a run, only the source is in the way.

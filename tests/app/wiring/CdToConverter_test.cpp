@@ -217,7 +217,8 @@ TEST_F(CdToConverter, ALongTitleFitsAFileNameAndATrackThatCannotBeRippedIsCounte
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name).join("\n").toStdString(),
               (first + QStringLiteral("\n03 Last.mp3")).toStdString());
     const QStringList tags = ReadTags(out);
-    EXPECT_TRUE(tags.value(0).endsWith(QStringLiteral("|Band Three|Long Album|1/3|Rock"))) << tags.join("\n").toStdString();
+    EXPECT_TRUE(tags.value(0).endsWith(QStringLiteral("|Band Three|Long Album|1/3|Rock")))
+        << tags.join("\n").toStdString();
     EXPECT_TRUE(app::WorkFolderWavs().isEmpty());
     QDir(blocked).removeRecursively();
 }
