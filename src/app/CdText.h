@@ -14,15 +14,26 @@ namespace app {
 enum class FilterForm { Long, Short };
 QString FilterBadChars(const QString& text, FilterForm form = FilterForm::Long);
 
-// True for what no name made from outside text keeps: control characters (line breaks, tabs, ESC) and the
-// marks that reorder text on screen (directional marks, embeddings, overrides, isolates), which would make
-// a name show as something other than it is.
+// True for what no name made from outside text keeps: control characters and line separators (line breaks,
+// tabs, ESC) and the marks that reorder text on screen (directional marks, embeddings, overrides, isolates),
+// which would make a name show as something other than it is.
 bool IsHiddenNameChar(QChar c);
 
-// One file name (no folder) from outside text: hidden characters dropped, "/" and "\" made hyphens,
-// blanks trimmed. A name with nothing left, or only dots (a hidden file or a step out of the folder),
-// becomes `fallback`.
-QString SafeFileName(const QString& text, const QString& fallback);
+// The most one file or folder name may take on Linux file systems, in bytes of UTF-8.
+inline constexpr int MaxNameBytes = 255;
+// The most a name made from outside text takes: saves write through temporaries named after the file, up to
+// 11 bytes longer (".new-XXXXXX"), which have to fit as well, or a save over that file (its tags) fails.
+inline constexpr int MaxSafeNameBytes = MaxNameBytes - 11;
+
+// The longest start of `text` that fits in `maxBytes` bytes of UTF-8; a character (a surrogate pair
+// included) is kept or dropped whole.
+QString CutToBytes(const QString& text, int maxBytes);
+
+// One file name (no folder) from outside text, for a file whose name goes on with `tail` (its extension,
+// ".mp3"): hidden characters dropped, "/" and "\" made hyphens, blanks trimmed, and cut so that the name
+// and its tail fit in MaxSafeNameBytes. A name with nothing left, or only dots (a hidden file or a step out of
+// the folder), becomes `fallback`. Returns the name without the tail.
+QString SafeFileName(const QString& text, const QString& fallback, const QString& tail = QString());
 
 // True for exactly 8 hexadecimal digits: only such an id names a cache file.
 bool IsDiscId(const QString& id);

@@ -36,6 +36,7 @@ std::array<int, MaxQueuedTracks + 1> QueuedTrackNumbers = {};
 int SkipRipDone = 0;
 int RipPercent = 0;
 int ExtractCancelled = 0;
+QStringList RipFailures;
 int DirectRipFailed = 0;
 int ShowInfo = 0;
 int CoverSize = 0;

@@ -59,6 +59,9 @@ extern std::array<int, MaxQueuedTracks + 1> QueuedTrackNumbers; // entry k = k-t
 extern int SkipRipDone;     // 1: the next rip-done event is not passed on
 extern int RipPercent;      // last percent of the current track
 extern int ExtractCancelled; // 1 after Cancel; read and reset by the converter's CD path
+// The tracks of the last extraction that could not be ripped, one line each in rip order ("Track 02: no
+// space left on the disk"); Go empties it, the converter's CD path reports and empties it.
+extern QStringList RipFailures;
 extern int DirectRipFailed;
 
 // Converter settings that the CD windows show and change too (kept in the converter's settings files).

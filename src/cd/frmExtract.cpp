@@ -48,6 +48,21 @@ void PresetTagComponent(const TagPresets& presets, const QString& genre)
     tag.Genre = genre;
 }
 
+// Why a track could not be ripped, from the recorder's cause.
+QString RipFailureReason(int error)
+{
+    switch (error) {
+    case recorder::ActiveSoundRecorder::ConvertInputUnreadable:
+        return QStringLiteral("the track cannot be read from the disc");
+    case recorder::ActiveSoundRecorder::ConvertNoSpace:
+        return QStringLiteral("no space left on the disk");
+    case recorder::ActiveSoundRecorder::ConvertNoPermission:
+        return QStringLiteral("no permission to write in the work folder");
+    default:
+        return QStringLiteral("its file cannot be written");
+    }
+}
+
 } // namespace
 
 frmExtract* ExtractWindow()
@@ -154,6 +169,7 @@ void frmExtract::cmdGo_Click()
     }
     app::SkipRipDone = 0;
     app::ExtractTrackCount = ticked;
+    app::RipFailures.clear();
     setCursor(Qt::BusyCursor);
     TracksDone = 0;
     CurrentTrack = 1;
@@ -193,9 +209,11 @@ void frmExtract::RipTrack(int Start)
         name = NN + QLatin1Char(' ') + txtFilename->text();
     }
     // A typed or looked-up name cannot leave the work folder or hide in it: separators become hyphens,
-    // control and direction marks go, and a name with nothing left is the plain track name.
-    QString wavPath = app::SafeChildPath(
-        app::TempFolder(), app::SafeFileName(name, NN + QStringLiteral(" Track")) + QStringLiteral(".wav"));
+    // control and direction marks go, a long one is cut to fit a file name, and a name with nothing left is
+    // the plain track name.
+    const QString extension = QStringLiteral(".wav");
+    QString wavPath = app::SafeChildPath(app::TempFolder(),
+                                         app::SafeFileName(name, NN + QStringLiteral(" Track"), extension) + extension);
     if (wavPath.isEmpty())
         wavPath = app::SafeChildPath(app::TempFolder(), NN + QStringLiteral(" Track.wav"));
     prgTrack->setRange(0, 100);
@@ -231,6 +249,11 @@ void frmExtract::RipDone()
 {
     if (!m_running)
         return;
+    // A track that could not be ripped has no file: it is named with its reason, so that it is never
+    // dropped in silence (here at the end of the run, and in the converter's report).
+    if (m_recorder.RipResult() == 2)
+        app::RipFailures << QStringLiteral("Track ") + app::FormatDigits(CurrentTrack, 2) + QStringLiteral(": ") +
+                                RipFailureReason(m_recorder.RipError());
     ++TracksDone;
     const int count = std::max(1, app::ExtractTrackCount);
     const int percent = static_cast<int>(std::min<qint64>(100, app::RoundHalfEven(100.0 / count * TracksDone)));
@@ -257,6 +280,10 @@ void frmExtract::finishRun()
     app::AlbumGenreIndex = cboGenre->currentIndex();
     app::AlbumYear = txtYear->text();
     app::AlbumComment = txtComment->text();
+    if (!app::RipFailures.isEmpty())
+        QMessageBox::warning(this, QGuiApplication::applicationDisplayName(),
+                             QStringLiteral("These tracks could not be ripped:\r\n") +
+                                 app::RipFailures.join(QStringLiteral("\r\n")));
     accept();
 }
 

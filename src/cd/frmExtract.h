@@ -1,8 +1,8 @@
 #pragma once
 // The extract window: rips the tracks ticked in the CD window, one after another, into WAV files in the
 // CD work folder through the player window's recorder, shows the progress of the track and of the run,
-// and leaves the results (QueuedTrackNumbers, RippedTrackFiles, the album fields) for the converter's CD
-// path. It also sets up the ripping library's control CDA for the drive, but never rips with it.
+// and leaves the results (QueuedTrackNumbers, RippedTrackFiles, RipFailures, the album fields) for the
+// converter's CD path. It also sets up the ripping library's control CDA for the drive, but never rips with it.
 // GUI thread only.
 
 #include <QDialog>

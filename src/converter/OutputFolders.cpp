@@ -129,17 +129,74 @@ void GetFolders(const QString& Source, const QString& NameSource)
     CurrentOutputFolder = OutputFolder;
 }
 
-QString SafeNameComponent(const QString& text)
+QString SafeNameComponent(const QString& text, const QString& tail)
 {
-    return app::SafeFileName(text, QStringLiteral("Track"));
+    return app::SafeFileName(text, QStringLiteral("Track"), tail);
 }
 
-QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source)
+void RunOutputs::Clear()
 {
-    const QString safe = SafeNameComponent(name);
-    QString path = Join(folder, safe + extension);
-    if (!source.isEmpty() && IsSameFile(path, source))
-        path = Join(folder, safe + QStringLiteral(" M") + extension);
+    m_writers.clear();
+    m_rows.clear();
+}
+
+QString RunOutputs::Key(const QString& path)
+{
+    return QDir::cleanPath(path).toCaseFolded();
+}
+
+bool RunOutputs::TakenByOther(const QString& entryFile, const QString& path) const
+{
+    const auto writer = m_writers.constFind(Key(path));
+    return writer != m_writers.cend() && writer->entryFile != entryFile;
+}
+
+void RunOutputs::Claim(int row, const QString& entryFile, const QString& path)
+{
+    const QString key = Key(path);
+    const auto before = m_rows.find(row);
+    if (before != m_rows.end()) {
+        if (before->second == key)
+            return;
+        release(before->second);
+    }
+    m_rows[row] = key;
+    Writer& writer = m_writers[key];
+    if (writer.rows++ == 0)
+        writer.entryFile = entryFile;
+}
+
+void RunOutputs::release(const QString& key)
+{
+    const auto writer = m_writers.find(key);
+    if (writer != m_writers.end() && --writer->rows <= 0)
+        m_writers.erase(writer);
+}
+
+QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source,
+                       const OutputClaim& claim)
+{
+    const bool dotless = !extension.isEmpty() && !extension.startsWith(QLatin1Char('.'));
+    const QString tail = dotless ? QLatin1Char('.') + extension : extension;
+    QString safe = SafeNameComponent(name, tail);
+    // The name's own final dot starts a dotless extension; a name made safe may have none left ("." is "Track").
+    if (dotless && safe.endsWith(QLatin1Char('.')))
+        safe.chop(1);
+    const auto inTheWay = [&](const QString& path) {
+        return (!source.isEmpty() && IsSameFile(path, source)) ||
+               (claim.outputs && claim.outputs->TakenByOther(claim.entryFile, path));
+    };
+    QString path = Join(folder, safe + tail);
+    QString marks;
+    while (inTheWay(path)) {
+        marks += QStringLiteral(" M");
+        const QString kept = app::CutToBytes(safe, app::MaxSafeNameBytes - int((marks + tail).toUtf8().size()));
+        if (kept.isEmpty())
+            break; // no room is left for another mark
+        path = Join(folder, kept + marks + tail);
+    }
+    if (claim.outputs)
+        claim.outputs->Claim(claim.row, claim.entryFile, path);
     return path;
 }
 

@@ -3,8 +3,10 @@
 // one. These work on the program-wide folder values (OutputFolder, ChosenOutputFolder, SameFolderAsSource,
 // MirrorFolders, CurrentOutputFolder, ConvertingCD) and leave showing them to the window. GUI thread only.
 
+#include <QHash>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 namespace converter {
@@ -35,12 +37,46 @@ QString SameFolderRuleFolder(const QString& selectedPath);
 void GetFolders(const QString& Source, const QString& NameSource);
 
 // Makes text from a queue entry or a disc title into one file or folder name (app::SafeFileName): a name
-// with nothing left, or dots alone, becomes "Track", the name of a track without a title.
-QString SafeNameComponent(const QString& text);
+// with nothing left, or dots alone, becomes "Track", the name of a track without a title. `tail` is what
+// follows the name in the file's name (its extension): the two together fit a file name.
+QString SafeNameComponent(const QString& text, const QString& tail = QString());
 
-// folder + name + extension, the name made safe. An output that would be the source file itself takes " M"
-// after its name, so that a conversion never writes onto its own source.
-QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source);
+// The outputs the entries of one conversion run write, so that no entry writes over another's. The same
+// file queued twice writes the same output twice, which loses nothing. Paths compare without regard to case,
+// as they do on the disks songs are often converted onto.
+class RunOutputs {
+public:
+    void Clear();
+    // True when the entry of another file writes `path`.
+    bool TakenByOther(const QString& entryFile, const QString& path) const;
+    // The entry in queue row `row`, of `entryFile`, writes `path`, in place of what it asked for before.
+    void Claim(int row, const QString& entryFile, const QString& path);
+
+private:
+    static QString Key(const QString& path);
+    void release(const QString& key);
+    struct Writer {
+        QString entryFile;
+        int rows = 0;
+    };
+    QHash<QString, Writer> m_writers; // by output
+    std::map<int, QString> m_rows;    // each row's output
+};
+
+// Which entry of which run asks for its output: its row and the file it queues (an entry decoded first is
+// converted from an intermediate file, named after this one). No run: only its source can be in the way.
+struct OutputClaim {
+    RunOutputs* outputs = nullptr;
+    int row = -1;
+    QString entryFile;
+};
+
+// folder + name + extension, the name made safe. An output that would be the source file itself, or that
+// another entry of the run writes, takes " M" after its name (again while it is still in the way), so that a
+// conversion never writes onto its own source or onto another entry's output. An extension without its dot
+// (".mp3" as "mp3", for a name that ends in a dot) takes the name's dot. The output is claimed for the entry.
+QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source,
+                       const OutputClaim& claim = {});
 
 // Creates "name" inside folder for the folder dialog: false when the name is not one folder name or the
 // folder is not there afterwards. `created` receives the new folder's path.

@@ -32,7 +32,15 @@ void RunReport::Begin(int entries)
 {
     m_entries = entries;
     m_converted = 0;
+    m_disc = false;
     m_failed.clear();
+}
+
+void RunReport::Disc(const QStringList& unripped)
+{
+    m_disc = true;
+    m_entries += int(unripped.size());
+    m_failed = unripped + m_failed;
 }
 
 QString RunReport::Failed(const QString& entry, const QString& reason)
@@ -44,10 +52,16 @@ QString RunReport::Failed(const QString& entry, const QString& reason)
 
 QString RunReport::Summary() const
 {
-    QString text = QStringLiteral("%1 of %2 converted").arg(m_converted).arg(m_entries);
+    QString text = QStringLiteral("%1 of %2 ").arg(m_converted).arg(m_entries) +
+                   (m_disc ? QStringLiteral("tracks of the disc converted") : QStringLiteral("converted"));
     if (AnyFailed())
         text += QStringLiteral("; failed:\r\n") + m_failed.join(QStringLiteral("\r\n"));
     return text;
+}
+
+QString RunReport::FailedRunText() const
+{
+    return QStringLiteral("Conversion failed\r\n") + Summary();
 }
 
 } // namespace converter

@@ -43,32 +43,36 @@ const ServerRoutine* RoutineOf(OutputFormat format)
     return nullptr;
 }
 
-RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString)
+RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString,
+                              const OutputClaim& claim)
 {
     RoutineOutput result;
-    if (routine.backSuffix)
-        result.backFile = SafeNameComponent(fileString) + QLatin1String(routine.backSuffix) + QStringLiteral(".wav");
-    result.output = RoutineOutputIn(routine, player::OutputFolder, fileName, fileString);
+    if (routine.backSuffix) {
+        const QString tail = QLatin1String(routine.backSuffix) + QStringLiteral(".wav");
+        result.backFile = SafeNameComponent(fileString, tail) + tail;
+    }
+    result.output = RoutineOutputIn(routine, player::OutputFolder, fileName, fileString, claim);
     if (routine.mirror && MirrorFolders == 1 && ConvertingCD == 0)
-        result.output = MirrorOutputPath(fileName, fileString, QLatin1String(routine.extension));
+        result.output = MirrorOutputPath(fileName, fileString, QLatin1String(routine.extension), claim);
     return result;
 }
 
 QString RoutineOutputIn(const ServerRoutine& routine, const QString& folder, const QString& fileName,
-                        const QString& fileString)
+                        const QString& fileString, const OutputClaim& claim)
 {
     QString extension = QLatin1String(routine.extension);
     if (routine.format == OutputFormat::MP3 && fileString.endsWith(QLatin1Char('.')))
         extension.remove(0, 1);
-    return OutputFilePath(folder, fileString, extension, fileName);
+    return OutputFilePath(folder, fileString, extension, fileName, claim);
 }
 
-QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension)
+QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension,
+                         const OutputClaim& claim)
 {
     const QString mirrorSource = MirrorSourceFile.isEmpty() ? fileName : MirrorSourceFile;
     GetFolders(mirrorSource, mirrorSource);
     MirrorSourceFile.clear();
-    return OutputFilePath(CurrentOutputFolder, fileString, extension, fileName);
+    return OutputFilePath(CurrentOutputFolder, fileString, extension, fileName, claim);
 }
 
 } // namespace converter

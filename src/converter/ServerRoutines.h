@@ -4,6 +4,7 @@
 // back-conversion's file suffix, whether mirror folders apply). GUI thread only.
 
 #include "converter/FormatChooser.h"
+#include "converter/OutputFolders.h"
 
 #include <QString>
 
@@ -33,14 +34,17 @@ struct RoutineOutput {
 
 // The output of `routine` for the item `fileName` with the base name `fileString`, in OutputFolder or, for
 // the routines that take them, in its mirror folder (made by GetFolders from MirrorSourceFile when set,
-// which is then cleared). A base name ending in "." keeps its dot except for MP3.
-RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString);
+// which is then cleared). A base name ending in "." keeps its dot except for MP3. The output is claimed
+// for the entry (OutputFilePath).
+RoutineOutput RoutineOutputOf(const ServerRoutine& routine, const QString& fileName, const QString& fileString,
+                              const OutputClaim& claim = {});
 // The output of `routine` in `folder` itself (no mirror folder).
 QString RoutineOutputIn(const ServerRoutine& routine, const QString& folder, const QString& fileName,
-                        const QString& fileString);
+                        const QString& fileString, const OutputClaim& claim = {});
 
 // The output in the mirror folder of the entry: of MirrorSourceFile when set (then cleared), else of
 // `fileName`. Makes the folder (GetFolders).
-QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension);
+QString MirrorOutputPath(const QString& fileName, const QString& fileString, const QString& extension,
+                         const OutputClaim& claim = {});
 
 } // namespace converter

@@ -647,10 +647,9 @@ void TagCarryOver::renameRipped(int track)
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(ConvertTargetFile).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     // The ripped name is outside text: made one file name, so that the file stays in the output folder.
-    const QString renamed =
-        QDir(player::OutputFolder)
-            .filePath(SafeNameComponent(name) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    const QString renamed = QDir(player::OutputFolder).filePath(SafeNameComponent(name, extension) + extension);
     RenameNoReplace(ConvertTargetFile, renamed);
 }
 

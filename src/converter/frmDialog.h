@@ -4,6 +4,7 @@
 // (OutputFolders) run without it. GUI thread only.
 
 #include "converter/FormatChooser.h"
+#include "converter/OutputFolders.h"
 #include "converter/RunReport.h"
 
 #include "media/EncodeTarget.h"
@@ -333,6 +334,9 @@ private:
     // Set by a failure for the entry's closing steps: a failed entry gets no tags and does not count.
     bool m_entryFailed = false;
     RunReport m_report;
+    RunOutputs m_outputs; // what each entry of the run writes
+    // The claim of the entry in `row` on its output.
+    OutputClaim claimOf(int row);
 
     RunState m_state = RunState::Idle;
     bool m_started = false;

@@ -153,13 +153,13 @@ void frmDialog::startEncode(OutputFormat format)
     if (flgConvert == 0)
         return;
     const QString extension = AacExtension(format);
-    QString output = OutputFilePath(OutputFolder, FileString, extension, FileName);
+    QString output = OutputFilePath(OutputFolder, FileString, extension, FileName, claimOf(LstPosn));
     CurrentOutputFile = output;
     ShowEvent(QStringLiteral("Start ConvertTo") + extension.mid(1).toUpper());
     ConvertSourceFile = FileName;
     ConvertTargetFile = output;
     if (mpeg4 && MirrorFolders == 1 && ConvertingCD == 0) {
-        output = MirrorOutputPath(FileName, FileString, extension);
+        output = MirrorOutputPath(FileName, FileString, extension, claimOf(LstPosn));
         CurrentOutputFile = output;
         ConvertTargetFile = output;
     }
@@ -209,7 +209,8 @@ void frmDialog::planEncode(OutputFormat format, const PlannedEntry& entry)
         if (WantsTagForm(tag))
             return;
     }
-    const QString output = OutputFilePath(entry.folder, entry.fileString, AacExtension(format), entry.source);
+    const QString output =
+        OutputFilePath(entry.folder, entry.fileString, AacExtension(format), entry.source, claimOf(entry.row));
     // The recorder's encoder values are everyone's: they are back as they were after the plan.
     const int encodeFormat = recorder->EncodeFormat;
     const int externalMode = recorder->ExternalEncoderMode;

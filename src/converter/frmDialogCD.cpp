@@ -1,6 +1,7 @@
 // The converter's CD path: the CD window, then the tracks its extract window ripped, queued and converted
-// in CD mode, and deleted once the run has ended. Only the files this path queued are deleted, and only
-// while they are still ripped tracks in the CD work folder, so a file put into the queue meanwhile stays.
+// in CD mode, and deleted once the run has ended; tracks that could not be ripped count in the run's report.
+// Only the files this path queued are deleted, and only while they are still ripped tracks in the CD work
+// folder, so a file put into the queue meanwhile stays.
 #include "converter/ConverterHooks.h"
 #include "converter/ConverterState.h"
 #include "converter/frmDialog.h"
@@ -30,6 +31,7 @@ void frmDialog::btnConvertCD_Click()
 void frmDialog::DoCD()
 {
     m_cdRun = true;
+    app::RipFailures.clear();
     if (ShowRipCDWindow)
         ShowRipCDWindow(this, m_player);
     repaint();
@@ -47,6 +49,14 @@ void frmDialog::DoCD()
     }
     const QStringList ripped = app::WorkFolderWavs();
     if (ripped.isEmpty() || app::ExtractCancelled != 0 || m_closing) {
+        // Tracks were chosen and none could be ripped: the run converted nothing, and says which and why.
+        if (ripped.isEmpty() && app::ExtractCancelled == 0 && !app::RipFailures.isEmpty()) {
+            m_report.Begin(0);
+            m_report.Disc(app::RipFailures);
+            if (filepick::ShowPickerMessage)
+                filepick::ShowPickerMessage(this, m_report.FailedRunText(), QStringLiteral("Audio Converter"),
+                                            filepick::MessageIcon::Information);
+        }
         finishCD();
         return;
     }
@@ -90,6 +100,7 @@ void frmDialog::finishCD()
         filepick::ShowPickerMessage(this, QStringLiteral("Ripping aborted."), QStringLiteral("Pellory"),
                                     filepick::MessageIcon::Information);
     app::ExtractCancelled = 0;
+    app::RipFailures.clear();
     unsetCursor();
     lblReadingDisk->hide();
     m_cdRun = false;

@@ -16,7 +16,7 @@ void frmDialog::startRoutine(OutputFormat format)
     const ServerRoutine* routine = RoutineOf(format);
     if (flgConvert == 0 || !routine || !AudioConvert1)
         return;
-    const RoutineOutput output = RoutineOutputOf(*routine, FileName, FileString);
+    const RoutineOutput output = RoutineOutputOf(*routine, FileName, FileString, claimOf(LstPosn));
     BackFile = output.backFile;
     CurrentOutputFile = output.output;
     ConvertSourceFile = FileName;
@@ -34,7 +34,8 @@ void frmDialog::planRoutine(const ServerRoutine& routine, const PlannedEntry& en
     const double start = std::exchange(server.StartPercent, ConvertStartPos);
     const double end = std::exchange(server.EndPercent, EntryEndPos());
     server.ConvertAhead(routine.convert, entry.source,
-                        RoutineOutputIn(routine, entry.folder, entry.source, entry.fileString), entry.row);
+                        RoutineOutputIn(routine, entry.folder, entry.source, entry.fileString, claimOf(entry.row)),
+                        entry.row);
     server.OutputTags = tags;
     server.StartPercent = start;
     server.EndPercent = end;

@@ -148,6 +148,9 @@ void frmDialog::BeginConversion()
     LstPosn = std::max(0, lstQueue->currentRow());
     lstQueue->setCurrentRow(LstPosn);
     m_report.Begin(lstQueue->count() - LstPosn);
+    if (ConvertingCD == 1)
+        m_report.Disc(app::RipFailures);
+    m_outputs.Clear();
     m_entryFailed = false;
     lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
     QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));
@@ -162,6 +165,11 @@ void frmDialog::BeginConversion()
         startDecode();
     else
         DoConversion();
+}
+
+OutputClaim frmDialog::claimOf(int row)
+{
+    return {&m_outputs, row, RowText(lstFullFileName, row)};
 }
 
 // ---- Decode first ----
@@ -633,8 +641,10 @@ void frmDialog::endRun()
     } else {
         text = outcome + QStringLiteral(". Files saved in ") + OutputFolder;
     }
-    // What the run did, when it is not simply everything.
-    if (aborted || m_report.AnyFailed()) {
+    // What the run did, when it is not simply everything; a run that converted nothing saved nothing.
+    if (!aborted && m_report.NoneConverted()) {
+        text = m_report.FailedRunText();
+    } else if (aborted || m_report.AnyFailed()) {
         if (!text.endsWith(QLatin1Char('\n')))
             text += QStringLiteral("\r\n");
         text += m_report.Summary();

@@ -5,6 +5,7 @@
 #include "splitter/frmSplitter.h"
 
 #include "app/AppFolder.h"
+#include "app/CdText.h"
 #include "app/RuntimeText.h"
 #include "commondialog/CommonDialog.h"
 #include "id3component/ID3TagComponent.h"
@@ -32,6 +33,18 @@ int frmSplitter::ExportDelayMs = 2000;
 namespace {
 
 const QString SaveSplitsTitle = QStringLiteral("Save Splits");
+
+// The name a title gives its file: every export extension (".MP3", ".WAV", ".WMA") takes four bytes of it.
+QString ExportFileName(const QString& title)
+{
+    return app::SafeFileName(title, QStringLiteral("Track"), QStringLiteral(".MP3"));
+}
+
+// The saved file of a title in the output folder, without its extension.
+QString ExportBase(const QString& title)
+{
+    return app::SafeChildPath(player::OutputFolder, ExportFileName(title));
+}
 
 } // namespace
 
@@ -115,13 +128,14 @@ void frmSplitter::mnuFileExport_Click()
                     QMessageBox::Ok, SaveSplitsTitle, QMessageBox::Warning);
             return;
         }
-        if (seen.contains(title, Qt::CaseInsensitive)) {
+        // Titles that differ only in what a file name cannot keep would name the same file.
+        if (seen.contains(ExportFileName(title), Qt::CaseInsensitive)) {
             message(QStringLiteral("Two stored splits have the title \"%1\": each needs its own, as it names the file.")
                         .arg(title),
                     QMessageBox::Ok, SaveSplitsTitle, QMessageBox::Warning);
             return;
         }
-        seen << title;
+        seen << ExportFileName(title);
     }
     if (!chooseFolder() || !chooseFormat())
         return;
@@ -130,7 +144,7 @@ void frmSplitter::mnuFileExport_Click()
     ShowSplitInfo(1);
     setBusy(true);
     startProgress();
-    ExportBasePath = app::SafeChildPath(player::OutputFolder, SplitTitles[1]);
+    ExportBasePath = ExportBase(SplitTitles[1]);
     ExportSplitIndex = 1;
     const int start = ToMillisec(SplitStartTexts[1]);
     const int end = ToMillisec(SplitEndTexts[1]);
@@ -169,7 +183,7 @@ void frmSplitter::DoNext()
         return;
     }
     i = ++ExportSplitIndex;
-    ExportBasePath = app::SafeChildPath(player::OutputFolder, at(SplitTitles, i));
+    ExportBasePath = ExportBase(at(SplitTitles, i));
     ActiveSoundRecorder1->Waveform.SetSelection(1, ToMillisec(at(SplitStartTexts, i)), ToMillisec(at(SplitEndTexts, i)));
     // The pause between two files is the timer; its tick starts the next export.
     DelayElapsed = 0;
@@ -225,9 +239,10 @@ void frmSplitter::mnuSaveFile_Click()
         return;
     frmExportFile info(this);
     runDialog(info);
-    const QString base = app::SafeChildPath(player::OutputFolder, CompleteFileTitle);
-    if (CompleteFileTitle.isEmpty() || base.isEmpty())
+    // A title that is no name of a file in the folder ("../x") saves nothing, as one missing does.
+    if (CompleteFileTitle.isEmpty() || app::SafeChildPath(player::OutputFolder, CompleteFileTitle).isEmpty())
         return;
+    const QString base = ExportBase(CompleteFileTitle);
     setStatus(QStringLiteral("Saving File"));
     ShowSplitInfo(1);
     setBusy(true);

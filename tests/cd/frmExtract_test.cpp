@@ -3,6 +3,8 @@
 // the close box during a run, the ripping library's error question, and the more-info window.
 #include "CdTestSupport.h"
 
+#include "common/DiskLimits.h"
+
 #include "cd/CdHooks.h"
 #include "cd/frmExtract.h"
 #include "cd/frmMoreInfo.h"
@@ -154,6 +156,49 @@ TEST_F(Extract, TotalsOfThreeTracks)
     go();
     EXPECT_EQ(totals, QStringList({"", "33%", "67%"}));
     EXPECT_EQ(window->lblTotProg->text(), QStringLiteral("100%"));
+}
+
+TEST_F(Extract, ATrackThatCannotBeRippedIsNamedWithItsReasonAndTheRunGoesOn)
+{
+    // Two tracks of 176,444 bytes fit on the small disk, the third does not; a folder in the way of a track's
+    // file fails that track on any disk.
+    const struct {
+        bool smallDisk;
+        QStringList ripped;
+        QString failure;
+    } cases[] = {
+        {false, {"01 Track.wav", "03 Track.wav"}, "Track 02: its file cannot be written"},
+        {true, {"01 Track.wav", "02 Track.wav"}, "Track 03: no space left on the disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure.toStdString());
+        std::unique_ptr<fixtures::SmallDisk> disk;
+        if (c.smallDisk) {
+            disk = std::make_unique<fixtures::SmallDisk>(QStringLiteral("extract_small"), 400 * 1024);
+            if (!disk->mounted())
+                GTEST_SKIP() << "no small file system can be mounted here";
+            const QString temp = app::TempFolder();
+            QDir(temp).removeRecursively();
+            ASSERT_TRUE(QFile::link(disk->path(), temp));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(app::TempFolder() + "/02 Track.wav"));
+        }
+        app::RipFailures = QStringList{"Track 09: what an earlier run left"};
+        window = std::make_unique<cdwin::frmExtract>(*cd, *cdPlayer->window);
+        window->show();
+        window->Form_Activate();
+        for (int track = 1; track <= 7; ++track)
+            cd->SetTicked(track, track <= 3);
+        cdtest::Modals modals;
+        go();
+        EXPECT_EQ(ripped(), c.ripped);
+        EXPECT_EQ(app::RipFailures, QStringList{c.failure});
+        EXPECT_EQ(modals.seen, QStringList{"These tracks could not be ripped:\r\n" + c.failure});
+        EXPECT_EQ(window->lblTotProg->text(), QStringLiteral("100%"));
+        const QString temp = app::TempFolder();
+        if (!QFile::remove(temp)) // the link to the small disk, else the folder
+            QDir(temp).removeRecursively();
+    }
 }
 
 TEST_F(Extract, CancelSkipsExactlyOneRipDoneAndTheCloseBoxCancelsToo)

@@ -68,7 +68,9 @@ TEST_F(FullDiskRun, AFullDiskFailsTheEntryWithItsCauseAndKeepsTheOldOutput)
         ASSERT_TRUE(disk.Fill(24 * 1024));
         const QString old = run(disk, out);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages.at(0).startsWith("Audio Converter: Conversion complete")) << messages.at(0).toStdString();
+        // Nothing was converted: the run does not call itself complete.
+        EXPECT_TRUE(messages.at(0).startsWith("Audio Converter: Conversion failed\r\n"))
+            << messages.at(0).toStdString();
         EXPECT_TRUE(messages.at(0).endsWith(failedLine(QStringLiteral("no space left on the disk"))))
             << messages.at(0).toStdString();
         EXPECT_EQ(fixtures::ReadFile(old), OldOutput);

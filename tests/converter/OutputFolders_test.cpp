@@ -178,3 +178,31 @@ TEST(OutputFilePath, NamesAreOneComponentAndAnOutputNeverIsItsSource)
     ASSERT_TRUE(QFile::link(folder, link));
     EXPECT_EQ(OutputFilePath(link, "Song", ".wav", source), link + "/Song M.wav");
 }
+
+TEST(OutputFilePath, EntriesOfOneRunNeverShareAnOutput)
+{
+    RunOutputs run;
+    // "..wav" and "...wav": their names are dots alone, and MP3 takes the dot of a name that ends in one.
+    EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav", {&run, 0, "/in/..wav"}), "/out/Track.mp3");
+    EXPECT_EQ(OutputFilePath("/out", "..", "mp3", "/in/...wav", {&run, 1, "/in/...wav"}), "/out/Track M.mp3");
+    // An entry that asks again (a retry, or its turn after its plan) keeps its answer.
+    EXPECT_EQ(OutputFilePath("/out", "..", "mp3", "/in/...wav", {&run, 1, "/in/...wav"}), "/out/Track M.mp3");
+    EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav", {&run, 0, "/in/..wav"}), "/out/Track.mp3");
+    // Entries decoded first are converted from one intermediate file: each is still its own entry.
+    EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/tmp/Temp.wav", {&run, 2, "/in/..flac"}), "/out/Track M M.mp3");
+    // Letter case alone makes no other file on many disks songs are converted onto.
+    EXPECT_EQ(OutputFilePath("/out/", "TRACK", ".mp3", "/in/TRACK.wav", {&run, 3, "/in/TRACK.wav"}),
+              "/out/TRACK M M M.mp3");
+    // The same file queued again writes its own output again.
+    EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav", {&run, 4, "/in/..wav"}), "/out/Track.mp3");
+    // Another folder, another file.
+    EXPECT_EQ(OutputFilePath("/elsewhere", "..", "mp3", "/in/...wav", {&run, 1, "/in/...wav"}), "/elsewhere/Track.mp3");
+    // A name at the length limit makes room for its marks.
+    const QString longName(300, QLatin1Char('x'));
+    for (const auto& [row, kept, marks] :
+         {std::tuple{5, 240, ""}, std::tuple{6, 238, " M"}, std::tuple{7, 236, " M M"}})
+        EXPECT_EQ(OutputFilePath("/out", longName, ".m4a", QString(), {&run, row, QString::number(row)}),
+                  "/out/" + QString(kept, 'x') + QLatin1String(marks) + ".m4a");
+    // Outside a run, only the source is in the way.
+    EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav"), "/out/Track.mp3");
+}

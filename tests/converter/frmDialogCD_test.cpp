@@ -103,11 +103,12 @@ protected:
     bool runPath()
     {
         bool ended = false;
-        QObject::connect(&window, &frmDialog::RunEnded, &window, [this] {
+        QObject path; // the connections last for this path only
+        QObject::connect(&window, &frmDialog::RunEnded, &path, [this] {
             queued = Items(window.lstQueue);
             files = Items(window.lstFullFileName);
         });
-        QObject::connect(&window, &frmDialog::CdPathEnded, &window, [&ended] { ended = true; });
+        QObject::connect(&window, &frmDialog::CdPathEnded, &path, [&ended] { ended = true; });
         window.btnConvertCD->click();
         return app::WaitUntil([&] { return ended; }, 60000);
     }
@@ -209,4 +210,32 @@ TEST_F(CdPath, TheFilterStepShowsTheRunsProgressAndRedrawsTheCdWindowQuietly)
     EXPECT_EQ(app::QuietRipCDLoad, 0);
     for (const char* name : {"02 Old.mp3", "05 Song.mp3"})
         EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/" + name), 0.5, 0.06) << name;
+}
+
+TEST_F(CdPath, TracksThatCouldNotBeRippedCountInTheRunsSummary)
+{
+    const QString noSpace = QStringLiteral("Track 03: no space left on the disk");
+    // Two tracks of three ripped; then none of two.
+    ShowRipCDWindow = [&](QWidget*, player::frmPlayerMain*) {
+        ASSERT_TRUE(fixtures::WriteToneWav(app::TempFolder() + "/01 One.wav", 440, 0.3));
+        ASSERT_TRUE(fixtures::WriteToneWav(app::TempFolder() + "/02 Two.wav", 660, 0.3));
+        app::RipFailures = QStringList{noSpace};
+    };
+    ASSERT_TRUE(runPath());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete, files saved in " + OutputFolder +
+                                    "\r\n2 of 3 tracks of the disc converted; failed:\r\n" + noSpace});
+    EXPECT_EQ(QDir(folder + "/out").entryList(QDir::Files, QDir::Name), QStringList({"01 One.mp3", "02 Two.mp3"}));
+    EXPECT_TRUE(app::RipFailures.isEmpty());
+
+    messages.clear();
+    ShowRipCDWindow = [](QWidget*, player::frmPlayerMain*) {
+        app::RipFailures = QStringList{"Track 01: the track cannot be read from the disc",
+                                       "Track 02: the track cannot be read from the disc"};
+    };
+    ASSERT_TRUE(runPath());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion failed\r\n0 of 2 tracks of the disc converted; "
+                                    "failed:\r\nTrack 01: the track cannot be read from the disc\r\n"
+                                    "Track 02: the track cannot be read from the disc"});
+    EXPECT_TRUE(app::RipFailures.isEmpty());
+    EXPECT_EQ(ConvertingCD, 0);
 }

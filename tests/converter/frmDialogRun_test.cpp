@@ -427,6 +427,41 @@ TEST_F(ConversionRun, BadFilesAreReportedAndTheRunGoesOnWhenErrorsDoNotStopIt)
     filepick::ShowProtectedNotice = nullptr;
 }
 
+// Names of dots alone become "Track" with the output's extension; entries of one run whose outputs would be
+// one file (letter case aside) each keep their own, with " M" added; a run that converted nothing says so.
+TEST_F(ConversionRun, EntriesNamedAlikeKeepTheirOwnOutputsAndARunThatConvertedNothingFails)
+{
+    ContinueOnError = 1;
+    const struct {
+        const char* source;
+        double seconds;
+        const char* output;
+    } entries[] = {{"..wav", 0.3, "Track.mp3"}, {"...wav", 0.6, "Track M.mp3"}, {"track.wav", 0.9, "track M M.mp3"}};
+    for (const auto& e : entries)
+        ASSERT_TRUE(fixtures::WriteToneWav(input(QLatin1String(e.source)), 440, e.seconds));
+    queue({"..wav", "...wav", "track.wav"});
+    window.TurnOn(OutputFormat::MP3);
+    window.btnStartConversion_Click();
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messages, QStringList{"Audio Converter: Conversion complete. Files saved in " + OutputFolder});
+    EXPECT_EQ(outputs(), (QStringList{"Track M.mp3", "Track.mp3", "track M M.mp3"}));
+    for (const auto& e : entries)
+        EXPECT_NEAR(fixtures::ProbeDuration(folder + "/out/" + QLatin1String(e.output)), e.seconds, 0.1) << e.output;
+
+    messages.clear();
+    window.lstQueue->clear();
+    window.lstFullFileName->clear();
+    ASSERT_TRUE(fixtures::WriteFile(input("junk.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24)));
+    queue({"junk.wav", "gone.wav"});
+    window.btnStartConversion_Click();
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messages.join("\n").toStdString(),
+              ("Audio Converter: Conversion failed\r\n0 of 2 converted; failed:\r\n" +
+               QDir::toNativeSeparators(input("junk.wav")) + ": not audio that can be read, or damaged\r\n" +
+               QDir::toNativeSeparators(input("gone.wav")) + ": the file does not exist")
+                  .toStdString());
+}
+
 // With "Stop on Error" on, the protected-file notice comes for a file that is a protected WMA by its own
 // bytes, whatever its name; any other failing file gets the error box, whatever its folder is called.
 TEST_F(ConversionRun, TheProtectedNoticeGoesByTheFilesOwnBytes)

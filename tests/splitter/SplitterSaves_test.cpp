@@ -351,6 +351,7 @@ TEST_F(SavesTest, SaveSplitsStopsBeforeAnyFileOnBadTitlesNoSplitsOrNoFolder)
         {"no split", {}, true},
         {"empty title", {QStringLiteral("A"), QString()}, true},
         {"duplicate titles", {QStringLiteral("Same"), QStringLiteral("same")}, true},
+        {"duplicate file names", {QStringLiteral("Same"), QStringLiteral("Sa\u200Fme")}, true},
         {"separator", {QStringLiteral("a/b")}, true},
         {"parent folder", {QStringLiteral("../x")}, true},
         {"no folder", {QStringLiteral("A")}, false},
@@ -375,6 +376,22 @@ TEST_F(SavesTest, SaveSplitsStopsBeforeAnyFileOnBadTitlesNoSplitsOrNoFolder)
         EXPECT_FALSE(QFileInfo::exists(fixtures::TempPath(QStringLiteral("x.WAV")))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a"))) << c.name;
     }
+}
+
+TEST_F(SavesTest, TitlesNameTheirFilesWithoutLineBreaksOrMarksAndWithinAFileNamesLength)
+{
+    Window s;
+    s.rec().session().loadOrAppend(44100, 2, wavplayer::Samples(44100 * 2 * 4, 100));
+    s.split(0, 1, QStringLiteral("In\u202Etro\u2066"));
+    s.split(1, 2, QString(300, QLatin1Char('L')));
+    // A stored title can hold a line break (from the tags of the sound it was taken from).
+    SplitTitles[1] += QStringLiteral("\r\n\u200F");
+    s.answers = {ExportAs("OptionWav", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Intro.WAV"), QString(240, QLatin1Char('L')) + QStringLiteral(".WAV")}));
 }
 
 TEST_F(SavesTest, AFailingFileStopsTheRunAndASecondSaveIsRefusedMeanwhile)

@@ -92,6 +92,9 @@ public:
     bool ripping() const;
     // How the last finished rip ended: 0 complete, 1 cancelled, 2 failed.
     int RipResult() const { return m_ripResult; }
+    // Why the last failed rip failed, as a ConvertCode: the track could not be read (ConvertInputUnreadable),
+    // or its file not be written (ConvertCannotWrite, ConvertNoSpace, ConvertNoPermission). 0 otherwise.
+    int RipError() const { return m_ripError; }
 
     // ---- Encoding ----
     // Formats the recorder writes. ForCdRipping is the format of ripped tracks; the program puts 1 (WAV),
@@ -277,6 +280,7 @@ private:
     struct RipJob;
     std::shared_ptr<RipJob> m_rip;
     int m_ripResult = 0;
+    int m_ripError = 0;
 };
 
 } // namespace recorder

@@ -67,10 +67,18 @@ void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPat
             return;
         media::WavWriter wav;
         int result = 2;
-        if (wav.open(wavPath, 44100, 2, 16).ok()) {
+        // What went wrong with the file, when anything did; a read that failed otherwise is the disc's fault.
+        media::Status written = wav.open(wavPath, 44100, 2, 16);
+        int error = ConvertInputUnreadable;
+        if (written.ok()) {
             const cd::RipResult read = cd::RipTrack(
                 drive, track,
-                [&](const int16_t* frames, int count) { return !self->cancel && wav.write(frames, count).ok(); },
+                [&](const int16_t* frames, int count) {
+                    if (self->cancel)
+                        return false;
+                    written = wav.write(frames, count);
+                    return written.ok();
+                },
                 [&](int percent) {
                     QMetaObject::invokeMethod(
                         this,
@@ -83,12 +91,14 @@ void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPat
                 });
             if (self->cancel)
                 result = 1;
-            else if (read == cd::RipResult::Done && wav.finish().ok())
+            else if (read == cd::RipResult::Done && (written = wav.finish()).ok())
                 result = 0;
         }
+        if (!written.ok())
+            error = ConvertResultOf(written);
         QMetaObject::invokeMethod(
             this,
-            [this, weak, drive, track, wavPath, result]() mutable {
+            [this, weak, drive, track, wavPath, result, error]() mutable {
                 if (const std::shared_ptr<RipJob> finished = weak.lock()) {
                     if (finished->worker.joinable())
                         finished->worker.join();
@@ -102,6 +112,7 @@ void ActiveSoundRecorder::CdRipTrack(int drive, int track, const QString& wavPat
                     }
                 }
                 m_ripResult = result;
+                m_ripError = result == 2 ? error : 0;
                 emit RipDone(drive, track);
             },
             Qt::QueuedConnection);

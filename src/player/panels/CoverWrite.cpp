@@ -64,10 +64,11 @@ QString CoverSearchPlaceholder(const QString& folder, const QString& title)
     QString name = title;
     // Separators and the characters a file name cannot hold on any of the systems songs come from.
     name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-    name = app::SafeFileName(name, QString());
+    const QString extension = QStringLiteral(".mp3");
+    name = app::SafeFileName(name, QString(), extension);
     if (name.isEmpty())
         return QString();
-    return app::SafeChildPath(folder, name + QStringLiteral(".mp3"));
+    return app::SafeChildPath(folder, name + extension);
 }
 
 } // namespace player

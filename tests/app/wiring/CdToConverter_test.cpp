@@ -5,6 +5,7 @@
 #include "common/Fixtures.h"
 
 #include "app/AppFolder.h"
+#include "app/CdText.h"
 #include "app/SharedState.h"
 #include "app/Wait.h"
 #include "cd/frmExtract.h"
@@ -192,4 +193,32 @@ TEST_F(CdToConverter, TwoDiscsInARowToMp3ThenM4aKeepEachDiscsTitlesGenreAndTrack
         EXPECT_EQ(tags.join(QLatin1Char('\n')).toStdString(), pass.expected.join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(app::WorkFolderWavs().isEmpty());
     }
+}
+
+// A 300-character title from the CD database (two-byte letters where it is cut) names its track within a file
+// name's 255 bytes, with room for the temporary a save goes through; a track whose file cannot be written is
+// named in the extract window and counted in the run.
+TEST_F(CdToConverter, ALongTitleFitsAFileNameAndATrackThatCannotBeRippedIsCounted)
+{
+    const QString title = QString(235, QLatin1Char('L')) + QString(65, QChar(0x00e9));
+    insert({fixtures::WriteCdImage(QStringLiteral("disc_long"), {75, 75, 75}),
+            "DTITLE=Band Three / Long Album\r\nDYEAR=2003\r\nDGENRE=Rock\r\nTTITLE0=" + title.toUtf8() +
+                "\r\nTTITLE1=Middle\r\nTTITLE2=Last\r\n"});
+    const QString blocked = app::TempFolder() + QStringLiteral("/02 Middle.wav");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    converter->TurnOn(converter::OutputFormat::MP3);
+    const QString failure = QStringLiteral("Track 02: its file cannot be written");
+    EXPECT_EQ(ripAndConvert().join("\n").toStdString(),
+              ("These tracks could not be ripped:\r\n" + failure + "\nConversion complete, files saved in " + out +
+               "\r\n2 of 3 tracks of the disc converted; failed:\r\n" + failure)
+                  .toStdString());
+    const QString first = QStringLiteral("01 ") + title.left(236) + QStringLiteral(".mp3");
+    EXPECT_EQ(first.toUtf8().size(), app::MaxSafeNameBytes);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name).join("\n").toStdString(),
+              (first + QStringLiteral("\n03 Last.mp3")).toStdString());
+    const QStringList tags = ReadTags(out);
+    EXPECT_TRUE(tags.value(0).endsWith(QStringLiteral("|Band Three|Long Album|1/3|Rock")))
+        << tags.join("\n").toStdString();
+    EXPECT_TRUE(app::WorkFolderWavs().isEmpty());
+    QDir(blocked).removeRecursively();
 }
