@@ -119,7 +119,8 @@ void frmSplitter::mnuFileExport_Click()
                 QMessageBox::Warning);
         return;
     }
-    // Each title names a file in the output folder: it must be there, stay inside the folder and be its own.
+    // Each title names a file in the output folder: it must be there, stay inside the folder and be its own;
+    // each split must hold some of the sound.
     QStringList seen;
     for (int i = 1; i <= StoredSplitCount; ++i) {
         const QString& title = SplitTitles[static_cast<size_t>(i)];
@@ -136,6 +137,16 @@ void frmSplitter::mnuFileExport_Click()
             return;
         }
         seen << ExportFileName(title);
+        // The store outlives the sound its splits were taken from: a split may lie past the end of this one.
+        const QString& start = SplitStartTexts[static_cast<size_t>(i)];
+        const QString& end = SplitEndTexts[static_cast<size_t>(i)];
+        if (ToMillisec(start) >= ActiveSoundRecorder1->Editor.Duration() || ToMillisec(end) <= ToMillisec(start)) {
+            message(QStringLiteral("The stored split \"%1\" (%2 to %3) holds none of the loaded sound, which lasts %4: "
+                                   "delete it or load the sound it was taken from.")
+                        .arg(title, start, end, ActiveSoundRecorder1->Editor.DurationText(1, 1)),
+                    QMessageBox::Ok, SaveSplitsTitle, QMessageBox::Warning);
+            return;
+        }
     }
     if (!chooseFolder() || !chooseFormat())
         return;

@@ -262,12 +262,16 @@ MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end)
     return facts;
 }
 
+bool MpegAudioFollows(QFileDevice& file, qint64 tagEnd, qint64 audioEnd)
+{
+    const qint64 audioStart = id3::SkipFollowingTags(file, tagEnd);
+    return audioStart < audioEnd && FindMpegFrame(file, audioStart + 1, audioEnd).AudioStart != 0;
+}
+
 bool HoldsMpegAudio(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const qint64 audioStart = id3::ReadTagBody(file, false).tagEnd;
-    const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
-    return audioStart < audioEnd && FindMpegFrame(file, audioStart + 1, audioEnd).AudioStart != 0;
+    return MpegAudioFollows(file, id3::ReadTagBody(file, false).tagEnd, lyrics3::ReadEndBlocks(file).blocksStart);
 }

@@ -42,6 +42,8 @@ struct MpegFacts {
 // search gives up 256 KB after start. A Xing or VBRI header that counts no frames is not taken as VBR.
 MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end);
 
-// Whether MPEG audio follows the file's ID3v2 tags (if any) before its end blocks: a tag is written only
-// into a file that holds MPEG audio.
+// Whether MPEG audio lies between tagEnd (0-based, the end of the file's first ID3v2 tag) and audioEnd,
+// after any tag stacked right behind the first: a tag is written only into a file that holds MPEG audio.
+bool MpegAudioFollows(QFileDevice& file, qint64 tagEnd, qint64 audioEnd);
+// The same for the file at path, with its own tag and end blocks.
 bool HoldsMpegAudio(const QString& path);

@@ -256,7 +256,7 @@ bool clsID3::UpdateID3Tags()
     const qint64 audioEnd = lyrics3::ReadEndBlocks(file).blocksStart;
     if (audioStart > audioEnd)
         return false; // the tag claims more than the file holds: writing would drop audio
-    if (FindMpegFrame(file, audioStart + 1, audioEnd).AudioStart == 0)
+    if (!MpegAudioFollows(file, audioStart, audioEnd))
         return false; // no MPEG audio follows: a tag would only damage whatever the file is
 
     qint64 padding = 0;

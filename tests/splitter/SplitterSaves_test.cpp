@@ -559,3 +559,63 @@ TEST_F(SavesTest, InsertSilenceAtTheSelectionWithinAnHour)
     s.rec().Waveform.GetSelection(flag, a, b);
     EXPECT_EQ(flag, 0);
 }
+
+// The store outlasts the sound its splits were cut from. A split that holds none of the loaded sound stops
+// Save Splits before any dialog or file, and is named; shown, it selects the sound's end, and plays no
+// further. A split that runs past the end is saved up to it.
+TEST_F(SavesTest, ASplitHoldingNoneOfTheSoundStopsSaveSplitsAndOneAcrossTheEndIsCutThere)
+{
+    const auto loadFourSeconds = [](Window& s) {
+        s.rec().session().loadOrAppend(44100, 2, wavplayer::Samples(44100 * 2 * 4, 100));
+    };
+    const struct {
+        const char* name;
+        int start;
+        int end;
+    } cases[] = {{"past the end", 5, 8}, {"from the end", 4, 6}, {"no length", 2, 2}, {"end before start", 3, 1}};
+    for (const auto& c : cases) {
+        SetUp();
+        Window s;
+        loadFourSeconds(s);
+        s.split(0, 2, QStringLiteral("Inside"));
+        s.split(c.start, c.end, QStringLiteral("Odd"));
+        s.split(1, 3, QStringLiteral("After"));
+        s.answers = {ExportAs("OptionWav", "Option44100")};
+        s.w.mnuFileExport_Click();
+        const auto time = [](int seconds) {
+            return QStringLiteral("00:00:%1.000").arg(seconds, 2, 10, QLatin1Char('0'));
+        };
+        EXPECT_EQ(s.told,
+                  QStringList{QStringLiteral("The stored split \"Odd\" (%1 to %2) holds none of the loaded sound, "
+                                             "which lasts 00:00:04.000: delete it or load the sound it was "
+                                             "taken from.")
+                                  .arg(time(c.start), time(c.end))})
+            << c.name;
+        EXPECT_TRUE(s.dialogs.isEmpty()) << c.name;
+        QTest::qWait(50);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << c.name;
+    }
+
+    SetUp();
+    Window s;
+    loadFourSeconds(s);
+    s.split(5, 8, QStringLiteral("Past"));
+    s.w.btnShow_Click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return s.w.LabelSelectionBegin->text() == QStringLiteral("00:00:04.000"); }, 5000));
+    EXPECT_EQ(s.w.LabelSelectionEnd->text(), QStringLiteral("00:00:04.000"));
+    s.w.BtnOffsetPlay_Click();
+    QTest::qWait(300);
+    EXPECT_EQ(s.w.PlaybackState, 0);
+    s.w.btnDelete_Click();
+    ASSERT_EQ(StoredSplitCount, 0);
+
+    s.split(0, 2, QStringLiteral("Inside"));
+    s.split(3, 6, QStringLiteral("Across"));
+    s.answers = {ExportAs("OptionWav", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Inside.WAV")), 2.0, 0.01);
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Across.WAV")), 1.0, 0.01);
+}

@@ -436,6 +436,9 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
         {"tag-only.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + ID3v1("Old", "", "", "", "", 0, 255), false},
         {"text.mp3", QByteArray(5000, 'x'), false},
         {"song.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + Mp3Audio(), true},
+        // a second tag right behind the first, its picture longer than any junk before audio
+        {"stacked.mp3",
+         Tag(3, Frame("TIT2", Latin1("Old"))) + Tag(3, Frame("APIC", QByteArray(400 * 1024, 'p'))) + Mp3Audio(), true},
     };
     for (const auto& c : cases) {
         const QString path = Fresh(QString::fromLatin1(c.name), c.bytes);
@@ -446,6 +449,11 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
         EXPECT_EQ(tag.UpdateID3Tags(), c.mpeg) << c.name;
         if (!c.mpeg) {
             EXPECT_EQ(fixtures::ReadFile(path), c.bytes) << c.name;
+        } else {
+            EXPECT_TRUE(fixtures::ReadFile(path).contains(Mp3Audio())) << c.name;
+            clsID3 back;
+            back.setFileName(path);
+            EXPECT_EQ(back.Title(), QStringLiteral("New")) << c.name;
         }
     }
 }

@@ -450,7 +450,7 @@ TEST_F(ID3Editor, AFileThatCannotBeWrittenStaysAsItWasAndIsNamed)
 }
 
 // A picture and an empty file named .mp3 are not made into MP3s: Update All leaves them as they were
-// and says why each was not updated.
+// and says why each was not updated. A file gone since it was listed is named without that reason.
 TEST_F(ID3Editor, UpdateAllLeavesFilesWithoutMpegAudioAndSaysWhy)
 {
     QByteArray png;
@@ -461,9 +461,11 @@ TEST_F(ID3Editor, UpdateAllLeavesFilesWithoutMpegAudioAndSaysWhy)
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
     ASSERT_TRUE(fixtures::WriteFile(Path(QStringLiteral("b-picture.mp3")), png));
     ASSERT_TRUE(fixtures::WriteFile(Path(QStringLiteral("c-empty.mp3")), QByteArray()));
+    ASSERT_TRUE(tagfiles::MakeSong(Path(QStringLiteral("d-gone.mp3")), 0));
     frmID3 window;
     Queue(window, {{QStringLiteral("a.mp3"), 0}});
-    ASSERT_EQ(window.List1->count(), 3);
+    ASSERT_EQ(window.List1->count(), 4);
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("d-gone.mp3"))));
     window.txtAlbum[1]->setText(QStringLiteral("New Album"));
     Select(window, 0);
     QStringList seen;
@@ -478,8 +480,9 @@ TEST_F(ID3Editor, UpdateAllLeavesFilesWithoutMpegAudioAndSaysWhy)
     const auto named = [&](const char* name) {
         return QDir::toNativeSeparators(Path(QString::fromLatin1(name))) + QStringLiteral(" (not an MP3 file)");
     };
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Update All: 2 of 3 files could not be updated:\n") +
-                                named("b-picture.mp3") + QLatin1Char('\n') + named("c-empty.mp3")});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Update All: 3 of 4 files could not be updated:\n") +
+                                named("b-picture.mp3") + QLatin1Char('\n') + named("c-empty.mp3") + QLatin1Char('\n') +
+                                QDir::toNativeSeparators(Path(QStringLiteral("d-gone.mp3")))});
     EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("b-picture.mp3"))), png);
     EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("c-empty.mp3"))), QByteArray());
     EXPECT_TRUE(Has(tagfiles::Dump(Path(QStringLiteral("a.mp3"))), QStringLiteral("TALB=New Album")));
