@@ -1,0 +1,148 @@
+#pragma once
+// Measures our side and a peer's in turns (A B A B …), so that a burst of load on the machine lands on
+// both, and prints each side's minimum and median, the ratio of the medians and the machine's load beside
+// the table line of bench/run.sh.
+//
+//   benchturns::Pair pair = benchturns::InTurns(5, [&] { return OurRun(); }, [&] { return TheirRun(); });
+//   benchturns::Print("splitter-open", pair, benchtarget::Goal::AtMost, 1.3);
+//
+// A side returns the seconds of one run (its own clock, or benchturns::Time of a lambda, or
+// benchturns::RunProcess for a whole process), or a negative number when the run failed.
+
+#include "common/Target.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace benchturns {
+
+// The figures of one side: seconds per run, and the peak memory of the runs that reported it.
+struct Side {
+    std::vector<double> seconds;
+    long maxRssKb = 0;
+
+    double Min() const { return seconds.empty() ? -1 : *std::min_element(seconds.begin(), seconds.end()); }
+    double Median() const
+    {
+        if (seconds.empty())
+            return -1;
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+struct Pair {
+    Side ours;
+    Side theirs;
+    bool failed = false;
+    double Ratio() const { return failed || theirs.Median() <= 0 ? -1 : ours.Median() / theirs.Median(); }
+};
+
+// Seconds that `work` takes on the steady clock.
+inline double Time(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The result of a whole process: its wall time from spawn to exit, and its own peak resident memory
+// (wait4's ru_maxrss of that child alone, not of the bench).
+struct ProcessRun {
+    double seconds = -1;
+    long maxRssKb = 0;
+    bool ok = false;
+};
+
+// Runs `argv` (argv[0] looked up on PATH) with standard output and error thrown away, to its end.
+inline ProcessRun RunProcess(const std::vector<std::string>& argv)
+{
+    ProcessRun result;
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.maxRssKb = usage.ru_maxrss;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// A side that runs a whole process, keeping its peak memory in `side`.
+inline std::function<double()> Process(std::vector<std::string> argv, Side* side = nullptr)
+{
+    return [argv = std::move(argv), side] {
+        const ProcessRun run = RunProcess(argv);
+        if (side && run.ok)
+            side->maxRssKb = std::max(side->maxRssKb, run.maxRssKb);
+        return run.ok ? run.seconds : -1.0;
+    };
+}
+
+// Runs ours, then theirs, `turns` times (at least 3). A failed run on either side fails the pair.
+inline Pair InTurns(int turns, const std::function<double()>& ours, const std::function<double()>& theirs)
+{
+    Pair pair;
+    for (int turn = 0; turn < std::max(turns, 3) && !pair.failed; ++turn) {
+        const double our = ours();
+        const double their = theirs();
+        pair.failed = our < 0 || their < 0;
+        pair.ours.seconds.push_back(our);
+        pair.theirs.seconds.push_back(their);
+    }
+    return pair;
+}
+
+// The one-minute load average, for the figure's line: a loaded machine explains a figure.
+inline double Load()
+{
+    double load[1] = {-1};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Prints both sides and the ratio of medians, then the table line; false when the target was missed.
+inline bool Print(const char* name, const Pair& pair, benchtarget::Goal goal, double target)
+{
+    if (pair.failed) {
+        std::printf("%s: a run failed\n", name);
+        benchtarget::Report(name, -1, goal, target);
+        return false;
+    }
+    std::printf("%s: ours min %.4f s median %.4f s, theirs min %.4f s median %.4f s (%zu turns each, "
+                "load %.1f)\n",
+                name, pair.ours.Min(), pair.ours.Median(), pair.theirs.Min(), pair.theirs.Median(),
+                pair.ours.seconds.size(), Load());
+    return benchtarget::Report(name, pair.Ratio(), goal, target);
+}
+
+} // namespace benchturns
