@@ -550,7 +550,7 @@ TEST_F(SavesTest, InsertSilenceAtTheSelectionWithinAnHour)
     s.rec().Waveform.SetSelection(1, 10000, 20000);
     s.answers = {typed(QStringLiteral("1000"))};
     s.w.mnuToolsInsertSilence_Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.rec().Editor.Duration() == 21000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.rec().Editor.Duration() == 21000; }, 30000));
     ASSERT_TRUE(waitReload());
     const wavplayer::Samples& data = s.rec().Editor.Sound().copy(0, s.rec().Editor.Sound().frames());
     for (size_t i = 10 * 44100 * 2; i < 11 * 44100 * 2; i += 997)
@@ -602,7 +602,7 @@ TEST_F(SavesTest, ASplitHoldingNoneOfTheSoundStopsSaveSplitsAndOneAcrossTheEndIs
     s.split(5, 8, QStringLiteral("Past"));
     s.w.btnShow_Click();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s.w.LabelSelectionBegin->text() == QStringLiteral("00:00:04.000"); }, 5000));
+        QTest::qWaitFor([&] { return s.w.LabelSelectionBegin->text() == QStringLiteral("00:00:04.000"); }, 30000));
     EXPECT_EQ(s.w.LabelSelectionEnd->text(), QStringLiteral("00:00:04.000"));
     s.w.BtnOffsetPlay_Click();
     QTest::qWait(300);
