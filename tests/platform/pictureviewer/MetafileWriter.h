@@ -92,7 +92,10 @@ inline QByteArray TwoColourEmf(const QColor& left, const QColor& right)
 // characters and its offset in the header's words at 4, 60 and 64, the file's size at 48.
 inline QByteArray Described(QByteArray emf)
 {
-    const QByteArray description("K\0o\0r\0v\0a\0n\0e\0\0\0\0\0", 20);
+    // "Korvane" and three NULs in UTF-16.
+    QByteArray description(20, '\0');
+    for (int i = 0; i < 7; ++i)
+        description[2 * i] = "Korvane"[i];
     emf.insert(88, description);
     const auto put = [&emf](int at, quint32 value) { qToLittleEndian<quint32>(value, emf.data() + at); };
     put(4, 88 + description.size());
