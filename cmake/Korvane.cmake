@@ -34,7 +34,7 @@ endfunction()
 
 # korvane_add_test(name SOURCES ... LIBS ... [NONGUI])
 # One test executable per file, run through CTest on the offscreen platform with its own program folder.
-# NONGUI marks tests that `make test-asan` runs under the sanitizers.
+# NONGUI labels tests that show no window (`ctest -L nongui` runs just those); GUI tests are labelled gui.
 function(korvane_add_test name)
   cmake_parse_arguments(ARG "NONGUI" "" "SOURCES;LIBS" ${ARGN})
   set(labels gui)

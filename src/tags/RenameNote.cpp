@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -14,6 +17,14 @@ namespace saferewrite {
 namespace {
 
 const QString kPrefix = QStringLiteral("renaming-");
+constexpr qsizetype kSealSize = 32;
+
+// The seal of a note's name with the program folder's key; empty without a key.
+QByteArray Seal(const QByteArray& name)
+{
+    const QByteArray key = app::RunSealKey();
+    return key.isEmpty() ? QByteArray() : QMessageAuthenticationCode::hash(name, key, QCryptographicHash::Sha256);
+}
 
 QString RandomText(int length)
 {
@@ -53,7 +64,9 @@ QString RenameNote::NoteTemporary(const QString& song)
     }
     // Not synced: the note has to outlive the process, not the system, like the temporary it names.
     const QByteArray name = QFile::encodeName(temporary);
-    if (!m_note.isOpen() || m_note.write(name) != name.size() || !m_note.flush())
+    const QByteArray seal = Seal(name);
+    const QByteArray note = name + seal;
+    if (!m_note.isOpen() || seal.isEmpty() || m_note.write(note) != note.size() || !m_note.flush())
         return {};
     return temporary;
 }
@@ -65,7 +78,11 @@ void RemoveNotedTemporaries(const QString& folder)
         QFile note(entry.filePath());
         if (entry.isSymLink() || !note.open(QIODevice::ReadOnly))
             continue;
-        const QString temporary = QFile::decodeName(note.read(4096));
+        const QByteArray bytes = note.read(4096 + kSealSize);
+        const QByteArray name = bytes.chopped(std::min(kSealSize, bytes.size()));
+        if (name.isEmpty() || !app::SameSeal(Seal(name), bytes.mid(name.size())))
+            continue; // damaged, or not written by a run of ours: it names nothing
+        const QString temporary = QFile::decodeName(name);
         if (LooksLikeOurs(temporary))
             QFile::remove(temporary);
     }

@@ -2,8 +2,9 @@
 // The name of the temporary file that a rewrite by rename makes beside a song, noted in this run's working
 // folder (app::RunFolder()) before the file is made and for as long as it may exist. A run cut off before
 // the rename leaves the temporary beside the song; the next start removes it by its note
-// (RemoveNotedTemporaries) and never guesses at a name in the user's folder. Any thread (one note per
-// caller).
+// (RemoveNotedTemporaries) and never guesses at a name in the user's folder. The note is sealed with the
+// program folder's key (app::RunSealKey): a damaged or foreign note names nothing. Any thread (one note
+// per caller).
 
 #include <QFile>
 #include <QString>

@@ -8,22 +8,27 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace saferewrite {
 
 namespace {
 
-// Version 1 saved the whole song; version 2 saves stretches of it, each with its place.
-constexpr char kMagicWhole[] = "Korvane song backup 1\n";
-constexpr char kMagic[] = "Korvane song backup 2\n";
+// A backup: this magic, the header's length (4 bytes, big-endian), the header, the saved bytes, and the
+// seal over everything before it (app::RunSealKey). Copies without a seal, or whose seal does not match,
+// name nothing: a damaged or foreign file never leads start-up to write into a song.
+constexpr char kMagic[] = "Korvane song backup 3\n";
 constexpr int kMagicSize = sizeof kMagic - 1;
-static_assert(sizeof kMagicWhole == sizeof kMagic);
+constexpr int kSealSize = 32;
+constexpr qint64 kMaxHeader = 64 * 1024; // a path and a few stretches
+constexpr qint64 kBlock = 256 * 1024;
 const QString kPrefix = QStringLiteral("backup-");
 
 // The header of a backup: the song it belongs to, its size and times, and the stretches whose bytes
@@ -36,59 +41,86 @@ struct Header {
     qint64 dataStart = 0;
 };
 
-qint64 SavedBytes(const QList<Span>& spans)
+QByteArray HeadBytes(const QString& target, qint64 size, const struct stat& original, const QList<Span>& spans)
 {
-    qint64 total = 0;
-    for (const Span& span : spans)
-        total += span.length;
-    return total;
-}
-
-bool WriteHeader(QFile& file, const QString& target, qint64 size, const struct stat& original,
-                 const QList<Span>& spans)
-{
-    QDataStream out(&file);
-    out.writeRawData(kMagic, kMagicSize);
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
     out << target << size << qint64(original.st_atim.tv_sec) << qint64(original.st_atim.tv_nsec)
         << qint64(original.st_mtim.tv_sec) << qint64(original.st_mtim.tv_nsec) << qint32(spans.size());
     for (const Span& span : spans)
         out << span.offset << span.length;
-    return out.status() == QDataStream::Ok;
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(header.size()), length.data());
+    return QByteArray(kMagic, kMagicSize) + length + header;
 }
 
-// True for a complete backup: a whole header and exactly the saved bytes after it.
+// Copies bytes [from, to) of source to out, sealing them on the way.
+bool CopySealed(QFileDevice& source, qint64 from, qint64 to, QFileDevice& out, QMessageAuthenticationCode& seal)
+{
+    if (!source.seek(from))
+        return false;
+    for (qint64 left = to - from; left > 0;) {
+        const QByteArray block = source.read(std::min(kBlock, left));
+        if (block.isEmpty() || out.write(block) != block.size())
+            return false;
+        seal.addData(block);
+        left -= block.size();
+    }
+    return true;
+}
+
+// True when the whole file, up to its last 32 bytes, carries the seal that ends it.
+bool SealMatches(QFile& file, const QByteArray& key)
+{
+    const qint64 sealed = file.size() - kSealSize;
+    QMessageAuthenticationCode seal(QCryptographicHash::Sha256, key);
+    if (sealed < 0 || !file.seek(0))
+        return false;
+    for (qint64 left = sealed; left > 0;) {
+        const QByteArray block = file.read(std::min(kBlock, left));
+        if (block.isEmpty())
+            return false;
+        seal.addData(block);
+        left -= block.size();
+    }
+    return app::SameSeal(file.read(kSealSize), seal.result());
+}
+
+// True for a complete backup of this program folder's runs: sealed, with a whole header and exactly the
+// saved bytes after it.
 bool ReadHeader(QFile& file, Header& header)
 {
-    QDataStream in(&file);
-    char magic[kMagicSize];
-    if (in.readRawData(magic, kMagicSize) != kMagicSize)
+    const QByteArray key = app::RunSealKey();
+    if (key.isEmpty() || !file.seek(0) || file.read(kMagicSize) != QByteArray(kMagic, kMagicSize))
         return false;
-    const bool whole = std::memcmp(magic, kMagicWhole, kMagicSize) == 0;
-    if (!whole && std::memcmp(magic, kMagic, kMagicSize) != 0)
+    const QByteArray length = file.read(4);
+    if (length.size() != 4)
         return false;
+    const qint64 headerSize = qFromBigEndian<quint32>(length.constData());
+    header.dataStart = kMagicSize + 4 + headerSize;
+    if (headerSize > kMaxHeader || header.dataStart + kSealSize > file.size() || !SealMatches(file, key) ||
+        !file.seek(kMagicSize + 4))
+        return false;
+    QDataStream in(file.read(headerSize));
     qint64 atime = 0, atimeNs = 0, mtime = 0, mtimeNs = 0;
-    in >> header.target >> header.size >> atime >> atimeNs >> mtime >> mtimeNs;
-    if (in.status() != QDataStream::Ok || header.target.isEmpty() || header.size < 0)
+    qint32 count = 0;
+    in >> header.target >> header.size >> atime >> atimeNs >> mtime >> mtimeNs >> count;
+    if (in.status() != QDataStream::Ok || header.target.isEmpty() || header.size < 0 || count < 0)
         return false;
     header.times.st_atim = {static_cast<time_t>(atime), static_cast<long>(atimeNs)};
     header.times.st_mtim = {static_cast<time_t>(mtime), static_cast<long>(mtimeNs)};
-    if (whole) {
-        header.spans = {{0, header.size}};
-    } else {
-        qint32 count = 0;
-        in >> count;
-        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            Span span;
-            in >> span.offset >> span.length;
-            if (span.offset < 0 || span.length < 0 || span.length > header.size - span.offset)
-                return false;
-            header.spans << span;
-        }
-        if (in.status() != QDataStream::Ok || count < 0)
+    const qint64 saved = file.size() - kSealSize - header.dataStart;
+    qint64 total = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        Span span;
+        in >> span.offset >> span.length;
+        if (in.status() != QDataStream::Ok || span.offset < 0 || span.length < 0 ||
+            span.length > header.size - span.offset || span.length > saved - total)
             return false;
+        total += span.length;
+        header.spans << span;
     }
-    header.dataStart = file.pos();
-    return file.size() == header.dataStart + SavedBytes(header.spans);
+    return in.atEnd() && total == saved;
 }
 
 // A new name in the folder survives a crash only once the folder itself is synced.
@@ -117,7 +149,6 @@ bool CopyBack(QFileDevice& backup, qint64 start, const QList<Span>& spans, qint6
 
 bool SameBytes(QFileDevice& backup, qint64 start, const QList<Span>& spans, QFileDevice& song)
 {
-    constexpr qint64 kBlock = 256 * 1024;
     for (const Span& span : spans) {
         if (!backup.seek(start) || !song.seek(span.offset))
             return false;
@@ -140,7 +171,7 @@ Outcome RestoreOne(const QString& path, QString& song)
     QFile backup(path);
     Header header;
     if (!backup.open(QIODevice::ReadOnly) || !ReadHeader(backup, header))
-        return Outcome::Done; // cut off while it was being made: the song was not touched yet
+        return Outcome::Done; // cut off while it was being made (the song was not touched yet), or not ours
     song = header.target;
     const QFileInfo info(header.target);
     QFile target(header.target);
@@ -204,15 +235,22 @@ bool Backup::Make(QFileDevice& song, const QString& target, const struct stat& o
     }
     m_original = original;
     m_spans = spans.isEmpty() ? QList<Span>{{0, song.size()}} : spans;
-    if (!m_file.isOpen() || song.size() != original.st_size ||
-        !WriteHeader(m_file, target, song.size(), original, m_spans))
+    const QByteArray key = app::RunSealKey();
+    if (!m_file.isOpen() || key.isEmpty() || song.size() != original.st_size)
         return false;
-    m_dataStart = m_file.pos();
+    const QByteArray head = HeadBytes(target, song.size(), original, m_spans);
+    QMessageAuthenticationCode seal(QCryptographicHash::Sha256, key);
+    seal.addData(head);
+    if (m_file.write(head) != head.size())
+        return false;
+    m_dataStart = head.size();
     for (const Span& span : m_spans) {
         if (span.offset < 0 || span.length < 0 || span.offset + span.length > song.size() ||
-            !CopyRange(song, span.offset, span.offset + span.length, m_file))
+            !CopySealed(song, span.offset, span.offset + span.length, m_file, seal))
             return false;
     }
+    if (m_file.write(seal.result()) != kSealSize)
+        return false;
     // Unsynced, the copy is at least in the system's hands, where a kill of the program cannot reach it.
     return sync ? Synced(m_file) && SyncFolder(folder) : m_file.flush();
 }

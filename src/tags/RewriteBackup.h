@@ -1,9 +1,11 @@
 #pragma once
 // The saved copy of a song that is rewritten in place: a named file in this run's working folder
 // (app::RunFolder()), made before the song is touched, that names the song and holds its size, times
-// and the bytes the write replaces (all of them, or the stretches a tag write changes). A write that ends normally puts it back itself on failure and removes it; a write cut off by a
-// crash or a kill leaves it, and the next start puts the song back from it (RestoreBackups). Any thread
-// (one backup per caller).
+// and the bytes the write replaces (all of them, or the stretches a tag write changes), sealed with the
+// program folder's key (app::RunSealKey). A write that ends normally puts it back itself on failure and
+// removes it; a write cut off by a crash or a kill leaves it, and the next start puts the song back from it
+// (RestoreBackups) when its seal matches: a damaged or foreign file names no song. Any thread (one backup
+// per caller).
 
 #include <QFile>
 #include <QList>

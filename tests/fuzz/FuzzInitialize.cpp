@@ -2,13 +2,11 @@
 // KORVANE_FUZZ_SEEDS names a folder (the run's corpus), the target's seeds written into it first.
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    MakeFuzzApplication(*argc, *argv);
     const QString seeds = qEnvironmentVariable("KORVANE_FUZZ_SEEDS");
     if (!seeds.isEmpty() && !WriteFuzzSeeds(seeds))
         std::fprintf(stderr, "could not write the seeds into %s\n", qPrintable(seeds));

@@ -3,8 +3,6 @@
 //   fuzz_<name> --write-seeds <dir>   write the seeds as a starting corpus for libFuzzer
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -56,7 +54,7 @@ void Run(const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    MakeFuzzApplication(argc, argv);
     const std::vector<QByteArray> seeds = FuzzSeeds();
     if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0)
         return WriteFuzzSeeds(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

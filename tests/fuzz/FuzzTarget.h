@@ -4,6 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#ifdef KORVANE_FUZZ_GUI
+#include <QGuiApplication>
+#else
+#include <QCoreApplication>
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,3 +20,16 @@ std::vector<QByteArray> FuzzSeeds();
 
 // Writes the seeds into a folder as seed0, seed1, ...; false when one could not be written.
 bool WriteFuzzSeeds(const QString& folder);
+
+// The application object the code under test expects, made once: for the targets that lay out text
+// (KORVANE_FUZZ_GUI) a GUI one, on the offscreen platform unless another is named.
+inline void MakeFuzzApplication(int& argc, char** argv)
+{
+#ifdef KORVANE_FUZZ_GUI
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+#else
+    static QCoreApplication application(argc, argv);
+#endif
+}

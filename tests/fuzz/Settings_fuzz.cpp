@@ -1,7 +1,7 @@
 // Every reader of the program's own settings and list files over arbitrary bytes: the same input stands
 // for each file in turn (player, clip buttons, file filters, cue offsets, auto clips, speed memory, play
-// counts, favourites, the default list and its side file, the converter's, the editor's and the database's
-// files), read the way the program reads them at start-up.
+// counts, the tempo cache, the default list and its side file, the converter's, the editor's and the
+// database's files), read the way the program reads them at start-up; and the favourites' three files.
 // The readers fill program-wide tables, so a run may end holding more than it started with; libFuzzer's
 // leak search after every such run would take nearly all the time, so this target runs without it.
 // fuzz flags: -detect_leaks=0
@@ -10,6 +10,7 @@
 
 #include "app/AppFolder.h"
 #include "converter/ConverterSettings.h"
+#include "database/SongTags.h"
 #include "database/TypeFilters.h"
 #include "editor/EditorConfig.h"
 #include "player/clips/ClipButtons.h"
@@ -17,6 +18,8 @@
 #include "player/playlist/Favourites.h"
 #include "player/playlist/PlayStats.h"
 #include "player/state/PlayerSettingsFiles.h"
+#include "player/state/PlayerState.h"
+#include "tags/TempoCache.h"
 
 #include <QFile>
 
@@ -66,9 +69,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     editor::ReadEditorConfig(path, controls, folder);
     database::LoadDataFilt(path);
 
-    // The readers of fixed names: every file of the set holds the input.
-    for (const char* name : {"Favs.lst", "FavsDef.lst", "FavsDefTag.lst"})
-        Put(app::ProgramFile(QLatin1String(name)), bytes);
+    // The tempo cache, used as the song database uses it, written back and read again.
+    tags::BPMCache.Load(path);
+    for (const tags::TempoCache::Row& row : tags::BPMCache.Rows())
+        sink = sink + database::GetBPMOther(row.path).size() + database::TagTempo(row.tempo).size();
+    tags::BPMCache.Save(tags::TempoCache::DefaultFile());
+    tags::BPMCache.Load(tags::TempoCache::DefaultFile());
+
+    // The favourites' three files, which may disagree: the input's parts between NULs, a file missing where
+    // there is no part for it. Shown, changed, saved and read again.
+    const QList<QByteArray> parts = bytes.split('\0');
+    const QString favourites[] = {player::FavsFile(), player::FavsDefFile(), player::FavsDefTagFile()};
+    for (int i = 0; i < 3; ++i) {
+        if (i < parts.size())
+            Put(favourites[i], parts[i]);
+        else
+            QFile::remove(favourites[i]);
+    }
+    player::LoadFavourites();
+    for (int k = 0; k <= player::FavouriteCount + 1; ++k)
+        sink = sink + player::FavouriteListLine(k).size();
+    player::AddFavourite(QString::fromUtf8(parts.value(0)), QStringLiteral("t"), QStringLiteral("a"),
+                         QStringLiteral("b"), 120.5f);
+    player::RemoveFavourite(1);
+    player::SaveFavourites();
     player::LoadFavourites();
     Put(player::DefaultListFile(), bytes);
     Put(player::DefaultListSideFile(), bytes);
@@ -86,5 +110,7 @@ std::vector<QByteArray> FuzzSeeds()
         "-1\n99999999999999999999\n1e308\nnan\n&H7FFFFFFF\n\n \nC:\\My Media\\song.mp3\n 3 \n",
         "/music/a.mp3\r\n/music/b.mp3\r\nTitle\r\nAlbum\r\nArtist\r\n095\r\n 7 \r\n",
         "Caf\xe9\r\xC3\xA9\r\r\n\n\r",
+        // Favourites whose three files disagree on their count.
+        QByteArray("/music/a.mp3\r\n/music/b.mp3\r\n\0A - one\r\n\0title\r\nartist\r\nalbum\r\n127.5\r\nx\r\n", 71),
     };
 }

@@ -1,6 +1,7 @@
 // Writes never damage a song: all or nothing, attributes kept, read-only files refused.
 #include "tags/TagFixtures.h"
 
+#include "tags/RenameNote.h"
 #include "tags/RewriteBackup.h"
 #include "tags/SafeRewrite.h"
 #include "tags/clsID3.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -420,7 +422,7 @@ TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
         EXPECT_EQ(kept.songs, QStringList());
         EXPECT_EQ(kept.missing, QStringList{song});
         ASSERT_EQ(kept.kept.size(), 1);
-        EXPECT_TRUE(fixtures::ReadFile(kept.kept.first()).endsWith(original));
+        EXPECT_TRUE(fixtures::ReadFile(kept.kept.first()).contains(original));
     }
     ASSERT_TRUE(fixtures::WriteFile(path, "replaced by something else"));
     EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{song});
@@ -498,4 +500,86 @@ TEST(WriteSafety, AKeptCopyOutlivesItsRun)
     EXPECT_EQ(Stat(path).st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(Stat(path).st_mtim.tv_nsec, times[1].tv_nsec);
     EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// Start-up files that no run of this program folder sealed, or that changed since, name nothing: copies in
+// the old unsealed layout, with a seal of another key, or damaged by one byte; rename notes likewise. The
+// songs and look-alikes they name stay as they are, while the intact files of a run are still acted on.
+TEST(WriteSafety, ForeignOrDamagedStartUpFilesNameNothing)
+{
+    const QString victim = Song(QStringLiteral("foreign"));
+    const QString canonical = QFileInfo(victim).canonicalFilePath();
+    const QString lookalike = QFileInfo(victim).path() + QStringLiteral("/.song.mp3.Ab12Cd");
+    ASSERT_TRUE(fixtures::WriteFile(lookalike, "the user's"));
+    const QByteArray current = fixtures::ReadFile(victim);
+    const QString dead = app::TempFolder() + QStringLiteral("/Runs/dead-foreign");
+    ASSERT_TRUE(QDir().mkpath(dead));
+    const auto put = [&dead](const QString& name, const QByteArray& bytes) {
+        ASSERT_TRUE(fixtures::WriteFile(dead + QLatin1Char('/') + name, bytes));
+    };
+    const auto flipped = [](QByteArray bytes, qsizetype at) {
+        bytes[at] = static_cast<char>(bytes[at] ^ 1);
+        return bytes;
+    };
+
+    // A genuine copy of the song with other bytes in it, and a genuine note of a temporary beside it.
+    QByteArray copy;
+    QByteArray note;
+    QString noted;
+    {
+        QFile song(victim);
+        ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+        saferewrite::Backup backup;
+        ASSERT_TRUE(backup.Make(song, canonical, Stat(victim), {}, false));
+        saferewrite::RenameNote rename;
+        noted = rename.NoteTemporary(victim);
+        ASSERT_FALSE(noted.isEmpty());
+        for (const QString& name : Entries(app::RunFolder()))
+            (name.startsWith(QStringLiteral("backup-")) ? copy : note) =
+                fixtures::ReadFile(app::RunFolder() + QLatin1Char('/') + name);
+    }
+    ASSERT_TRUE(copy.contains(current));
+    ASSERT_EQ(note.chopped(32), QFile::encodeName(noted));
+    // Other bytes for the song under the copy's seal, and under a seal of another key.
+    const QByteArray otherKey(32, 'k');
+    const auto sealed = [&otherKey](const QByteArray& body) {
+        return body + QMessageAuthenticationCode::hash(body, otherKey, QCryptographicHash::Sha256);
+    };
+    const QByteArray changed = copy.chopped(32).replace(current, QByteArray(current.size(), 'x'));
+
+    // The unsealed layout of earlier copies.
+    QByteArray old;
+    {
+        QDataStream out(&old, QIODevice::WriteOnly);
+        out.writeRawData("Korvane song backup 2\n", 22);
+        out << canonical << qint64(current.size()) << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint32(1)
+            << qint64(0) << qint64(current.size());
+        out.writeRawData(QByteArray(current.size(), 'o').constData(), current.size());
+    }
+    put(QStringLiteral("backup-old"), old);
+    put(QStringLiteral("backup-changed"), changed + copy.right(32));
+    put(QStringLiteral("backup-otherkey"), sealed(changed));
+    put(QStringLiteral("backup-cut"), copy.chopped(1));
+    put(QStringLiteral("renaming-plain"), QFile::encodeName(lookalike));
+    put(QStringLiteral("renaming-otherkey"), sealed(QFile::encodeName(lookalike)));
+    QByteArray retargeted = note;
+    retargeted.replace(QFile::encodeName(QFileInfo(noted).fileName()), ".song.mp3.Ab12Cd");
+    put(QStringLiteral("renaming-retargeted"), retargeted);
+    ASSERT_TRUE(fixtures::WriteFile(noted, "a temporary of ours"));
+    put(QStringLiteral("renaming-damaged"), flipped(note, note.size() - 1));
+
+    const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+    EXPECT_EQ(restored.songs, QStringList());
+    EXPECT_EQ(restored.missing, QStringList());
+    EXPECT_EQ(fixtures::ReadFile(victim), current);
+    EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
+    EXPECT_TRUE(QFileInfo::exists(noted)) << "a damaged note names nothing, not even its own temporary";
+    EXPECT_EQ(OtherRuns(), QStringList());
+
+    // The intact note is acted on.
+    ASSERT_TRUE(QDir().mkpath(dead));
+    put(QStringLiteral("renaming-intact"), note);
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(noted));
+    EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
 }

@@ -106,36 +106,6 @@ QImage DrawWmf(const QByteArray& bytes)
     return QImage::fromData(png, "PNG");
 }
 
-// libemf2svg trusts the sizes and offsets inside the records: a file whose records do not tile it exactly,
-// or whose header points outside itself, is refused before it gets there.
-bool EmfFramingSound(const QByteArray& bytes)
-{
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const quint32 total = static_cast<quint32>(bytes.size());
-    const quint32 headerSize = qFromLittleEndian<quint32>(p + 4);
-    const quint32 declared = qFromLittleEndian<quint32>(p + 48);
-    const quint32 descriptionChars = qFromLittleEndian<quint32>(p + 64);
-    const quint32 descriptionOffset = qFromLittleEndian<quint32>(p + 68);
-    if (headerSize < 88 || headerSize > total || declared != total || total % 4 != 0)
-        return false;
-    if (descriptionChars != 0 && (descriptionOffset < 88 || descriptionChars > headerSize / 2 ||
-                                  descriptionOffset > headerSize - 2 * descriptionChars))
-        return false;
-    quint32 at = 0;
-    bool ended = false;
-    while (at < total && !ended) {
-        if (total - at < 8)
-            return false;
-        const quint32 type = qFromLittleEndian<quint32>(p + at);
-        const quint32 size = qFromLittleEndian<quint32>(p + at + 4);
-        if (size < 8 || size % 4 != 0 || size > total - at || (at == 0) != (type == 1))
-            return false;
-        ended = type == 14; // EOF
-        at += size;
-    }
-    return ended && at == total;
-}
-
 QByteArray EmfToSvg(const QByteArray& bytes)
 {
     if (!EmfFramingSound(bytes))
@@ -156,6 +126,36 @@ QByteArray EmfToSvg(const QByteArray& bytes)
 }
 
 } // namespace
+
+bool EmfFramingSound(const QByteArray& bytes)
+{
+    if (bytes.size() < 88) // the header record alone, whose words are read here
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 total = static_cast<quint32>(bytes.size());
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 4);
+    const quint32 declared = qFromLittleEndian<quint32>(p + 48);
+    const quint32 descriptionChars = qFromLittleEndian<quint32>(p + 60);
+    const quint32 descriptionOffset = qFromLittleEndian<quint32>(p + 64);
+    if (headerSize < 88 || headerSize > total || declared != total || total % 4 != 0)
+        return false;
+    if (descriptionChars != 0 && (descriptionOffset < 88 || descriptionChars > headerSize / 2 ||
+                                  descriptionOffset > headerSize - 2 * descriptionChars))
+        return false;
+    quint32 at = 0;
+    bool ended = false;
+    while (at < total && !ended) {
+        if (total - at < 8)
+            return false;
+        const quint32 type = qFromLittleEndian<quint32>(p + at);
+        const quint32 size = qFromLittleEndian<quint32>(p + at + 4);
+        if (size < 8 || size % 4 != 0 || size > total - at || (at == 0) != (type == 1))
+            return false;
+        ended = type == 14; // EOF
+        at += size;
+    }
+    return ended && at == total;
+}
 
 MetafileKind DetectMetafile(const QByteArray& bytes)
 {

@@ -36,8 +36,11 @@ QString DecodeLine(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+// The reply code that starts a line: three digits, then the line's end, a space or a dash; else -1.
 int Code(const QString& line)
 {
+    if (line.size() < 3)
+        return -1;
     bool ok = false;
     const int code = line.left(3).toInt(&ok);
     return ok && (line.size() == 3 || line.at(3) == QLatin1Char(' ') || line.at(3) == QLatin1Char('-')) ? code : -1;

@@ -12,6 +12,12 @@
 
 using audio::AudioOutput;
 
+// Under AddressSanitizer: the sound library's plug-ins allocate in their own start-up code as they load and
+// are unloaded before exit, and they keep no frame pointers, so a leak's stack stops at their first frame
+// and names no module. Unwound the slow way, it reaches the sound library's loader, which tools/lsan.supp
+// matches. Only this program opens the sound device, so only it pays for the slow unwinding.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 class ScopedEnv {

@@ -88,4 +88,21 @@ inline QByteArray TwoColourEmf(const QColor& left, const QColor& right)
     return header.data() + records.data();
 }
 
+// The EMF with a description in its header record, as most programs write one: its size, its length in
+// characters and its offset in the header's words at 4, 60 and 64, the file's size at 48.
+inline QByteArray Described(QByteArray emf)
+{
+    // "Korvane" and three NULs in UTF-16.
+    QByteArray description(20, '\0');
+    for (int i = 0; i < 7; ++i)
+        description[2 * i] = "Korvane"[i];
+    emf.insert(88, description);
+    const auto put = [&emf](int at, quint32 value) { qToLittleEndian<quint32>(value, emf.data() + at); };
+    put(4, 88 + description.size());
+    put(48, static_cast<quint32>(emf.size()));
+    put(60, description.size() / 2);
+    put(64, 88);
+    return emf;
+}
+
 } // namespace metafiletest

@@ -20,8 +20,10 @@ TEST(Metafile, WmfAndEmfAreDrawnWithTheirColoursInPlace)
         const char* name;
         QByteArray bytes;
         MetafileKind kind;
-    } cases[] = {{"cover.wmf", metafiletest::TwoColourWmf(left, right), MetafileKind::Wmf},
-                 {"cover.emf", metafiletest::TwoColourEmf(left, right), MetafileKind::Emf}};
+    } cases[] = {
+        {"cover.wmf", metafiletest::TwoColourWmf(left, right), MetafileKind::Wmf},
+        {"cover.emf", metafiletest::TwoColourEmf(left, right), MetafileKind::Emf},
+        {"described.emf", metafiletest::Described(metafiletest::TwoColourEmf(left, right)), MetafileKind::Emf}};
     for (const auto& c : cases) {
         EXPECT_EQ(pictureviewer::DetectMetafile(c.bytes), c.kind) << c.name;
         // Through the viewer's file load, as the image editor's Open does.
@@ -45,6 +47,12 @@ TEST(Metafile, DamagedOrForeignBytesGiveNoPicture)
     EXPECT_EQ(pictureviewer::DetectMetafile(wmf.left(30)), MetafileKind::None);
     EXPECT_TRUE(pictureviewer::ReadMetafile(wmf.left(40)).isNull());
     EXPECT_TRUE(pictureviewer::ReadMetafile(emf.left(60)).isNull());
+    // An EMF signature with less than a header record behind it: nothing is read past its end.
+    const QByteArray signatureOnly = QByteArray::fromHex("01000000") + QByteArray(36, '\0') + " EMF";
+    EXPECT_EQ(pictureviewer::DetectMetafile(signatureOnly), MetafileKind::Emf);
+    EXPECT_TRUE(pictureviewer::ReadMetafile(signatureOnly).isNull());
+    for (int size = 44; size < 88; ++size)
+        EXPECT_FALSE(pictureviewer::EmfFramingSound(emf.left(size))) << size;
 
     // The viewer keeps its picture when a metafile cannot be drawn.
     QImage before(8, 8, QImage::Format_RGB32);

@@ -105,6 +105,8 @@ TEST_F(CddbLookupTest, FailedAndHostileAnswersReportStatusZeroAndClearTheFields)
         {"command in the category", "200 rock\rquit 1102bf03 x\r\n", read},
         {"short id", "200 rock 1102bf0 x\r\n", read},
         {"closes mid-answer", exact, "210 rock 1102bf03 follows\r\nDTITLE=a\r\n" + Close},
+        {"a code of one digit", exact, read, "2\r\n"},
+        {"a code of two digits", "20\r\n", read},
     };
     for (const Case& c : cases) {
         FakeCddb server;
