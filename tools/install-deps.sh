@@ -14,6 +14,7 @@ packages=(
   ffmpeg sox libsox-fmt-mp3 python3 python3-mutagen eyed3 id3v2 vorbis-tools cd-paranoia mp3splt
   xvfb x11-apps imagemagick espeak-ng xauth
   fonts-dejavu-core fonts-wqy-zenhei sqlite3 dbus-daemon
+  pulseaudio pulseaudio-utils libasound2-plugins
 )
 
 missing=()

@@ -144,6 +144,30 @@ TEST_F(PlayerWindow, TheWindowStateAtCloseComesBackAtEachStart)
     }
 }
 
+// The platform draws a frame around the window (a title bar under a window manager, two pixels offscreen):
+// the place saved at close is the place the next start shows, start after start, frame and all.
+TEST_F(PlayerWindow, TheWindowComesBackWhereItWasAtEachStart)
+{
+    {
+        frmPlayerMain first;
+        BoxAnswerer answers({});
+        ASSERT_TRUE(startUp(first, QSize(1280, 1024)));
+        first.setGeometry(QRect(QPoint(130, 170), first.size()));
+        first.close();
+    }
+    QRect saved;
+    for (int start = 0; start < 3; ++start) {
+        frmPlayerMain window;
+        BoxAnswerer answers({});
+        ASSERT_TRUE(startUp(window, QSize(1280, 1024)));
+        EXPECT_EQ(window.geometry().topLeft(), QPoint(130, 170)) << start;
+        if (start > 0)
+            EXPECT_EQ(window.frameGeometry(), saved) << start;
+        saved = window.frameGeometry();
+        window.close();
+    }
+}
+
 TEST_F(PlayerWindow, FirstRunSizesTheWindowByTheScreenHeight)
 {
     const struct {

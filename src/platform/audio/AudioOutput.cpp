@@ -65,6 +65,7 @@ struct AudioOutput::Impl {
     bool paInitialized = false;
     bool nullSink = false;
     bool deviceMissing = false;
+    int latencyFrames = 0;
     std::atomic<bool> running{false};
     std::atomic<bool> pulling{false}; // the null sink's thread goes on while set
     std::thread clock;
@@ -112,6 +113,8 @@ bool AudioOutput::Impl::openDevice()
         closeDevice();
         return false;
     }
+    const PaStreamInfo* info = Pa_GetStreamInfo(stream);
+    latencyFrames = info ? static_cast<int>(info->outputLatency * SampleRate + 0.5) : 0;
     return true;
 }
 
@@ -153,6 +156,7 @@ void AudioOutput::Impl::closeDevice()
         Pa_CloseStream(stream);
         stream = nullptr;
     }
+    latencyFrames = 0;
     if (paInitialized) {
         Pa_Terminate();
         paInitialized = false;
@@ -247,6 +251,7 @@ bool AudioOutput::resume()
 bool AudioOutput::isRunning() const { return d->running.load(); }
 bool AudioOutput::isNullSink() const { return d->nullSink; }
 bool AudioOutput::deviceMissing() const { return d->deviceMissing; }
+int AudioOutput::latencyFrames() const { return d->latencyFrames; }
 
 void AudioOutput::renderOffline(float* out, int frames)
 {

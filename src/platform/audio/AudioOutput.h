@@ -42,6 +42,8 @@ public:
     // The null sink runs because no sound device could be opened (not because KORVANE_AUDIO asked for it).
     bool deviceMissing() const;
     int sampleRate() const { return SampleRate; }
+    // Frames between the callback and the listener: what the device holds once it runs (0 on the null sink).
+    int latencyFrames() const;
 
     // Pulls `frames` frames through the callback on the calling thread, in blocks of at most BlockFrames as
     // live output does. Only while not running (gives silence otherwise).

@@ -219,24 +219,45 @@ qint64 DeckProcessor::position() const
     return std::clamp<qint64>(m_readPos - std::llround(inFlight), 0, m_total);
 }
 
-int DeckProcessor::readSource(float* out, int frames)
+// The reader's slot that holds m_readPos, once slots of earlier loads and seeks are dropped; null while
+// the reader has not got there.
+const DeckReader::Slot* DeckProcessor::currentSlot()
 {
-    int done = 0;
-    while (done < frames && !m_sourceEnded) {
+    for (;;) {
         const DeckReader::Slot* slot = m_reader.front();
         if (!slot && m_offline) {
             m_reader.waitForSlot();
             slot = m_reader.front();
         }
         if (!slot)
+            return nullptr;
+        const qint64 offset = m_readPos - slot->startFrame;
+        if (slot->serial == m_serial && offset >= 0 && offset <= slot->frames)
+            return slot;
+        if (slot->serial > m_serial && slot->serial - m_serial < 0x40000000u)
+            return nullptr; // data of a seek this thread has not been told of yet
+        m_reader.pop();     // data of an earlier load or seek
+    }
+}
+
+void DeckProcessor::prime(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_status != DeckStatus::Playing || m_sourceEnded)
+        return;
+    while (!currentSlot()) {
+        if (m_reader.front() || !m_reader.waitForSlot(deadline) || !m_reader.front())
+            return; // data of a newer seek, the deadline, or nothing more to read
+    }
+}
+
+int DeckProcessor::readSource(float* out, int frames)
+{
+    int done = 0;
+    while (done < frames && !m_sourceEnded) {
+        const DeckReader::Slot* slot = currentSlot();
+        if (!slot)
             break; // the reader is behind: an underrun
         const qint64 offset = m_readPos - slot->startFrame;
-        if (slot->serial != m_serial || offset < 0 || offset > slot->frames) {
-            if (slot->serial > m_serial && slot->serial - m_serial < 0x40000000u)
-                break;      // data of a seek this thread has not been told of yet
-            m_reader.pop(); // data of an earlier load or seek
-            continue;
-        }
         const int n = static_cast<int>(std::min<qint64>(frames - done, slot->frames - offset));
         std::memcpy(out + done * 2, slot->data.data() + offset * 2, sizeof(float) * 2 * static_cast<size_t>(n));
         done += n;

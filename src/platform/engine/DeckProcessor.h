@@ -16,6 +16,7 @@
 #include "engine/Resampler.h"
 #include "engine/TimeStretcher.h"
 
+#include <chrono>
 #include <vector>
 
 namespace engine {
@@ -57,7 +58,13 @@ public:
     // Renders one block of up to Block frames into out (interleaved stereo, overwritten).
     void render(float* out, int frames, bool offline, BlockResult& result);
 
+    // While the output sleeps, on the thread that owns the deck then: waits until `deadline` at most
+    // for the reader to hold the sound a playing deck goes on with, so that the first block after the
+    // wake is that sound and not silence the device would play first.
+    void prime(std::chrono::steady_clock::time_point deadline);
+
 private:
+    const DeckReader::Slot* currentSlot();
     int readSource(float* out, int frames);
     int pullStretched(float* out, int frames);
     int produce(float* out, int frames);

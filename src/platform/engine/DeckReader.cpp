@@ -70,12 +70,12 @@ void DeckReader::wake()
     m_wakeups.notify_one();
 }
 
-void DeckReader::waitForSlot()
+bool DeckReader::waitForSlot(std::chrono::steady_clock::time_point deadline)
 {
     wake(); // room may have been made
     std::unique_lock lock(m_mutex);
-    m_produced.wait(lock,
-                    [this] { return front() != nullptr || (m_idle && !m_hasPendingSource && !m_hasPendingSeek); });
+    return m_produced.wait_until(
+        lock, deadline, [this] { return front() != nullptr || (m_idle && !m_hasPendingSource && !m_hasPendingSeek); });
 }
 
 void DeckReader::run()

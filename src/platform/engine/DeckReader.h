@@ -12,6 +12,7 @@
 #include "engine/DeckSource.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,8 +46,9 @@ public:
     // Consumer side.
     const Slot* front() const;
     void pop();
-    // Offline only: blocks until a slot is ready or the reader has nothing left to read.
-    void waitForSlot();
+    // Blocks until a slot is ready or the reader has nothing left to read; false when `deadline` came
+    // first. Only while the consumer runs on the calling thread: offline, or while the output sleeps.
+    bool waitForSlot(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 private:
     void run();

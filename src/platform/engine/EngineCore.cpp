@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 constexpr int PollMs = 10;
 constexpr int IdlePollsBeforeSleep = 50;
+constexpr int PrimeWaitMs = 100;
 constexpr qint64 MaxFaderMs = 600000;
 constexpr int OfflineChunk = Block * 16; // frames rendered between two looks at the event queue
 constexpr size_t MaxPendingEvents = 4096;
@@ -97,6 +98,14 @@ void EngineCore::send(Command command)
 {
     Deck& deck = m_decks[command.player];
     command.seq = ++deck.seq;
+    // A start from silence would be heard only after the silence the device still holds: when that is
+    // all it holds, the stream restarts empty (as after a sleep) and the new sound goes out first.
+    const bool starts = command.type == CommandType::Play || command.type == CommandType::Resume ||
+                        command.type == CommandType::FaderStart;
+    const int held = m_output->latencyFrames();
+    if (starts && held > 0 && m_output->isRunning() && !m_output->isPaused() &&
+        m_mixer->silentFrames() >= held + 2 * Block)
+        m_output->pause();
     // The audio thread empties the queue every few milliseconds; a full queue only waits for that.
     for (int tries = 0; !m_mixer->send(command) && tries < 1000; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -108,8 +117,12 @@ void EngineCore::send(Command command)
         // Nothing pulls while the output sleeps: this thread takes the command, and wakes the output
         // when something is to be heard.
         m_mixer->applyCommands();
-        if (busy())
+        if (busy()) {
+            // A deck just loaded or moved has its sound a moment later, from its reader's thread; waking
+            // the output before that would queue silence ahead of it in the device.
+            m_mixer->prime(std::chrono::steady_clock::now() + std::chrono::milliseconds(PrimeWaitMs));
             m_output->resume();
+        }
     }
     m_idlePolls = 0;
     if (!m_poll.isActive())

@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 // Levels and volume reports may be dropped when the GUI thread falls far behind; other events never.
 constexpr size_t ReservedForEssentials = 512;
-constexpr int QuietFrames = Rate / 2;
 } // namespace
 
 Mixer::Mixer(const std::array<DeckReader*, Players>& readers)
@@ -59,6 +58,12 @@ void Mixer::applyCommands()
         publish(c.player);
         m_published[c.player].seq.store(c.seq, std::memory_order_release);
     }
+}
+
+void Mixer::prime(std::chrono::steady_clock::time_point deadline)
+{
+    for (const auto& deck : m_decks)
+        deck->prime(deadline);
 }
 
 void Mixer::apply(const Command& c)
@@ -184,8 +189,7 @@ void Mixer::renderBlock(float* out, int frames, bool offline)
     m_fade.afterBlock(frames, m_deckPointers);
     m_limiter.process(out, frames);
     const bool silent = std::all_of(out, out + frames * 2, [](float v) { return v == 0.0f; });
-    m_outputSilentFrames = silent ? std::min(m_outputSilentFrames + frames, QuietFrames) : 0;
-    m_quiet.store(m_outputSilentFrames >= QuietFrames, std::memory_order_relaxed);
+    m_silentOutput.store(silent ? std::min(silentFrames() + frames, QuietFrames) : 0, std::memory_order_relaxed);
     for (int p = 0; p < Players; ++p)
         publish(p);
 }

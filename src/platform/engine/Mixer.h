@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -46,10 +47,15 @@ public:
     const VisualTap& tap(int player) const { return m_taps[player]; }
 
     void applyCommands();
+    // See DeckProcessor::prime(): every playing player, on the thread that renders while the output sleeps.
+    void prime(std::chrono::steady_clock::time_point deadline);
     void render(float* out, int frames, bool offline);
+    static constexpr int QuietFrames = Rate / 2;
+    // Frames of exact silence that the output has ended with, up to QuietFrames. Any thread.
+    int silentFrames() const { return m_silentOutput.load(std::memory_order_relaxed); }
     // The output has been exactly silent for a while (longer than any device holds): stopping the
     // stream now cuts nothing a listener would hear. Any thread.
-    bool quiet() const { return m_quiet.load(std::memory_order_relaxed); }
+    bool quiet() const { return silentFrames() >= QuietFrames; }
 
 private:
     void apply(const Command& c);
@@ -66,9 +72,8 @@ private:
     SpscQueue<EngineEvent> m_events{16384};
     std::array<PublishedDeck, Players> m_published;
     std::array<VisualTap, Players> m_taps;
-    std::array<int, Players> m_silentFrames{}; // audio thread: frames of silence in a row, capped
-    int m_outputSilentFrames = 0;              // audio thread: the same for the mixed output
-    std::atomic<bool> m_quiet{true};
+    std::array<int, Players> m_silentFrames{};    // audio thread: frames of silence in a row, capped
+    std::atomic<int> m_silentOutput{QuietFrames}; // the same for the mixed output; nothing played yet
     std::vector<float> m_deckBuffer;
 };
 

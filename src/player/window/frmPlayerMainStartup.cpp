@@ -234,11 +234,12 @@ QSize frmPlayerMain::screenSizePixels() const
 
 void frmPlayerMain::restoreSize()
 {
+    // Both were saved from normalGeometry(): the client area, without the window system's frame, so they
+    // go back through setGeometry() (move() would place the frame there, one title bar higher each start).
     const QSize size = app::Settings().value(QStringLiteral("Player/Size")).toSize();
-    if (!size.isValid() || size == this->size())
+    if (!size.isValid())
         return;
-    resize(size);
-    move(app::Settings().value(QStringLiteral("Player/Position"), pos()).toPoint());
+    setGeometry(QRect(app::Settings().value(QStringLiteral("Player/Position"), geometry().topLeft()).toPoint(), size));
 }
 
 void frmPlayerMain::sizeFirstRun()
