@@ -37,8 +37,8 @@ QString SafeBaseName(const QString& prefix)
 
 } // namespace
 
-// A file's attributes held open, with the list last read from them (until the next change) and, outside
-// a scope, the file's identity when it was opened.
+// A file's attributes held open, with the list last read from them (until the next change; binary values
+// without their bytes) and, outside a scope, the file's identity when it was opened.
 struct ID3VX::Held {
     QString path;
     std::unique_ptr<AttributeSession> session;
@@ -48,7 +48,7 @@ struct ID3VX::Held {
     const QList<TagAttribute>& List()
     {
         if (!list)
-            list = session->Read();
+            list = session->Read(false);
         return *list;
     }
 };
@@ -144,7 +144,7 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
     Held* held = Reading(path);
     if (!held)
         return Failed;
-    const QList<TagAttribute> attributes = held->List();
+    const QList<TagAttribute> attributes = held->session->Read(true);
     if (!m_BinaryFolder) {
         m_BinaryFolder = std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/attributes-XXXXXX"));
         m_ValueFile = -1;
