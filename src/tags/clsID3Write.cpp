@@ -16,10 +16,12 @@
 namespace {
 
 constexpr qint64 kDefaultPadding = 2048;
-// A tag written into the old one's room keeps the rest as padding, up to this much more than the old
-// padding: beyond it (a large picture removed) the song is written anew, so the room does not stay behind
-// as zeros.
+// A tag written into the old one's room keeps the rest as padding, up to this much and a hundredth of the
+// audio more than the old padding: beyond it (a large picture removed) the song is written anew, so the
+// room does not stay behind as zeros. Within it a cover replaced by a somewhat smaller one costs no copy
+// of the audio.
 constexpr qint64 kSpareRoom = 16 * 1024;
+constexpr qint64 kSpareShareOfAudio = 100;
 constexpr qint64 kHeaderSize = 10;
 constexpr quint64 kMaxTagSize = 0x0FFFFFFF; // what a synch-safe tag size can say
 constexpr int kNoGenre = 255;
@@ -280,7 +282,7 @@ bool clsID3::UpdateID3Tags()
         return false;
     // The old tag's room: from the file's start to the audio.
     const qint64 room = old.present ? audioStart - kHeaderSize - frames.Size() : -1;
-    const bool inPlace = room >= 0 && room <= padding + kSpareRoom;
+    const bool inPlace = room >= 0 && room <= padding + kSpareRoom + (audioEnd - audioStart) / kSpareShareOfAudio;
     if (inPlace)
         padding = room;
     const quint64 size = static_cast<quint64>(frames.Size() + padding);
