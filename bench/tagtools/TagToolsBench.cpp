@@ -417,7 +417,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home; // the editor's settings stay out of the user's
+    // The editor's settings stay out of the user's; static, so that the folder goes after this run's own
+    // working folder inside it.
+    static QTemporaryDir home;
     qputenv("KORVANE_HOME", home.path().toUtf8());
     QApplication application(argc, argv);
     const auto cleanUp = qScopeGuard([] {
