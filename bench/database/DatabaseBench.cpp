@@ -4,6 +4,7 @@
 #include "common/RatioReporter.h"
 #include "common/TaggedSongs.h"
 #include "common/Target.h"
+#include "common/Turns.h"
 #include "database/DatabaseState.h"
 #include "database/FrmGeneral.h"
 #include "database/frmDatabase.h"
@@ -145,7 +146,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const auto& f : figures) {
         const double ms = reporter.seconds[f.name] * 1000 / f.scale;
-        std::printf("%s: %.1f ms per 1,000 files (target %.0f ms or less)\n", f.what, ms, f.target * 1000);
+        std::printf("%s: %.1f ms per 1,000 files (target %.0f ms or less; load %.1f)\n", f.what, ms, f.target * 1000,
+                    benchturns::Load());
         benchtarget::Report((std::string("database-") + (f.name + 3) + "-ms-per-1000").c_str(), ms,
                             benchtarget::Goal::AtMost, f.target * 1000);
     }

@@ -1,15 +1,14 @@
 // 64 MB over loopback through a pair of Socket objects (1 MB SendData pieces, one GetData per DataArrival)
-// beside the same transfer through a QTcpSocket pair, in the same process and event loop, ten times each;
-// prints both speeds and their ratio. Target: our speed / QTcpSocket's at least 0.5. (Socket hands at most
-// its SO_SNDBUF as read at creation, 16 KB on Linux, to one send; QTcpSocket hands over whole pieces.)
+// beside the same transfer through a QTcpSocket pair, in the same process and event loop, in turns, ten
+// each; prints both sides and the ratio of the medians. (Socket hands at most its SO_SNDBUF as read at
+// creation, 16 KB on Linux, to one send; QTcpSocket hands over whole pieces.)
 #include "app/Wait.h"
-#include "common/RatioReporter.h"
 #include "common/Target.h"
+#include "common/Turns.h"
 #include "lookup/Socket.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -28,9 +27,12 @@ const QByteArray& Piece()
     return piece;
 }
 
-void BM_Socket(benchmark::State& state)
+// The seconds of one transfer, or -1 when it did not finish.
+double SocketTransfer()
 {
-    for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    {
         Socket listener;
         listener.Bind(0, QStringLiteral("127.0.0.1"));
         listener.Listen();
@@ -63,15 +65,16 @@ void BM_Socket(benchmark::State& state)
         });
         sender.Connect(QStringLiteral("127.0.0.1"), listener.LocalPort());
         if (!app::WaitUntil([&] { return received >= kTotal; }, kWait))
-            state.SkipWithError("Socket transfer did not finish");
+            return -1;
     }
-    state.SetBytesProcessed(state.iterations() * kTotal);
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
-BENCHMARK(BM_Socket)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-void BM_QTcpSocket(benchmark::State& state)
+double QtTransfer()
 {
-    for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    {
         QTcpServer server;
         server.listen(QHostAddress::LocalHost);
         QTcpSocket* receiver = nullptr;
@@ -96,27 +99,23 @@ void BM_QTcpSocket(benchmark::State& state)
         });
         sender.connectToHost(QHostAddress::LocalHost, server.serverPort());
         if (!app::WaitUntil([&] { return received >= kTotal; }, kWait))
-            state.SkipWithError("QTcpSocket transfer did not finish");
+            return -1;
     }
-    state.SetBytesProcessed(state.iterations() * kTotal);
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
-BENCHMARK(BM_QTcpSocket)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double own = reporter.seconds["BM_Socket"];
-    const double qt = reporter.seconds["BM_QTcpSocket"];
-    if (own > 0 && qt > 0) {
+    const benchturns::Pair pair = benchturns::InTurns(10, &SocketTransfer, &QtTransfer);
+    if (!pair.failed) {
         const double mb = static_cast<double>(kTotal) / (1 << 20);
-        std::printf("\nSocket: %.0f MB/s; QTcpSocket: %.0f MB/s; ratio %.2f (target at least 0.50)\n", mb / own,
-                    mb / qt, qt / own);
-        benchtarget::Report("lookup-socket-speed", qt / own, benchtarget::Goal::AtLeast, 0.5);
+        std::printf("Socket: %.0f MB/s; QTcpSocket: %.0f MB/s (medians)\n", mb / pair.ours.Median(),
+                    mb / pair.theirs.Median());
     }
+    // Times ours / theirs: at most 2.0 is at least half QTcpSocket's speed.
+    benchturns::Print("lookup-socket-time", pair, benchtarget::Goal::AtMost, 2.0);
     return 0;
 }

@@ -1,9 +1,11 @@
 // The tag editor's folder list on 5,000 tagged MP3 files: a fill against bare clsID3 reads of the same
-// files, then header sorts of the 5,000 rows by Title, Duration and Comments.
+// files (in turns, three each, both in this process), then header sorts of the 5,000 rows by Title,
+// Duration and Comments.
 #include "app/SharedState.h"
 #include "common/RatioReporter.h"
 #include "common/Target.h"
 #include "common/TaggedSongs.h"
+#include "common/Turns.h"
 #include "tageditor/frmMain.h"
 #include "tags/clsID3.h"
 
@@ -23,30 +25,25 @@ constexpr int kFiles = 5000;
 const QString g_folder = QStringLiteral(KORVANE_BENCH_CACHE "/songs");
 std::unique_ptr<tageditor::frmMain> g_window;
 
-void BM_BareReads(benchmark::State& state)
+double BareReads()
 {
     double sink = 0;
-    for (auto _ : state) {
-        clsID3 tag;
-        for (int i = 0; i < kFiles; ++i) {
-            tag.setFileName(benchsongs::SongPath(g_folder, i));
-            sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Genre().size() +
-                    tag.TrackNumber().size() + tag.TracksTotal().size() + tag.Year().size() + tag.Comments().size() +
-                    tag.Length() + tag.BitRate() + tag.GenreID() + tag.Encoding();
-        }
+    clsID3 tag;
+    for (int i = 0; i < kFiles; ++i) {
+        tag.setFileName(benchsongs::SongPath(g_folder, i));
+        sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Genre().size() +
+                tag.TrackNumber().size() + tag.TracksTotal().size() + tag.Year().size() + tag.Comments().size() +
+                tag.Length() + tag.BitRate() + tag.GenreID() + tag.Encoding();
     }
-    benchmark::DoNotOptimize(sink);
+    return sink;
 }
-BENCHMARK(BM_BareReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FillFolderList(benchmark::State& state)
+// The seconds of one fill, or -1 when not every file was listed.
+double Fill()
 {
-    for (auto _ : state)
-        g_window->FillFolderList(g_folder);
-    if (g_window->ListView1->topLevelItemCount() != kFiles)
-        state.SkipWithError("not every file was listed");
+    const double seconds = benchturns::Time([] { g_window->FillFolderList(g_folder); });
+    return g_window->ListView1->topLevelItemCount() == kFiles ? seconds : -1;
 }
-BENCHMARK(BM_FillFolderList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A header click: each run flips the order, so every run sorts for real.
 void Sort(benchmark::State& state, int column)
@@ -85,19 +82,17 @@ int main(int argc, char** argv)
     }
     app::TagEditorExtension = QStringLiteral(".mp3");
     g_window = std::make_unique<tageditor::frmMain>();
+    const benchturns::Pair fill = benchturns::InTurns(3, &Fill, [] { return benchturns::Time([] { BareReads(); }); });
+    if (!fill.failed)
+        std::printf("fill: %.1f ms per 1,000 files; bare clsID3 reads: %.1f ms per 1,000 files\n",
+                    fill.ours.Median() * 1000 / (kFiles / 1000.0), fill.theirs.Median() * 1000 / (kFiles / 1000.0));
+    benchturns::Print("tageditor-fill", fill, benchtarget::Goal::AtMost, 1.3);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BareReads"];
-    const double fill = reporter.seconds["BM_FillFolderList"];
-    if (bare > 0 && fill > 0) {
-        std::printf("\nfill: %.1f ms per 1,000 files; bare clsID3 reads: %.1f ms per 1,000 files; ratio %.2f "
-                    "(target 1.3 or less)\n",
-                    fill * 1000 / (kFiles / 1000.0), bare * 1000 / (kFiles / 1000.0), fill / bare);
-        benchtarget::Report("tageditor-fill", fill / bare, benchtarget::Goal::AtMost, 1.3);
-    }
     for (const char* name : {"BM_SortTitle", "BM_SortDuration", "BM_SortComments"}) {
-        std::printf("%s: %.3f s per 5,000-row sort (target under 0.2 s)\n", name, reporter.seconds[name]);
+        std::printf("%s: %.3f s per 5,000-row sort (target under 0.2 s; load %.1f)\n", name, reporter.seconds[name],
+                    benchturns::Load());
         benchtarget::Report((std::string("tageditor-") + (name + 3) + "-s").c_str(), reporter.seconds[name],
                             benchtarget::Goal::AtMost, 0.2);
     }

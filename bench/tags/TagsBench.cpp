@@ -1,11 +1,11 @@
-// Reading the tags and MPEG facts of 2,000 tagged MP3 files: clsID3 against TagLib on the same files.
+// Reading the tags and MPEG facts of 2,000 tagged MP3 files: clsID3 against TagLib on the same files,
+// twice: the reading loop alone in this process, and as whole processes (this program started again to
+// read every file with one of the two, so both pay the same start). The sides run in turns, five each.
 // The files are made once (ffmpeg and mutagen) and kept under the build folder.
-#include "common/RatioReporter.h"
 #include "common/Target.h"
 #include "common/Tools.h"
+#include "common/Turns.h"
 #include "tags/clsID3.h"
-
-#include <benchmark/benchmark.h>
 
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
@@ -15,6 +15,9 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -56,62 +59,56 @@ bool MakeFiles(const QString& folder)
            benchtools::Run(python, {QStringLiteral("-c"), QString::fromLatin1(kTagScript), folder, base, QString::number(kFiles)});
 }
 
-void BM_clsID3(benchmark::State& state)
+double ReadOurs()
 {
     double sink = 0;
-    for (auto _ : state) {
-        for (const QString& path : g_files) {
-            clsID3 tag;
-            tag.setFileName(path);
-            sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Year().size() +
-                    tag.TrackNumber().size() + tag.Genre().size() + tag.Comments().size() + tag.Length() + tag.BitRate();
-        }
+    for (const QString& path : g_files) {
+        clsID3 tag;
+        tag.setFileName(path);
+        sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Year().size() +
+                tag.TrackNumber().size() + tag.Genre().size() + tag.Comments().size() + tag.Length() + tag.BitRate();
     }
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * g_files.size());
+    return sink;
 }
-BENCHMARK(BM_clsID3)->Unit(benchmark::kMillisecond);
 
-void BM_TagLib(benchmark::State& state)
+double ReadTagLib()
 {
     double sink = 0;
-    for (auto _ : state) {
-        for (const QString& path : g_files) {
-            TagLib::MPEG::File file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
-            const TagLib::Tag* tag = file.tag();
-            sink += tag->title().size() + tag->artist().size() + tag->album().size() + tag->year() + tag->track() +
-                    tag->genre().size() + tag->comment().size();
-            if (const TagLib::AudioProperties* audio = file.audioProperties())
-                sink += audio->lengthInMilliseconds() + audio->bitrate();
-        }
+    for (const QString& path : g_files) {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+        const TagLib::Tag* tag = file.tag();
+        sink += tag->title().size() + tag->artist().size() + tag->album().size() + tag->year() + tag->track() +
+                tag->genre().size() + tag->comment().size();
+        if (const TagLib::AudioProperties* audio = file.audioProperties())
+            sink += audio->lengthInMilliseconds() + audio->bitrate();
     }
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * g_files.size());
+    return sink;
 }
-BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QString folder = QStringLiteral(KORVANE_BENCH_CACHE);
+    for (int i = 0; i < kFiles; ++i)
+        g_files << folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
+    // A whole-process side: read every file with one reader, print what was read, end.
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+        const bool ours = std::strcmp(argv[2], "ours") == 0;
+        std::printf("%.0f\n", ours ? ReadOurs() : ReadTagLib());
+        return 0;
+    }
     if (!QFile::exists(folder + QStringLiteral("/complete")) && !MakeFiles(folder)) {
         std::fprintf(stderr, "could not make the tagged files (ffmpeg and python3-mutagen are needed)\n");
         return 1;
     }
-    for (int i = 0; i < kFiles; ++i)
-        g_files << folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["BM_clsID3"];
-    const double theirs = reporter.seconds["BM_TagLib"];
-    if (ours > 0 && theirs > 0) {
-        std::printf("clsID3 %.0f files/s, TagLib %.0f files/s, ratio %.2f (TagLib time / our time; target: at least 1)\n",
-                    kFiles / ours, kFiles / theirs, theirs / ours);
-        benchtarget::Report("tags-clsID3-speed", theirs / ours, benchtarget::Goal::AtLeast, 1);
-    }
-    benchmark::Shutdown();
+    std::printf("Work: the tags and MPEG facts of %d MP3 files; ours clsID3, theirs TagLib\n", kFiles);
+    const benchturns::Pair loop = benchturns::InTurns(
+        5, [] { return benchturns::Time([] { ReadOurs(); }); }, [] { return benchturns::Time([] { ReadTagLib(); }); });
+    benchturns::Print("tags-read-loop", loop, benchtarget::Goal::AtMost, 1.0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const benchturns::Pair processes = benchturns::InTurns(5, benchturns::Process({self, "--read", "ours"}),
+                                                           benchturns::Process({self, "--read", "taglib"}));
+    benchturns::Print("tags-read-process", processes, benchtarget::Goal::AtMost, 1.0);
     return 0;
 }

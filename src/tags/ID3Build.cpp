@@ -61,28 +61,28 @@ std::optional<QByteArray> EncodeSize(quint64 value, int width, bool synchSafe)
     return field;
 }
 
-std::optional<QByteArray> FrameBytes(QByteArrayView id, const QByteArray& body, int revision)
+std::optional<QByteArray> FrameHeader(QByteArrayView id, qint64 bodySize, int revision)
 {
     const int rules = id3::Rules(revision);
-    const std::optional<QByteArray> size =
-        EncodeSize(static_cast<quint64>(body.size()), rules == 2 ? 3 : 4, rules >= 4);
+    const std::optional<QByteArray> size = EncodeSize(static_cast<quint64>(bodySize), rules == 2 ? 3 : 4, rules >= 4);
     if (!size)
         return std::nullopt;
-    QByteArray frame = id.toByteArray() + *size;
+    QByteArray header = id.toByteArray() + *size;
     if (rules >= 3)
-        frame += QByteArray(2, '\0');
-    return frame + body;
+        header += QByteArray(2, '\0');
+    return header;
 }
 
-QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, const id3::FrameLayout& layout)
+std::optional<QByteArray> RewrittenFrame(QByteArrayView body, qint64 pos, qint64 length,
+                                         const id3::FrameLayout& layout)
 {
     const QByteArrayView frame = body.sliced(pos, length);
     if (id3::Rules(layout.revision) < 4 || length < 10)
-        return frame.toByteArray();
+        return std::nullopt;
     const quint8 format = static_cast<quint8>(frame[9]);
     const bool unsynchronised = (format & 0x02) || layout.tagUnsynchronised;
     if (!unsynchronised && layout.synchSafeSizes)
-        return frame.toByteArray();
+        return std::nullopt;
     const QByteArray data = unsynchronised ? id3::RemoveUnsync(frame.sliced(10)) : frame.sliced(10).toByteArray();
     // No larger than the old tag, whose size is synch-safe, so the size always fits.
     return frame.first(4).toByteArray() + EncodeSize(static_cast<quint64>(data.size()), 4, true).value_or(QByteArray()) +
@@ -104,9 +104,9 @@ QByteArray CommentBody(const QString& text, int revision)
 
 QByteArray UrlBody(const QString& url) { return FitsLatin1(url) ? url.toLatin1() : url.toUtf8(); }
 
-QByteArray PictureBody(const QByteArray& item, int revision)
+PictureBodyParts PictureBody(const QByteArray& item, int revision)
 {
-    const QByteArray plain = QByteArray(1, '\0') + item;
+    const PictureBodyParts plain{QByteArray(1, '\0'), 0};
     qsizetype typeAt = 3;
     if (id3::Rules(revision) >= 3) {
         typeAt = item.indexOf('\0');
@@ -123,8 +123,22 @@ QByteArray PictureBody(const QByteArray& item, int revision)
         return plain;
     const QString text = app::DecodeText(description.toByteArray()); // UTF-8 where valid, else ISO-8859-1
     const quint8 encoding = EncodingFor(text, revision);
-    return static_cast<char>(encoding) + item.left(descriptionAt) + Encoded(text, encoding) + Terminator(encoding) +
-           item.mid(end + 1);
+    return {static_cast<char>(encoding) + item.left(descriptionAt) + Encoded(text, encoding) + Terminator(encoding),
+            end + 1};
+}
+
+void Pieces::Add(const QByteArray& bytes, qsizetype from, qsizetype length)
+{
+    if (length < 0)
+        length = bytes.size() - from;
+    m_Pieces.push_back({bytes, from, length});
+    m_Size += length;
+}
+
+void Pieces::AppendTo(QByteArray& out) const
+{
+    for (const Piece& piece : m_Pieces)
+        out.append(piece.bytes.constData() + piece.from, piece.length);
 }
 
 QByteArray Lyrics3v2Block(const QString& album, const QString& artist, const QString& title)

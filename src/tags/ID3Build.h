@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace id3 {
 struct FrameLayout;
@@ -21,13 +22,15 @@ quint8 EncodingFor(const QString& text, int revision);
 // A size field of width bytes, 7 bits per byte when synch-safe; nothing when the value does not fit.
 std::optional<QByteArray> EncodeSize(quint64 value, int width, bool synchSafe);
 
-// A frame in the revision's layout with zero flags; nothing when the body is too large for its size field.
-std::optional<QByteArray> FrameBytes(QByteArrayView id, const QByteArray& body, int revision);
+// The header of a frame in the revision's layout with zero flags, for a body of bodySize bytes; nothing
+// when that is too large for its size field.
+std::optional<QByteArray> FrameHeader(QByteArrayView id, qint64 bodySize, int revision);
 
-// The frame at pos of an old tag body as it stays: unchanged, except that in revision 4 and higher an
-// unsynchronised frame (its own flag, or the whole tag's) comes out resynchronised without the flag, and a
-// plain size becomes synch-safe.
-QByteArray KeptFrame(QByteArrayView body, qint64 pos, qint64 length, const id3::FrameLayout& layout);
+// The frame at pos of an old tag body as it is rewritten, or nothing when it stays byte for byte: in
+// revision 4 and higher an unsynchronised frame (its own flag, or the whole tag's) comes out resynchronised
+// without the flag, and a plain size becomes synch-safe.
+std::optional<QByteArray> RewrittenFrame(QByteArrayView body, qint64 pos, qint64 length,
+                                         const id3::FrameLayout& layout);
 
 QByteArray TextBody(const QString& text, int revision);
 // COMM and USLT: encoding, "eng", an empty description, the text.
@@ -35,8 +38,32 @@ QByteArray CommentBody(const QString& text, int revision);
 // URL frames: the URL alone, ISO-8859-1 where it fits, else UTF-8.
 QByteArray UrlBody(const QString& url);
 // APIC and PIC: the list item behind an encoding byte. A description that is not plain ASCII (held as
-// UTF-8 in the item) is written in the encoding it needs; the picture bytes stay as they are.
-QByteArray PictureBody(const QByteArray& item, int revision);
+// UTF-8 in the item) is written in the encoding it needs; the picture bytes stay as they are. The body is
+// head followed by the item from dataFrom on, so that the picture's bytes are copied once, into the tag.
+struct PictureBodyParts {
+    QByteArray head;
+    qsizetype dataFrom = 0;
+};
+PictureBodyParts PictureBody(const QByteArray& item, int revision);
+
+// A tag's bytes as a row of pieces, each a range of a byte string that is shared, not copied; joined once
+// into a buffer of the tag's final size.
+class Pieces {
+public:
+    void Add(const QByteArray& bytes, qsizetype from = 0, qsizetype length = -1);
+    qsizetype Size() const { return m_Size; }
+    // Appends every piece to out, which the caller reserved.
+    void AppendTo(QByteArray& out) const;
+
+private:
+    struct Piece {
+        QByteArray bytes;
+        qsizetype from;
+        qsizetype length;
+    };
+    std::vector<Piece> m_Pieces;
+    qsizetype m_Size = 0;
+};
 
 // "LYRICSBEGIN", IND, then EAL, EAR, ETT for the values longer than 30 characters, the size and "LYRICS200";
 // empty when no value is that long.

@@ -370,7 +370,7 @@ QString FieldText(QByteArrayView id, const QString& text)
     return readable ? year : QString();
 }
 
-QByteArray PictureItem(const QByteArray& data, int revision)
+QByteArray PictureItem(QByteArray data, int revision)
 {
     const int rules = Rules(revision);
     if (data.isEmpty())
@@ -379,7 +379,7 @@ QByteArray PictureItem(const QByteArray& data, int revision)
     if (!KnownEncoding(encoding, rules))
         return data;
     if (encoding == 0)
-        return data.mid(1);
+        return data.remove(0, 1); // the picture's bytes stay where they are
     // The format (3 characters) or MIME type with its NUL, then the picture type byte.
     qint64 typeAt = 4;
     if (rules >= 3) {

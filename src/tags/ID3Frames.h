@@ -86,7 +86,7 @@ QString FieldText(QByteArrayView id, const QString& text);
 // revision 3 and higher, the picture type, the description and its NUL, then the picture bytes unchanged.
 // An encoding-0 body is kept as it stands without its encoding byte; a description in another encoding is
 // stored as UTF-8. Empty when the body is too short to hold the layout.
-QByteArray PictureItem(const QByteArray& data, int revision);
+QByteArray PictureItem(QByteArray data, int revision);
 
 // The ID3v2 tag at the start of a file.
 struct TagBody {

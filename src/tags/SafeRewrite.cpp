@@ -107,6 +107,23 @@ bool CopyRange(QFileDevice& source, qint64 from, qint64 to, QFileDevice& out)
 {
     if (from >= to)
         return true;
+    // Copied by the system where it can, without passing through this process; what it cannot copy (an
+    // appending or special file, another file system on an old kernel) goes in blocks below.
+    if (source.handle() >= 0 && out.handle() >= 0 && out.flush()) {
+        loff_t in = from;
+        loff_t at = out.pos();
+        while (in < to) {
+            const ssize_t copied =
+                ::copy_file_range(source.handle(), &in, out.handle(), &at, static_cast<size_t>(to - in), 0);
+            if (copied <= 0)
+                break;
+        }
+        if (!out.seek(at))
+            return false;
+        if (in == to)
+            return source.seek(to);
+        from = in;
+    }
     if (!source.seek(from))
         return false;
     QByteArray block;

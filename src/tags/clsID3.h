@@ -15,12 +15,15 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 namespace id3 {
 struct FrameLayout;
 struct TagBody;
 } // namespace id3
+
+namespace id3build {
+class Pieces;
+}
 
 class clsID3 {
 public:
@@ -173,7 +176,8 @@ private:
     QString GenreFrameText() const;
     QString ValueText(int index) const;
     QByteArray ValueBody(int index, int revision) const;
-    std::optional<QByteArray> NewFrames(const id3::TagBody& old, int revision, qint64& padding) const;
+    // The frames of the tag to write, in out; false when one is too large for its size field.
+    bool NewFrames(const id3::TagBody& old, int revision, qint64& padding, id3build::Pieces& out) const;
     int ID3v1Genre() const;
     QByteArray EndBlocks() const;
 

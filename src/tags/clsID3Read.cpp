@@ -112,9 +112,9 @@ void clsID3::StoreFrame(QByteArrayView body, qint64 pos, const id3::FrameLayout&
     const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
     if (!length || *length > id3::kMaxFrameData)
         return; // frames past the cap are left out
-    const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
+    id3::FrameData data = id3::ReadFrameData(body, pos, layout);
     if (frame->kind == K::PictureList) {
-        m_AttachedPictures->Add(id3::PictureItem(data.data, revision), std::nullopt, std::nullopt, true);
+        m_AttachedPictures->Add(id3::PictureItem(std::move(data.data), revision), std::nullopt, std::nullopt, true);
         return;
     }
     const bool commentOrLyrics = frame->kind == K::Comment || frame->kind == K::Lyrics;

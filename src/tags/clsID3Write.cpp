@@ -16,10 +16,12 @@
 namespace {
 
 constexpr qint64 kDefaultPadding = 2048;
-// A tag written into the old one's room keeps the rest as padding, up to this much more than the old
-// padding: beyond it (a large picture removed) the song is written anew, so the room does not stay behind
-// as zeros.
+// A tag written into the old one's room keeps the rest as padding, up to this much and a hundredth of the
+// audio more than the old padding: beyond it (a large picture removed) the song is written anew, so the
+// room does not stay behind as zeros. Within it a cover replaced by a somewhat smaller one costs no copy
+// of the audio.
 constexpr qint64 kSpareRoom = 16 * 1024;
+constexpr qint64 kSpareShareOfAudio = 100;
 constexpr qint64 kHeaderSize = 10;
 constexpr quint64 kMaxTagSize = 0x0FFFFFFF; // what a synch-safe tag size can say
 constexpr int kNoGenre = 255;
@@ -110,7 +112,7 @@ QByteArray clsID3::ValueBody(int index, int revision) const
     return frame.v23[0] == 'W' ? id3build::UrlBody(value) : id3build::TextBody(value, revision);
 }
 
-std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding) const
+bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, id3build::Pieces& out) const
 {
     const int rules = id3::Rules(revision);
     const std::vector<int> order = FrameOrder(rules);
@@ -119,26 +121,43 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
         inSet[static_cast<std::size_t>(index)] = true;
     const std::array<MultiFrameData*, 3> lists = {m_CommercialInfo.get(), m_ArtistURL.get(), m_AttachedPictures.get()};
     std::array<int, 3> next = {1, 1, 1};
-    const auto listBody = [&](K kind, int n) {
-        const QByteArray item = lists[static_cast<std::size_t>(ListSlot(kind))]->Item(n);
-        return kind == K::PictureList ? id3build::PictureBody(item, revision) : item;
-    };
     const auto listCount = [&](K kind) {
         const MultiFrameData* list = lists[static_cast<std::size_t>(ListSlot(kind))];
         return list ? list->Count() : 0;
     };
 
-    QByteArray out;
     bool fits = true;
+    const auto header = [&](QByteArrayView id, qint64 bodySize) {
+        const std::optional<QByteArray> bytes = id3build::FrameHeader(id, bodySize, revision);
+        fits = fits && bytes.has_value();
+        if (bytes)
+            out.Add(*bytes);
+        return bytes.has_value();
+    };
     const auto append = [&](QByteArrayView id, const QByteArray& body) {
-        const std::optional<QByteArray> frame = id3build::FrameBytes(id, body, revision);
-        fits = fits && frame.has_value();
-        if (frame)
-            out += *frame;
+        if (header(id, body.size()))
+            out.Add(body);
+    };
+    // A list item's frame; a picture's bytes are shared with the list, not copied.
+    const auto appendItem = [&](QByteArrayView id, K kind, int n) {
+        const QByteArray item = lists[static_cast<std::size_t>(ListSlot(kind))]->Item(n);
+        if (kind != K::PictureList)
+            return append(id, item);
+        const id3build::PictureBodyParts parts = id3build::PictureBody(item, revision);
+        if (header(id, parts.head.size() + item.size() - parts.dataFrom)) {
+            out.Add(parts.head);
+            out.Add(item, parts.dataFrom);
+        }
     };
 
     const QByteArrayView body = old.framesRead ? QByteArrayView(old.frames) : QByteArrayView();
     const id3::FrameLayout layout = old.Layout();
+    const auto keep = [&](qint64 pos, qint64 length) {
+        if (std::optional<QByteArray> rewritten = id3build::RewrittenFrame(body, pos, length, layout))
+            out.Add(*rewritten);
+        else
+            out.Add(old.frames, pos, length);
+    };
     qint64 pos = 0;
     while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
         const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
@@ -157,7 +176,7 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
         };
         if (index < 0) {
-            out += id3build::KeptFrame(body, pos, *length, layout);
+            keep(pos, *length);
         } else if (!HasOwnRule(kind) && !inSet[slot]) {
             // A second frame of a kind already written is deleted: readers show the first, so a duplicate
             // left behind would only stand for a value the user no longer sees or has just replaced.
@@ -165,19 +184,19 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
             const id3::FrameText text = id3::DecodeFrameText(data.data, revision, true, true);
             if (data.unreadable || text.hasDescription) {
-                out += id3build::KeptFrame(body, pos, *length, layout);
+                keep(pos, *length);
             } else if (inSet[slot]) {
                 inSet[slot] = false;
                 const QByteArray value = ValueBody(index, revision);
                 if (asRead(data, text.text))
-                    out += id3build::KeptFrame(body, pos, *length, layout);
+                    keep(pos, *length);
                 else if (!value.isEmpty())
                     append(id, value);
             } // a second frame without description is deleted
         } else if (IsListKind(kind)) {
             int& n = next[static_cast<std::size_t>(ListSlot(kind))];
             if (n <= listCount(kind)) {
-                append(id, listBody(kind, n));
+                appendItem(id, kind, n);
                 if (n == listCount(kind))
                     inSet[slot] = false;
                 ++n;
@@ -187,7 +206,7 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
             const id3::FrameData data = id3::ReadFrameData(body, pos, layout);
             const QByteArray value = ValueBody(index, revision);
             if (asRead(data, id3::DecodeFrameText(data.data, revision, false, true).text))
-                out += id3build::KeptFrame(body, pos, *length, layout);
+                keep(pos, *length);
             else if (!value.isEmpty())
                 append(id, value);
         }
@@ -205,16 +224,14 @@ std::optional<QByteArray> clsID3::NewFrames(const id3::TagBody& old, int revisio
         const QByteArray id = FrameID(index, rules);
         if (IsListKind(kind)) {
             for (int& n = next[static_cast<std::size_t>(ListSlot(kind))]; n <= listCount(kind); ++n)
-                append(id, listBody(kind, n));
+                appendItem(id, kind, n);
         } else {
             const QByteArray value = ValueBody(index, revision);
             if (!value.isEmpty())
                 append(id, value);
         }
     }
-    if (!fits)
-        return std::nullopt;
-    return out;
+    return fits;
 }
 
 int clsID3::ID3v1Genre() const
@@ -260,25 +277,25 @@ bool clsID3::UpdateID3Tags()
         return false; // no MPEG audio follows: a tag would only damage whatever the file is
 
     qint64 padding = 0;
-    const std::optional<QByteArray> frames = NewFrames(old, revision, padding);
-    if (!frames)
+    id3build::Pieces frames;
+    if (!NewFrames(old, revision, padding, frames))
         return false;
     // The old tag's room: from the file's start to the audio.
-    const qint64 room = old.present ? audioStart - kHeaderSize - frames->size() : -1;
-    const bool inPlace = room >= 0 && room <= padding + kSpareRoom;
+    const qint64 room = old.present ? audioStart - kHeaderSize - frames.Size() : -1;
+    const bool inPlace = room >= 0 && room <= padding + kSpareRoom + (audioEnd - audioStart) / kSpareShareOfAudio;
     if (inPlace)
         padding = room;
-    const quint64 size = static_cast<quint64>(frames->size() + padding);
+    const quint64 size = static_cast<quint64>(frames.Size() + padding);
     if (size > kMaxTagSize)
         return false;
-    // Made in one piece: the frames hold the pictures, which are worth copying once only.
+    // Made in one buffer of its final size: each picture's bytes are copied once, from the list into it.
     QByteArray tag;
-    tag.reserve(kHeaderSize + frames->size() + padding);
+    tag.reserve(kHeaderSize + frames.Size() + padding);
     tag += "ID3";
     tag += static_cast<char>(revision);
     tag += QByteArray(2, '\0');
     tag += *id3build::EncodeSize(size, 4, true);
-    tag += *frames;
+    frames.AppendTo(tag);
     tag.append(padding, '\0');
     const QByteArray tail = EndBlocks();
     if (inPlace)

@@ -127,8 +127,8 @@ TEST(ID3Write, RevisionsPaddingAndForeignFramesAreKept)
     }
 }
 
-// A tag is written into its old room while it fits and no more than the old padding and 16 KB of it
-// would stand empty; otherwise the song is written anew with the old padding.
+// A tag is written into its old room while it fits and no more than the old padding, 16 KB and a
+// hundredth of the audio would stand empty; otherwise the song is written anew with the old padding.
 TEST(ID3Write, ATagTakesItsOldRoomWhereItFits)
 {
     QByteArray picture("\0image/png\0\x03\0", 13);
@@ -140,14 +140,16 @@ TEST(ID3Write, ATagTakesItsOldRoomWhereItFits)
         QString title;
         bool dropPicture;
         bool inPlace;
+        int audioCopies; // 500: about 4 MB of audio
     } cases[] = {
-        {"a longer title fits", QStringLiteral("a title of some length"), false, true},
-        {"past the room", QString(600, u'x'), false, false},
-        {"the picture removed", QStringLiteral("old"), true, false},
+        {"a longer title fits", QStringLiteral("a title of some length"), false, true, 1},
+        {"past the room", QString(600, u'x'), false, false, 1},
+        {"the picture removed", QStringLiteral("old"), true, false, 1},
+        {"the picture removed from a long song", QStringLiteral("old"), true, true, 500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = Fresh(QStringLiteral("room.mp3"), old + Mp3Audio());
+        const QString path = Fresh(QStringLiteral("room.mp3"), old + Mp3Audio().repeated(c.audioCopies));
         clsID3 tag;
         tag.setFileName(path);
         tag.setTitle(c.title);

@@ -211,7 +211,7 @@ public:
         m_File = std::make_unique<TagLib::ASF::File>(m_Stream.get(), false);
     }
 
-    QList<TagAttribute> Read() override
+    QList<TagAttribute> Read(bool /*binaryData*/) override
     {
         QList<TagAttribute> list;
         if (TagLib::ASF::Tag* tag = Tag()) {

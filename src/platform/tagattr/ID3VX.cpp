@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <optional>
 
 namespace tagattr {
@@ -37,8 +38,8 @@ QString SafeBaseName(const QString& prefix)
 
 } // namespace
 
-// A file's attributes held open, with the list last read from them (until the next change) and, outside
-// a scope, the file's identity when it was opened.
+// A file's attributes held open, with the list last read from them (until the next change; binary values
+// without their bytes) and, outside a scope, the file's identity when it was opened.
 struct ID3VX::Held {
     QString path;
     std::unique_ptr<AttributeSession> session;
@@ -48,7 +49,7 @@ struct ID3VX::Held {
     const QList<TagAttribute>& List()
     {
         if (!list)
-            list = session->Read();
+            list = session->Read(false);
         return *list;
     }
 };
@@ -63,6 +64,12 @@ bool SameFile(const struct stat& a, const struct stat& b)
 }
 
 } // namespace
+
+struct ID3VX::PictureFile {
+    QString path;
+    struct stat file {};
+    QByteArray bytes;
+};
 
 ID3VX::ID3VX(QObject* parent) : QObject(parent), m_Mp3(std::make_unique<Mp3Attributes>()) {}
 
@@ -144,7 +151,7 @@ int ID3VX::ReadBinaryAttributes(const QString& path, int /*stream*/, const QStri
     Held* held = Reading(path);
     if (!held)
         return Failed;
-    const QList<TagAttribute> attributes = held->List();
+    const QList<TagAttribute> attributes = held->session->Read(true);
     if (!m_BinaryFolder) {
         m_BinaryFolder = std::make_unique<QTemporaryDir>(app::RunFolder() + QStringLiteral("/attributes-XXXXXX"));
         m_ValueFile = -1;
@@ -212,16 +219,37 @@ int ID3VX::AddAttribute(const QString& path, int /*stream*/, const QString& name
     return Change(path, [&a](AttributeSession& session) { return session.Add(a); });
 }
 
+QByteArray ID3VX::PictureBytes(const QString& picturePath)
+{
+    struct stat now {};
+    if (::stat(QFile::encodeName(picturePath).constData(), &now) != 0)
+        return QByteArray();
+    if (m_Picture && m_Picture->path == picturePath && SameFile(now, m_Picture->file))
+        return m_Picture->bytes;
+    QFile picture(picturePath);
+    if (!picture.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = picture.readAll();
+    // File times move in coarse ticks: a file changed a moment ago could change again, to the same size,
+    // without its times moving, so only one unchanged for two seconds is kept.
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    if (clock.tv_sec - now.st_ctim.tv_sec >= 2)
+        m_Picture = std::make_unique<PictureFile>(PictureFile{picturePath, now, bytes});
+    else
+        m_Picture.reset();
+    return bytes;
+}
+
 int ID3VX::AddBinaryAttribute(const QString& path, int /*stream*/, const QString& name, const QString& picturePath,
                               const QString& mime, const QString& description, int language)
 {
-    QFile picture(picturePath);
-    if (name.isEmpty() || !picture.open(QIODevice::ReadOnly))
+    if (name.isEmpty())
         return Failed;
     TagAttribute a;
     a.name = name;
     a.type = QStringLiteral("BINARY");
-    a.data = picture.readAll();
+    a.data = PictureBytes(picturePath);
     a.mime = NormalMime(mime);
     a.description = description;
     a.language = language;

@@ -90,6 +90,12 @@ private:
     // After an event: keeps the working file unless a handler kept a link to it.
     void KeepValueFileIfAlone();
 
+    // The bytes of the picture file last added, while that file is unchanged: Update All adds the same
+    // picture to every song.
+    QByteArray PictureBytes(const QString& picturePath);
+    struct PictureFile;
+    std::unique_ptr<PictureFile> m_Picture;
+
     std::unique_ptr<QTemporaryDir> m_BinaryFolder; // the extracted binary values, made on first use
     int m_ReportedPictureType = -1;                // of the picture a ReadBinaryTags event reports
     int m_ValueFile = -1;                          // its working file, open

@@ -81,8 +81,8 @@ QByteArray FormatOfMime(const QString& mime)
 }
 
 // An attached-picture body as the tag object keeps it: MIME type or format, picture type, description
-// (ISO-8859-1 bytes, or UTF-8 where the frame had another encoding), picture bytes.
-bool SplitPicture(const QByteArray& body, bool oldLayout, TagAttribute& a)
+// (ISO-8859-1 bytes, or UTF-8 where the frame had another encoding), picture bytes (copied with withData).
+bool SplitPicture(const QByteArray& body, bool oldLayout, bool withData, TagAttribute& a)
 {
     qsizetype pos = 0;
     if (oldLayout) {
@@ -102,16 +102,21 @@ bool SplitPicture(const QByteArray& body, bool oldLayout, TagAttribute& a)
     if (end < 0)
         return false;
     a.description = app::DecodeText(body.mid(pos, end - pos));
-    a.data = body.mid(end + 1);
+    if (withData)
+        a.data = body.mid(end + 1);
     return true;
 }
 
 QByteArray BuildPicture(const TagAttribute& a, bool oldLayout)
 {
-    QByteArray body = oldLayout ? FormatOfMime(a.mime) : NormalMime(a.mime).toLatin1() + '\0';
+    const QByteArray type = oldLayout ? FormatOfMime(a.mime) : NormalMime(a.mime).toLatin1() + '\0';
+    const QByteArray description = a.description.toUtf8(); // the writer picks the encoding the text needs
+    QByteArray body;
+    body.reserve(type.size() + 1 + description.size() + 1 + a.data.size());
+    body += type;
     body += static_cast<char>(a.pictureType);
-    body += a.description.toUtf8() + '\0'; // the writer picks the encoding the text needs
-    return body + a.data;
+    body += description + '\0';
+    return body += a.data;
 }
 
 // Where one index of the list lives: a text field, or a picture (from 1).
@@ -120,7 +125,7 @@ struct Place {
     int picture = 0;
 };
 
-QList<QPair<Place, TagAttribute>> List(const clsID3& tag)
+QList<QPair<Place, TagAttribute>> List(const clsID3& tag, bool withData)
 {
     QList<QPair<Place, TagAttribute>> list;
     for (const TextField& field : Fields) {
@@ -136,7 +141,7 @@ QList<QPair<Place, TagAttribute>> List(const clsID3& tag)
             TagAttribute a;
             a.name = PictureName;
             a.type = QStringLiteral("BINARY");
-            if (SplitPicture(pictures->Item(n), OldLayout(tag), a))
+            if (SplitPicture(pictures->Item(n), OldLayout(tag), withData, a))
                 list.append({Place{nullptr, n}, a});
         }
     }
@@ -145,7 +150,7 @@ QList<QPair<Place, TagAttribute>> List(const clsID3& tag)
 
 bool FindPlace(const clsID3& tag, int index, Place& place)
 {
-    const auto list = List(tag);
+    const auto list = List(tag, false);
     if (index < 0 || index >= list.size())
         return false;
     place = list[index].first;
@@ -175,10 +180,10 @@ public:
             m_Tag.setGenreID(255);
     }
 
-    QList<TagAttribute> Read() override
+    QList<TagAttribute> Read(bool binaryData) override
     {
         QList<TagAttribute> attributes;
-        for (const auto& entry : List(m_Tag))
+        for (const auto& entry : List(m_Tag, binaryData))
             attributes.append(entry.second);
         return attributes;
     }

@@ -33,8 +33,9 @@ QString ExtensionForMime(const QString& mime);
 class AttributeSession {
 public:
     virtual ~AttributeSession() = default;
-    // The attributes in a fixed order; an attribute's place in the list is its index.
-    virtual QList<TagAttribute> Read() = 0;
+    // The attributes in a fixed order; an attribute's place in the list is its index. Without binaryData
+    // a back-end may leave the bytes of binary values out (a cover need not be copied to be listed).
+    virtual QList<TagAttribute> Read(bool binaryData) = 0;
     // A text attribute replaces any of the same name; a binary one is added beside them.
     virtual bool Add(const TagAttribute& attribute) = 0;
     virtual bool Modify(int index, const QString& text) = 0;

@@ -184,6 +184,35 @@ TEST_F(ID3VXMp3, WritesAreReadBackByMutagenKeepingOtherFramesAndTheRevision)
     EXPECT_FALSE(dump.contains(QString::fromLatin1(jpeg.toHex())));
 }
 
+// A batch adds one picture file to song after song; a file rewritten in between is read again, even when
+// its size stays the same.
+TEST_F(ID3VXMp3, APictureFileRewrittenBetweenTwoAddsGivesItsNewBytes)
+{
+    const QString picture = fixtures::TempPath(QStringLiteral("mp3again.jpg"));
+    const QByteArray red = taggedfiles::Picture("JPEG", 8, 8, Qt::red);
+    QByteArray other = red;
+    other[other.size() / 2] = static_cast<char>(other[other.size() / 2] ^ 0x55);
+    const QString second = fixtures::TempPath(QStringLiteral("APictureFileRewritten-second.mp3"));
+    QFile::remove(second);
+    ASSERT_TRUE(QFile::copy(path, second));
+    const auto add = [&](const QString& song) {
+        ASSERT_EQ(component.BeginUpdate(song), 0);
+        ASSERT_EQ(component.AddBinaryAttribute(song, 0, QStringLiteral("WM/Picture"), picture,
+                                               QStringLiteral("image\\jpg"), QStringLiteral("New"), 0),
+                  0);
+        ASSERT_EQ(component.CommitUpdate(), 0);
+    };
+    ASSERT_TRUE(fixtures::WriteFile(picture, red));
+    add(path);
+    ASSERT_TRUE(fixtures::WriteFile(picture, other));
+    add(second);
+    EXPECT_TRUE(Dump().contains(QString::fromLatin1(red.toHex())));
+    path = second;
+    const QString dump = Dump();
+    EXPECT_TRUE(dump.contains(QString::fromLatin1(other.toHex()))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QString::fromLatin1(red.toHex())));
+}
+
 TEST_F(ID3VXMp3, TempoOfAnMp3GoesIntoItsTag)
 {
     if (!WritingWorks(path))
