@@ -354,6 +354,12 @@ void NCTWavPlayer::SetSound(int rate, int channels, const Samples& data)
     m_view->setSound(&m_sound);
 }
 
+void NCTWavPlayer::SetSound(WaveSound sound)
+{
+    Close();
+    adopt(std::move(sound));
+}
+
 void NCTWavPlayer::Close()
 {
     // an open still reading is dropped: its sound would replace what comes after the close

@@ -86,6 +86,7 @@ public:
     void NewFile(int rate, int channels);
     // Takes a decoded sound as the new sound (no history).
     void SetSound(int rate, int channels, const Samples& data);
+    void SetSound(WaveSound sound); // taken as it is, blocks and all
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
