@@ -164,8 +164,10 @@ inline double Load()
 inline bool Print(const char* name, const Pair& pair, benchtarget::Goal goal, double target)
 {
     if (pair.failed) {
-        std::printf("%s: a run failed\n", name);
-        benchtarget::Report(name, -1, goal, target);
+        // no figure, and never "ok"
+        std::printf("%s: a run failed\nRATIO %s - %s%.2f MISSED\n", name, name,
+                    goal == benchtarget::Goal::AtMost ? "<=" : ">=", target);
+        std::fflush(stdout);
         return false;
     }
     std::printf("%s: ours min %.4f s median %.4f s, theirs min %.4f s median %.4f s (%zu turns each, "
