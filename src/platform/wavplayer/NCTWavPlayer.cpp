@@ -57,6 +57,10 @@ struct PcmSink {
     std::function<void(int rate, int channels)> begin;
     std::function<void(const int16_t* samples, long long frames)> take;
     std::function<bool(int percent)> progress; // false stops the read
+    // When set, a plain WAV is read in place instead of through `take`: room(frames) is where the next
+    // frames go (perhaps fewer), commit(n) keeps the first n of them.
+    std::function<std::span<int16_t>(long long frames)> room;
+    std::function<void(long long frames)> commit;
 };
 
 constexpr long long ReadFrames = 1 << 16;
@@ -114,12 +118,23 @@ bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
             const qint64 bytes = (size == 0 || size > rest ? rest : size);
             const qint64 frames = bytes / (2 * channels);
             sink.begin(rate, channels);
-            std::vector<int16_t> block(static_cast<size_t>(ReadFrames * channels));
+            const bool inPlace = sink.room && sink.commit;
+            std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
             for (qint64 done = 0; done < frames;) {
-                const qint64 n = std::min<qint64>(ReadFrames, frames - done);
-                if (file.read(reinterpret_cast<char*>(block.data()), n * channels * 2) != n * channels * 2)
+                qint64 n = std::min<qint64>(ReadFrames, frames - done);
+                int16_t* to = block.data();
+                if (inPlace) {
+                    const std::span<int16_t> place = sink.room(n);
+                    n = static_cast<qint64>(place.size()) / channels;
+                    to = place.data();
+                }
+                const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
+                if (inPlace)
+                    sink.commit(read ? n : 0);
+                else if (read)
+                    sink.take(to, n);
+                if (!read)
                     return false;
-                sink.take(block.data(), n);
                 done += n;
                 if (sink.progress && !sink.progress(static_cast<int>(done * 100 / frames)))
                     return false;
@@ -184,6 +199,8 @@ bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
                             [&](const int16_t* samples, long long frames) {
                                 data.insert(data.end(), samples, samples + frames * channels);
                             },
+                            {},
+                            {},
                             {}});
 }
 
@@ -191,7 +208,8 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bo
 {
     return ReadSound(path, {[&](int r, int c) { sound.reset(r, c); },
                             [&](const int16_t* samples, long long frames) { sound.append(samples, frames); },
-                            progress});
+                            progress, [&](long long frames) { return sound.room(frames); },
+                            [&](long long frames) { sound.commit(frames); }});
 }
 
 NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
