@@ -4,7 +4,7 @@
 //   peaks, the frame scan, the analysis, the first paint; no file written) beside
 //   `ffmpeg -threads 1 … -f s16le /dev/null`, which decodes the same MP3 to the same PCM and writes nothing;
 // - export: loading a WAV and exporting ten 1-minute splits of it as MP3 beside ten ffmpeg cuts with
-//   libmp3lame at the same bit rate;
+//   libmp3lame at the same bit rate and encoder quality (LAME 5, ours by default);
 // - copy: opening the MP3 as above and splitting it into ten 1-minute MP3s at its own rate and channels
 //   (frames copied, not encoded) beside mp3splt, which scans the file's frames and cuts it at the same
 //   points.
@@ -144,7 +144,7 @@ double FfmpegTenCuts(const QString& wav, const QString& folder)
     for (int i = 0; i < 10; ++i) {
         const benchturns::ProcessRun run = benchturns::RunProcess(
             {"ffmpeg", "-y", "-v", "error", "-threads", "1", "-ss", std::to_string(i * 60), "-t", "60", "-i",
-             wav.toStdString(), "-c:a", "libmp3lame", "-b:a", "128k",
+             wav.toStdString(), "-c:a", "libmp3lame", "-compression_level", "5", "-b:a", "128k",
              (folder + QStringLiteral("/cut%1.mp3").arg(i)).toStdString()});
         if (!run.ok)
             return -1;
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> exported{self, "--export-once", wav.toStdString(), ours.toStdString()};
     std::printf("Ten 1-minute pieces of the 10-minute WAV encoded as MP3 at 128 kbit/s:\n");
     PrintCommand("ours", exported);
-    std::printf("  theirs: ffmpeg -y -v error -threads 1 -ss <60 i> -t 60 -i %s -c:a libmp3lame -b:a 128k cut<i>.mp3, "
+    std::printf("  theirs: ffmpeg -y -v error -threads 1 -ss <60 i> -t 60 -i %s -c:a libmp3lame -compression_level 5 -b:a 128k cut<i>.mp3, "
                 "i = 0 … 9\n",
                 qPrintable(wav));
     pair = benchturns::InTurns(3, benchturns::Process(exported), [&] { return FfmpegTenCuts(wav, theirs); });
