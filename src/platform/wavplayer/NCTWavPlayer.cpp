@@ -6,6 +6,7 @@
 #include "mixer/BWMixer.h"
 #include "wavplayer/SoundClipboard.h"
 #include "wavplayer/WaveEffects.h"
+#include "wavplayer/WaveformView.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -204,12 +205,43 @@ bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
                             {}});
 }
 
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress)
+bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
+                   std::vector<int16_t>* peaks)
 {
-    return ReadSound(path, {[&](int r, int c) { sound.reset(r, c); },
-                            [&](const int16_t* samples, long long frames) { sound.append(samples, frames); },
-                            progress, [&](long long frames) { return sound.room(frames); },
-                            [&](long long frames) { sound.commit(frames); }});
+    // The peaks of stretches laid end to end are the sound's while every stretch but the last is whole
+    // cache entries; a reader that hands over anything else leaves them to the view.
+    bool whole = true;
+    long long lastFrames = 0;
+    const auto peaksOf = [&](const int16_t* samples, long long frames) {
+        if (!peaks || !whole)
+            return;
+        whole = lastFrames % WaveformView::PeakBlock == 0;
+        lastFrames = frames;
+        if (whole)
+            WaveformView::AppendPeaks(samples, frames, sound.channels(), *peaks);
+    };
+    std::span<int16_t> room;
+    const bool ok = ReadSound(path, {[&](int r, int c) {
+                                         sound.reset(r, c);
+                                         whole = true;
+                                         lastFrames = 0;
+                                         if (peaks)
+                                             peaks->clear();
+                                     },
+                                     [&](const int16_t* samples, long long frames) {
+                                         sound.append(samples, frames);
+                                         peaksOf(samples, frames);
+                                     },
+                                     progress,
+                                     [&](long long frames) { return room = sound.room(frames); },
+                                     [&](long long frames) {
+                                         sound.commit(frames);
+                                         if (frames > 0)
+                                             peaksOf(room.data(), frames);
+                                     }});
+    if (peaks && (!ok || !whole))
+        peaks->clear();
+    return ok;
 }
 
 NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
@@ -313,8 +345,11 @@ void NCTWavPlayer::OpenFileAsync(const QString& path)
     m_openCancel = cancel;
     m_opener = std::thread([this, id, cancel, path] {
         auto sound = std::make_shared<WaveSound>();
+        auto peaks = std::make_shared<std::vector<int16_t>>(); // built while each stretch is in the cache
         int shown = -1;
-        const bool ok = ReadSoundFile(path, *sound, [&](int percent) {
+        const bool ok = ReadSoundFile(
+            path, *sound,
+            [&](int percent) {
             if (percent != shown) {
                 shown = percent;
                 QMetaObject::invokeMethod(
@@ -325,16 +360,17 @@ void NCTWavPlayer::OpenFileAsync(const QString& path)
                     Qt::QueuedConnection);
             }
             return !cancel->load();
-        });
+            },
+            peaks.get());
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
-            this, [this, id, ok, sound] {
+            this, [this, id, ok, sound, peaks] {
                 if (id != m_openId)
                     return;
                 stopOpening();
                 if (ok)
-                    adopt(std::move(*sound));
+                    adopt(std::move(*sound), std::move(*peaks));
                 emit OpenDone(ok);
             },
             Qt::QueuedConnection);
@@ -350,12 +386,14 @@ void NCTWavPlayer::stopOpening()
     m_openCancel.reset();
 }
 
-void NCTWavPlayer::adopt(WaveSound sound)
+void NCTWavPlayer::adopt(WaveSound sound, std::vector<int16_t> peaks)
 {
     const QString folder = m_sound.blockFolder();
     m_sound = std::move(sound);
     m_sound.setBlockFolder(folder);
     m_view->setSound(&m_sound);
+    if (!peaks.empty())
+        m_view->setPeaks(std::move(peaks));
 }
 
 void NCTWavPlayer::NewFile(int rate, int channels)
