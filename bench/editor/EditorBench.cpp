@@ -247,12 +247,15 @@ void RunBench(const QString& wav, const QString& mp3)
     for (const auto& [kind, source] : {std::pair{"Wav", sWav}, std::pair{"Mp3", sMp3}})
         Compare(("Editor-Open" + std::string(kind)).c_str(),
                 ("Open of the 10-minute " + std::string(kind) + " until its waveform is drawn:").c_str(),
-                {"--open-once", source}, {"ffmpeg", "-threads", "1", "-v", "error", "-i", source, "-f", "wav", "-y", theirWav},
-                1.3);
+                {"--open-once", source},
+                {"ffmpeg", "-threads", "1", "-v", "error", "-i", source, "-f", "wav", "-y", theirWav}, 1.3);
 
-    const std::vector<std::pair<std::string, std::vector<std::string>>> sox{
-        {"Normalize", {"norm", "-0.18"}}, {"Amplify", {"vol", "0.75"}},      {"Fade", {"fade", "t", "600"}},
-        {"Reverse", {"reverse"}},         {"Echo", {"echo", "1", "1", "150", "0.3"}}, {"Stretch", {"tempo", "0.8333"}}};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sox{{"Normalize", {"norm", "-0.18"}},
+                                                                            {"Amplify", {"vol", "0.75"}},
+                                                                            {"Fade", {"fade", "t", "600"}},
+                                                                            {"Reverse", {"reverse"}},
+                                                                            {"Echo", {"echo", "1", "1", "150", "0.3"}},
+                                                                            {"Stretch", {"tempo", "0.8333"}}};
     for (const auto& [effect, args] : sox) {
         std::vector<std::string> theirs{"sox", sWav, theirWav};
         theirs.insert(theirs.end(), args.begin(), args.end());
@@ -265,7 +268,10 @@ void RunBench(const QString& wav, const QString& mp3)
         int format;
         const char* file;
         std::vector<std::string> codec;
-    } saves[] = {{"Editor-SaveMp3", editor::SaveMP3, "save.mp3", {"-c:a", "libmp3lame", "-compression_level", "5", "-b:a", "192k"}},
+    } saves[] = {{"Editor-SaveMp3",
+                  editor::SaveMP3,
+                  "save.mp3",
+                  {"-c:a", "libmp3lame", "-compression_level", "5", "-b:a", "192k"}},
                  {"Editor-SaveWma", editor::SaveWMA, "save.wma", {"-c:a", "wmav2", "-b:a", "128k"}},
                  {"Editor-SaveM4a", editor::SaveM4A, "save.m4a", {"-c:a", "aac", "-b:a", "128k"}}};
     for (const auto& save : saves) {
@@ -278,22 +284,22 @@ void RunBench(const QString& wav, const QString& mp3)
     }
 
     for (const auto& [kind, source] : {std::pair{"wav", sWav}, std::pair{"mp3", sMp3}}) {
-        const benchturns::Pair pair =
-            Compare(("editor-edit-" + std::string(kind) + "-vs-sox").c_str(),
-                    ("Edit of the 10-minute " + std::string(kind) + " (open, normalize, fade, reverse, save as WAV):").c_str(),
-                    {"--edit-once", source, outWav},
-                    {"sox", source, theirWav, "norm", "-0.18", "fade", "t", "600", "reverse"}, 1.0);
+        const benchturns::Pair pair = Compare(
+            ("editor-edit-" + std::string(kind) + "-vs-sox").c_str(),
+            ("Edit of the 10-minute " + std::string(kind) + " (open, normalize, fade, reverse, save as WAV):").c_str(),
+            {"--edit-once", source, outWav}, {"sox", source, theirWav, "norm", "-0.18", "fade", "t", "600", "reverse"},
+            1.0);
         if (!pair.failed)
             benchtarget::Report(("editor-edit-" + std::string(kind) + "-peak-per-pcm").c_str(),
-                            pair.ours.maxRssKb / 1024.0 / pcmMb, benchtarget::Goal::AtMost, 2.5);
+                                pair.ours.maxRssKb / 1024.0 / pcmMb, benchtarget::Goal::AtMost, 2.5);
     }
 
     const QString forty = MakeFortyMinuteWav();
     const benchturns::ProcessRun run =
-        forty.isEmpty() ? benchturns::ProcessRun{}
-                        : benchturns::RunProcess({Str(QCoreApplication::applicationFilePath()), "--edit-once", Str(forty),
-                                                  outWav, RunFolder()},
-                                                 true);
+        forty.isEmpty()
+            ? benchturns::ProcessRun{}
+            : benchturns::RunProcess(
+                  {Str(QCoreApplication::applicationFilePath()), "--edit-once", Str(forty), outWav, RunFolder()}, true);
     if (!run.ok) {
         std::printf("The 40-minute edit did not run\n");
     } else {

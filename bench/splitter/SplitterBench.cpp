@@ -92,7 +92,8 @@ bool ExportTenSplits(recorder::ActiveSoundRecorder& r, int rate, const QString& 
     bool failed = false;
     const auto start = [&] {
         int asked = rate;
-        r.Editor.ExportRange(asked, 2, 16, next * 60000, (next + 1) * 60000, folder + QStringLiteral("/piece%1.MP3").arg(next));
+        r.Editor.ExportRange(asked, 2, 16, next * 60000, (next + 1) * 60000,
+                             folder + QStringLiteral("/piece%1.MP3").arg(next));
         ++next;
     };
     QObject::connect(&r, &recorder::ActiveSoundRecorder::ExportDone, &loop, [&](int result) {
@@ -124,8 +125,8 @@ bool SplitOnce(const QString& source, const QString& folder, bool copy)
 
 std::vector<std::string> FfmpegDecode(const QString& mp3)
 {
-    return {"ffmpeg", "-threads", "1", "-v", "error", "-i", mp3.toStdString(), "-ar", "44100", "-ac", "2",
-            "-f", "s16le", "-y", "/dev/null"};
+    return {"ffmpeg", "-threads", "1", "-v", "error", "-i", mp3.toStdString(), "-ar",
+            "44100",  "-ac",      "2", "-f", "s16le", "-y", "/dev/null"};
 }
 
 std::vector<std::string> Mp3splt(const QString& mp3, const QString& folder)
@@ -142,10 +143,10 @@ double FfmpegTenCuts(const QString& wav, const QString& folder)
 {
     double seconds = 0;
     for (int i = 0; i < 10; ++i) {
-        const benchturns::ProcessRun run = benchturns::RunProcess(
-            {"ffmpeg", "-y", "-v", "error", "-threads", "1", "-ss", std::to_string(i * 60), "-t", "60", "-i",
-             wav.toStdString(), "-c:a", "libmp3lame", "-compression_level", "5", "-b:a", "128k",
-             (folder + QStringLiteral("/cut%1.mp3").arg(i)).toStdString()});
+        const benchturns::ProcessRun run =
+            benchturns::RunProcess({"ffmpeg", "-y", "-v", "error", "-threads", "1", "-ss", std::to_string(i * 60), "-t",
+                                    "60", "-i", wav.toStdString(), "-c:a", "libmp3lame", "-compression_level", "5",
+                                    "-b:a", "128k", (folder + QStringLiteral("/cut%1.mp3").arg(i)).toStdString()});
         if (!run.ok)
             return -1;
         seconds += run.seconds;
@@ -208,7 +209,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> exported{self, "--export-once", wav.toStdString(), ours.toStdString()};
     std::printf("Ten 1-minute pieces of the 10-minute WAV encoded as MP3 at 128 kbit/s:\n");
     PrintCommand("ours", exported);
-    std::printf("  theirs: ffmpeg -y -v error -threads 1 -ss <60 i> -t 60 -i %s -c:a libmp3lame -compression_level 5 -b:a 128k cut<i>.mp3, "
+    std::printf("  theirs: ffmpeg -y -v error -threads 1 -ss <60 i> -t 60 -i %s -c:a libmp3lame -compression_level 5 "
+                "-b:a 128k cut<i>.mp3, "
                 "i = 0 … 9\n",
                 qPrintable(wav));
     pair = benchturns::InTurns(3, benchturns::Process(exported), [&] { return FfmpegTenCuts(wav, theirs); });

@@ -288,7 +288,8 @@ qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
         constexpr uintptr_t VectorAlign = 64;
         uint8_t* const place = out + written * bytesPerFrame;
         qint64 made;
-        if (needed <= frames - written && skipOutputFrames == 0 && reinterpret_cast<uintptr_t>(place) % VectorAlign == 0) {
+        if (needed <= frames - written && skipOutputFrames == 0 &&
+            reinterpret_cast<uintptr_t>(place) % VectorAlign == 0) {
             made = convert(input, place, frames - written);
             written += made;
         } else {

@@ -48,7 +48,8 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
                 break;
             wavplayer::WaveformView::AppendPeaks(room.data(), got, width, out.peaks);
             const int percent =
-                expected > 0 ? std::min(99, static_cast<int>(static_cast<double>(out.sound.frames()) * 100 / expected)) : 0;
+                expected > 0 ? std::min(99, static_cast<int>(static_cast<double>(out.sound.frames()) * 100 / expected))
+                             : 0;
             if (percent != shown && progress) {
                 shown = percent;
                 progress(percent);

@@ -232,8 +232,7 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bo
                                          sound.append(samples, frames);
                                          peaksOf(samples, frames);
                                      },
-                                     progress,
-                                     [&](long long frames) { return room = sound.room(frames); },
+                                     progress, [&](long long frames) { return room = sound.room(frames); },
                                      [&](long long frames) {
                                          sound.commit(frames);
                                          if (frames > 0)
@@ -350,22 +349,24 @@ void NCTWavPlayer::OpenFileAsync(const QString& path)
         const bool ok = ReadSoundFile(
             path, *sound,
             [&](int percent) {
-            if (percent != shown) {
-                shown = percent;
-                QMetaObject::invokeMethod(
-                    this, [this, id, percent] {
-                        if (id == m_openId)
-                            emit Progress(percent);
-                    },
-                    Qt::QueuedConnection);
-            }
-            return !cancel->load();
+                if (percent != shown) {
+                    shown = percent;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, id, percent] {
+                            if (id == m_openId)
+                                emit Progress(percent);
+                        },
+                        Qt::QueuedConnection);
+                }
+                return !cancel->load();
             },
             peaks.get());
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
-            this, [this, id, ok, sound, peaks] {
+            this,
+            [this, id, ok, sound, peaks] {
                 if (id != m_openId)
                     return;
                 stopOpening();

@@ -52,8 +52,9 @@ public:
         if (!Chunked(bytes))
             return MapPages(bytes);
         const std::lock_guard<std::mutex> hold(m_lock);
-        auto it = std::find_if(m_chunks.begin(), m_chunks.end(),
-                               [&](const auto& c) { return c.second.slot == bytes && c.second.used < ChunkBytes / bytes; });
+        auto it = std::find_if(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
+            return c.second.slot == bytes && c.second.used < ChunkBytes / bytes;
+        });
         if (it == m_chunks.end()) {
             char* base = m_spare.empty() ? MapChunk() : m_spare.back();
             if (!m_spare.empty())
@@ -94,7 +95,10 @@ private:
     static constexpr size_t ChunkBytes = 2 << 20; // a huge page on x86 and ARM
     static constexpr size_t MostSpare = 4;
     // At most 64 slots, the bits of one word.
-    static bool Chunked(size_t bytes) { return bytes >= ChunkBytes / 64 && bytes <= ChunkBytes && ChunkBytes % bytes == 0; }
+    static bool Chunked(size_t bytes)
+    {
+        return bytes >= ChunkBytes / 64 && bytes <= ChunkBytes && ChunkBytes % bytes == 0;
+    }
 
     struct Chunk {
         size_t slot = 0; // the size of its blocks
@@ -124,7 +128,7 @@ private:
 
     std::mutex m_lock;
     std::map<char*, Chunk> m_chunks; // by their first byte
-    std::vector<char*> m_spare;       // empty chunks kept
+    std::vector<char*> m_spare;      // empty chunks kept
 };
 
 BlockPages& SamplePages()

@@ -89,9 +89,8 @@ std::span<int16_t> WaveSound::room(long long frames)
     if (m_channels <= 0 || frames <= 0)
         return {};
     Piece* last = m_pieces.empty() ? nullptr : &m_pieces.back();
-    long long room = last && last->block.use_count() == 1
-                         ? last->block->size() / m_channels - (last->offset + last->frames)
-                         : 0;
+    long long room =
+        last && last->block.use_count() == 1 ? last->block->size() / m_channels - (last->offset + last->frames) : 0;
     if (room <= 0) {
         m_pieces.push_back({std::make_shared<WaveBlock>(BlockFrames * m_channels), 0, 0});
         m_starts.push_back(m_frames);

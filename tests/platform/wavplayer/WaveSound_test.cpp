@@ -176,7 +176,8 @@ TEST(WaveSound, FilledInPlaceItHoldsTheFramesAndThePeaksOfEachStretch)
             const std::span<int16_t> room = sound.room(B);
             ASSERT_EQ(room.size() % static_cast<size_t>(channels), 0u);
             const long long n = std::min<long long>(static_cast<long long>(room.size()) / channels, frames - at);
-            std::memcpy(room.data(), source.data() + at * channels, static_cast<size_t>(n * channels) * sizeof(int16_t));
+            std::memcpy(room.data(), source.data() + at * channels,
+                        static_cast<size_t>(n * channels) * sizeof(int16_t));
             sound.commit(n);
             if (n == 0)
                 break;
