@@ -62,20 +62,41 @@ inline double Time(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The result of a whole process: its wall time from spawn to exit, and its own peak resident memory
-// (wait4's ru_maxrss of that child alone, not of the bench).
+// The result of a whole process: its wall time from spawn to exit, and its own peak resident memory.
 struct ProcessRun {
     double seconds = -1;
     long maxRssKb = 0;
     bool ok = false;
 };
 
-// Runs `argv` (argv[0] looked up on PATH) with standard output and error thrown away, to its end.
-inline ProcessRun RunProcess(const std::vector<std::string>& argv)
+// Linux counts the memory a child had before its exec into the child's peak, and a child started from this
+// process had this process's peak then: wait4's figure of a small child is the bench's own. A run whose
+// memory is wanted therefore goes through GNU time, a small process that reports the peak of its own
+// child (both sides alike, so its start is counted for both); without it, the figure is only a bound.
+inline bool OwnPeaks()
+{
+    static const bool available = access("/usr/bin/time", X_OK) == 0;
+    return available;
+}
+
+// Runs `argv` (argv[0] looked up on PATH) with standard output and error thrown away, to its end; with
+// `ownPeak`, through GNU time for the child's own peak memory (see OwnPeaks).
+inline ProcessRun RunProcess(const std::vector<std::string>& argv, bool ownPeak = false)
 {
     ProcessRun result;
+    std::vector<std::string> command = argv;
+    std::string peakFile;
+    if (ownPeak && OwnPeaks()) {
+        char name[] = "/tmp/benchturns-peak-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0)
+            return result;
+        close(fd);
+        peakFile = name;
+        command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile});
+    }
     std::vector<char*> args;
-    for (const std::string& arg : argv)
+    for (const std::string& arg : command)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -86,23 +107,32 @@ inline ProcessRun RunProcess(const std::vector<std::string>& argv)
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return result;
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.maxRssKb = usage.ru_maxrss;
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (spawned == 0 && wait4(pid, &status, 0, &usage) == pid) {
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.maxRssKb = usage.ru_maxrss;
+        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!peakFile.empty()) {
+        // the last line is the figure; a failed command has a line about its status before it
+        if (FILE* f = std::fopen(peakFile.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (const long kb = std::atol(line); kb > 0)
+                    result.maxRssKb = kb;
+            std::fclose(f);
+        }
+        unlink(peakFile.c_str());
+    }
     return result;
 }
 
-// A side that runs a whole process, keeping its peak memory in `side`.
+// A side that runs a whole process, keeping its peak memory in `side` (its own, through GNU time).
 inline std::function<double()> Process(std::vector<std::string> argv, Side* side = nullptr)
 {
     return [argv = std::move(argv), side] {
-        const ProcessRun run = RunProcess(argv);
+        const ProcessRun run = RunProcess(argv, side != nullptr);
         if (side && run.ok)
             side->maxRssKb = std::max(side->maxRssKb, run.maxRssKb);
         return run.ok ? run.seconds : -1.0;
@@ -134,8 +164,10 @@ inline double Load()
 inline bool Print(const char* name, const Pair& pair, benchtarget::Goal goal, double target)
 {
     if (pair.failed) {
-        std::printf("%s: a run failed\n", name);
-        benchtarget::Report(name, -1, goal, target);
+        // no figure, and never "ok"
+        std::printf("%s: a run failed\nRATIO %s - %s%.2f MISSED\n", name, name,
+                    goal == benchtarget::Goal::AtMost ? "<=" : ">=", target);
+        std::fflush(stdout);
         return false;
     }
     std::printf("%s: ours min %.4f s median %.4f s, theirs min %.4f s median %.4f s (%zu turns each, "

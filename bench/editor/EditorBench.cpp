@@ -1,13 +1,16 @@
-// The audio editor's open and effects on a 10-minute sound, beside the command-line tools doing the same
-// work in the same run: open (recorder conversion to the working WAV, load, first draw) beside
-// `ffmpeg -i … -f wav`, and each effect beside sox's norm, vol, fade, reverse, echo and tempo.
-// A full redraw of the waveform is timed on its own (target under 16 ms). Saving the 10-minute sound as
-// MP3 CBR 192, WMA 128 and M4A 128 (working file, then the recorder's encoding) beside the ffmpeg command
-// line encoding the same WAV alike (target within 15 %).
-// The whole edit of a 10-minute WAV and MP3 (open through the recorder's conversion, normalize, fade,
-// reverse, save as WAV), each run in a process of its own, beside sox doing the same from and to files:
-// time (target: no slower) and peak memory (target: 2.5 times the sound's PCM or less with the three undo
-// steps held); then the same edit of a 40-minute WAV (target: under 1 GB).
+// The audio editor on a 10-minute sound beside the command-line tools doing the same work, each side a whole
+// process of its own (its start included), the two run in turns, each side's peak memory its own:
+// - open (the recorder's conversion to the working WAV, the read into the editor, the first draw) beside
+//   `ffmpeg -threads 1 -i … -f wav`;
+// - each effect from a WAV to a WAV (open, the effect with its undo step kept as the window keeps it, save)
+//   beside sox's norm, vol, fade, reverse, echo and tempo from and to the same files;
+// - saving the sound as MP3 CBR 192, WMA 128 and M4A 128 (open, working file, the recorder's encoding)
+//   beside ffmpeg encoding the same WAV alike, MP3 at LAME quality 5 as ours (target within 15 %);
+// - the whole edit of a 10-minute WAV and MP3 (open, normalize, fade, reverse, save as WAV) beside sox doing
+//   the same: time (target: no slower) and peak memory (target: 2.5 times the sound's PCM or less with the
+//   three undo steps held); then the same edit of a 40-minute WAV (target: under 1 GB).
+// A full redraw of the waveform is timed in this process (target under 16 ms).
+// Our side is this program run again with --open-once, --effect-once, --save-once or --edit-once.
 #include "editor/EditorSave.h"
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
@@ -15,24 +18,17 @@
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
 
-#include "common/RatioReporter.h"
 #include "common/Target.h"
 #include "common/Tools.h"
-
-#include <benchmark/benchmark.h>
+#include "common/Turns.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,58 +39,27 @@
 
 namespace {
 
-QString g_folder;
-QString g_wav;
-QString g_mp3;
-QString g_work; // the WAV the effects and sox work on (44100/2/16)
-
-// Runs a program to its end with its output dropped; its peak resident memory in kB goes to `peakKb`.
-// True when it exited with 0.
-bool RunMeasured(const QString& program, const QStringList& arguments, long& peakKb)
-{
-    std::vector<QByteArray> words{program.toLocal8Bit()};
-    for (const QString& a : arguments)
-        words.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    peakKb = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The editor's whole edit, as its window does it, in this process: the recorder converts `source` to the
-// working WAV, the wave control opens it (on its worker), normalizes, fades in over the whole sound,
-// reverses and saves as WAV. The history's blocks go to `folder`.
-int EditOnce(const QString& source, const QString& out, const QString& folder)
+// The recorder's conversion of `source` to the working WAV `work`, as the window starts an open; true
+// when it ended well.
+bool ConvertToWork(const QString& source, const QString& work)
 {
     recorder::ActiveSoundRecorder recorder;
-    wavplayer::NCTWavPlayer player;
-    player.setBlockFolder(folder);
-    const QString work = folder + QStringLiteral("/TempN.wav");
     QEventLoop loop;
     int result = -1;
     QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
         result = r;
         loop.quit();
     });
-    recorder.ConvertFile(44100, 2, 16, work, source);
+    if (recorder.ConvertFile(44100, 2, 16, work, source) != 0)
+        return false;
     loop.exec();
-    if (result != 0)
-        return 1;
+    return result == 0;
+}
+
+// The wave control reads `work` on its worker, as the window's open does.
+bool OpenWork(wavplayer::NCTWavPlayer& player, const QString& work)
+{
+    QEventLoop loop;
     bool opened = false;
     QObject::connect(&player, &wavplayer::NCTWavPlayer::OpenDone, &loop, [&](bool ok) {
         opened = ok;
@@ -102,7 +67,84 @@ int EditOnce(const QString& source, const QString& out, const QString& folder)
     });
     player.OpenFileAsync(work);
     loop.exec();
-    if (!opened)
+    return opened;
+}
+
+// The window's open: conversion, read, first draw of the whole waveform.
+int OpenOnce(const QString& source, const QString& folder)
+{
+    const QString work = folder + QStringLiteral("/TempN.wav");
+    wavplayer::NCTWavPlayer player;
+    player.setBlockFolder(folder);
+    player.resize(633, 179);
+    if (!ConvertToWork(source, work) || !OpenWork(player, work))
+        return 1;
+    QImage image(player.size(), QImage::Format_RGB32);
+    player.view()->render(&image);
+    return 0;
+}
+
+const std::map<std::string, std::function<void(wavplayer::NCTWavPlayer&)>>& Effects()
+{
+    static const std::map<std::string, std::function<void(wavplayer::NCTWavPlayer&)>> effects{
+        {"Normalize", [](auto& p) { p.Normalize(98); }}, {"Amplify", [](auto& p) { p.Amplify(75); }},
+        {"Fade", [](auto& p) { p.Fade(0, 100); }},       {"Reverse", [](auto& p) { p.Reverse(); }},
+        {"Echo", [](auto& p) { p.Echo(150, 30); }},      {"Stretch", [](auto& p) { p.Stretch(120); }}};
+    return effects;
+}
+
+// One effect from a WAV to a WAV: the read, the effect (its undo step's blocks waiting in `folder`, as the
+// window keeps them), the save.
+int EffectOnce(const std::string& effect, const QString& in, const QString& out, const QString& folder)
+{
+    const auto it = Effects().find(effect);
+    wavplayer::NCTWavPlayer player;
+    player.setBlockFolder(folder);
+    if (it == Effects().end() || !OpenWork(player, in))
+        return 1;
+    it->second(player);
+    return player.SaveFile(out) ? 0 : 1;
+}
+
+// The whole-sound save as `format` with the encoder settings the bench names: the read of the WAV, the
+// working file, the recorder's encoding.
+int SaveOnce(int format, const QString& in, const QString& out, const QString& folder)
+{
+    editor::SetMP3Defaults();
+    editor::SetWMADefaults();
+    editor::SetAACDefaults();
+    editor::EditorMP3Mode = 1;
+    editor::EditorMP3BitRate = 192000;
+    editor::EditorWMAMode = 1;
+    editor::EditorWMABitRate = 128000;
+    editor::EditorAACBitRate = 128;
+    wavplayer::NCTWavPlayer player;
+    player.setBlockFolder(folder);
+    if (!OpenWork(player, in))
+        return 1;
+    const QString work = folder + QStringLiteral("/TempEd.wav");
+    recorder::ActiveSoundRecorder recorder;
+    QEventLoop loop;
+    int result = -1;
+    QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
+        result = r;
+        loop.quit();
+    });
+    if (!player.SaveFile(work) || editor::StartSave(recorder, editor::RouteSave(format, false), out, work) != 0)
+        return 1;
+    loop.exec();
+    return result == 0 ? 0 : 1;
+}
+
+// The editor's whole edit, as its window does it: the recorder converts `source` to the working WAV, the
+// wave control opens it (on its worker), normalizes, fades in over the whole sound, reverses and saves as
+// WAV. The history's blocks go to `folder`.
+int EditOnce(const QString& source, const QString& out, const QString& folder)
+{
+    const QString work = folder + QStringLiteral("/TempN.wav");
+    wavplayer::NCTWavPlayer player;
+    player.setBlockFolder(folder);
+    if (!ConvertToWork(source, work) || !OpenWork(player, work))
         return 1;
     player.Normalize(98);
     player.Fade(0, 100);
@@ -110,311 +152,76 @@ int EditOnce(const QString& source, const QString& out, const QString& folder)
     return player.SaveFile(out) ? 0 : 1;
 }
 
-std::map<std::string, long> g_peakKb; // the largest peak of each benchmark's runs
+// ---- The bench ----
 
-void Measured(benchmark::State& state, const std::string& name, const QString& program,
-              const std::function<QStringList()>& arguments)
+QString g_folder;
+
+std::string Str(const QString& s)
 {
-    long& peak = g_peakKb[name];
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QStringList args = arguments();
-        state.ResumeTiming();
-        long kb = 0;
-        if (!RunMeasured(program, args, kb)) {
-            state.SkipWithError("the edit failed");
-            return;
-        }
-        peak = std::max(peak, kb);
-    }
+    return s.toStdString();
 }
 
-void EditorEdit(benchmark::State& state, const std::string& name, const QString& source)
+// A fresh folder for one run of ours (its working file and history blocks), under the bench's folder.
+std::string RunFolder()
 {
-    Measured(state, name, QCoreApplication::applicationFilePath(), [&] {
-        QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
-        work.setAutoRemove(false); // the child fills it; the bench's folder goes at the end
-        return QStringList{QStringLiteral("--edit-once"), source, g_folder + QStringLiteral("/edited.wav"),
-                           work.path()};
-    });
+    QTemporaryDir run(g_folder + QStringLiteral("/run-XXXXXX"));
+    run.setAutoRemove(false); // the child fills it; the bench's folder goes at the end
+    return Str(run.path());
 }
 
-void SoxEdit(benchmark::State& state, const std::string& name, const QString& source)
+// Our side: this program with `mode` and its arguments, a fresh run folder last.
+std::function<double()> Ours(std::vector<std::string> args, benchturns::Side* side = nullptr)
 {
-    Measured(state, name, QStringLiteral("sox"), [&] {
-        return QStringList{source, g_folder + QStringLiteral("/sox-edited.wav"), QStringLiteral("norm"),
-                           QStringLiteral("-0.18"), QStringLiteral("fade"), QStringLiteral("t"),
-                           QStringLiteral("600"), QStringLiteral("reverse")};
-    });
+    return [args = std::move(args), side] {
+        std::vector<std::string> argv{Str(QCoreApplication::applicationFilePath())};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back(RunFolder());
+        return benchturns::Process(argv, side)();
+    };
 }
 
-void BM_EditWav(benchmark::State& s)
+void PrintCommands(const char* what, const std::vector<std::string>& ours, const std::vector<std::string>& theirs)
 {
-    EditorEdit(s, "BM_EditWav", g_wav);
-}
-void BM_SoxEditWav(benchmark::State& s)
-{
-    SoxEdit(s, "BM_SoxEditWav", g_wav);
-}
-void BM_EditMp3(benchmark::State& s)
-{
-    EditorEdit(s, "BM_EditMp3", g_mp3);
-}
-void BM_SoxEditMp3(benchmark::State& s)
-{
-    SoxEdit(s, "BM_SoxEditMp3", g_mp3);
+    std::printf("%s\n  ours: bench_editor", what);
+    for (const std::string& a : ours)
+        std::printf(" %s", a.c_str());
+    std::printf(" <folder>\n  theirs:");
+    for (const std::string& a : theirs)
+        std::printf(" %s", a.c_str());
+    std::printf("\n");
 }
 
-void Open(benchmark::State& state, const QString& source)
+// Runs a pair in turns with each side's peak memory, prints it, and returns it.
+benchturns::Pair Compare(const char* name, const char* what, const std::vector<std::string>& ours,
+                         const std::vector<std::string>& theirs, double target, int turns = 3)
 {
-    const QString work = g_folder + QStringLiteral("/TempN.wav");
-    for (auto _ : state) {
-        recorder::ActiveSoundRecorder recorder;
-        wavplayer::NCTWavPlayer player;
-        player.resize(633, 179);
-        QEventLoop loop;
-        int result = -1;
-        QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
-            result = r;
-            loop.quit();
-        });
-        recorder.ConvertFile(44100, 2, 16, work, source);
-        loop.exec();
-        if (result != 0 || !player.OpenFile(work)) {
-            state.SkipWithError("the open failed");
-            return;
-        }
-        QImage image(player.size(), QImage::Format_RGB32);
-        player.view()->render(&image);
-    }
+    PrintCommands(what, ours, theirs);
+    benchturns::Side ourPeak;
+    benchturns::Side theirPeak;
+    benchturns::Pair pair = benchturns::InTurns(turns, Ours(ours, &ourPeak), benchturns::Process(theirs, &theirPeak));
+    pair.ours.maxRssKb = ourPeak.maxRssKb;
+    pair.theirs.maxRssKb = theirPeak.maxRssKb;
+    benchturns::Print(name, pair, benchtarget::Goal::AtMost, target);
+    std::printf("  peak memory: ours %.0f MB, theirs %.0f MB\n", pair.ours.maxRssKb / 1024.0,
+                pair.theirs.maxRssKb / 1024.0);
+    return pair;
 }
 
-void Ffmpeg(benchmark::State& state, const QString& source)
-{
-    const QString out = g_folder + QStringLiteral("/ffmpeg.wav");
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), source,
-                  QStringLiteral("-f"), QStringLiteral("wav"), out})) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-}
-
-void Effect(benchmark::State& state, const std::function<void(wavplayer::NCTWavPlayer&)>& effect)
-{
-    wavplayer::NCTWavPlayer player;
-    if (!player.OpenFile(g_work)) {
-        state.SkipWithError("cannot open the sound");
-        return;
-    }
-    for (auto _ : state) {
-        effect(player);
-        state.PauseTiming();
-        player.Undo();
-        state.ResumeTiming();
-    }
-}
-
-void Sox(benchmark::State& state, const QStringList& effect)
-{
-    const QString out = g_folder + QStringLiteral("/sox.wav");
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("sox"), QStringList{g_work, out} + effect)) {
-            state.SkipWithError("sox failed");
-            return;
-        }
-}
-
-void BM_OpenWav(benchmark::State& s)
-{
-    Open(s, g_wav);
-}
-void BM_FfmpegWav(benchmark::State& s)
-{
-    Ffmpeg(s, g_wav);
-}
-void BM_OpenMp3(benchmark::State& s)
-{
-    Open(s, g_mp3);
-}
-void BM_FfmpegMp3(benchmark::State& s)
-{
-    Ffmpeg(s, g_mp3);
-}
-void BM_Normalize(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Normalize(98); });
-}
-void BM_SoxNorm(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("norm"), QStringLiteral("-0.18")});
-}
-void BM_Amplify(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Amplify(75); });
-}
-void BM_SoxVol(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("vol"), QStringLiteral("0.75")});
-}
-void BM_Fade(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Fade(0, 100); });
-}
-void BM_SoxFade(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("fade"), QStringLiteral("t"), QStringLiteral("600")});
-}
-void BM_Reverse(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Reverse(); });
-}
-void BM_SoxReverse(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("reverse")});
-}
-void BM_Echo(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Echo(150, 30); });
-}
-void BM_SoxEcho(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("echo"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("150"),
-            QStringLiteral("0.3")});
-}
-void BM_Stretch(benchmark::State& s)
-{
-    Effect(s, [](auto& p) { p.Stretch(120); });
-}
-void BM_SoxTempo(benchmark::State& s)
-{
-    Sox(s, {QStringLiteral("tempo"), QStringLiteral("0.8333")});
-}
-
-// The editor's whole-sound save of `format` with the encoder settings set by `settings`.
-void Save(benchmark::State& state, int format, const QString& name, const std::function<void()>& settings)
-{
-    wavplayer::NCTWavPlayer player;
-    if (!player.OpenFile(g_work)) {
-        state.SkipWithError("cannot open the sound");
-        return;
-    }
-    editor::SetMP3Defaults();
-    editor::SetWMADefaults();
-    editor::SetAACDefaults();
-    settings();
-    const QString work = g_folder + QStringLiteral("/TempEd.wav");
-    const QString target = g_folder + QLatin1Char('/') + name;
-    for (auto _ : state) {
-        recorder::ActiveSoundRecorder recorder;
-        QEventLoop loop;
-        int result = -1;
-        QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
-            result = r;
-            loop.quit();
-        });
-        if (!player.SaveFile(work) ||
-            editor::StartSave(recorder, editor::RouteSave(format, false), target, work) != 0) {
-            state.SkipWithError("the save did not start");
-            return;
-        }
-        loop.exec();
-        if (result != 0) {
-            state.SkipWithError("the save failed");
-            return;
-        }
-    }
-}
-
-void FfmpegEncode(benchmark::State& state, const QStringList& codec, const QString& name)
-{
-    const QString out = g_folder + QStringLiteral("/ffmpeg-") + name;
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"),
-                                                       QStringLiteral("error"), QStringLiteral("-i"), g_work} +
-                                               codec + QStringList{out})) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-}
-
-void BM_SaveMp3(benchmark::State& s)
-{
-    Save(s, editor::SaveMP3, QStringLiteral("save.mp3"), [] {
-        editor::EditorMP3Mode = 1;
-        editor::EditorMP3BitRate = 192000;
-    });
-}
-void BM_FfmpegMp3Cbr(benchmark::State& s)
-{
-    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k")},
-                 QStringLiteral("save.mp3"));
-}
-void BM_SaveWma(benchmark::State& s)
-{
-    Save(s, editor::SaveWMA, QStringLiteral("save.wma"), [] {
-        editor::EditorWMAMode = 1;
-        editor::EditorWMABitRate = 128000;
-    });
-}
-void BM_FfmpegWma(benchmark::State& s)
-{
-    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")},
-                 QStringLiteral("save.wma"));
-}
-void BM_SaveM4a(benchmark::State& s)
-{
-    Save(s, editor::SaveM4A, QStringLiteral("save.m4a"), [] { editor::EditorAACBitRate = 128; });
-}
-void BM_FfmpegM4a(benchmark::State& s)
-{
-    FfmpegEncode(s, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")},
-                 QStringLiteral("save.m4a"));
-}
-
-void BM_FullRedraw(benchmark::State& state)
+double FullRedrawMs(const QString& wav)
 {
     wavplayer::NCTWavPlayer player;
     player.resize(633, 179);
-    if (!player.OpenFile(g_work)) {
-        state.SkipWithError("cannot open the sound");
-        return;
-    }
+    if (!player.OpenFile(wav))
+        return -1;
     QImage image(player.size(), QImage::Format_RGB32);
-    for (auto _ : state)
-        player.view()->render(&image);
+    player.view()->render(&image); // the peaks are built on the first draw
+    constexpr int Draws = 50;
+    const double seconds = benchturns::Time([&] {
+        for (int i = 0; i < Draws; ++i)
+            player.view()->render(&image);
+    });
+    return seconds * 1000 / Draws;
 }
-
-#define EDITOR_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
-#define EDIT_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
-EDIT_BENCH(BM_EditWav);
-EDIT_BENCH(BM_SoxEditWav);
-EDIT_BENCH(BM_EditMp3);
-EDIT_BENCH(BM_SoxEditMp3);
-EDITOR_BENCH(BM_OpenWav);
-EDITOR_BENCH(BM_FfmpegWav);
-EDITOR_BENCH(BM_OpenMp3);
-EDITOR_BENCH(BM_FfmpegMp3);
-EDITOR_BENCH(BM_Normalize);
-EDITOR_BENCH(BM_SoxNorm);
-EDITOR_BENCH(BM_Amplify);
-EDITOR_BENCH(BM_SoxVol);
-EDITOR_BENCH(BM_Fade);
-EDITOR_BENCH(BM_SoxFade);
-EDITOR_BENCH(BM_Reverse);
-EDITOR_BENCH(BM_SoxReverse);
-EDITOR_BENCH(BM_Echo);
-EDITOR_BENCH(BM_SoxEcho);
-EDITOR_BENCH(BM_Stretch);
-EDITOR_BENCH(BM_SoxTempo);
-EDITOR_BENCH(BM_FullRedraw);
-EDITOR_BENCH(BM_SaveMp3);
-EDITOR_BENCH(BM_FfmpegMp3Cbr);
-EDITOR_BENCH(BM_SaveWma);
-EDITOR_BENCH(BM_FfmpegWma);
-EDITOR_BENCH(BM_SaveM4a);
-EDITOR_BENCH(BM_FfmpegM4a);
 
 // The 40-minute sound, made on demand (it takes 0.4 GB of disk beside its edits).
 QString MakeFortyMinuteWav()
@@ -429,45 +236,79 @@ QString MakeFortyMinuteWav()
                : QString();
 }
 
-void PrintEditSummary(RatioReporter& reporter)
+void RunBench(const QString& wav, const QString& mp3)
 {
-    const double pcmMb = (QFileInfo(g_wav).size() - 44) / 1048576.0; // 44100 Hz, stereo, 16 bits
-    for (const char* kind : {"Wav", "Mp3"}) {
-        const std::string ours = std::string("BM_Edit") + kind;
-        const std::string sox = std::string("BM_SoxEdit") + kind;
-        const double our = reporter.seconds[ours];
-        const double their = reporter.seconds[sox];
-        if (our <= 0 || their <= 0) {
-            std::printf("The edit of the 10-minute %s did not run\n", kind);
-            continue;
-        }
-        std::printf("Edit of the 10-minute %s (open, normalize, fade, reverse, save as WAV; each a process of "
-                    "its own): `bench_editor --edit-once in out folder` %.2f s, "
-                    "`sox in out norm -0.18 fade t 600 reverse` %.2f s\n",
-                    kind, our, their);
-        const std::string lower = kind == std::string("Wav") ? "wav" : "mp3";
-        benchtarget::Report(("editor-edit-" + lower + "-speed-vs-sox").c_str(), their / our,
-                            benchtarget::Goal::AtLeast, 1.0);
-        const double peakMb = g_peakKb[ours] / 1024.0;
-        // a spawned child's peak starts from the bench's own memory at the spawn, so sox's figure is a bound
-        std::printf("  peak memory with three undo steps: editor %.0f MB for %.0f MB of PCM; sox at most %.0f MB\n",
-                    peakMb, pcmMb, g_peakKb[sox] / 1024.0);
-        benchtarget::Report(("editor-edit-" + lower + "-peak-per-pcm").c_str(), peakMb / pcmMb,
-                            benchtarget::Goal::AtMost, 2.5);
+    const std::string sWav = Str(wav);
+    const std::string sMp3 = Str(mp3);
+    const std::string outWav = Str(g_folder + QStringLiteral("/out.wav"));
+    const std::string theirWav = Str(g_folder + QStringLiteral("/theirs.wav"));
+    const double pcmMb = (QFileInfo(wav).size() - 44) / 1048576.0; // 44100 Hz, stereo, 16 bits
+
+    for (const auto& [kind, source] : {std::pair{"Wav", sWav}, std::pair{"Mp3", sMp3}})
+        Compare(("Editor-Open" + std::string(kind)).c_str(),
+                ("Open of the 10-minute " + std::string(kind) + " until its waveform is drawn:").c_str(),
+                {"--open-once", source},
+                {"ffmpeg", "-threads", "1", "-v", "error", "-i", source, "-f", "wav", "-y", theirWav}, 1.3);
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sox{{"Normalize", {"norm", "-0.18"}},
+                                                                            {"Amplify", {"vol", "0.75"}},
+                                                                            {"Fade", {"fade", "t", "600"}},
+                                                                            {"Reverse", {"reverse"}},
+                                                                            {"Echo", {"echo", "1", "1", "150", "0.3"}},
+                                                                            {"Stretch", {"tempo", "0.8333"}}};
+    for (const auto& [effect, args] : sox) {
+        std::vector<std::string> theirs{"sox", sWav, theirWav};
+        theirs.insert(theirs.end(), args.begin(), args.end());
+        Compare(("Editor-" + effect).c_str(), (effect + " of the 10-minute WAV, from a file to a file:").c_str(),
+                {"--effect-once", effect, sWav, outWav}, theirs, 1.0);
     }
+
+    const struct {
+        const char* name;
+        int format;
+        const char* file;
+        std::vector<std::string> codec;
+    } saves[] = {{"Editor-SaveMp3",
+                  editor::SaveMP3,
+                  "save.mp3",
+                  {"-c:a", "libmp3lame", "-compression_level", "5", "-b:a", "192k"}},
+                 {"Editor-SaveWma", editor::SaveWMA, "save.wma", {"-c:a", "wmav2", "-b:a", "128k"}},
+                 {"Editor-SaveM4a", editor::SaveM4A, "save.m4a", {"-c:a", "aac", "-b:a", "128k"}}};
+    for (const auto& save : saves) {
+        const std::string ours = Str(g_folder + QStringLiteral("/ours-") + QLatin1String(save.file));
+        std::vector<std::string> theirs{"ffmpeg", "-threads", "1", "-y", "-v", "error", "-i", sWav};
+        theirs.insert(theirs.end(), save.codec.begin(), save.codec.end());
+        theirs.push_back(Str(g_folder + QStringLiteral("/theirs-") + QLatin1String(save.file)));
+        Compare(save.name, (std::string("Save of the 10-minute WAV as ") + save.file + ":").c_str(),
+                {"--save-once", std::to_string(save.format), sWav, ours}, theirs, 1.15);
+    }
+
+    for (const auto& [kind, source] : {std::pair{"wav", sWav}, std::pair{"mp3", sMp3}}) {
+        const benchturns::Pair pair = Compare(
+            ("editor-edit-" + std::string(kind) + "-vs-sox").c_str(),
+            ("Edit of the 10-minute " + std::string(kind) + " (open, normalize, fade, reverse, save as WAV):").c_str(),
+            {"--edit-once", source, outWav}, {"sox", source, theirWav, "norm", "-0.18", "fade", "t", "600", "reverse"},
+            1.0);
+        if (!pair.failed)
+            benchtarget::Report(("editor-edit-" + std::string(kind) + "-peak-per-pcm").c_str(),
+                                pair.ours.maxRssKb / 1024.0 / pcmMb, benchtarget::Goal::AtMost, 2.5);
+    }
+
     const QString forty = MakeFortyMinuteWav();
-    QTemporaryDir work(g_folder + QStringLiteral("/edit-XXXXXX"));
-    long kb = 0;
-    if (forty.isEmpty() ||
-        !RunMeasured(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--edit-once"), forty, g_folder + QStringLiteral("/edited.wav"), work.path()}, kb)) {
+    const benchturns::ProcessRun run =
+        forty.isEmpty()
+            ? benchturns::ProcessRun{}
+            : benchturns::RunProcess(
+                  {Str(QCoreApplication::applicationFilePath()), "--edit-once", Str(forty), outWav, RunFolder()}, true);
+    if (!run.ok) {
         std::printf("The 40-minute edit did not run\n");
-        return;
+    } else {
+        std::printf("Edit of a 40-minute WAV (%.0f MB of PCM): peak memory %.0f MB\n",
+                    (QFileInfo(forty).size() - 44) / 1048576.0, run.maxRssKb / 1024.0);
+        benchtarget::Report("editor-edit-40min-peak-mb", run.maxRssKb / 1024.0, benchtarget::Goal::AtMost, 1024);
     }
-    std::printf("Edit of a 40-minute WAV (%.0f MB of PCM): peak memory %.0f MB\n",
-                (QFileInfo(forty).size() - 44) / 1048576.0, kb / 1024.0);
-    benchtarget::Report("editor-edit-40min-peak-mb", kb / 1024.0, benchtarget::Goal::AtMost, 1024);
     QFile::remove(forty);
+    std::printf("Full redraw: %.2f ms (target under 16 ms)\n", FullRedrawMs(wav));
 }
 
 } // namespace
@@ -477,25 +318,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--edit-once"))
-        return EditOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-    benchmark::Initialize(&argc, argv);
+    std::vector<QString> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(QString::fromLocal8Bit(argv[i]));
+    const QString mode = args.empty() ? QString() : args[0];
+    if (mode == QLatin1String("--open-once") && args.size() == 3)
+        return OpenOnce(args[1], args[2]);
+    if (mode == QLatin1String("--effect-once") && args.size() == 5)
+        return EffectOnce(args[1].toStdString(), args[2], args[3], args[4]);
+    if (mode == QLatin1String("--save-once") && args.size() == 5)
+        return SaveOnce(args[1].toInt(), args[2], args[3], args[4]);
+    if (mode == QLatin1String("--edit-once") && args.size() == 4)
+        return EditOnce(args[1], args[2], args[3]);
+
     QTemporaryDir dir;
     g_folder = dir.path();
-    if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
+    QString wav;
+    QString mp3;
+    if (!benchtools::MakeTenMinuteSounds(dir, wav, mp3))
         return 1;
-    g_work = g_wav;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const RatioPair pairs[] = {{"BM_OpenWav", "BM_FfmpegWav", "1.3"}, {"BM_OpenMp3", "BM_FfmpegMp3", "1.3"},
-                 {"BM_Normalize", "BM_SoxNorm", "1.0"}, {"BM_Amplify", "BM_SoxVol", "1.0"},
-                 {"BM_Fade", "BM_SoxFade", "1.0"},      {"BM_Reverse", "BM_SoxReverse", "1.0"},
-                 {"BM_Echo", "BM_SoxEcho", "1.0"},      {"BM_Stretch", "BM_SoxTempo", "1.0"},
-                 {"BM_SaveMp3", "BM_FfmpegMp3Cbr", "1.15"}, {"BM_SaveWma", "BM_FfmpegWma", "1.15"},
-                 {"BM_SaveM4a", "BM_FfmpegM4a", "1.15"}};
-    for (const RatioPair& p : pairs)
-        reporter.PrintRatio("Editor", p.ours, p.theirs, p.target);
-    PrintEditSummary(reporter);
-    std::printf("Full redraw: %.2f ms (target under 16 ms)\n", reporter.seconds["BM_FullRedraw"] * 1000);
+    if (!benchturns::OwnPeaks())
+        std::printf("No /usr/bin/time: each peak memory below is at most the bench's own\n");
+    RunBench(wav, mp3);
     return 0;
 }

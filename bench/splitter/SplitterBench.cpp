@@ -1,42 +1,39 @@
-// The splitter's recorder on a 10-minute sound, beside outside tools doing the same work in the same run:
-// loading an MP3 until the whole waveform is shown (the decode into memory with its peaks, the analysis,
-// the first paint; no file written) beside `ffmpeg -i … -f s16le /dev/null`, which decodes the same MP3 to
-// the same PCM and writes nothing either, with the longest stall of the event loop during our load;
-// exporting ten 1-minute splits of a WAV as MP3 beside ten ffmpeg cuts with libmp3lame at the same bit
-// rate; and splitting the loaded MP3 into ten 1-minute MP3s at its own rate and channels (frames copied,
-// not encoded) beside mp3splt and `ffmpeg -c copy -f segment` at the same points. Our split runs in this
-// process after the load, whose frame scan is timed on its own (BM_ScanMp3); each outside tool is one
-// process for all ten pieces, its start included.
-#include "media/Mp3Stream.h"
+// The splitter's recorder on a 10-minute sound beside outside tools doing the same work, each side a
+// whole process of its own (its start included), the two run in turns:
+// - open: loading an MP3 until the whole waveform is shown (the decode into the editor's memory with its
+//   peaks, the frame scan, the analysis, the first paint; no file written) beside
+//   `ffmpeg -threads 1 … -f s16le /dev/null`, which decodes the same MP3 to the same PCM and writes nothing;
+// - export: loading a WAV and exporting ten 1-minute splits of it as MP3 beside ten ffmpeg cuts with
+//   libmp3lame at the same bit rate and encoder quality (LAME 5, ours by default);
+// - copy: opening the MP3 as above and splitting it into ten 1-minute MP3s at its own rate and channels
+//   (frames copied, not encoded) beside mp3splt, which scans the file's frames and cuts it at the same
+//   points.
+// Our side is this program run again with --open-once, --export-once or --copy-once. The longest stall of
+// the event loop during an open is measured once in this process.
 #include "recorder/ActiveSoundRecorder.h"
-#include "wavplayer/NCTWavPlayer.h"
 
-#include "common/RatioReporter.h"
 #include "common/Tools.h"
-
-#include <benchmark/benchmark.h>
+#include "common/Turns.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
-QString g_folder;
-QString g_wav;
-QString g_mp3;
-
-// Loads `source` into the recorder's editor and waits for the shown range after the analysis. `stallMs`
-// (when given) gets the longest time the event loop was kept from running meanwhile: how long the window
-// would not answer.
+// Loads `source` into the recorder's editor as the splitter's window does and waits for the shown range
+// after the analysis. `stallMs` (when given) gets the longest time the event loop was kept from running
+// meanwhile: how long the window would not answer.
 bool Load(recorder::ActiveSoundRecorder& r, const QString& source, double* stallMs = nullptr)
 {
     QEventLoop loop;
@@ -66,67 +63,40 @@ bool Load(recorder::ActiveSoundRecorder& r, const QString& source, double* stall
     if (r.ConvertFile(44100, 2, 16, QString(), source) != 0)
         return false;
     clock.start();
-    ticker.start(2);
+    if (stallMs)
+        ticker.start(2);
     loop.exec();
     return ok;
 }
 
-void BM_LoadMp3(benchmark::State& state)
+// The open as the window does it: the waveform in its place, loaded, painted.
+bool OpenAndDraw(const QString& source, double* stallMs = nullptr)
 {
-    double stallMs = 0;
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(796, 234);
-        recorder::ActiveSoundRecorder r;
-        r.Waveform.Create(&window, 0, 0, 796, 234);
-        if (!Load(r, g_mp3, &stallMs)) {
-            state.SkipWithError("the load failed");
-            return;
-        }
-        QImage image(window.size(), QImage::Format_RGB32);
-        window.render(&image);
-    }
-    state.counters["stall_ms"] = stallMs; // the longest over the iterations
+    QWidget window;
+    window.resize(796, 234);
+    recorder::ActiveSoundRecorder r;
+    r.Waveform.Create(&window, 0, 0, 796, 234);
+    if (!Load(r, source, stallMs))
+        return false;
+    QImage image(window.size(), QImage::Format_RGB32);
+    window.render(&image);
+    return true;
 }
 
-QStringList PcmArguments()
-{
-    return {QStringLiteral("-y"),
-            QStringLiteral("-v"),
-            QStringLiteral("error"),
-            QStringLiteral("-i"),
-            g_mp3,
-            QStringLiteral("-ar"),
-            QStringLiteral("44100"),
-            QStringLiteral("-ac"),
-            QStringLiteral("2"),
-            QStringLiteral("-f"),
-            QStringLiteral("s16le"),
-            QStringLiteral("/dev/null")};
-}
-
-void BM_FfmpegMp3ToPcm(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("ffmpeg"), PcmArguments())) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-}
-
-// Ten 1-minute splits as MP3 at `rate`, one after another, each started by the end of the one before,
-// as the splitter's run does.
-bool ExportTenSplits(recorder::ActiveSoundRecorder& r, int rate, const QString& prefix)
+// Ten 1-minute splits as MP3 at `rate` into `folder`, one after another, each started by the end of the
+// one before, as the splitter's run does.
+bool ExportTenSplits(recorder::ActiveSoundRecorder& r, int rate, const QString& folder)
 {
     QEventLoop loop;
     int next = 0;
     bool failed = false;
     const auto start = [&] {
         int asked = rate;
-        r.Editor.ExportRange(asked, 2, 16, next * 60000, (next + 1) * 60000, g_folder + QStringLiteral("/%1%2.MP3").arg(prefix).arg(next));
+        r.Editor.ExportRange(asked, 2, 16, next * 60000, (next + 1) * 60000,
+                             folder + QStringLiteral("/piece%1.MP3").arg(next));
         ++next;
     };
-    const auto c = QObject::connect(&r, &recorder::ActiveSoundRecorder::ExportDone, &loop, [&](int result) {
+    QObject::connect(&r, &recorder::ActiveSoundRecorder::ExportDone, &loop, [&](int result) {
         failed = failed || result != 0;
         if (next < 10 && !failed)
             start();
@@ -135,109 +105,62 @@ bool ExportTenSplits(recorder::ActiveSoundRecorder& r, int rate, const QString& 
     });
     start();
     loop.exec();
-    QObject::disconnect(c);
     return !failed;
 }
 
-void BM_ExportTenSplits(benchmark::State& state)
+// Opens `source` and writes its ten pieces into `folder`: encoded (format 2 with an MP3 bit rate) or,
+// with `copy`, the MP3's own frames.
+bool SplitOnce(const QString& source, const QString& folder, bool copy)
 {
     recorder::ActiveSoundRecorder r;
-    if (!Load(r, g_wav)) {
-        state.SkipWithError("the load failed");
-        return;
-    }
+    if (!Load(r, source))
+        return false;
     r.ExportFormat = 2;
-    r.Mp3Mode = 1;
-    r.Mp3Bitrate = 128000;
-    for (auto _ : state)
-        if (!ExportTenSplits(r, 44100, QStringLiteral("split"))) {
-            state.SkipWithError("an export failed");
-            return;
-        }
-}
-
-void BM_CopyTenSplits(benchmark::State& state)
-{
-    recorder::ActiveSoundRecorder r;
-    if (!Load(r, g_mp3)) {
-        state.SkipWithError("the load failed");
-        return;
+    if (!copy) {
+        r.Mp3Mode = 1;
+        r.Mp3Bitrate = 128000;
     }
-    r.ExportFormat = 2;
-    for (auto _ : state)
-        if (!ExportTenSplits(r, 44100, QStringLiteral("copy"))) {
-            state.SkipWithError("an export failed");
-            return;
-        }
+    return ExportTenSplits(r, 44100, folder);
 }
 
-void BM_ScanMp3(benchmark::State& state)
+std::vector<std::string> FfmpegDecode(const QString& mp3)
 {
-    for (auto _ : state)
-        if (!media::Mp3Stream::Scan(g_mp3)) {
-            state.SkipWithError("the scan failed");
-            return;
-        }
+    return {"ffmpeg", "-threads", "1", "-v", "error", "-i", mp3.toStdString(), "-ar",
+            "44100",  "-ac",      "2", "-f", "s16le", "-y", "/dev/null"};
 }
 
-QStringList Mp3spltArguments()
+std::vector<std::string> Mp3splt(const QString& mp3, const QString& folder)
 {
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-d"), g_folder + QStringLiteral("/mp3splt"), QStringLiteral("-o"),
-                     QStringLiteral("piece@n"), g_mp3};
+    std::vector<std::string> args{"mp3splt", "-q", "-d", folder.toStdString(), "-o", "piece@n", mp3.toStdString()};
     for (int minute = 0; minute < 10; ++minute)
-        args << QStringLiteral("%1.00").arg(minute);
-    return args << QStringLiteral("EOF");
+        args.push_back(std::to_string(minute) + ".00");
+    args.push_back("EOF");
+    return args;
 }
 
-void BM_Mp3splt(benchmark::State& state)
+// Ten ffmpeg processes, one cut each, as one side's run.
+double FfmpegTenCuts(const QString& wav, const QString& folder)
 {
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("mp3splt"), Mp3spltArguments())) {
-            state.SkipWithError("mp3splt failed (is it installed?)");
-            return;
-        }
+    double seconds = 0;
+    for (int i = 0; i < 10; ++i) {
+        const benchturns::ProcessRun run =
+            benchturns::RunProcess({"ffmpeg", "-y", "-v", "error", "-threads", "1", "-ss", std::to_string(i * 60), "-t",
+                                    "60", "-i", wav.toStdString(), "-c:a", "libmp3lame", "-compression_level", "5",
+                                    "-b:a", "128k", (folder + QStringLiteral("/cut%1.mp3").arg(i)).toStdString()});
+        if (!run.ok)
+            return -1;
+        seconds += run.seconds;
+    }
+    return seconds;
 }
 
-QStringList SegmentArguments()
+void PrintCommand(const char* side, const std::vector<std::string>& argv)
 {
-    return {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), g_mp3,
-            QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("segment"),
-            QStringLiteral("-segment_times"), QStringLiteral("60,120,180,240,300,360,420,480,540"),
-            g_folder + QStringLiteral("/segment%02d.mp3")};
+    std::printf("  %s:", side);
+    for (const std::string& a : argv)
+        std::printf(" %s", a.c_str());
+    std::printf("\n");
 }
-
-void BM_FfmpegSegment(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!benchtools::Run(QStringLiteral("ffmpeg"), SegmentArguments())) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-}
-
-void BM_FfmpegTenCuts(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (int i = 0; i < 10; ++i)
-            if (!benchtools::Run(QStringLiteral("ffmpeg"),
-                     {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"),
-                      QString::number(i * 60), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-i"), g_wav,
-                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
-                      g_folder + QStringLiteral("/cut%1.mp3").arg(i)})) {
-                state.SkipWithError("ffmpeg failed");
-                return;
-            }
-}
-
-#define SPLITTER_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
-SPLITTER_BENCH(BM_LoadMp3);
-SPLITTER_BENCH(BM_FfmpegMp3ToPcm);
-SPLITTER_BENCH(BM_ExportTenSplits);
-SPLITTER_BENCH(BM_FfmpegTenCuts);
-SPLITTER_BENCH(BM_CopyTenSplits);
-SPLITTER_BENCH(BM_ScanMp3);
-SPLITTER_BENCH(BM_Mp3splt);
-SPLITTER_BENCH(BM_FfmpegSegment);
 
 } // namespace
 
@@ -246,29 +169,51 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--open-once") && argc == 3)
+        return OpenAndDraw(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if ((mode == QLatin1String("--copy-once") || mode == QLatin1String("--export-once")) && argc == 4)
+        return SplitOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         mode == QLatin1String("--copy-once"))
+                   ? 0
+                   : 1;
+
     QTemporaryDir dir;
-    g_folder = dir.path();
-    if (!benchtools::MakeTenMinuteSounds(dir, g_wav, g_mp3))
+    QString wav;
+    QString mp3;
+    if (!benchtools::MakeTenMinuteSounds(dir, wav, mp3))
         return 1;
-    std::printf("Load of a 10-minute 192 kbit/s MP3 as 44100 Hz stereo 16-bit PCM:\n  ours: ConvertFile in load mode 1 "
-                "until the waveform is shown\n  ffmpeg %s\n",
-                qPrintable(PcmArguments().join(QLatin1Char(' '))));
-    std::printf("Ten 1-minute pieces of a 10-minute 192 kbit/s MP3:\n  ours: ExportRange x 10, MP3 at 44100 Hz stereo\n"
-                "  mp3splt %s\n  ffmpeg %s\n",
-                qPrintable(Mp3spltArguments().join(QLatin1Char(' '))), qPrintable(SegmentArguments().join(QLatin1Char(' '))));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const RatioPair& p : {RatioPair{"BM_LoadMp3", "BM_FfmpegMp3ToPcm", "1.3"},
-                               RatioPair{"BM_ExportTenSplits", "BM_FfmpegTenCuts", "1.1"},
-                               RatioPair{"BM_CopyTenSplits", "BM_Mp3splt", "2.0"}})
-        reporter.PrintRatio("Splitter", p.ours, p.theirs, p.target);
-    if (reporter.seconds["BM_FfmpegSegment"] > 0)
-        std::printf("Splitter ratio BM_CopyTenSplits / BM_FfmpegSegment: %.2f (no target)\n",
-                    reporter.seconds["BM_CopyTenSplits"] / reporter.seconds["BM_FfmpegSegment"]);
-    const double copy = reporter.seconds["BM_CopyTenSplits"] + reporter.seconds["BM_ScanMp3"];
-    if (reporter.seconds["BM_Mp3splt"] > 0)
-        std::printf("Splitter ratio (BM_ScanMp3 + BM_CopyTenSplits) / BM_Mp3splt: %.2f (target 2.0 or less)\n",
-                    copy / reporter.seconds["BM_Mp3splt"]);
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const QString ours = dir.filePath(QStringLiteral("ours"));
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    QDir().mkpath(ours);
+    QDir().mkpath(theirs);
+
+    const std::vector<std::string> open{self, "--open-once", mp3.toStdString()};
+    std::printf("Open of a 10-minute 192 kbit/s MP3 as 44100 Hz stereo 16-bit PCM with its waveform shown:\n");
+    PrintCommand("ours", open);
+    PrintCommand("theirs", FfmpegDecode(mp3));
+    benchturns::Pair pair = benchturns::InTurns(5, benchturns::Process(open), benchturns::Process(FfmpegDecode(mp3)));
+    benchturns::Print("Splitter-LoadMp3", pair, benchtarget::Goal::AtMost, 1.3);
+    double stallMs = 0;
+    if (OpenAndDraw(mp3, &stallMs))
+        std::printf("Longest stall of the event loop during the open: %.1f ms\n", stallMs);
+
+    const std::vector<std::string> copy{self, "--copy-once", mp3.toStdString(), ours.toStdString()};
+    std::printf("Ten 1-minute pieces of the MP3, frames copied, open and frame scan included on both sides:\n");
+    PrintCommand("ours", copy);
+    PrintCommand("theirs", Mp3splt(mp3, theirs));
+    pair = benchturns::InTurns(5, benchturns::Process(copy), benchturns::Process(Mp3splt(mp3, theirs)));
+    benchturns::Print("Splitter-CopyTenSplits", pair, benchtarget::Goal::AtMost, 2.0);
+
+    const std::vector<std::string> exported{self, "--export-once", wav.toStdString(), ours.toStdString()};
+    std::printf("Ten 1-minute pieces of the 10-minute WAV encoded as MP3 at 128 kbit/s:\n");
+    PrintCommand("ours", exported);
+    std::printf("  theirs: ffmpeg -y -v error -threads 1 -ss <60 i> -t 60 -i %s -c:a libmp3lame -compression_level 5 "
+                "-b:a 128k cut<i>.mp3, "
+                "i = 0 … 9\n",
+                qPrintable(wav));
+    pair = benchturns::InTurns(3, benchturns::Process(exported), [&] { return FfmpegTenCuts(wav, theirs); });
+    benchturns::Print("Splitter-ExportTenSplits", pair, benchtarget::Goal::AtMost, 1.1);
     return 0;
 }

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numeric>
 
 namespace media {
@@ -55,8 +56,10 @@ struct AudioDecoder::Impl {
     int swrInFormat = -1;
     AVChannelLayout swrInLayout{};
 
-    // Converted audio that did not fit the caller's buffer.
-    std::vector<uint8_t> pending;
+    // Converted audio that did not fit the caller's buffer, or whose place there was not aligned for the
+    // resampler's vector code (av_malloc aligns this one).
+    std::unique_ptr<uint8_t, void (*)(void*)> pending{nullptr, av_free};
+    size_t pendingCapacity = 0;
     qint64 pendingFrames = 0;
     qint64 pendingOffset = 0;
 
@@ -248,7 +251,7 @@ qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
     while (written < frames) {
         if (pendingFrames > 0) {
             const qint64 n = std::min(pendingFrames, frames - written);
-            std::memcpy(out + written * bytesPerFrame, pending.data() + pendingOffset * bytesPerFrame,
+            std::memcpy(out + written * bytesPerFrame, pending.get() + pendingOffset * bytesPerFrame,
                         static_cast<size_t>(n * bytesPerFrame));
             pendingOffset += n;
             pendingFrames -= n;
@@ -279,17 +282,25 @@ qint64 AudioDecoder::Impl::read(uint8_t* out, qint64 frames)
             av_frame_unref(frame.get());
             continue;
         }
-        // Convert straight into the caller's buffer when it fits, else into the pending buffer (always
-        // while the lead of a seek is still being dropped).
+        // Convert straight into the caller's buffer when it fits and its place there is aligned, else into
+        // the pending buffer (always while the lead of a seek is still being dropped). A misaligned output
+        // makes the resampler fall back to its plain code, several times slower than the copy.
+        constexpr uintptr_t VectorAlign = 64;
+        uint8_t* const place = out + written * bytesPerFrame;
         qint64 made;
-        if (needed <= frames - written && skipOutputFrames == 0) {
-            made = convert(input, out + written * bytesPerFrame, frames - written);
+        if (needed <= frames - written && skipOutputFrames == 0 &&
+            reinterpret_cast<uintptr_t>(place) % VectorAlign == 0) {
+            made = convert(input, place, frames - written);
             written += made;
         } else {
             const auto bytes = static_cast<size_t>(needed) * static_cast<size_t>(bytesPerFrame);
-            if (pending.size() < bytes)
-                pending.resize(bytes);
-            pendingFrames = convert(input, pending.data(), needed);
+            if (pendingCapacity < bytes) {
+                pending.reset(static_cast<uint8_t*>(av_malloc(bytes)));
+                pendingCapacity = pending ? bytes : 0;
+                if (!pending)
+                    throw std::bad_alloc();
+            }
+            pendingFrames = convert(input, pending.get(), needed);
             pendingOffset = 0;
             dropSeekTail();
         }

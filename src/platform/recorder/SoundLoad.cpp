@@ -1,5 +1,5 @@
-// Loading a sound file into the editor: decoded on a worker straight into memory, the waveform's peaks
-// built from each decoded stretch while it is still in the cache, the progress reported as it goes.
+// Loading a sound file into the editor: decoded on a worker straight into the editor's blocks, the
+// waveform's peaks built from each block while it is still in the cache, the progress reported as it goes.
 
 #include "recorder/SoundLoad.h"
 
@@ -25,37 +25,31 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
     media::AudioDecoder decoder;
     if (media::Status s = decoder.open(path, rate, channels, media::AudioDecoder::SampleFormat::Int16); !s.ok())
         return s;
-    out.rate = decoder.outputRate();
-    out.channels = decoder.outputChannels();
-    // Stretches of whole peak blocks, so that the peaks of the stretches laid end to end are the sound's.
-    constexpr qint64 Stretch = wavplayer::WaveSound::BlockFrames;
-    static_assert(Stretch % wavplayer::WaveformView::PeakBlock == 0);
-    const auto width = static_cast<size_t>(out.channels);
-    const double expected = decoder.info().durationSeconds * out.rate;
+    const int outRate = decoder.outputRate();
+    const int width = decoder.outputChannels();
+    // Whole blocks of whole peak entries, so that the peaks of the blocks laid end to end are the sound's.
+    static_assert(wavplayer::WaveSound::BlockFrames % wavplayer::WaveformView::PeakBlock == 0);
+    const double expected = decoder.info().durationSeconds * outRate;
     try {
-        // The container's length is a hint that a damaged file can make anything: at most three hours are
-        // set aside, the rest grows as it comes.
-        const double reserved = std::min(expected + Stretch, 3.0 * 3600 * out.rate);
-        if (reserved > 0)
-            out.data.reserve(static_cast<size_t>(reserved) * width);
-        wavplayer::WaveSound stretch;
-        std::vector<int16_t> stretchPeaks;
+        out.sound.reset(outRate, width);
+        // The container's length is a hint that a damaged file can make anything: room for at most three
+        // hours of peaks is set aside, the rest grows as it comes.
+        const double entries = std::min(expected, 3.0 * 3600 * outRate) / wavplayer::WaveformView::PeakBlock + 1;
+        if (entries > 0)
+            out.peaks.reserve(static_cast<size_t>(entries) * static_cast<size_t>(width) * 2);
         int shown = -1;
         for (;;) {
             if (cancel.load(std::memory_order_relaxed))
                 return media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
-            const size_t at = out.data.size();
-            out.data.resize(at + static_cast<size_t>(Stretch) * width);
-            const qint64 got = decoder.read(out.data.data() + at, Stretch);
-            out.data.resize(at + static_cast<size_t>(got) * width);
+            const std::span<int16_t> room = out.sound.room(wavplayer::WaveSound::BlockFrames);
+            const qint64 got = decoder.read(room.data(), static_cast<qint64>(room.size()) / width);
+            out.sound.commit(got);
             if (got <= 0)
                 break;
-            stretch.reset(out.rate, out.channels);
-            stretch.append(out.data.data() + at, got);
-            wavplayer::WaveformView::BuildPeaks(stretch, 0, stretchPeaks);
-            out.peaks.insert(out.peaks.end(), stretchPeaks.begin(), stretchPeaks.end());
-            const double frames = static_cast<double>(out.data.size() / width);
-            const int percent = expected > 0 ? std::min(99, static_cast<int>(frames * 100 / expected)) : 0;
+            wavplayer::WaveformView::AppendPeaks(room.data(), got, width, out.peaks);
+            const int percent =
+                expected > 0 ? std::min(99, static_cast<int>(static_cast<double>(out.sound.frames()) * 100 / expected))
+                             : 0;
             if (percent != shown && progress) {
                 shown = percent;
                 progress(percent);
@@ -66,7 +60,7 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
         return media::Status::failure(media::Status::Unsupported,
                                       QStringLiteral("%1 is too long to hold").arg(QDir::toNativeSeparators(path)));
     }
-    if (out.data.empty())
+    if (out.sound.frames() == 0)
         return media::Status::failure(
             decoder.hitDamage() ? media::Status::Damaged : media::Status::NotAudio,
             QStringLiteral("No audio could be read from %1").arg(QDir::toNativeSeparators(path)));
@@ -106,9 +100,10 @@ void SoundSession::startLoad(const QString& path, int inRate, int channels, std:
                     m_load.finished();
                     if (status.ok()) {
                         const bool fresh = !hasSound();
-                        loadOrAppend(sound->rate, sound->channels, std::move(sound->data), source);
+                        const int channels = sound->sound.channels();
+                        loadOrAppend(std::move(sound->sound), source);
                         // the peaks of a sound taken whole are those of the decode; a join is analysed again
-                        if (fresh && player().Channels() == sound->channels) {
+                        if (fresh && player().Channels() == channels) {
                             m_peaks = std::move(sound->peaks);
                             m_peaksCurrent = true;
                         }

@@ -1,7 +1,8 @@
 #pragma once
 // A sound file decoded for the editor in one pass: its 16-bit frames at the editor's rate and channel
-// count, and the waveform's peak cache of them built as the frames arrive, so that the view needs no
-// second pass over the sound and no scratch file on disk. Any thread; the session runs it on a worker.
+// count, written straight into the blocks the editor keeps (no whole-file buffer to copy from), and the
+// waveform's peak cache of them built from each block while it is still in the cache, so that the view
+// needs no second pass over the sound and no scratch file on disk. Any thread; the session runs it on a worker.
 
 #include "media/MediaStatus.h"
 #include "wavplayer/WaveSound.h"
@@ -16,10 +17,8 @@
 namespace recorder {
 
 struct DecodedSound {
-    int rate = 0;
-    int channels = 0;
-    wavplayer::Samples data;
-    std::vector<int16_t> peaks; // as wavplayer::WaveformView::BuildPeaks gives them for `data`
+    wavplayer::WaveSound sound;   // decoded straight into the editor's blocks
+    std::vector<int16_t> peaks; // as wavplayer::WaveformView::BuildPeaks gives them for `sound`
 };
 
 // Decodes `path` at rate and channels into `out`. `progress` gets each new percent of the decode, 100 last

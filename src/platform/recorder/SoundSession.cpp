@@ -185,15 +185,24 @@ void SoundSession::startAnalysis()
 
 void SoundSession::loadOrAppend(int inRate, int channels, wavplayer::Samples data, std::shared_ptr<SoundSource> source)
 {
+    wavplayer::WaveSound sound;
+    sound.reset(std::max(1, inRate), std::clamp(channels, 1, 8), data);
+    loadOrAppend(std::move(sound), std::move(source));
+}
+
+void SoundSession::loadOrAppend(wavplayer::WaveSound sound, std::shared_ptr<SoundSource> source)
+{
     stopAnalysis();
     m_peaksCurrent = false;
     wavplayer::NCTWavPlayer& p = player();
     const long long before = hasSound() ? p.SampleCount() : 0;
     if (!hasSound()) {
         m_sources.clear();
-        p.SetSound(inRate, channels, std::move(data));
+        p.SetSound(std::move(sound));
     } else {
-        p.ReplaceFrames(before, 0, wavplayer::ConvertPcm(data, inRate, channels, p.SampleRate(), p.Channels()));
+        p.ReplaceFrames(before, 0,
+                        wavplayer::ConvertPcm(sound.copy(0, sound.frames()), sound.rate(), sound.channels(),
+                                              p.SampleRate(), p.Channels()));
     }
     m_sources.append(std::move(source), p.SampleCount() - before);
     const int ms = static_cast<int>(toMs(p.SampleCount()));

@@ -84,6 +84,7 @@ public:
     // Takes `data` (16-bit, rate, channels) as the sound, or appends it (converted) when one is held;
     // `source` is the file it was decoded from (null: made here).
     void loadOrAppend(int rate, int channels, wavplayer::Samples data, std::shared_ptr<SoundSource> source = nullptr);
+    void loadOrAppend(wavplayer::WaveSound sound, std::shared_ptr<SoundSource> source = nullptr);
     // Every change of the held sound goes through these, so that its sources follow.
     void replaceFrames(long long start, long long count, wavplayer::Samples with);
     void close();

@@ -6,6 +6,7 @@
 #include "mixer/BWMixer.h"
 #include "wavplayer/SoundClipboard.h"
 #include "wavplayer/WaveEffects.h"
+#include "wavplayer/WaveformView.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -57,6 +58,10 @@ struct PcmSink {
     std::function<void(int rate, int channels)> begin;
     std::function<void(const int16_t* samples, long long frames)> take;
     std::function<bool(int percent)> progress; // false stops the read
+    // When set, a plain WAV is read in place instead of through `take`: room(frames) is where the next
+    // frames go (perhaps fewer), commit(n) keeps the first n of them.
+    std::function<std::span<int16_t>(long long frames)> room;
+    std::function<void(long long frames)> commit;
 };
 
 constexpr long long ReadFrames = 1 << 16;
@@ -114,12 +119,23 @@ bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
             const qint64 bytes = (size == 0 || size > rest ? rest : size);
             const qint64 frames = bytes / (2 * channels);
             sink.begin(rate, channels);
-            std::vector<int16_t> block(static_cast<size_t>(ReadFrames * channels));
+            const bool inPlace = sink.room && sink.commit;
+            std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
             for (qint64 done = 0; done < frames;) {
-                const qint64 n = std::min<qint64>(ReadFrames, frames - done);
-                if (file.read(reinterpret_cast<char*>(block.data()), n * channels * 2) != n * channels * 2)
+                qint64 n = std::min<qint64>(ReadFrames, frames - done);
+                int16_t* to = block.data();
+                if (inPlace) {
+                    const std::span<int16_t> place = sink.room(n);
+                    n = static_cast<qint64>(place.size()) / channels;
+                    to = place.data();
+                }
+                const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
+                if (inPlace)
+                    sink.commit(read ? n : 0);
+                else if (read)
+                    sink.take(to, n);
+                if (!read)
                     return false;
-                sink.take(block.data(), n);
                 done += n;
                 if (sink.progress && !sink.progress(static_cast<int>(done * 100 / frames)))
                     return false;
@@ -184,14 +200,47 @@ bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
                             [&](const int16_t* samples, long long frames) {
                                 data.insert(data.end(), samples, samples + frames * channels);
                             },
+                            {},
+                            {},
                             {}});
 }
 
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress)
+bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
+                   std::vector<int16_t>* peaks)
 {
-    return ReadSound(path, {[&](int r, int c) { sound.reset(r, c); },
-                            [&](const int16_t* samples, long long frames) { sound.append(samples, frames); },
-                            progress});
+    // The peaks of stretches laid end to end are the sound's while every stretch but the last is whole
+    // cache entries; a reader that hands over anything else leaves them to the view.
+    bool whole = true;
+    long long lastFrames = 0;
+    const auto peaksOf = [&](const int16_t* samples, long long frames) {
+        if (!peaks || !whole)
+            return;
+        whole = lastFrames % WaveformView::PeakBlock == 0;
+        lastFrames = frames;
+        if (whole)
+            WaveformView::AppendPeaks(samples, frames, sound.channels(), *peaks);
+    };
+    std::span<int16_t> room;
+    const bool ok = ReadSound(path, {[&](int r, int c) {
+                                         sound.reset(r, c);
+                                         whole = true;
+                                         lastFrames = 0;
+                                         if (peaks)
+                                             peaks->clear();
+                                     },
+                                     [&](const int16_t* samples, long long frames) {
+                                         sound.append(samples, frames);
+                                         peaksOf(samples, frames);
+                                     },
+                                     progress, [&](long long frames) { return room = sound.room(frames); },
+                                     [&](long long frames) {
+                                         sound.commit(frames);
+                                         if (frames > 0)
+                                             peaksOf(room.data(), frames);
+                                     }});
+    if (peaks && (!ok || !whole))
+        peaks->clear();
+    return ok;
 }
 
 NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
@@ -295,28 +344,34 @@ void NCTWavPlayer::OpenFileAsync(const QString& path)
     m_openCancel = cancel;
     m_opener = std::thread([this, id, cancel, path] {
         auto sound = std::make_shared<WaveSound>();
+        auto peaks = std::make_shared<std::vector<int16_t>>(); // built while each stretch is in the cache
         int shown = -1;
-        const bool ok = ReadSoundFile(path, *sound, [&](int percent) {
-            if (percent != shown) {
-                shown = percent;
-                QMetaObject::invokeMethod(
-                    this, [this, id, percent] {
-                        if (id == m_openId)
-                            emit Progress(percent);
-                    },
-                    Qt::QueuedConnection);
-            }
-            return !cancel->load();
-        });
+        const bool ok = ReadSoundFile(
+            path, *sound,
+            [&](int percent) {
+                if (percent != shown) {
+                    shown = percent;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, id, percent] {
+                            if (id == m_openId)
+                                emit Progress(percent);
+                        },
+                        Qt::QueuedConnection);
+                }
+                return !cancel->load();
+            },
+            peaks.get());
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
-            this, [this, id, ok, sound] {
+            this,
+            [this, id, ok, sound, peaks] {
                 if (id != m_openId)
                     return;
                 stopOpening();
                 if (ok)
-                    adopt(std::move(*sound));
+                    adopt(std::move(*sound), std::move(*peaks));
                 emit OpenDone(ok);
             },
             Qt::QueuedConnection);
@@ -332,12 +387,14 @@ void NCTWavPlayer::stopOpening()
     m_openCancel.reset();
 }
 
-void NCTWavPlayer::adopt(WaveSound sound)
+void NCTWavPlayer::adopt(WaveSound sound, std::vector<int16_t> peaks)
 {
     const QString folder = m_sound.blockFolder();
     m_sound = std::move(sound);
     m_sound.setBlockFolder(folder);
     m_view->setSound(&m_sound);
+    if (!peaks.empty())
+        m_view->setPeaks(std::move(peaks));
 }
 
 void NCTWavPlayer::NewFile(int rate, int channels)
@@ -352,6 +409,12 @@ void NCTWavPlayer::SetSound(int rate, int channels, const Samples& data)
     Close();
     m_sound.reset(std::max(1, rate), std::clamp(channels, 1, 8), data);
     m_view->setSound(&m_sound);
+}
+
+void NCTWavPlayer::SetSound(WaveSound sound)
+{
+    Close();
+    adopt(std::move(sound));
 }
 
 void NCTWavPlayer::Close()

@@ -30,8 +30,11 @@ namespace wavplayer {
 // Decodes a sound file (any format the decoder reads) into 16-bit frames at its own rate and channels.
 bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data);
 // The same into a sound's blocks (a new sound, no history); `progress` gets 0..100 and stops the read when
-// it returns false. Any thread, on a sound nobody else uses.
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress);
+// it returns false. With `peaks`, the waveform's peak cache of the sound is built as the frames arrive
+// (as WaveformView::BuildPeaks gives it; left empty where it cannot be). Any thread, on a sound nobody
+// else uses.
+bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
+                   std::vector<int16_t>* peaks = nullptr);
 
 class NCTWavPlayer : public QWidget {
     Q_OBJECT
@@ -86,6 +89,7 @@ public:
     void NewFile(int rate, int channels);
     // Takes a decoded sound as the new sound (no history).
     void SetSound(int rate, int channels, const Samples& data);
+    void SetSound(WaveSound sound); // taken as it is, blocks and all
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
@@ -184,7 +188,7 @@ private:
     void applyToTarget(const WaveSound::InPlaceEffect& effect, bool reportProgress = false);
     void replaceSpan(long long start, long long count, const Samples& with, bool selectResult);
     void replaceSpan(long long start, long long count, WaveSound::Writer with, bool selectResult);
-    void adopt(WaveSound sound);
+    void adopt(WaveSound sound, std::vector<int16_t> peaks = {});
     void stopOpening();
     void afterChange(long long from);
     void render(float* out, int frames); // audio thread

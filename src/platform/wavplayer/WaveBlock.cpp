@@ -3,6 +3,8 @@
 #include "wavplayer/BlockStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -38,47 +40,102 @@ void UnmapPages(void* pages, size_t bytes)
 #endif
 }
 
-// Sample memory just freed, kept for the next block of its size: an effect frees one block as it makes the
-// next, and fresh pages would each be faulted in and cleared again. A few only, so that the memory of a
-// closed sound still goes back.
-class SparePages {
+// Sample memory in chunks of one huge page, each cut into blocks of one size. A small page written for the
+// first time costs a fault, more than decoding the samples in it, and a long sound is tens of thousands of
+// them; a chunk the system backs with one huge page faults once. A chunk goes back to the system when its
+// last block goes, a few kept for the next blocks (an effect frees one block as it makes the next); a size
+// that does not divide the chunk, or cuts it in more than 64, gets pages of its own.
+class BlockPages {
 public:
     void* take(size_t bytes)
     {
-        {
-            const std::lock_guard<std::mutex> hold(m_lock);
-            const auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& k) { return k.first == bytes; });
-            if (it != m_kept.end()) {
-                void* pages = it->second;
-                m_kept.erase(it);
-                return pages;
-            }
+        if (!Chunked(bytes))
+            return MapPages(bytes);
+        const std::lock_guard<std::mutex> hold(m_lock);
+        auto it = std::find_if(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
+            return c.second.slot == bytes && c.second.used < ChunkBytes / bytes;
+        });
+        if (it == m_chunks.end()) {
+            char* base = m_spare.empty() ? MapChunk() : m_spare.back();
+            if (!m_spare.empty())
+                m_spare.pop_back();
+            it = m_chunks.emplace(base, Chunk{bytes}).first;
         }
-        return MapPages(bytes);
+        Chunk& chunk = it->second;
+        size_t slot = 0;
+        while (chunk.taken & (1ULL << slot))
+            ++slot;
+        chunk.taken |= 1ULL << slot;
+        ++chunk.used;
+        return it->first + slot * bytes;
     }
     void give(void* pages, size_t bytes)
     {
-        {
-            const std::lock_guard<std::mutex> hold(m_lock);
-            if (m_kept.size() < Most) {
-                m_kept.emplace_back(bytes, pages);
-                return;
-            }
+        if (!Chunked(bytes)) {
+            UnmapPages(pages, bytes);
+            return;
         }
-        UnmapPages(pages, bytes);
+        const std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_chunks.upper_bound(static_cast<char*>(pages));
+        if (it == m_chunks.begin())
+            return;
+        --it;
+        Chunk& chunk = it->second;
+        chunk.taken &= ~(1ULL << ((static_cast<char*>(pages) - it->first) / bytes));
+        if (--chunk.used > 0)
+            return;
+        if (m_spare.size() < MostSpare)
+            m_spare.push_back(it->first);
+        else
+            UnmapPages(it->first, ChunkBytes);
+        m_chunks.erase(it);
     }
 
 private:
-    static constexpr size_t Most = 16;
+    static constexpr size_t ChunkBytes = 2 << 20; // a huge page on x86 and ARM
+    static constexpr size_t MostSpare = 4;
+    // At most 64 slots, the bits of one word.
+    static bool Chunked(size_t bytes)
+    {
+        return bytes >= ChunkBytes / 64 && bytes <= ChunkBytes && ChunkBytes % bytes == 0;
+    }
+
+    struct Chunk {
+        size_t slot = 0; // the size of its blocks
+        size_t used = 0;
+        uint64_t taken = 0; // one bit per slot
+    };
+
+    static char* MapChunk()
+    {
+#ifdef Q_OS_UNIX
+        // Twice the size, trimmed to a chunk that starts on a huge page's boundary.
+        auto* raw = static_cast<char*>(MapPages(2 * ChunkBytes));
+        const auto at = reinterpret_cast<uintptr_t>(raw);
+        char* base = raw + ((ChunkBytes - at % ChunkBytes) % ChunkBytes);
+        if (base > raw)
+            munmap(raw, static_cast<size_t>(base - raw));
+        if (base + ChunkBytes < raw + 2 * ChunkBytes)
+            munmap(base + ChunkBytes, static_cast<size_t>(raw + 2 * ChunkBytes - (base + ChunkBytes)));
+#ifdef MADV_HUGEPAGE
+        madvise(base, ChunkBytes, MADV_HUGEPAGE);
+#endif
+        return base;
+#else
+        return static_cast<char*>(MapPages(ChunkBytes));
+#endif
+    }
+
     std::mutex m_lock;
-    std::vector<std::pair<size_t, void*>> m_kept;
+    std::map<char*, Chunk> m_chunks; // by their first byte
+    std::vector<char*> m_spare;      // empty chunks kept
 };
 
-SparePages& Spare()
+BlockPages& SamplePages()
 {
     // never destroyed: a block freed at exit after it still finds it
-    static SparePages* spare = new SparePages;
-    return *spare;
+    static BlockPages* pages = new BlockPages;
+    return *pages;
 }
 
 } // namespace
@@ -86,12 +143,12 @@ SparePages& Spare()
 std::unique_ptr<int16_t[], WaveBlock::Pages> WaveBlock::allocate(long long samples)
 {
     const size_t bytes = std::max<size_t>(1, static_cast<size_t>(std::max(0LL, samples)) * sizeof(int16_t));
-    return {static_cast<int16_t*>(Spare().take(bytes)), Pages{bytes}};
+    return {static_cast<int16_t*>(SamplePages().take(bytes)), Pages{bytes}};
 }
 
 void WaveBlock::Pages::operator()(int16_t* data) const
 {
-    Spare().give(data, bytes);
+    SamplePages().give(data, bytes);
 }
 
 WaveBlock::WaveBlock(long long samples) : m_data(allocate(samples)), m_size(std::max(0LL, samples)) {}

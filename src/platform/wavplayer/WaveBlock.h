@@ -32,9 +32,9 @@ public:
     bool bringBack();
 
 private:
-    // The samples lie in pages of their own that go back to the system when the block frees them: a block
-    // is often made on one thread (the read) and freed on another (an effect storing it out), and the
-    // allocator would keep that memory in the first thread's arena.
+    // The samples lie in pages outside the allocator (chunks of blocks, see WaveBlock.cpp) that go back to
+    // the system when their blocks go: a block is often made on one thread (the read) and freed on another
+    // (an effect storing it out), and the allocator would keep that memory in the first thread's arena.
     struct Pages {
         size_t bytes = 0;
         void operator()(int16_t* data) const;

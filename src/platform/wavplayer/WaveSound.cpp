@@ -84,6 +84,37 @@ void WaveSound::append(const int16_t* samples, long long frames)
     m_frames = m_starts.back() + m_pieces.back().frames;
 }
 
+std::span<int16_t> WaveSound::room(long long frames)
+{
+    if (m_channels <= 0 || frames <= 0)
+        return {};
+    Piece* last = m_pieces.empty() ? nullptr : &m_pieces.back();
+    long long room =
+        last && last->block.use_count() == 1 ? last->block->size() / m_channels - (last->offset + last->frames) : 0;
+    if (room <= 0) {
+        m_pieces.push_back({std::make_shared<WaveBlock>(BlockFrames * m_channels), 0, 0});
+        m_starts.push_back(m_frames);
+        last = &m_pieces.back();
+        room = BlockFrames;
+    }
+    const long long n = std::min(room, frames);
+    return {last->block->data() + (last->offset + last->frames) * m_channels, static_cast<size_t>(n * m_channels)};
+}
+
+void WaveSound::commit(long long frames)
+{
+    if (m_pieces.empty())
+        return;
+    Piece& last = m_pieces.back();
+    const long long room = last.block->size() / std::max(1, m_channels) - (last.offset + last.frames);
+    last.frames += std::clamp(frames, 0LL, room);
+    m_frames = m_starts.back() + last.frames;
+    if (last.frames == 0) { // a block made for frames that never came
+        m_pieces.pop_back();
+        m_starts.pop_back();
+    }
+}
+
 void WaveSound::Writer::write(const int16_t* samples, long long frames)
 {
     if (m_channels <= 0 || frames <= 0)

@@ -54,6 +54,11 @@ public:
     void clear();
     // Adds whole frames at the end, outside the history (for filling a sound as it is read).
     void append(const int16_t* samples, long long frames);
+    // The same written in place, for a reader that fills the sound without a buffer of its own: room for
+    // up to `frames` frames at the end (fewer where the last block ends; in a sound filled only this way,
+    // whole blocks), then commit(n) adds the first n frames written there.
+    std::span<int16_t> room(long long frames);
+    void commit(long long frames);
 
     // ---- Reading ----
     // The stored frames around `frame`: `data` points at frame `start`, `frames` follow it in one piece.

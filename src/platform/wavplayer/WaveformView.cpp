@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace wavplayer {
 
@@ -16,6 +17,50 @@ QColor FromBgr(unsigned bgr)
 }
 
 constexpr int ScaleHeight = 14;
+
+// Widens the (min, max) of each channel in `out` by `frames` frames.
+void Widen(const int16_t* data, long long frames, int channels, int16_t* out)
+{
+#if defined(__GNUC__)
+    if (channels == 2) {
+        // Both channels at once, in vectors whose lanes alternate between them: the peaks of a long sound
+        // then cost a small part of its decode.
+        constexpr int Lanes = 16;
+        using Vector = int16_t __attribute__((vector_size(Lanes * sizeof(int16_t))));
+        Vector lo;
+        Vector hi;
+        for (int k = 0; k < Lanes; ++k) {
+            lo[k] = out[(k & 1) * 2];
+            hi[k] = out[(k & 1) * 2 + 1];
+        }
+        const long long samples = frames * 2;
+        long long i = 0;
+        for (; i + Lanes <= samples; i += Lanes) {
+            Vector v;
+            std::memcpy(&v, data + i, sizeof v);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        for (int k = 0; k < Lanes; ++k) {
+            out[(k & 1) * 2] = std::min(out[(k & 1) * 2], lo[k]);
+            out[(k & 1) * 2 + 1] = std::max(out[(k & 1) * 2 + 1], hi[k]);
+        }
+        data += i;
+        frames -= i / 2;
+    }
+#endif
+    for (int c = 0; c < channels; ++c) {
+        int16_t lo = out[c * 2];
+        int16_t hi = out[c * 2 + 1];
+        for (long long i = 0; i < frames; ++i) {
+            const int16_t s = data[i * channels + c];
+            lo = std::min(lo, s);
+            hi = std::max(hi, s);
+        }
+        out[c * 2] = lo;
+        out[c * 2 + 1] = hi;
+    }
+}
 
 } // namespace
 
@@ -81,24 +126,25 @@ bool WaveformView::BuildPeaks(const WaveSound& sound, long long fromFrame, std::
             if (f < run.start || f >= run.start + run.frames)
                 run = sound.runAt(f);
             const long long n = std::min(end, run.start + run.frames) - f;
-            const int16_t* data = run.data + (f - run.start) * channels;
-            for (int c = 0; c < channels; ++c) {
-                int16_t lo = out[c * 2];
-                int16_t hi = out[c * 2 + 1];
-                for (long long i = 0; i < n; ++i) {
-                    const int16_t s = data[i * channels + c];
-                    lo = std::min(lo, s);
-                    hi = std::max(hi, s);
-                }
-                out[c * 2] = lo;
-                out[c * 2 + 1] = hi;
-            }
+            Widen(run.data + (f - run.start) * channels, n, channels, out);
             f += n;
         }
     }
     if (progress)
         progress(100);
     return true;
+}
+
+void WaveformView::AppendPeaks(const int16_t* samples, long long frames, int channels, std::vector<int16_t>& peaks)
+{
+    if (channels <= 0 || frames <= 0)
+        return;
+    const long long blocks = (frames + PeakBlock - 1) / PeakBlock;
+    const size_t at = peaks.size();
+    peaks.resize(at + static_cast<size_t>(blocks * channels * 2), 0);
+    for (long long b = 0; b < blocks; ++b)
+        Widen(samples + b * PeakBlock * channels, std::min<long long>(PeakBlock, frames - b * PeakBlock), channels,
+              peaks.data() + at + b * channels * 2);
 }
 
 void WaveformView::setPeaks(std::vector<int16_t> peaks)

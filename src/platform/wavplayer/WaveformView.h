@@ -37,6 +37,9 @@ public:
     // `progress` gets 0..100 and stops the work when it returns false. Any thread, on a sound nobody changes.
     static bool BuildPeaks(const WaveSound& sound, long long fromFrame, std::vector<int16_t>& peaks,
                            const std::function<bool(int percent)>& progress = {});
+    // The same for frames in one piece that start on a cache entry's first frame (only the last entry may
+    // be short), added at the end of `peaks`: a reader builds the cache as the frames arrive.
+    static void AppendPeaks(const int16_t* samples, long long frames, int channels, std::vector<int16_t>& peaks);
     // While deferred, changes of the sound leave the peak cache to the owner, who hands it over with setPeaks
     // (built on a worker); the drawing reads only what the cache holds.
     void setPeaksDeferred(bool deferred) { m_deferPeaks = deferred; }

@@ -358,6 +358,27 @@ TEST(WavPlayerFiles, OpenReadsEveryWavLayoutAlike)
     EXPECT_FALSE(player.OpenFile(variant(QStringLiteral("head.wav"), bytes.left(data))));
 }
 
+// A read builds the waveform's peaks as the frames arrive, through the plain WAV reader (in place, block by
+// block) and the decoder alike: they are the ones the view would build from the whole sound.
+TEST(WavPlayerFiles, AReadBuildsThePeaksTheViewWouldDraw)
+{
+    const Samples tone = Tone(440, 3.3, 44100, 2, 0.7); // past two blocks, the last one short
+    const QString plain = fixtures::TempPath(QStringLiteral("long.wav"));
+    ASSERT_TRUE(fixtures::WriteWav(plain, tone, 44100, 2));
+    const QString flac = fixtures::TempPath(QStringLiteral("long.flac"));
+    ASSERT_TRUE(fixtures::FfmpegConvert(plain, flac, {}));
+    for (const QString& path : {plain, flac}) {
+        SCOPED_TRACE(path.toStdString());
+        WaveSound sound;
+        std::vector<int16_t> peaks;
+        ASSERT_TRUE(ReadSoundFile(path, sound, {}, &peaks));
+        ASSERT_EQ(sound.frames(), static_cast<long long>(tone.size() / 2));
+        std::vector<int16_t> expected;
+        ASSERT_TRUE(WaveformView::BuildPeaks(sound, 0, expected));
+        EXPECT_EQ(peaks, expected);
+    }
+}
+
 // The peaks are built when the view draws: every change since the last paint must show in the next one.
 TEST(WaveformViewDrawing, EachPaintShowsTheSoundAsItIsThen)
 {

@@ -1,6 +1,7 @@
 // The sound's blocks and their history: changes over spans that cross block edges undo and redo to the
 // same bytes, with the history's blocks in memory or waiting in block files.
 #include "wavplayer/WaveSound.h"
+#include "wavplayer/WaveformView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <numeric>
 
 using namespace wavplayer;
@@ -147,4 +150,58 @@ TEST(WaveSound, AnUndoWhoseBlocksAreGoneChangesNothing)
     EXPECT_EQ(sound.undo().count, -1);
     EXPECT_TRUE(sound.canUndo());
     EXPECT_EQ(All(sound), edited);
+}
+
+// A reader fills the sound in place, block by block, and builds the waveform's peaks as it goes: the sound
+// holds what appending would, and the peaks are the (min, max) of each channel over each stretch, the same
+// as those built from the whole sound, for any channel count, a short last stretch or none.
+TEST(WaveSound, FilledInPlaceItHoldsTheFramesAndThePeaksOfEachStretch)
+{
+    constexpr int P = WaveformView::PeakBlock;
+    const struct {
+        int channels;
+        long long frames;
+    } cases[] = {{1, 2 * B + 5 * P + 37}, {2, 2 * B + 5 * P + 37}, {2, 2 * B}, {3, B + 1}};
+    for (const auto& [channels, frames] : cases) {
+        Samples source(static_cast<size_t>(frames * channels));
+        uint32_t seed = 12345;
+        for (int16_t& v : source) {
+            seed = seed * 1664525 + 1013904223;
+            v = static_cast<int16_t>(seed >> 16);
+        }
+        WaveSound sound;
+        sound.reset(44100, channels);
+        std::vector<int16_t> peaks;
+        for (long long at = 0;;) {
+            const std::span<int16_t> room = sound.room(B);
+            ASSERT_EQ(room.size() % static_cast<size_t>(channels), 0u);
+            const long long n = std::min<long long>(static_cast<long long>(room.size()) / channels, frames - at);
+            std::memcpy(room.data(), source.data() + at * channels,
+                        static_cast<size_t>(n * channels) * sizeof(int16_t));
+            sound.commit(n);
+            if (n == 0)
+                break;
+            WaveformView::AppendPeaks(room.data(), n, channels, peaks);
+            at += n;
+        }
+        ASSERT_EQ(sound.frames(), frames);
+        EXPECT_EQ(sound.copy(0, frames), source);
+
+        std::vector<int16_t> expected;
+        for (long long start = 0; start < frames; start += P)
+            for (int c = 0; c < channels; ++c) {
+                int16_t lo = 0;
+                int16_t hi = 0;
+                for (long long f = start; f < std::min(frames, start + P); ++f) {
+                    lo = std::min(lo, source[static_cast<size_t>(f * channels + c)]);
+                    hi = std::max(hi, source[static_cast<size_t>(f * channels + c)]);
+                }
+                expected.push_back(lo);
+                expected.push_back(hi);
+            }
+        EXPECT_EQ(peaks, expected) << channels << " channels";
+        std::vector<int16_t> built;
+        ASSERT_TRUE(WaveformView::BuildPeaks(sound, 0, built));
+        EXPECT_EQ(built, expected) << channels << " channels";
+    }
 }
