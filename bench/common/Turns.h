@@ -7,7 +7,7 @@
 //   benchturns::Print("splitter-open", pair, benchtarget::Goal::AtMost, 1.3);
 //
 // A side returns the seconds of one run (its own clock, or benchturns::Time of a lambda, or
-// benchturns::RunProcess for a whole process), or a negative number when the run failed.
+// benchturns::Process for a whole process), or a negative number when the run failed.
 
 #include "common/Target.h"
 
@@ -62,15 +62,17 @@ inline double Time(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The result of a whole process: its wall time from spawn to exit, and its own peak resident memory
-// (wait4's ru_maxrss of that child alone, not of the bench).
+// The result of a whole process: its wall time from spawn to exit, and wait4's ru_maxrss of the child.
+// That figure is the child's peak or this program's own at the spawn, whichever is larger (the kernel
+// carries the spawning process's peak across exec): PeakMemoryKb gives the child's alone.
 struct ProcessRun {
     double seconds = -1;
     long maxRssKb = 0;
     bool ok = false;
 };
 
-// Runs `argv` (argv[0] looked up on PATH) with standard output and error thrown away, to its end.
+// Runs `argv` (argv[0] looked up on PATH) to its end, with nothing on its standard input (ffmpeg reads
+// commands there) and its standard output and error thrown away.
 inline ProcessRun RunProcess(const std::vector<std::string>& argv)
 {
     ProcessRun result;
@@ -80,6 +82,7 @@ inline ProcessRun RunProcess(const std::vector<std::string>& argv)
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
@@ -98,15 +101,54 @@ inline ProcessRun RunProcess(const std::vector<std::string>& argv)
     return result;
 }
 
-// A side that runs a whole process, keeping its peak memory in `side`.
+// The peak resident memory of one run of `argv` as a process of its own, or 0: the run is started by
+// /usr/bin/time, a small process, so no peak of this program's is carried into the figure.
+inline long PeakMemoryKb(const std::vector<std::string>& argv)
+{
+    char path[] = "/tmp/benchturns-peak-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return 0;
+    close(fd);
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", path};
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    long kb = 0;
+    if (RunProcess(timed).ok) {
+        if (FILE* file = std::fopen(path, "r")) {
+            if (std::fscanf(file, "%ld", &kb) != 1)
+                kb = 0;
+            std::fclose(file);
+        }
+    }
+    std::remove(path);
+    return kb;
+}
+
+// A side that runs a whole process; with `side`, one more run outside the timed turns measures its
+// peak memory into side->maxRssKb.
 inline std::function<double()> Process(std::vector<std::string> argv, Side* side = nullptr)
 {
     return [argv = std::move(argv), side] {
         const ProcessRun run = RunProcess(argv);
-        if (side && run.ok)
-            side->maxRssKb = std::max(side->maxRssKb, run.maxRssKb);
+        if (side && run.ok && side->maxRssKb == 0)
+            side->maxRssKb = PeakMemoryKb(argv);
         return run.ok ? run.seconds : -1.0;
     };
+}
+
+// The least wall time of a few runs of `argv`, a command that only starts the program and ends it (for
+// instance its version), or -1: what a peer's process start and exit cost, to take off a peer's whole
+// process timed against work of ours that starts no process.
+inline double StartSeconds(const std::vector<std::string>& argv, int runs = 5)
+{
+    double least = -1;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun run = RunProcess(argv);
+        if (!run.ok)
+            return -1;
+        least = least < 0 ? run.seconds : std::min(least, run.seconds);
+    }
+    return least;
 }
 
 // Runs ours, then theirs, `turns` times (at least 3). A failed run on either side fails the pair.
