@@ -218,7 +218,7 @@ int main(int argc, char** argv)
                 Songs, g_workers, g_workers, qPrintable(LoadAverage()));
     benchturns::Side memory;
     for (const Album* album : Albums) {
-        const std::vector<std::string> ours = {"/proc/self/exe", "--album", album->name, g_folder.toStdString(),
+        const std::vector<std::string> ours = {QCoreApplication::applicationFilePath().toStdString(), "--album", album->name, g_folder.toStdString(),
                                                std::to_string(g_workers)};
         const auto oursRun = benchturns::Process(ours, album == &Mp3 ? &memory : nullptr);
         const benchturns::Pair pair = benchturns::InTurns(3, oursRun, [&] {
