@@ -11,7 +11,6 @@
 #include "ripper/cQuillon.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace quillon {
@@ -124,34 +123,29 @@ void RipJob::Start()
 void RipJob::Turn()
 {
     cQuillon& c = m_control;
-    // A buffer is a few milliseconds of encoding: a return to the event loop after each one would cost
-    // a noticeable share of the rip, so the host's messages run between slices of a few buffers instead.
-    const auto sliceEnd = std::chrono::steady_clock::now() + TurnSlice;
     try {
-        do {
-            uint32_t count = 0;
-            c.m_preparator->GetSamples(m_buffer.data(), static_cast<uint32_t>(m_buffer.size()), count);
-            const bool ended = c.m_preparator->EndOfStream();
-            // A track that could not be read to its end is not a finished rip.
-            if (ended && c.m_stream->ReadError()) {
-                CloseAfterFailure();
-                Fail(ErrorReadFailed, QStringLiteral("Could not read the track (Track %1)").arg(c.m_trackNumber));
-                return;
-            }
-            const int32_t result = count > 0 ? m_encoder->Encode(m_buffer.data(), static_cast<int32_t>(count)) : 0;
-            if (result != 0) {
-                CloseAfterFailure();
-                Fail(ErrorEncodeFailed, QStringLiteral("Could not encode (Track %1)").arg(c.m_trackNumber));
-                return;
-            }
-            if (ended || c.m_cancel) {
-                Finish();
-                return;
-            }
-            const int64_t duration = c.m_stream->Info().Duration();
-            const double ratio = duration > 0 ? double(c.m_stream->Info().position()) / double(duration) : 1.0;
-            emit c.Progress(std::min(100, static_cast<int>(std::nearbyint(ratio * 100.0))));
-        } while (!c.m_cancel && std::chrono::steady_clock::now() < sliceEnd);
+        uint32_t count = 0;
+        c.m_preparator->GetSamples(m_buffer.data(), static_cast<uint32_t>(m_buffer.size()), count);
+        const bool ended = c.m_preparator->EndOfStream();
+        // A track that could not be read to its end is not a finished rip.
+        if (ended && c.m_stream->ReadError()) {
+            CloseAfterFailure();
+            Fail(ErrorReadFailed, QStringLiteral("Could not read the track (Track %1)").arg(c.m_trackNumber));
+            return;
+        }
+        const int32_t result = count > 0 ? m_encoder->Encode(m_buffer.data(), static_cast<int32_t>(count)) : 0;
+        if (result != 0) {
+            CloseAfterFailure();
+            Fail(ErrorEncodeFailed, QStringLiteral("Could not encode (Track %1)").arg(c.m_trackNumber));
+            return;
+        }
+        if (ended || c.m_cancel) {
+            Finish();
+            return;
+        }
+        const int64_t duration = c.m_stream->Info().Duration();
+        const double ratio = duration > 0 ? double(c.m_stream->Info().position()) / double(duration) : 1.0;
+        emit c.Progress(std::min(100, static_cast<int>(std::nearbyint(ratio * 100.0))));
     } catch (const RuntimeError& error) {
         CloseAfterFailure();
         Fail(error.number, error.description);

@@ -1,12 +1,11 @@
 #pragma once
 // One rip: sets up the chosen encoder from the control's settings, opens the track, pulls PCM through
-// the preparator and encodes it buffer by buffer, raising Progress after each and letting the event loop
-// run at least every TurnSlice, and ends with exactly one of Done, Stoped or Error. GUI thread only.
+// the preparator and encodes it one buffer per event-loop turn, and ends with exactly one of Done,
+// Stoped or Error. GUI thread only.
 
 #include <QObject>
 #include <QTimer>
 
-#include <chrono>
 #include <vector>
 
 namespace quillon {
@@ -22,9 +21,6 @@ public:
     // Steps up to the first buffer; the loop goes on from the event loop.
     void Start();
     bool Running() const { return m_running; }
-
-    // The longest run of buffers between two turns of the host's event loop.
-    static constexpr std::chrono::milliseconds TurnSlice{8};
 
 private:
     void Turn();
