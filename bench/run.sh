@@ -39,7 +39,7 @@ echo "== Figures against their targets"
 {
   echo "program figure value target result load"
   cat "$table"
-} | awk '{ printf "%-16s %-40s %10s %10s  %-7s %s\n", $1, $2, $3, $4, $5, $6 }'
+} | awk '{ printf "%-36s %-24s %6s %8s  %-7s %s\n", $1, $2, $3, $4, $5, $6 }'
 missed="$(awk '$5 == "MISSED"' "$table" | wc -l)"
 echo "$(wc -l <"$table") figures, $missed missed"
 exit "$status"

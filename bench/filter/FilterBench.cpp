@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kTurns = 3;
+constexpr int kTurns = 5;
 
 QString g_folder;
 QString g_track;
