@@ -7,7 +7,8 @@
 #   RATIO <name> <value> <goal><target> <ok|MISSED>
 #
 # <name> has no blanks; <goal> is "<=" (at most) or ">=" (at least); a ratio of times is ours / theirs.
-# Example: "RATIO decode-mp3 0.97 <=1.10 ok". A program that fails shows as FAILED in the table.
+# Example: "RATIO decode-mp3 0.97 <=1.10 ok". A program that fails shows as FAILED in the table. The
+# table gives beside each figure the one-minute load average of the machine when the figure was printed.
 set -euo pipefail
 build="${1:-build}"
 status=0
@@ -18,13 +19,16 @@ while IFS= read -r program; do
   found=1
   name="${program#"$build"/bench/}"
   echo "== $name"
-  output="$(mktemp)"
-  if ! "$program" 2>&1 | tee "$output"; then
+  if ! "$program" </dev/null 2>&1 | while IFS= read -r line; do
+    printf '%s\n' "$line"
+    read -r -a words <<<"$line"
+    if [ "${#words[@]}" -eq 5 ] && [ "${words[0]}" = RATIO ]; then
+      echo "$name ${words[1]} ${words[2]} ${words[3]} ${words[4]} $(cut -d' ' -f1 /proc/loadavg)" >>"$table"
+    fi
+  done; then
     status=1
-    echo "$name - - - FAILED" >>"$table"
+    echo "$name - - - FAILED -" >>"$table"
   fi
-  awk -v bench="$name" '$1 == "RATIO" && NF == 5 { print bench, $2, $3, $4, $5 }' "$output" >>"$table"
-  rm -f "$output"
 done < <(find "$build/bench" -type f -perm -u+x -not -path '*/CMakeFiles/*' | sort)
 if [ "$found" -eq 0 ]; then
   echo "No benchmark programs under $build/bench (configure with -DKORVANE_BENCH=ON)." >&2
@@ -33,9 +37,9 @@ fi
 echo
 echo "== Figures against their targets"
 {
-  echo "program figure value target result"
+  echo "program figure value target result load"
   cat "$table"
-} | awk '{ printf "%-16s %-40s %10s %10s  %s\n", $1, $2, $3, $4, $5 }'
+} | awk '{ printf "%-36s %-24s %6s %8s  %-7s %s\n", $1, $2, $3, $4, $5, $6 }'
 missed="$(awk '$5 == "MISSED"' "$table" | wc -l)"
 echo "$(wc -l <"$table") figures, $missed missed"
 exit "$status"

@@ -7,7 +7,7 @@
 //   benchturns::Print("splitter-open", pair, benchtarget::Goal::AtMost, 1.3);
 //
 // A side returns the seconds of one run (its own clock, or benchturns::Time of a lambda, or
-// benchturns::RunProcess for a whole process), or a negative number when the run failed.
+// benchturns::Process for a whole process), or a negative number when the run failed.
 
 #include "common/Target.h"
 
@@ -62,7 +62,7 @@ inline double Time(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The result of a whole process: its wall time from spawn to exit, and its own peak resident memory.
+// The result of a whole process: its wall time from spawn to exit, and its peak resident memory.
 struct ProcessRun {
     double seconds = -1;
     long maxRssKb = 0;
@@ -72,15 +72,16 @@ struct ProcessRun {
 // Linux counts the memory a child had before its exec into the child's peak, and a child started from this
 // process had this process's peak then: wait4's figure of a small child is the bench's own. A run whose
 // memory is wanted therefore goes through GNU time, a small process that reports the peak of its own
-// child (both sides alike, so its start is counted for both); without it, the figure is only a bound.
+// child; without it, the figure is only a bound.
 inline bool OwnPeaks()
 {
     static const bool available = access("/usr/bin/time", X_OK) == 0;
     return available;
 }
 
-// Runs `argv` (argv[0] looked up on PATH) with standard output and error thrown away, to its end; with
-// `ownPeak`, through GNU time for the child's own peak memory (see OwnPeaks).
+// Runs `argv` (argv[0] looked up on PATH) to its end, with nothing on its standard input (ffmpeg reads
+// commands there) and its standard output and error thrown away; with `ownPeak`, through GNU time for the
+// child's own peak memory (see OwnPeaks).
 inline ProcessRun RunProcess(const std::vector<std::string>& argv, bool ownPeak = false)
 {
     ProcessRun result;
@@ -101,6 +102,7 @@ inline ProcessRun RunProcess(const std::vector<std::string>& argv, bool ownPeak 
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
@@ -128,15 +130,38 @@ inline ProcessRun RunProcess(const std::vector<std::string>& argv, bool ownPeak 
     return result;
 }
 
-// A side that runs a whole process, keeping its peak memory in `side` (its own, through GNU time).
+// The peak resident memory of one run of `argv` as a process of its own, or 0 when it cannot be had.
+inline long PeakMemoryKb(const std::vector<std::string>& argv)
+{
+    const ProcessRun run = RunProcess(argv, true);
+    return run.ok && OwnPeaks() ? run.maxRssKb : 0;
+}
+
+// A side that runs a whole process; with `side`, one more run outside the timed turns measures its
+// peak memory into side->maxRssKb, so the timed runs carry no GNU time on either side.
 inline std::function<double()> Process(std::vector<std::string> argv, Side* side = nullptr)
 {
     return [argv = std::move(argv), side] {
-        const ProcessRun run = RunProcess(argv, side != nullptr);
-        if (side && run.ok)
-            side->maxRssKb = std::max(side->maxRssKb, run.maxRssKb);
+        const ProcessRun run = RunProcess(argv);
+        if (side && run.ok && side->maxRssKb == 0)
+            side->maxRssKb = PeakMemoryKb(argv);
         return run.ok ? run.seconds : -1.0;
     };
+}
+
+// The least wall time of a few runs of `argv`, a command that only starts the program and ends it (for
+// instance its version), or -1: what a peer's process start and exit cost, to take off a peer's whole
+// process timed against work of ours that starts no process.
+inline double StartSeconds(const std::vector<std::string>& argv, int runs = 5)
+{
+    double least = -1;
+    for (int i = 0; i < runs; ++i) {
+        const ProcessRun run = RunProcess(argv);
+        if (!run.ok)
+            return -1;
+        least = least < 0 ? run.seconds : std::min(least, run.seconds);
+    }
+    return least;
 }
 
 // Runs ours, then theirs, `turns` times (at least 3). A failed run on either side fails the pair.

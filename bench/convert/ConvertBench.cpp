@@ -1,14 +1,15 @@
 // Conversion throughput of a 3-minute WAV through the conversion server (MP3 CBR 192, MP3 VBR V2,
-// Ogg q5, WMA 128), beside the ffmpeg command line with the same settings in the same run.
+// Ogg q5, WMA 128), beside the ffmpeg command line with the same settings, in turns. ffmpeg is timed by
+// its own -benchmark "rtime" (the work after the files are opened, without the process start); ours
+// from the convert call to its 100 %, opening the files included. Target: our time / ffmpeg's at most
+// 1.05.
 #include "audioconvert/NCTAudioConvert3.h"
 
-#include "common/RatioReporter.h"
-
-#include <benchmark/benchmark.h>
+#include "common/Tools.h"
+#include "common/Turns.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -21,128 +22,62 @@ QString g_folder;
 
 bool MakeWav(const QString& path)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-                  QStringLiteral("-filter_complex"),
-                  QStringLiteral("anoisesrc=d=180:c=pink:a=0.3:r=44100[a];sine=f=440:d=180:r=44100[b];"
-                                 "[a][b]amerge=inputs=2"),
-                  QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
-    return ffmpeg.waitForFinished(300000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return benchtools::Run(QStringLiteral("ffmpeg"),
+                           {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+                            QStringLiteral("-filter_complex"),
+                            QStringLiteral("anoisesrc=d=180:c=pink:a=0.3:r=44100[a];sine=f=440:d=180:r=44100[b];"
+                                           "[a][b]amerge=inputs=2"),
+                            QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path},
+                           300000);
 }
 
 using Setup = std::function<void(audioconvert::NCTAudioConvert3&)>;
 using ConvertFn = void (audioconvert::NCTAudioConvert3::*)(const QString&, const QString&);
 
-void Server(benchmark::State& state, const Setup& setup, ConvertFn convert, const char* extension)
+constexpr int kTurns = 5;
+
+// Seconds of one conversion of the WAV by a server set up by `setup`, or -1 when it reported an error.
+double Server(const Setup& setup, ConvertFn convert, const char* extension)
 {
     audioconvert::NCTAudioConvert3 server;
     setup(server);
     const QString out = g_folder + QStringLiteral("/server") + QLatin1String(extension);
-    for (auto _ : state) {
-        QEventLoop loop;
-        bool failed = false;
-        QObject::connect(&server, &audioconvert::NCTAudioConvert3::ConvertBlock, &loop, [&](int p) {
-            if (p == 100)
-                loop.quit();
-        });
-        QObject::connect(&server, &audioconvert::NCTAudioConvert3::Error, &loop, [&](int) {
-            failed = true;
+    QEventLoop loop;
+    bool failed = false;
+    QObject::connect(&server, &audioconvert::NCTAudioConvert3::ConvertBlock, &loop, [&](int p) {
+        if (p == 100)
             loop.quit();
-        });
+    });
+    QObject::connect(&server, &audioconvert::NCTAudioConvert3::Error, &loop, [&](int) {
+        failed = true;
+        loop.quit();
+    });
+    const double seconds = benchturns::Time([&] {
         (server.*convert)(g_wav, out);
         loop.exec();
-        if (failed) {
-            state.SkipWithError("the server reported an error");
-            return;
-        }
-    }
+    });
+    return failed ? -1 : seconds;
 }
 
-void Ffmpeg(benchmark::State& state, const QStringList& codecArgs, const char* extension)
+QStringList FfmpegArguments(const QStringList& codec, const char* extension)
 {
-    const QString out = g_folder + QStringLiteral("/ffmpeg") + QLatin1String(extension);
-    for (auto _ : state) {
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-y"), QStringLiteral("-v"),
-                                                           QStringLiteral("error"), QStringLiteral("-i"), g_wav} +
-                                                   codecArgs + QStringList{out});
-        if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-    }
+    return QStringList{QStringLiteral("-y"), QStringLiteral("-i"), g_wav} + codec +
+           QStringList{g_folder + QStringLiteral("/ffmpeg") + QLatin1String(extension)};
 }
 
-void BM_ServerMp3Cbr192(benchmark::State& state)
-{
-    Server(
-        state, [](auto& s) { s.Mp3Settings.Bitrate = 192; }, &audioconvert::NCTAudioConvert3::ConvertToMP3, ".mp3");
-}
-void BM_FfmpegMp3Cbr192(benchmark::State& state)
-{
-    // compression_level 5 is LAME quality 5, the server's default.
-    Ffmpeg(state,
-           {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k"),
-            QStringLiteral("-compression_level"), QStringLiteral("5")},
-           ".mp3");
-}
-void BM_ServerMp3VbrV2(benchmark::State& state)
-{
-    Server(
-        state,
-        [](auto& s) {
-            s.Mp3Settings.VbrMethod = 0;
-            s.Mp3Settings.VbrQuality = 2;
-            s.Mp3Settings.Bitrate = 32;
-            s.Mp3Settings.MaxVbrBitrate = 320;
-        },
-        &audioconvert::NCTAudioConvert3::ConvertToMP3, ".mp3");
-}
-void BM_FfmpegMp3VbrV2(benchmark::State& state)
-{
-    Ffmpeg(state,
-           {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"), QStringLiteral("2"),
-            QStringLiteral("-compression_level"), QStringLiteral("5")},
-           ".mp3");
-}
-void BM_ServerOggQ5(benchmark::State& state)
-{
-    Server(
-        state, [](auto& s) { s.SetOggFormat(44100, 2, 128, 0, 0, 500); }, &audioconvert::NCTAudioConvert3::ConvertToOgg,
-        ".ogg");
-}
-void BM_FfmpegOggQ5(benchmark::State& state)
-{
-    Ffmpeg(state, {QStringLiteral("-c:a"), QStringLiteral("libvorbis"), QStringLiteral("-q:a"), QStringLiteral("5")},
-           ".ogg");
-}
-void BM_ServerWma128(benchmark::State& state)
-{
-    Server(
-        state, [](auto& s) { s.SetWmaProfile(24); }, &audioconvert::NCTAudioConvert3::ConvertToWMA, ".wma");
-}
-void BM_FfmpegWma128(benchmark::State& state)
-{
-    Ffmpeg(state, {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")},
-           ".wma");
-}
-
-BENCHMARK(BM_ServerMp3Cbr192)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FfmpegMp3Cbr192)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ServerMp3VbrV2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FfmpegMp3VbrV2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ServerOggQ5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FfmpegOggQ5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ServerWma128)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FfmpegWma128)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+struct Case {
+    const char* name;
+    Setup setup;
+    ConvertFn convert;
+    const char* extension;
+    QStringList codec; // ffmpeg's side, the same settings
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_folder = dir.path();
     g_wav = dir.filePath(QStringLiteral("three-minutes.wav"));
@@ -150,13 +85,35 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cannot make the test WAV with ffmpeg\n");
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* pairs[][2] = {{"BM_ServerMp3Cbr192", "BM_FfmpegMp3Cbr192"},
-                              {"BM_ServerMp3VbrV2", "BM_FfmpegMp3VbrV2"},
-                              {"BM_ServerOggQ5", "BM_FfmpegOggQ5"},
-                              {"BM_ServerWma128", "BM_FfmpegWma128"}};
-    for (const auto& pair : pairs)
-        reporter.PrintRatio("Convert", pair[0], pair[1], "1.05");
+    using Server3 = audioconvert::NCTAudioConvert3;
+    const Case cases[] = {
+        // compression_level 5 is LAME quality 5, the server's default.
+        {"convert-mp3-cbr192", [](Server3& s) { s.Mp3Settings.Bitrate = 192; }, &Server3::ConvertToMP3, ".mp3",
+         {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+          QStringLiteral("-compression_level"), QStringLiteral("5")}},
+        {"convert-mp3-vbr-v2",
+         [](Server3& s) {
+             s.Mp3Settings.VbrMethod = 0;
+             s.Mp3Settings.VbrQuality = 2;
+             s.Mp3Settings.Bitrate = 32;
+             s.Mp3Settings.MaxVbrBitrate = 320;
+         },
+         &Server3::ConvertToMP3, ".mp3",
+         {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"), QStringLiteral("2"),
+          QStringLiteral("-compression_level"), QStringLiteral("5")}},
+        {"convert-ogg-q5", [](Server3& s) { s.SetOggFormat(44100, 2, 128, 0, 0, 500); }, &Server3::ConvertToOgg,
+         ".ogg", {QStringLiteral("-c:a"), QStringLiteral("libvorbis"), QStringLiteral("-q:a"), QStringLiteral("5")}},
+        {"convert-wma-128", [](Server3& s) { s.SetWmaProfile(24); }, &Server3::ConvertToWMA, ".wma",
+         {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")}},
+    };
+    for (const Case& c : cases) {
+        const QStringList ffmpeg = FfmpegArguments(c.codec, c.extension);
+        std::printf("%s: ours NCTAudioConvert3 of a 3-minute WAV; theirs ffmpeg -benchmark %s\n", c.name,
+                    qPrintable(ffmpeg.join(QLatin1Char(' '))));
+        const benchturns::Pair pair =
+            benchturns::InTurns(kTurns, [&] { return Server(c.setup, c.convert, c.extension); },
+                                [&] { return benchtools::FfmpegWorkSeconds(ffmpeg, 600000); });
+        benchturns::Print(c.name, pair, benchtarget::Goal::AtMost, 1.05);
+    }
     return 0;
 }

@@ -1,22 +1,22 @@
 // Two decks at tempo +8 % with all 18 equalizer bands on and a crossfade running across the whole
-// window, rendered offline, against sox doing the same work (tempo, 18 bands, mix) on the same files.
-// Then the quality of the same tempo change: THD+N of a 1 kHz tone at -6 dBFS through the engine and
-// through sox's tempo effect.
+// window, rendered offline into a 16-bit WAV, against sox doing the same work (tempo, 18 bands, mix into a
+// WAV) on the same files, in turns. sox's three runs are timed less three of its own starts and exits
+// (the least time of "sox --version"), so neither side counts a process start. Target: our time / sox's
+// at most 1.0. Then the quality of the same tempo change: THD+N of a 1 kHz tone at -6 dBFS through the
+// engine and through sox's tempo effect.
 #include "engine/Amp3dj.h"
 #include "media/AudioDecoder.h"
 
-#include "common/RatioReporter.h"
-#include "common/Tools.h"
-#include "common/ThdPlusNoise.h"
+#include "media/WavWriter.h"
 
-#include <benchmark/benchmark.h>
+#include "common/ThdPlusNoise.h"
+#include "common/Tools.h"
+#include "common/Turns.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -41,57 +41,62 @@ bool MakeSong(const QString& path, int hz)
                 QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
 }
 
-void BM_EngineTwoDecksCrossfade(benchmark::State& state)
+constexpr int kTurns = 5;
+
+// Seconds of loading both decks and rendering the crossfade into a WAV file, or -1.
+double Engine()
 {
     const int frames = static_cast<int>(OutputSeconds * Amp3dj::SampleRate);
     std::vector<float> out(static_cast<size_t>(Amp3dj::BlockFrames) * 2);
-    for (auto _ : state) {
+    bool ok = true;
+    const double seconds = benchturns::Time([&] {
         Amp3dj engine;
         for (int deck = 0; deck < 2; ++deck) {
-            if (engine.LoadSound(deck, g_songs[deck]) != 0) {
-                state.SkipWithError("cannot load the songs");
-                return;
-            }
+            ok = ok && engine.LoadSound(deck, g_songs[deck]) == 0;
             engine.SetTempo(deck, static_cast<float>((Tempo - 1) * 100));
             for (int band = 0; band < 18; ++band)
                 engine.SetEqualizerBand(deck, band, Frequencies[band], 4, 1);
             for (int band = 0; band < 18; ++band)
                 engine.SetEqualizerBandGain(deck, band, Gains[band]);
         }
+        media::WavWriter wav;
+        ok = ok && wav.open(g_dir + QStringLiteral("/engine-mix.wav"), Amp3dj::SampleRate, 2, 16).ok();
         engine.Play(0);
         engine.Fader.Enabled = true;
         engine.Fader.FadeInTime = engine.Fader.FadeOutTime = static_cast<int>(OutputSeconds * 1000);
         engine.Fader.Prepare(0, 1, 0);
         engine.Fader.Start();
-        for (int done = 0; done < frames; done += Amp3dj::BlockFrames) // the output's own block size
+        for (int done = 0; ok && done < frames; done += Amp3dj::BlockFrames) { // the output's own block size
             engine.RenderOffline(Amp3dj::BlockFrames, out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["x_realtime"] = benchmark::Counter(OutputSeconds * state.iterations(), benchmark::Counter::kIsRate);
+            ok = wav.write(out.data(), Amp3dj::BlockFrames).ok();
+        }
+        ok = ok && wav.finish().ok();
+    });
+    return ok ? seconds : -1;
 }
 
-void BM_SoxSameWork(benchmark::State& state)
+// Seconds of the two sox chains into files and their mix, less three of sox's `start`s, or -1.
+double Sox(double start)
 {
-    QStringList effects = {QStringLiteral("trim"), QStringLiteral("0"), QString::number(OutputSeconds * Tempo),
-                           QStringLiteral("tempo"), QString::number(Tempo)};
-    for (int band = 0; band < 18; ++band)
-        effects << QStringLiteral("equalizer") << QString::number(Frequencies[band]) << QStringLiteral("1.41q")
-                << QString::number(Gains[band]);
-    const QString parts[2] = {g_dir + QStringLiteral("/a.wav"), g_dir + QStringLiteral("/b.wav")};
-    for (auto _ : state) {
-        for (int deck = 0; deck < 2; ++deck) {
-            if (!benchtools::Run(QStringLiteral("sox"), QStringList{g_songs[deck], parts[deck]} + effects)) {
-                state.SkipWithError("sox failed");
-                return;
-            }
-        }
-        if (!benchtools::Run(QStringLiteral("sox"),
-                 {QStringLiteral("-m"), parts[0], parts[1], g_dir + QStringLiteral("/mix.wav")})) {
-            state.SkipWithError("sox mix failed");
-            return;
-        }
+    std::vector<std::string> effects = {"trim", "0", std::to_string(OutputSeconds * Tempo), "tempo",
+                                        std::to_string(Tempo)};
+    for (int band = 0; band < 18; ++band) {
+        for (const std::string& word : {std::string("equalizer"), std::to_string(Frequencies[band]), std::string("1.41q"),
+                                        std::to_string(Gains[band])})
+            effects.push_back(word);
     }
-    state.counters["x_realtime"] = benchmark::Counter(OutputSeconds * state.iterations(), benchmark::Counter::kIsRate);
+    const std::string parts[2] = {(g_dir + QStringLiteral("/a.wav")).toStdString(),
+                                  (g_dir + QStringLiteral("/b.wav")).toStdString()};
+    bool ok = true;
+    const double seconds = benchturns::Time([&] {
+        for (int deck = 0; ok && deck < 2; ++deck) {
+            std::vector<std::string> chain = {"sox", g_songs[deck].toStdString(), parts[deck]};
+            chain.insert(chain.end(), effects.begin(), effects.end());
+            ok = benchturns::RunProcess(chain).ok;
+        }
+        ok = ok && benchturns::RunProcess({"sox", "-m", parts[0], parts[1], (g_dir + QStringLiteral("/mix.wav")).toStdString()}).ok;
+    });
+    return ok && start >= 0 ? seconds - 3 * start : -1;
 }
 
 // A 1 kHz tone at -6 dBFS, 32-bit float, so that no quantization noise hides the stretcher's own.
@@ -130,15 +135,11 @@ double SoxThd(const QString& tone, const QString& stretched)
     return ThdPlusNoiseDb(out, Amp3dj::SampleRate, ThdSpan, Amp3dj::SampleRate);
 }
 
-BENCHMARK(BM_EngineTwoDecksCrossfade)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_SoxSameWork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_dir = dir.path();
     g_songs[0] = dir.filePath(QStringLiteral("deckA.wav"));
@@ -147,18 +148,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cannot make the test songs with ffmpeg\n");
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.seconds["BM_EngineTwoDecksCrossfade"];
-    const double sox = reporter.seconds["BM_SoxSameWork"];
-    if (engine > 0) {
-        std::printf("Engine: %.1f x real time, %.2f %% of one core when playing in real time\n", OutputSeconds / engine,
-                    100 * engine / OutputSeconds);
+    const double start = benchturns::StartSeconds({"sox", "--version"});
+    std::printf("engine-two-decks: %.0f s of output; ours Amp3dj load, render, 16-bit WAV; theirs sox per deck (trim, "
+                "tempo, 18 equalizers) then sox -m, less three starts and exits of sox (%.1f ms each)\n",
+                OutputSeconds, start * 1000);
+    const benchturns::Pair pair = benchturns::InTurns(kTurns, Engine, [&] { return Sox(start); });
+    if (!pair.failed) {
+        std::printf("Engine: %.1f x real time, %.2f %% of one core when playing in real time; sox %.1f x real time\n",
+                    OutputSeconds / pair.ours.Median(), 100 * pair.ours.Median() / OutputSeconds,
+                    OutputSeconds / pair.theirs.Median());
     }
-    if (engine > 0 && sox > 0) {
-        std::printf("sox: %.1f x real time; ratio %.2f (sox time / engine time; above 1.00 means faster than sox)\n",
-                    OutputSeconds / sox, sox / engine);
-    }
+    benchturns::Print("engine-two-decks", pair, benchtarget::Goal::AtMost, 1.0);
     const QString tone = dir.filePath(QStringLiteral("tone1k.wav"));
     if (MakeTone(tone)) {
         const double ours = EngineThd(tone);

@@ -2,30 +2,27 @@
 // fades of 2 s), over a 10-minute WAV with silence at both ends, beside sox doing the same work on the
 // same file. Both leave the result in the track's place the same safe way: our filter saves through a
 // temporary file that is synced to disk before it is renamed over the track; sox writes a new file that
-// this program then syncs and renames over the track. The two run in turns, three times each, on a fresh
-// copy of the track; the medians are compared (sox's process start, a few milliseconds, is counted).
-// Target: our time / sox's at most 1.1.
+// this program then syncs and renames over the track. The two run in turns on a fresh copy of the track;
+// sox is timed less its own start and exit (the least time of "sox --version"), so neither side counts a
+// process start. Target: our time / sox's at most 1.1.
 #include "converter/ConverterSettings.h"
 #include "converter/TrackFilter.h"
 #include "wavplayer/NCTWavPlayer.h"
 
-#include "common/Target.h"
 #include "common/Tools.h"
+#include "common/Turns.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kTurns = 5;
 
 QString g_folder;
 QString g_track;
@@ -60,36 +57,33 @@ QStringList SoxEffects()
 double Ours(wavplayer::NCTWavPlayer& wave)
 {
     const QString work = FreshCopy();
-    QElapsedTimer clock;
-    clock.start();
-    converter::TrackFilter filter(wave);
-    if (!filter.Run(work))
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e9;
+    bool ran = false;
+    const double seconds = benchturns::Time([&] {
+        converter::TrackFilter filter(wave);
+        ran = filter.Run(work);
+    });
+    return ran ? seconds : -1;
 }
 
-// Seconds of sox on a fresh copy, its output synced and renamed over the copy, or -1 when it failed.
-double Sox()
+// Seconds of sox on a fresh copy, its output synced and renamed over the copy, less sox's `start`; or
+// -1 when it failed.
+double Sox(double start)
 {
     const QString work = FreshCopy();
     const QString out = g_folder + QStringLiteral("/sox-out.wav");
-    QElapsedTimer clock;
-    clock.start();
-    if (!benchtools::Run(QStringLiteral("sox"), QStringList{work, out} + SoxEffects()))
-        return -1;
-    QFile written(out);
-    if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
-        return -1;
-    written.close();
-    if (::rename(QFile::encodeName(out).constData(), QFile::encodeName(work).constData()) != 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::vector<std::string> sox = {"sox", work.toStdString(), out.toStdString()};
+    for (const QString& effect : SoxEffects())
+        sox.push_back(effect.toStdString());
+    bool ok = false;
+    const double seconds = benchturns::Time([&] {
+        if (!benchturns::RunProcess(sox).ok)
+            return;
+        QFile written(out);
+        ok = written.open(QIODevice::ReadWrite) && ::fdatasync(written.handle()) == 0;
+        written.close();
+        ok = ok && ::rename(QFile::encodeName(out).constData(), QFile::encodeName(work).constData()) == 0;
+    });
+    return ok && start >= 0 ? seconds - start : -1;
 }
 
 } // namespace
@@ -116,21 +110,12 @@ int main(int argc, char** argv)
 
     std::printf("work: a 10-minute 16-bit stereo WAV with 5 s and 8 s of silence at its ends, filtered in its place\n");
     std::printf("ours: converter::TrackFilter(wave).Run(track) with every filter on, fades of 2 s\n");
-    std::printf("theirs: sox track out.wav %s, then fdatasync(out.wav) and rename(out.wav, track)\n",
-                qPrintable(SoxEffects().join(QLatin1Char(' '))));
-    std::vector<double> ours, sox;
-    for (int round = 0; round < kRounds; ++round) {
-        ours.push_back(Ours(wave));
-        sox.push_back(Sox());
-        std::printf("round %d: ours %.2f s, sox %.2f s\n", round + 1, ours.back(), sox.back());
-        std::fflush(stdout);
-        if (ours.back() < 0 || sox.back() < 0) {
-            std::fprintf(stderr, "the %s failed\n", ours.back() < 0 ? "filter" : "sox run");
-            return 1;
-        }
-    }
-    const double a = Median(ours), b = Median(sox);
-    std::printf("medians: ours %.2f s, sox %.2f s, ratio %.2f (our time / sox's; target 1.1 or less)\n", a, b, a / b);
-    benchtarget::Report("filter-step", a / b, benchtarget::Goal::AtMost, 1.1);
+    const double start = benchturns::StartSeconds({"sox", "--version"});
+    std::printf("theirs: sox track out.wav %s, then fdatasync(out.wav) and rename(out.wav, track), less sox's start "
+                "and exit (%.1f ms)\n",
+                qPrintable(SoxEffects().join(QLatin1Char(' '))), start * 1000);
+    const benchturns::Pair pair = benchturns::InTurns(kTurns, [&] { return Ours(wave); }, [&] { return Sox(start); });
+    if (!benchturns::Print("filter-step", pair, benchtarget::Goal::AtMost, 1.1) && pair.failed)
+        return 1;
     return 0;
 }

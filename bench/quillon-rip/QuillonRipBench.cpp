@@ -1,90 +1,66 @@
-// A WAV rip of a 5-minute track from a BIN/CUE image: Quillon against cd-paranoia (paranoia off, the same
-// raw reads through libcdio) on the same image.
+// A WAV rip of a 5-minute track from a BIN/CUE image: Quillon against cd-paranoia with paranoia off
+// (-Z: the same raw reads through libcdio) on the same image, in turns. Quillon is timed from Rip to
+// Done; cd-paranoia as a whole process less its own start and exit (the least time of "cd-paranoia -V"),
+// so neither side counts a process start. Target: our time / cd-paranoia's at most 1.10.
 #include "ControlSupport.h"
 #include "DiscImage.h"
 
-#include "common/RatioReporter.h"
+#include "common/Turns.h"
 #include "ripper/Quillon.h"
 #include "ripper/cQuillon.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-QString g_cue;
-QString g_dir;
 constexpr int32_t TrackFrames = 5 * 60 * 75;
+constexpr int kTurns = 5;
 
-void BM_QuillonRip(benchmark::State& state)
+// Seconds of one rip of track 1 to a WAV file with its header, or -1.
+double Ours(const QString& cue, const QString& out)
 {
     quillon::cQuillon control;
-    if (!ripper_test::UseImage(control, g_cue)) {
-        state.SkipWithError("the image is not listed");
-        return;
-    }
+    if (!ripper_test::UseImage(control, cue))
+        return -1;
     control.setConvertTo(quillon::WAV);
     control.setWAV_WrtieHeader(true);
     control.setTrackNumber(1);
-    const QString out = g_dir + QStringLiteral("/quillon.wav");
     control.setDestinationFileName(out);
-    QEventLoop loop;
     bool done = false;
-    QObject::connect(&control, &quillon::cQuillon::Done, [&] { done = true; loop.quit(); });
-    QObject::connect(&control, &quillon::cQuillon::Error, [&] { loop.quit(); });
-    for (auto _ : state) {
-        done = false;
-        control.Rip();
-        loop.exec();
-        if (!done) {
-            state.SkipWithError("the rip failed");
-            return;
-        }
-    }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(out).size());
+    const double seconds =
+        benchturns::Time([&] { done = ripper_test::RipAndWait(control) == QStringLiteral("Done"); });
+    return done && QFileInfo(out).size() >= qint64(TrackFrames) * 2352 ? seconds : -1;
 }
-
-void BM_CdParanoia(benchmark::State& state)
-{
-    const QString out = g_dir + QStringLiteral("/paranoia.wav");
-    for (auto _ : state) {
-        QProcess paranoia;
-        paranoia.start(QStringLiteral("cd-paranoia"),
-                       {QStringLiteral("-q"), QStringLiteral("-d"), g_cue, QStringLiteral("-Z"), QStringLiteral("1"), out});
-        if (!paranoia.waitForFinished(300000) || paranoia.exitCode() != 0) {
-            state.SkipWithError("cd-paranoia failed");
-            return;
-        }
-    }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(out).size());
-}
-
-BENCHMARK(BM_QuillonRip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_CdParanoia)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    g_dir = dir.path();
-    g_cue = ripper_test::WriteDiscImage(g_dir, QStringLiteral("five-minutes"), {TrackFrames});
-    if (!dir.isValid() || g_cue.isEmpty()) {
+    const QString cue = ripper_test::WriteDiscImage(dir.path(), QStringLiteral("five-minutes"), {TrackFrames});
+    if (!dir.isValid() || cue.isEmpty()) {
         std::fprintf(stderr, "Cannot write the disc image\n");
         return 1;
     }
-    quillon::SetDiscImage(g_cue);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Rip", "BM_QuillonRip", "BM_CdParanoia", "1.10");
+    quillon::SetDiscImage(cue);
+    const QString out = dir.filePath(QStringLiteral("quillon.wav"));
+    const std::vector<std::string> paranoia = {"cd-paranoia", "-q", "-d", cue.toStdString(), "-Z", "1",
+                                               dir.filePath(QStringLiteral("paranoia.wav")).toStdString()};
+    const double start = benchturns::StartSeconds({"cd-paranoia", "-V"});
+    std::printf("rip-quillon: a 5-minute image track to WAV; ours cQuillon Rip to Done; theirs cd-paranoia -q -d "
+                "IMAGE -Z 1 OUT less its start and exit (%.1f ms)\n",
+                start * 1000);
+    const benchturns::Pair pair = benchturns::InTurns(
+        kTurns, [&] { return Ours(cue, out); },
+        [&, run = benchturns::Process(paranoia)] {
+            const double seconds = run();
+            return seconds < 0 || start < 0 ? -1 : seconds - start;
+        });
+    benchturns::Print("rip-quillon", pair, benchtarget::Goal::AtMost, 1.10);
     return 0;
 }

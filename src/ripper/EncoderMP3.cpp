@@ -16,15 +16,18 @@ namespace quillon {
 namespace {
 
 // At low constant rates LAME's own header does not fit in one frame and LAME leaves it out; then a plain
-// Info frame (frame and byte counts) at the stream's own rate goes in front of the audio, so players
-// still learn the length. False when the file does not start with a frame or cannot be rewritten.
-bool PrependInfoFrame(const QString& path, int frames)
+// Info frame (frame and byte counts) at the stream's own rate goes in front of the audio, which starts at
+// `audioStart` (after the ID3v2 tag), so players still learn the length. False when the audio does not
+// start with a frame or the file cannot be rewritten.
+bool PrependInfoFrame(const QString& path, qint64 audioStart, int frames)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray audio = file.readAll();
+    const QByteArray whole = file.readAll();
     file.close();
+    const QByteArray head = whole.left(audioStart);
+    const QByteArray audio = whole.mid(audioStart);
     const auto* h = reinterpret_cast<const uint8_t*>(audio.constData());
     if (audio.size() < 4 || h[0] != 0xFF || (h[1] & 0xE6) != 0xE2) // MPEG audio, layer III
         return false;
@@ -52,7 +55,7 @@ bool PrependInfoFrame(const QString& path, int frames)
     qToBigEndian<uint32_t>(3, info + 4); // frames and bytes present
     qToBigEndian<uint32_t>(static_cast<uint32_t>(frames), info + 8);
     qToBigEndian<uint32_t>(static_cast<uint32_t>(audio.size() + size), info + 12);
-    return savefile::Save(path, frame + audio).ok();
+    return savefile::Save(path, head + frame + audio).ok();
 }
 
 } // namespace
@@ -89,11 +92,16 @@ int32_t EncoderMP3::Init(const QString& dstFilename, int32_t srcSampleRate, int1
     lame_set_disable_reservoir(m_lame, 1);
     lame_set_write_id3tag_automatic(m_lame, 0);
     m_file = FileOpen(dstFilename, FileMode::CreateReplace);
-    if (m_file.handle < 0) {
+    // The ID3v2 tag goes in front of the audio now, with room to spare, so that finishing the file
+    // rewrites it in place instead of copying the whole song behind a new one.
+    const QByteArray tag = ID3v2Tag(Fields());
+    if (m_file.handle < 0 || FileWrite(m_file, tag.constData(), tag.size()) != tag.size()) {
+        FileClose(m_file);
         lame_close(m_lame);
         m_lame = nullptr;
         return 1;
     }
+    m_audioStart = tag.size();
     if (lame_init_params(m_lame) < 0) {
         lame_close(m_lame);
         m_lame = nullptr;
@@ -140,13 +148,22 @@ int32_t EncoderMP3::DeInit()
     // The VBR header takes the place LAME left for it in front of the first frame.
     unsigned char header[2880];
     const size_t size = lame_get_lametag_frame(m_lame, header, sizeof header);
-    if (size > 0 && size <= sizeof header && FileSeek(m_file, 0, SeekFrom::Begin) == 0)
+    if (size > 0 && size <= sizeof header && FileSeek(m_file, m_audioStart, SeekFrom::Begin) == m_audioStart)
         Write(header, static_cast<int>(size));
     FileClose(m_file);
     if (size == 0)
-        PrependInfoFrame(m_destination, lame_get_frameNum(m_lame));
+        PrependInfoFrame(m_destination, m_audioStart, lame_get_frameNum(m_lame));
     lame_close(m_lame);
     m_lame = nullptr;
+    // The tags as they stand now: the one in front is replaced in its place.
+    const ID3TagFields fields = Fields();
+    WriteID3v1Tag(m_destination, fields);
+    WriteID3v2Tag(m_destination, fields);
+    return 0;
+}
+
+ID3TagFields EncoderMP3::Fields() const
+{
     ID3TagFields fields;
     fields.Artist = Artist();
     fields.Album = Album();
@@ -155,9 +172,7 @@ int32_t EncoderMP3::DeInit()
     fields.Genre = Genre();
     fields.Comment = Comment();
     fields.TrackNr = TrackNr();
-    WriteID3v1Tag(m_destination, fields);
-    WriteID3v2Tag(m_destination, fields);
-    return 0;
+    return fields;
 }
 
 } // namespace quillon

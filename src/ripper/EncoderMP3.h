@@ -1,8 +1,10 @@
 #pragma once
 // MP3 through LAME, linked: constant or variable bit rate (the "new" VBR method), no bit reservoir, the
-// VBR header (Xing, or Info at a constant rate) written over the first frame, then an ID3v1 tag at the
-// end and an ID3v2.3 tag at the start.
+// VBR header (Xing, or Info at a constant rate) written over the first frame, an ID3v2.3 tag at the start
+// (written before the audio, and again in its place when the file is finished) and an ID3v1 tag at the
+// end.
 
+#include "ripper/ID3Writer.h"
 #include "ripper/IEncoder.h"
 #include "ripper/modFileAccess.h"
 
@@ -36,6 +38,7 @@ public:
 
 private:
     bool Write(const unsigned char* data, int bytes);
+    ID3TagFields Fields() const;
 
     bool m_vbr = false;
     int32_t m_bitrate = 0;
@@ -45,6 +48,7 @@ private:
     int m_channels = 0;
     FileRecord m_file;
     QString m_destination;
+    int64_t m_audioStart = 0; // where the audio starts: after the ID3v2 tag
     std::vector<unsigned char> m_output;
     bool m_writeFailed = false;
 };

@@ -189,12 +189,8 @@ bool WriteID3v1Tag(const QString& fileName, const ID3TagFields& f)
     return file.seek(at) && file.write(tag) == tag.size() && file.flush();
 }
 
-bool WriteID3v2Tag(const QString& fileName, const ID3TagFields& fields)
+QByteArray ID3v2Tag(const ID3TagFields& fields, qint64 oldLength)
 {
-    QFile file(fileName);
-    if (!Writable(fileName) || !file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 oldLength = std::min(OldTagLength(file.read(10)), file.size());
     const QByteArray frames = Frames(fields);
     const qint64 needed = 10 + frames.size();
     qint64 length = oldLength;
@@ -210,6 +206,17 @@ bool WriteID3v2Tag(const QString& fileName, const ID3TagFields& fields)
     tag[8] = static_cast<char>((size >> 7) & 0x7F);
     tag[9] = static_cast<char>(size & 0x7F);
     tag.replace(10, frames.size(), frames);
+    return tag;
+}
+
+bool WriteID3v2Tag(const QString& fileName, const ID3TagFields& fields)
+{
+    QFile file(fileName);
+    if (!Writable(fileName) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 oldLength = std::min(OldTagLength(file.read(10)), file.size());
+    const QByteArray tag = ID3v2Tag(fields, oldLength);
+    const qint64 length = tag.size();
     if (length == oldLength) {
         // The new tag takes the old one's place: the audio stays where it is.
         file.close();

@@ -107,6 +107,34 @@ TEST(EncoderMP3, VariableRateMonoAndRefusals)
     EXPECT_EQ(fixtures::ReadFile(second).left(3), "ID3");
 }
 
+// The tag goes in front of the audio when the file is opened; tags set later still reach it when the
+// file is finished, in its place, with the audio where it was.
+TEST(EncoderMP3, TagsSetAfterInitReachTheTagInItsPlace)
+{
+    EncoderMP3 encoder;
+    encoder.SetBitrate(128);
+    encoder.SetArtist(QStringLiteral("Early"));
+    const QString path = fixtures::TempPath(QStringLiteral("late.mp3"));
+    int32_t cb = 0;
+    ASSERT_EQ(encoder.Init(path, 44100, 2, 16, cb), 0);
+    const QByteArray opened = fixtures::ReadFile(path);
+    ASSERT_EQ(opened.size(), 2058);
+    EXPECT_TRUE(opened.contains("Early"));
+    encoder.SetTitle(QStringLiteral("Late"));
+    const QByteArray pcm = Tone(44100);
+    for (qsizetype at = 0; at < pcm.size(); at += cb)
+        ASSERT_EQ(encoder.Encode(pcm.constData() + at, static_cast<int32_t>(std::min<qsizetype>(cb, pcm.size() - at))), 0);
+    ASSERT_EQ(encoder.DeInit(), 0);
+    const QByteArray file = fixtures::ReadFile(path);
+    ASSERT_GT(file.size(), 2058);
+    EXPECT_EQ(static_cast<uint8_t>(file[2058]), 0xFF); // the LAME header frame right after the tag
+    EXPECT_TRUE(file.mid(2058, 400).contains("Info"));
+    EXPECT_EQ(Python(QStringLiteral("import sys\nfrom mutagen.mp3 import MP3\nm = MP3(sys.argv[1])\n"
+                                    "print(m.tags['TPE1'], m.tags['TIT2'], round(m.info.length))"),
+                     path),
+              QStringLiteral("Early Late 1"));
+}
+
 TEST(EncoderOGG, CommentsHeadersAndSettings)
 {
     EncoderOGG encoder;
