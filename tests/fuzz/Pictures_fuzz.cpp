@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const tags::TagPicture& picture : record.pictures)
         sink = sink + picture.data.size() + picture.mime.size() + picture.description.size();
     tagattr::Mp3Attributes attributes;
-    for (const tagattr::TagAttribute& attribute : attributes.Open(path)->Read())
+    for (const tagattr::TagAttribute& attribute : attributes.Open(path)->Read(true))
         sink = sink + attribute.data.size() + attribute.mime.size() + attribute.description.size();
     (void)sink;
     return 0;
