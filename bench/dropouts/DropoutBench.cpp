@@ -8,6 +8,7 @@
 //   bench_dropouts --reference <file.wav>        the reference player alone
 #include "ReferencePlayer.h"
 #include "common/SoundServer.h"
+#include "common/StartUpBoxes.h"
 #include "common/Target.h"
 #include "common/Tools.h"
 
@@ -61,17 +62,6 @@ bool MakeSong(const QString& folder, int seconds, QString& mp3, QString& wav)
                             mp3, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav});
 }
 
-// Answers every modal box of the first start as Cancel would.
-void AnswerStartUpBoxes()
-{
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->done(1);
-        else
-            modal->close();
-    }
-}
-
 void Report(const char* who, const std::vector<soundserver::MonitorCapture::Gap>& gaps,
             soundserver::Clock::time_point from)
 {
@@ -123,7 +113,7 @@ int main(int argc, char** argv)
     list.write(mp3.toUtf8() + "\r\n" + mp3.toUtf8() + "\r\n");
     list.close();
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &AnswerStartUpBoxes);
+    QObject::connect(&answer, &QTimer::timeout, &benchtools::AnswerStartUpBoxes);
     answer.start(50);
     player::frmPlayerMain window;
     window.Form_Load();

@@ -10,6 +10,7 @@
 // sound server the sound library's own threads add to it), every first sound at most 50 ms. "--timers"
 // also lists the timers running in each phase.
 #include "common/SoundServer.h"
+#include "common/StartUpBoxes.h"
 #include "common/TaggedSongs.h"
 #include "common/Target.h"
 
@@ -76,17 +77,6 @@ void ListTimers(const char* phase)
     }
 }
 
-// Answers every modal box of the first start (update question, music folder, tips) as Cancel would.
-void AnswerStartUpBoxes()
-{
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->done(1);
-        else
-            modal->close();
-    }
-}
-
 struct Figures {
     double idle = -1, playing = -1;
     double firstSoundMs = -1; // Play on the sleeping output (the median on the sound server)
@@ -114,7 +104,7 @@ double HeardAfter(const soundserver::MonitorCapture& capture, const std::functio
 bool Measure(bool listTimers, soundserver::MonitorCapture* capture, Figures& figures)
 {
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &AnswerStartUpBoxes);
+    QObject::connect(&answer, &QTimer::timeout, &benchtools::AnswerStartUpBoxes);
     answer.start(50);
     player::frmPlayerMain window;
     window.Form_Load();
