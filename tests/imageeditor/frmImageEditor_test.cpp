@@ -351,7 +351,7 @@ TEST_F(ImageEditor, OpenKeepsThePictureWhenCancelledOrUnreadable)
     EXPECT_EQ(EditorOpenFolder, QStringLiteral("/music/start"));
     const QImage held = picture();
     const QString metafile = fixtures::TempPath(QStringLiteral("ie-cover.wmf"));
-    fixtures::WriteFile(metafile, QByteArray("\xD7\xCD\xC6\x9A not a picture we read", 28));
+    fixtures::WriteFile(metafile, QByteArray("\xD7\xCD\xC6\x9A not a picture we read"));
     for (const QString& chosen : {QString(), metafile}) {
         window->CommonDialog1->Answer = [&](commondialog::CommonDialog& dialog, bool save) {
             EXPECT_FALSE(save);
