@@ -39,21 +39,28 @@
 
 namespace {
 
-// The recorder's conversion of `source` to the working WAV `work`, as the window starts an open; true
-// when it ended well.
-bool ConvertToWork(const QString& source, const QString& work)
+// Runs `start` (which starts a conversion of the recorder's, 0 when it started) and waits for its end;
+// true when it ended well.
+bool Converted(recorder::ActiveSoundRecorder& recorder, const std::function<bool()>& start)
 {
-    recorder::ActiveSoundRecorder recorder;
     QEventLoop loop;
     int result = -1;
     QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
         result = r;
         loop.quit();
     });
-    if (recorder.ConvertFile(44100, 2, 16, work, source) != 0)
+    if (!start())
         return false;
     loop.exec();
     return result == 0;
+}
+
+// The recorder's conversion of `source` to the working WAV `work`, as the window starts an open; true
+// when it ended well.
+bool ConvertToWork(const QString& source, const QString& work)
+{
+    recorder::ActiveSoundRecorder recorder;
+    return Converted(recorder, [&] { return recorder.ConvertFile(44100, 2, 16, work, source) == 0; });
 }
 
 // The wave control reads `work` on its worker, as the window's open does.
@@ -124,16 +131,12 @@ int SaveOnce(int format, const QString& in, const QString& out, const QString& f
         return 1;
     const QString work = folder + QStringLiteral("/TempEd.wav");
     recorder::ActiveSoundRecorder recorder;
-    QEventLoop loop;
-    int result = -1;
-    QObject::connect(&recorder, &recorder::ActiveSoundRecorder::ConvertDone, &loop, [&](int r) {
-        result = r;
-        loop.quit();
-    });
-    if (!player.SaveFile(work) || editor::StartSave(recorder, editor::RouteSave(format, false), out, work) != 0)
-        return 1;
-    loop.exec();
-    return result == 0 ? 0 : 1;
+    return Converted(recorder, [&] {
+               return player.SaveFile(work) &&
+                      editor::StartSave(recorder, editor::RouteSave(format, false), out, work) == 0;
+           })
+               ? 0
+               : 1;
 }
 
 // The editor's whole edit, as its window does it: the recorder converts `source` to the working WAV, the
