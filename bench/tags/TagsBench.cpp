@@ -59,30 +59,38 @@ bool MakeFiles(const QString& folder)
            benchtools::Run(python, {QStringLiteral("-c"), QString::fromLatin1(kTagScript), folder, base, QString::number(kFiles)});
 }
 
-double ReadOurs()
-{
+// What a reading loop took from the files, and how many of them held the tag it read.
+struct Read {
     double sink = 0;
+    int files = 0;
+};
+
+Read ReadOurs()
+{
+    Read read;
     for (const QString& path : g_files) {
         clsID3 tag;
         tag.setFileName(path);
-        sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Year().size() +
+        read.files += tag.ID3v2Exists();
+        read.sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Year().size() +
                 tag.TrackNumber().size() + tag.Genre().size() + tag.Comments().size() + tag.Length() + tag.BitRate();
     }
-    return sink;
+    return read;
 }
 
-double ReadTagLib()
+Read ReadTagLib()
 {
-    double sink = 0;
+    Read read;
     for (const QString& path : g_files) {
         TagLib::MPEG::File file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+        read.files += file.isValid() && file.hasID3v2Tag();
         const TagLib::Tag* tag = file.tag();
-        sink += tag->title().size() + tag->artist().size() + tag->album().size() + tag->year() + tag->track() +
+        read.sink += tag->title().size() + tag->artist().size() + tag->album().size() + tag->year() + tag->track() +
                 tag->genre().size() + tag->comment().size();
         if (const TagLib::AudioProperties* audio = file.audioProperties())
-            sink += audio->lengthInMilliseconds() + audio->bitrate();
+            read.sink += audio->lengthInMilliseconds() + audio->bitrate();
     }
-    return sink;
+    return read;
 }
 
 } // namespace
@@ -92,10 +100,17 @@ int main(int argc, char** argv)
     const QString folder = QStringLiteral(KORVANE_BENCH_CACHE);
     for (int i = 0; i < kFiles; ++i)
         g_files << folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
-    // A whole-process side: read every file with one reader, print what was read, end.
+    // A whole-process side: read every file with one reader, print what was read, end. A side that found
+    // fewer tags than files timed something else than the work (a missing folder reads in no time), so the
+    // run fails and the pair is missed.
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
-        const bool ours = std::strcmp(argv[2], "ours") == 0;
-        std::printf("%.0f\n", ours ? ReadOurs() : ReadTagLib());
+        const Read read = std::strcmp(argv[2], "ours") == 0 ? ReadOurs() : ReadTagLib();
+        std::printf("%.0f\n", read.sink);
+        if (read.files != kFiles) {
+            std::fprintf(stderr, "%s read the tags of %d of %d files in %s\n", argv[2], read.files, kFiles,
+                         qPrintable(folder));
+            return 1;
+        }
         return 0;
     }
     if (!QFile::exists(folder + QStringLiteral("/complete")) && !MakeFiles(folder)) {
