@@ -321,6 +321,17 @@ TEST_F(SongPanels, PanelClicksSelectReadTheLyricsAndFollowInTheList)
     EXPECT_EQ(window->lstCD->currentRow(), 0);
     EXPECT_TRUE(window->PanelLyrics->isHidden());
 
+    // An empty panel below the last song is selected, but a double click on it names no song on a deck.
+    window->Thetxt[3]->clear();
+    window->Thetxt[6]->clear();
+    QTest::mouseClick(window->SongPanels[4]->Title, Qt::LeftButton);
+    QTest::mouseDClick(window->SongPanels[4]->Title, Qt::LeftButton);
+    EXPECT_TRUE(highlighted(4));
+    EXPECT_TRUE(window->Thetxt[3]->text().isEmpty()) << window->Thetxt[3]->text().toStdString();
+    QTest::mouseClick(window->SongPanels[1]->Title, Qt::LeftButton);
+    QTest::mouseDClick(window->SongPanels[1]->Title, Qt::LeftButton);
+    EXPECT_EQ(window->Thetxt[3]->text(), QStringLiteral("Words")) << "a panel that holds a song names it";
+
     // In the data style a panel selection leaves the list view's row alone.
     window->mnuData_Click();
     window->ListView1->selectRow(3);
