@@ -1,7 +1,8 @@
-// The lyrics panel's show rules and switch, and the full-screen lyrics window: the copy of the lyrics and
+// The lyrics panel's controls, show rules and switch, and the full-screen lyrics window: the copy of the lyrics and
 // the info line, text size and bold, play, scroll, opening and closing.
 #include "SongViewTestSupport.h"
 
+#include "app/Twips.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
@@ -77,6 +78,35 @@ TEST_F(Lyrics, PanelShowsOnlyForLyricsWithTheSwitchOn)
     EXPECT_EQ(window->txtLyrics->toPlainText(), QStringLiteral("One\nTwo"));
     EXPECT_EQ(firstCharFormat(window->txtLyrics), std::make_pair(16.0, false));
     EXPECT_EQ(window->txtLyrics->textCursor().position(), 0);
+}
+
+TEST_F(Lyrics, PanelCaptionAndButtonsSitAtTheirPlaces)
+{
+    const QLabel* caption = window->PanelLyrics->findChild<QLabel*>(QStringLiteral("Thetxt(0)"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Lyrics"));
+    EXPECT_FALSE(caption->isHidden());
+    EXPECT_TRUE(caption->font().bold());
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0x5A, 0x78, 0x8F));
+    const struct {
+        const char* name;
+        double left, top, width, height;
+    } places[] = {
+        {"Thetxt(0)", 30, 60, 735, 210},          {"btnHideLyrics(2)", 795, 30, 270, 270},
+        {"btnHideLyrics(3)", 1770, 30, 270, 270}, {"btnHideLyrics(4)", 2160, 15, 300, 300},
+        {"btnHideLyrics(7)", 2580, 30, 270, 285}, {"btnHideLyrics(0)", 4395, 60, 210, 210},
+        {"btnHideLyrics(1)", 4725, 60, 210, 210},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        const QWidget* control = window->PanelLyrics->findChild<QWidget*>(QLatin1String(p.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isHidden());
+        EXPECT_EQ(control->geometry(), app::TwipsRect(p.left, p.top, p.width, p.height));
+    }
+    for (int hidden : {5, 6, 8, 9})
+        EXPECT_TRUE(window->btnHideLyrics[hidden]->isHidden()) << hidden;
+    EXPECT_EQ(window->btnHideLyrics[4]->toolTip(), QStringLiteral(" Text Bold  "));
 }
 
 TEST_F(Lyrics, FullScreenCopiesTheLyricsAndNamesTheSelectedRow)

@@ -2,6 +2,7 @@
 // by panel, the two list styles, and the now-playing panel and line.
 #include "SongViewTestSupport.h"
 
+#include "app/Twips.h"
 #include "player/panels/SongPanel.h"
 #include "player/playlist/PlayListModel.h"
 #include "player/skin/SkinImage.h"
@@ -16,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace player;
 
@@ -123,7 +126,7 @@ TEST_F(SongPanels, APanelShowsTheFrontCoverElseTheFirstPictureAndNeverAnotherSon
     EXPECT_EQ(window->SongPanels[3]->cover(), window->imgNoImage);
 }
 
-TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndEmptyListsKeepTheScrollRange)
+TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndAnEmptyListKeepsEmptyPanelsAndTheScrollRange)
 {
     const QString song = WriteTone(QStringLiteral("sp name.with.dots.flac.wav"));
     window->SideFileLoaded = -1;
@@ -148,12 +151,14 @@ TEST_F(SongPanels, EmptyTitlesTakeTheFileNameAndEmptyListsKeepTheScrollRange)
         EXPECT_TRUE(window->SongPanels[i]->lblArtist->isHidden());
         EXPECT_EQ(window->SongPanels[i]->cover(), window->imgNoImage);
     }
-    EXPECT_EQ(highlightCount(), 0) << "an empty slot is never drawn as selected";
     for (int i = 0; i < 7; ++i)
-        EXPECT_TRUE(window->SongPanels[i]->isHidden()) << "an empty slot shows no blank card";
+        EXPECT_FALSE(window->SongPanels[i]->isHidden()) << i << ": the panels stay, empty";
+    ASSERT_EQ(window->SelectedListIndex, 0);
+    EXPECT_TRUE(highlighted(0)) << "the selection still falls in the window";
+    EXPECT_EQ(highlightCount(), 1);
 }
 
-TEST_F(SongPanels, ThreeSongsShowThreeCardsWithoutGapsAndTheWheelScrollsLongLists)
+TEST_F(SongPanels, AShortListLeavesThePanelsBelowEmptyWithoutGapsAndTheWheelScrollsLongLists)
 {
     const QString song = WriteTone(QStringLiteral("sp-three.wav"));
     for (int i = 0; i < 3; ++i)
@@ -162,8 +167,18 @@ TEST_F(SongPanels, ThreeSongsShowThreeCardsWithoutGapsAndTheWheelScrollsLongList
     arrange(3520 + 5 * 1620 + 400);
     ASSERT_EQ(window->VisiblePanels, 4);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(window->SongPanels[i]->isHidden(), i >= 3) << i;
-    // Each card reaches down to the next one.
+        EXPECT_EQ(window->SongPanels[i]->isHidden(), i > 4) << i;
+    // The panels past the last song: empty, the no-cover picture, no search button, no background.
+    for (int i = 3; i <= 4; ++i) {
+        const SongPanel* p = window->SongPanels[i];
+        EXPECT_TRUE(p->Title->text().isEmpty()) << i;
+        EXPECT_TRUE(p->lblTitle->isHidden()) << i;
+        EXPECT_EQ(p->cover(), window->imgNoImage) << i;
+        EXPECT_TRUE(p->btnCoverSearch->isHidden()) << i;
+        EXPECT_TRUE(p->imgBack->isHidden()) << i;
+    }
+    EXPECT_FALSE(window->SongPanels[2]->btnCoverSearch->isHidden()) << "the last song's panel keeps its own";
+    // Each panel reaches down to the next one.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(window->SongPanels[i]->geometry().bottom() + 1, window->SongPanels[i + 1]->y()) << i;
 
@@ -219,6 +234,58 @@ TEST_F(SongPanels, ASelectionOutOfViewOrNoRoomForAPanelHighlightsNothing)
         EXPECT_TRUE(window->SongPanels[i]->isHidden());
 }
 
+TEST_F(SongPanels, AResizeInTheDataStyleShowsTheListAsSongPanelsAndKeepsTheStyle)
+{
+    const QString song = WriteTaggedMp3(QStringLiteral("sp-resize.mp3"), {.title = QStringLiteral("Only")});
+    load({song});
+    window->resize(app::Px(14850 - 15), app::Px(10135 - 555)); // a list area of four panels
+    window->show();
+    window->SelectSong(0);
+    ASSERT_EQ(window->VisiblePanels, 3);
+    const auto showsPanels = [this] {
+        if (!window->ListView1->isHidden())
+            return false;
+        for (int i = 0; i < 7; ++i) {
+            if (window->SongPanels[i]->isVisible() != (i <= window->VisiblePanels))
+                return false;
+        }
+        return true;
+    };
+    const auto grow = [this] { window->resize(window->width() + 20, window->height() + app::Px(1620)); };
+    const auto shrink = [this] { window->resize(window->width() - 20, window->height() - app::Px(1620)); };
+    const auto maximise = [this] { window->showMaximized(); };
+    const auto restore = [this] { window->showNormal(); };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"grow", grow}, {"shrink", shrink}, {"maximise", maximise}, {"restore", restore}};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        window->mnuData_Click();
+        ASSERT_TRUE(window->ListView1->isVisible());
+        ASSERT_FALSE(window->SongPanels[0]->isVisible());
+        const QSize before = window->size();
+        change();
+        ASSERT_TRUE(app::WaitUntil([&] { return window->size() != before; }, 5000));
+        EXPECT_TRUE(showsPanels()) << "the list area shows the song panels, not nothing";
+        EXPECT_EQ(window->ListStyle, 1) << "the style chosen in the menu stays";
+        EXPECT_EQ(window->SongPanels[0]->Title->text(), QStringLiteral("Only"));
+        EXPECT_TRUE(highlighted(0));
+        for (int i = 1; i <= window->VisiblePanels; ++i) {
+            EXPECT_TRUE(window->SongPanels[i]->Title->text().isEmpty()) << i;
+            EXPECT_EQ(window->SongPanels[i]->cover(), window->imgNoImage) << i;
+        }
+    }
+    EXPECT_EQ(window->Thetxt[2]->text(), QStringLiteral("1 Songs"));
+
+    // With a song playing and the now-playing view chosen, a resize brings that view back instead.
+    SongPlaying = 1;
+    NowPlayingView = 1;
+    grow();
+    ASSERT_TRUE(app::WaitUntil([this] { return window->PanelPlaying->isVisible(); }, 5000));
+    window->close();
+    SongPlaying = 0;
+    NowPlayingView = 0;
+}
+
 TEST_F(SongPanels, PanelClicksSelectReadTheLyricsAndFollowInTheList)
 {
     const QString words = WriteTaggedMp3(QStringLiteral("sp-words.mp3"),
@@ -253,6 +320,17 @@ TEST_F(SongPanels, PanelClicksSelectReadTheLyricsAndFollowInTheList)
     EXPECT_EQ(window->CDTrackSelected, -1);
     EXPECT_EQ(window->lstCD->currentRow(), 0);
     EXPECT_TRUE(window->PanelLyrics->isHidden());
+
+    // An empty panel below the last song is selected, but a double click on it names no song on a deck.
+    window->Thetxt[3]->clear();
+    window->Thetxt[6]->clear();
+    QTest::mouseClick(window->SongPanels[4]->Title, Qt::LeftButton);
+    QTest::mouseDClick(window->SongPanels[4]->Title, Qt::LeftButton);
+    EXPECT_TRUE(highlighted(4));
+    EXPECT_TRUE(window->Thetxt[3]->text().isEmpty()) << window->Thetxt[3]->text().toStdString();
+    QTest::mouseClick(window->SongPanels[1]->Title, Qt::LeftButton);
+    QTest::mouseDClick(window->SongPanels[1]->Title, Qt::LeftButton);
+    EXPECT_EQ(window->Thetxt[3]->text(), QStringLiteral("Words")) << "a panel that holds a song names it";
 
     // In the data style a panel selection leaves the list view's row alone.
     window->mnuData_Click();

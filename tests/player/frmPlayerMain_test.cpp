@@ -325,7 +325,7 @@ TEST_F(PlayerWindow, ResizeLaysOutAsManySongPanelsAsFit)
         for (size_t i = 0; i < c.tops.size(); ++i)
             EXPECT_EQ(window.SongPanels[i]->y(), app::Px(c.tops[i])) << i;
         for (int i = 0; i < 7; ++i)
-            EXPECT_TRUE(window.SongPanels[i]->isHidden()) << i << ": the list is empty, so no card shows";
+            EXPECT_EQ(!window.SongPanels[i]->isHidden(), i <= c.visiblePanels) << i << ": empty panels too";
         EXPECT_EQ(!window.cboClipList->isHidden(), c.tallClips);
         EXPECT_EQ(window.PanelClips->height(), app::Px(c.tallClips ? 3000 : 1455));
         EXPECT_EQ(window.PanelBottom->y(), app::Px(c.height - 2270));

@@ -232,7 +232,7 @@ public:
     int ListSelectedRow() const;
 
     void UpdateList();
-    // Shows the song panels that stand for songs of the list and hides the empty slots below them.
+    // Shows the song panels that fit the list area (0 to VisiblePanels), empty ones below the last song too.
     void showSongPanels();
     void SelectSong(int Index);
     void RefreshForm();

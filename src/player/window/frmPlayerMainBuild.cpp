@@ -215,28 +215,34 @@ void frmPlayerMain::buildSpeedPitch()
 void frmPlayerMain::buildLyricsPanel()
 {
     PanelLyrics = MakePanel(centralWidget(), QStringLiteral("PanelLyrics"), PanelLook::Raised, 9660, 1215, 5205, 6615);
+    Thetxt[0] = MakeTextLabel(PanelLyrics, Element("Thetxt", 0), QStringLiteral("Lyrics"), QColor(0x5A, 0x78, 0x8F), 11,
+                              true, 30, 60, 735, 210);
+    // The hidden elements only hold the switches' pictures for bold and auto-scroll, on and off.
     const struct {
         int index;
         int picture;
         const char* tip;
-        bool visible;
+        double left, top, width, height;
+        const char* caption;
     } buttons[] = {
-        {0, 129, " Hide Lyrics ", true}, {1, 129, " Full Screen ", true}, {2, 129, " Back ", true},
-        {3, 129, " Forward ", true},     {4, 17, " Text Bold ", true},    {5, 17, " Forward ", false},
-        {6, 18, " Forward ", false},     {7, 17, " Auto Scroll ", true},  {8, 17, " Auto Scroll ", false},
-        {9, 18, " Auto Scroll ", false},
+        {0, 129, " Hide Lyrics ", 4395, 60, 210, 210, "x"},
+        {1, 129, " Full Screen ", 4725, 60, 210, 210, "[ ]"},
+        {2, 129, " Back ", 795, 30, 270, 270, "A+"},
+        {3, 129, " Forward ", 1770, 30, 270, 270, "A-"},
+        {4, 17, " Text Bold  ", 2160, 15, 300, 300, nullptr},
+        {5, 17, nullptr, 0, 0, 0, 0, nullptr},
+        {6, 18, nullptr, 0, 0, 0, 0, nullptr},
+        {7, 17, " Auto Scroll ", 2580, 30, 270, 285, nullptr},
+        {8, 17, nullptr, 0, 0, 0, 0, nullptr},
+        {9, 18, nullptr, 0, 0, 0, 0, nullptr},
     };
-    const char* captions[] = {"x", "[ ]", "A+", "A-"};
-    double left = 60;
     for (const auto& b : buttons) {
-        SkinImage* image = MakeImage(PanelLyrics, Element("btnHideLyrics", b.index), b.picture, left, 30, 420, 270,
-                                     QLatin1String(b.tip));
-        if (b.index < 4)
-            image->setCaption(QLatin1String(captions[b.index]));
-        image->setVisible(b.visible);
+        SkinImage* image = MakeImage(PanelLyrics, Element("btnHideLyrics", b.index), b.picture, b.left, b.top, b.width,
+                                     b.height, b.tip ? QLatin1String(b.tip) : QString());
+        if (b.caption)
+            image->setCaption(QLatin1String(b.caption));
+        image->setVisible(b.tip != nullptr);
         btnHideLyrics[b.index] = image;
-        if (b.visible)
-            left += 480;
     }
     txtLyrics = new QTextEdit(PanelLyrics);
     txtLyrics->setObjectName(QStringLiteral("txtLyrics"));

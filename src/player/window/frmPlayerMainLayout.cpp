@@ -166,7 +166,10 @@ void frmPlayerMain::ArrangeControls(double W, double H)
     if (!playingShown) {
         ListChanged = -1;
         UpdateList();
+        showSongPanels();
     }
+    // A resize always shows the list as song panels, whichever style the menu holds; the data style comes
+    // back when it is chosen again or when the now-playing view closes.
     if (SongPlaying == 1 && NowPlayingView == 1)
         PanelPlayingView(1);
     else

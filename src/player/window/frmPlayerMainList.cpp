@@ -175,8 +175,13 @@ void frmPlayerMain::setupSongViews()
             SelectSong(index);
         });
         connect(panel, &SongPanel::BackClick, this, [this, index] { SelectSong(index); });
-        connect(panel, &SongPanel::LabelDblClick, this, &frmPlayerMain::PutToDeck);
-        connect(panel, &SongPanel::BackDblClick, this, &frmPlayerMain::PutToDeck);
+        // An empty panel below the last song puts nothing on a deck: the list's selected row is another song.
+        const auto putToDeck = [this, index] {
+            if (VScroll1->value() + index < ListRowCount())
+                PutToDeck();
+        };
+        connect(panel, &SongPanel::LabelDblClick, this, putToDeck);
+        connect(panel, &SongPanel::BackDblClick, this, putToDeck);
     }
     connect(btnNowPlaying, &SkinImage::Click, this, &frmPlayerMain::btnNowPlaying_Click);
     connect(btnShowLyrics, &SkinImage::Click, this, &frmPlayerMain::btnShowLyrics_Click);

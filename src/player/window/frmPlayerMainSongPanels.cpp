@@ -155,11 +155,9 @@ void frmPlayerMain::UpdateList()
         SongPanels[i]->imgBack->hide();
     }
 
-    if (graphical && ListView1->isHidden())
-        showSongPanels();
+    // The selection is drawn wherever it falls in the window, on an empty panel too (an emptied list).
     const int s = SelectedListIndex - VScroll1->value();
-    // An empty slot below the last song is never shown as selected.
-    if (s > VisiblePanels || s < 0 || SelectedListIndex >= count)
+    if (s > VisiblePanels || s < 0)
         return;
     SongPanel* selected = SongPanels[s];
     selected->setValueColour(SongPanel::SelectedColour);
@@ -192,7 +190,7 @@ void frmPlayerMain::SelectSong(int Index)
     SelectedSongPath = path;
 
     const int count = ListRowCount();
-    if (Index >= 0 && Index < static_cast<int>(SongPanels.size()) && SelectedListIndex < count) {
+    if (Index >= 0 && Index < static_cast<int>(SongPanels.size())) {
         SongPanel* panel = SongPanels[Index];
         panel->setValueColour(SongPanel::SelectedColour);
         panel->imgBack->show();
@@ -207,10 +205,9 @@ void frmPlayerMain::SelectSong(int Index)
 
 void frmPlayerMain::showSongPanels()
 {
-    // A panel stands for a song: the slots below the list's last song stay empty.
-    const int shown = std::min(ListRowCount() - VScroll1->value(), VisiblePanels + 1);
+    // Every panel that fits is shown: those below the list's last song stay as empty panels.
     for (int i = 0; i < static_cast<int>(SongPanels.size()); ++i)
-        SongPanels[i]->setVisible(i < shown);
+        SongPanels[i]->setVisible(i <= VisiblePanels);
 }
 
 void frmPlayerMain::RefreshForm()
