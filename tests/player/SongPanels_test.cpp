@@ -268,6 +268,7 @@ TEST_F(SongPanels, AResizeInTheDataStyleShowsTheListAsSongPanelsAndKeepsTheStyle
         EXPECT_TRUE(showsPanels()) << "the list area shows the song panels, not nothing";
         EXPECT_EQ(window->ListStyle, 1) << "the style chosen in the menu stays";
         EXPECT_EQ(window->SongPanels[0]->Title->text(), QStringLiteral("Only"));
+        EXPECT_TRUE(window->SongPanels[0]->lblTitle->isVisible()) << "the captions stand beside the values";
         EXPECT_TRUE(highlighted(0));
         for (int i = 1; i <= window->VisiblePanels; ++i) {
             EXPECT_TRUE(window->SongPanels[i]->Title->text().isEmpty()) << i;

@@ -163,17 +163,19 @@ void frmPlayerMain::ArrangeControls(double W, double H)
         t = next;
     }
 
+    // A resize always shows the list as song panels, whichever style the menu holds; the data style comes
+    // back when it is chosen again or when the now-playing view closes. The list view goes before the
+    // redraw, which shows the panels' captions only beside a hidden list.
+    const bool nowPlaying = SongPlaying == 1 && NowPlayingView == 1;
+    if (!nowPlaying)
+        ListView1->hide();
     if (!playingShown) {
         ListChanged = -1;
         UpdateList();
         showSongPanels();
     }
-    // A resize always shows the list as song panels, whichever style the menu holds; the data style comes
-    // back when it is chosen again or when the now-playing view closes.
-    if (SongPlaying == 1 && NowPlayingView == 1)
+    if (nowPlaying)
         PanelPlayingView(1);
-    else
-        ListView1->hide();
 }
 
 } // namespace player
