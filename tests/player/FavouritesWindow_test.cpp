@@ -73,6 +73,62 @@ TEST_F(FavouritesWindow, AddAndAddAllInsertAtTheChosenPlace)
     EXPECT_EQ(engineNames(), QStringList{QStringLiteral("Y")});
 }
 
+TEST_F(FavouritesWindow, AFavouriteAListFileCannotHoldStaysOutOfTheList)
+{
+    // Favourites files holding a blank path and one beginning with "#" among two songs.
+    const struct {
+        QString path;
+        QByteArray name;
+    } stored[] = {{song(QStringLiteral("X")), "X"},
+                  {QString(), "Blank"},
+                  {QStringLiteral("#9 Dream"), "Dream"},
+                  {song(QStringLiteral("Y")), "Y"}};
+    QByteArray paths, lines, tags;
+    for (const auto& f : stored) {
+        paths += f.path.toUtf8() + "\r\n";
+        lines += "Song " + f.name + " - Artist\r\n";
+        tags += "Song " + f.name + "\r\nArtist\r\nAlbum " + f.name + "\r\n120\r\n";
+    }
+    ASSERT_TRUE(fixtures::WriteFile(FavsFile(), paths));
+    ASSERT_TRUE(fixtures::WriteFile(FavsDefFile(), lines));
+    ASSERT_TRUE(fixtures::WriteFile(FavsDefTagFile(), tags));
+    LoadFavourites();
+    ASSERT_EQ(FavouriteCount, 4);
+
+    loadList({"A", "B", "C"});
+    filepick::AddSongsMode = 0;
+    EXPECT_EQ(run(&frmLast40::cmdAddAll_Click), QStringList{QStringLiteral("Songs Added")});
+    const QStringList added{"A", "B", "C", "X", "Y"};
+    EXPECT_EQ(engineNames(), added);
+    EXPECT_EQ(titles(), songTitles(added)) << "every row shows its own song";
+
+    // A move writes both files again from the list; they still agree line for line.
+    selectRow(5);
+    bool moved = false;
+    window->MoveSelectedSong(window->ListView1, -1, [&] { moved = true; });
+    ASSERT_TRUE(app::WaitUntil([&] { return moved; }, 10000));
+    const QStringList order{"A", "B", "C", "Y", "X"};
+    EXPECT_EQ(titles(), songTitles(order));
+    ReadDefaultListFiles();
+    ASSERT_EQ(DefaultListLast, 4);
+    for (int i = 0; i <= DefaultListLast; ++i) {
+        EXPECT_EQ(QFileInfo(DefaultListPaths.at(i)).completeBaseName(), order.at(i));
+        EXPECT_EQ(DefaultListTitles.at(i), QStringLiteral("Song ") + order.at(i));
+    }
+
+    // Such a favourite on its own adds nothing, and no "Songs Added" is said for it.
+    for (int line : {1, 2}) {
+        frmLast40 favourites(*window);
+        favourites.lst100->setCurrentRow(line);
+        BoxAnswerer answers({});
+        favourites.cmdAdd_Click();
+        EXPECT_TRUE(settle());
+        QTest::qWait(100);
+        EXPECT_TRUE(answers.texts.isEmpty()) << line;
+        EXPECT_EQ(engineNames(), order);
+    }
+}
+
 TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
 {
     filepick::AddSongsMode = -1;
