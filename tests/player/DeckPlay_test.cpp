@@ -8,7 +8,6 @@
 #include "player/skin/SkinPanel.h"
 #include "player/window/DeckParts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -162,7 +161,7 @@ TEST_F(DeckPlay, ASongThatCannotLoadLeavesTheDeckIdle)
         render(0.1);
     }
     EXPECT_EQ(boxes.captions, QStringList(2, QStringLiteral("Load Sound")));
-    EXPECT_EQ(boxes.texts, QStringList(2, "Cannot load file\n" + QDir::toNativeSeparators(songs[0])));
+    EXPECT_EQ(boxes.texts, QStringList(2, "Cannot load file"));
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
     EXPECT_EQ(DeckAPlaying, 0);

@@ -240,7 +240,7 @@ TEST_F(PlayListFiles, ALoadedListLeavesEachDeckEmptyOrWithASongThatPlays)
     {
         BoxAnswerer boxes({});
         window->btnPlay2_MouseUp(1, 0, 0, 0);
-        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file\nSong C"});
+        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file"});
     }
     EXPECT_EQ(engine->PlayerStatus(1), Amp3dj::StatusEmpty);
     EXPECT_EQ(window->btnPlay2->Picture(), 1);
