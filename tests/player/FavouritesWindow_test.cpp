@@ -1,5 +1,5 @@
 // The favourites window: its list, the insert positions of Add and Add All through the player's insert
-// protocol, the option images, removing and clearing, and its dark look.
+// protocol, the option images, removing and clearing, and its look.
 #include "PlayListTestSupport.h"
 
 #include "player/playlist/Favourites.h"
@@ -8,7 +8,13 @@
 #include "player/window/frmLast40.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 using namespace player;
 
@@ -169,14 +175,33 @@ TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
     EXPECT_FALSE(QFile::exists(FavsFile()));
 }
 
-TEST_F(FavouritesWindow, TheFavouritesAndAutoClipWindowsAreDarkLikeThePlayer)
+TEST_F(FavouritesWindow, TheFavouritesWindowIsLightGreyWithNavyCaptionsAndAYellowList)
 {
     frmLast40 favourites(*window);
-    frmAutoCLip clips(window.get());
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&favourites, &clips}) {
-        SCOPED_TRACE(dialog->objectName().toStdString());
-        EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 80);
-        EXPECT_GT(dialog->palette().color(QPalette::WindowText).lightness(), 170);
-        EXPECT_LT(dialog->palette().color(QPalette::Base).lightness(), 80);
+    EXPECT_EQ(favourites.palette().color(QPalette::Window), QColor(224, 224, 224));
+    EXPECT_TRUE(favourites.autoFillBackground());
+    for (QGroupBox* frame : {favourites.Frame1, favourites.Frame2}) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        EXPECT_EQ(QColor::fromRgba(
+                      static_cast<QRgb>(frame->style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &option, frame))),
+                  QColor(0, 0, 128))
+            << frame->objectName().toStdString();
+        EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(224, 224, 224));
     }
+    EXPECT_EQ(favourites.lblAddToEnd->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(favourites.lst100->palette().color(QPalette::Base), QColor(255, 255, 232));
+    EXPECT_EQ(favourites.lst100->palette().color(QPalette::Text), QColor(0, 0, 192));
+    EXPECT_DOUBLE_EQ(favourites.lst100->font().pointSizeF(), 9.75);
+    const QFontInfo shown(favourites.lst100->font());
+    EXPECT_TRUE(QFontDatabase::families().contains(shown.family())) << "an installed font";
+    EXPECT_FALSE(shown.fixedPitch());
+}
+
+TEST_F(FavouritesWindow, TheAutoClipWindowIsDarkLikeThePlayer)
+{
+    frmAutoCLip clips(window.get());
+    EXPECT_LT(clips.palette().color(QPalette::Window).lightness(), 80);
+    EXPECT_GT(clips.palette().color(QPalette::WindowText).lightness(), 170);
+    EXPECT_LT(clips.palette().color(QPalette::Base).lightness(), 80);
 }
