@@ -43,10 +43,9 @@ bool frmDatabase::AddCurrentSong(QWidget* pressing)
     pressing->setEnabled(false);
     // Shared with the player's callback, which may outlive a wait that gave up.
     const auto added = std::make_shared<bool>(false);
-    if (app::WaitUntil([this] { return !m_player.ListEditBusy(); }, ListRebuildWaitMs)) {
-        m_player.InsertSongs({song}, [added] { *added = true; });
+    if (app::WaitUntil([this] { return !m_player.ListEditBusy(); }, ListRebuildWaitMs) &&
+        m_player.InsertSongs({song}, [added] { *added = true; }))
         app::WaitUntil([added] { return *added; }, ListRebuildWaitMs);
-    }
     if (*added) {
         ++FilesAddedCount;
         lblAdded->setText(QString::number(FilesAddedCount) +

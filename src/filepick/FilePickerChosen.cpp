@@ -33,19 +33,6 @@ int SelectedRow(const QListWidget* list)
     return item && item->isSelected() ? list->row(item) : -1;
 }
 
-// What the hand-over left out: files below the size limit, and empty files, which no filter lets through.
-QString LeftOutText(int small, int empty)
-{
-    QStringList lines;
-    if (small > 0)
-        lines << (small == 1 ? QObject::tr("1 file below the size limit was left out")
-                             : QObject::tr("%1 files below the size limit were left out").arg(small));
-    if (empty > 0)
-        lines << (empty == 1 ? QObject::tr("1 empty file was left out")
-                             : QObject::tr("%1 empty files were left out").arg(empty));
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 int FilePicker::chosenCount() const
@@ -204,29 +191,19 @@ void FilePicker::HandOverChosen(const std::function<void(const QString&, const Q
                                 const std::function<void()>& finish)
 {
     const int count = chosenCount();
-    // Files the user queued one by one can still fall under the size filter: say how many were left
-    // out, so that a short hand-over is never silent.
-    auto leftOut = std::make_shared<std::pair<int, int>>(0, 0); // below the limit, empty
+    // Empty, missing and unreadable files and those below the size limit are left out without a word.
     showPanel(m_addingToQueue, true);
     runEntryLoop(
         Job::Done, count,
-        [this, keep, count, leftOut](int i) {
+        [this, keep, count](int i) {
             const QString path = chosenPath(i);
             m_addProgress->setText(QStringLiteral("%1 of %2").arg(i + 1).arg(count));
             m_addProgress->repaint();
-            const qint64 length = FileLength(path);
-            if (PassesSizeFilter(length, m_ignore->currentIndex()))
+            if (PassesSizeFilter(FileLength(path), m_ignore->currentIndex()))
                 keep(chosenName(i), path);
-            else if (length <= 0)
-                ++leftOut->second;
-            else
-                ++leftOut->first;
         },
-        [this, finish, leftOut] {
+        [this, finish] {
             showPanel(m_addingToQueue, false);
-            if ((leftOut->first > 0 || leftOut->second > 0) && ShowPickerMessage)
-                ShowPickerMessage(this, LeftOutText(leftOut->first, leftOut->second), QString(),
-                                  MessageIcon::Information);
             finish();
         });
 }

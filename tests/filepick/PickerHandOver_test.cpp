@@ -82,8 +82,6 @@ TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
     EXPECT_EQ(PickedFileLast, 4);
     EXPECT_EQ(LastPickerFolder, root);
     EXPECT_EQ(Control<QLabel>(&player, "lblAddProg")->text(), "5 of 5");
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, "1 file below the size limit was left out\n1 empty file was left out");
 
     // Size filter off: only the empty file is left out.
     frmSelectFilesNew again;
@@ -93,8 +91,7 @@ TEST(PlayerDone, HandsOverTheFilesThatPassTheSizeFilter)
     ASSERT_TRUE(app::WaitUntil([&] { return !again.isVisible(); }, 10000));
     EXPECT_EQ(PickedFiles.mid(0, 5),
               (QStringList{root + "/s1.mp3", root + "/s2.mp3", root + "/s3.mp3", root + "/s4.mp3", ""}));
-    ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1].text, "1 empty file was left out");
+    EXPECT_TRUE(recorder.messages.empty()) << "the files left out are left out without a word";
 }
 
 TEST(PlayerDone, EmptyChoiceCancelAndCloseBoxHandOverNothing)

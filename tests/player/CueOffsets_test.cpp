@@ -6,7 +6,6 @@
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPanel.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -195,7 +194,7 @@ TEST_F(CueOffsetPlay, MessagesForAnEmptyListAndAnUnloadableSong)
     {
         BoxAnswerer boxes({});
         offsetPlay(0);
-        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file\n" + QDir::toNativeSeparators(first)});
+        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file"});
     }
     EXPECT_NE(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
     EXPECT_FALSE(window->tmrFadeIn[0]->isActive());

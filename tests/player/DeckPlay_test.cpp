@@ -8,7 +8,6 @@
 #include "player/skin/SkinPanel.h"
 #include "player/window/DeckParts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -162,7 +161,7 @@ TEST_F(DeckPlay, ASongThatCannotLoadLeavesTheDeckIdle)
         render(0.1);
     }
     EXPECT_EQ(boxes.captions, QStringList(2, QStringLiteral("Load Sound")));
-    EXPECT_EQ(boxes.texts, QStringList(2, "Cannot load file\n" + QDir::toNativeSeparators(songs[0])));
+    EXPECT_EQ(boxes.texts, QStringList(2, "Cannot load file"));
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusEmpty);
     EXPECT_EQ(DeckAPlaying, 0);
@@ -311,19 +310,21 @@ TEST_F(DeckPlay, BufferingLineFollowsTheLoadingDeck)
     EXPECT_EQ(window->DeckABuffering, -1);
 }
 
-TEST_F(DeckPlay, TheAlarmNamesASongOnAnEmptyDeckA)
+TEST_F(DeckPlay, TheAlarmStartsTheSongOnDeckAAndOnAnEmptyDeckPlaysNothing)
 {
-    // Deck A is empty (the list ended): the selected song plays, or the first without a selection.
+    // Either way the alarm's message shows; an empty deck A gets no song named on it.
     const struct {
-        int selected;
-        int plays;
-    } cases[] = {{3, 2}, {0, 0}};
+        int named; // the row named on deck A; 0 leaves it empty
+        bool plays;
+    } cases[] = {{2, true}, {0, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.selected);
+        SCOPED_TRACE(c.named);
         window->ClearDeck(0);
-        window->ListView1->setCurrentIndex(QModelIndex());
-        if (c.selected > 0)
-            selectRow(c.selected);
+        if (c.named > 0) {
+            selectRow(c.named);
+            window->NameOnDeck(0);
+        }
+        selectRow(3);
         const QTime at(7, 30);
         window->AlarmClock = [at] { return at; };
         AlarmTime = QStringLiteral("0730");
@@ -332,8 +333,12 @@ TEST_F(DeckPlay, TheAlarmNamesASongOnAnEmptyDeckA)
         ModalDriver driver;
         window->tmrAlarm_Timer();
         EXPECT_EQ(driver.seen, QStringList{QStringLiteral("frmMessage:Alarm")});
-        EXPECT_EQ(engine->PlayerStatus(0), Amp3dj::StatusPlaying);
-        EXPECT_EQ(window->DeckSongPath, songs[c.plays]);
+        EXPECT_EQ(engine->PlayerStatus(0) == Amp3dj::StatusPlaying, c.plays);
+        EXPECT_EQ(window->Thetxt[3]->text().isEmpty(), !c.plays);
+        EXPECT_EQ(window->ListSelectedRow(), 3);
+        if (c.plays) {
+            EXPECT_EQ(window->DeckSongPath, songs[c.named - 1]);
+        }
         engine->Stop(0);
         render(0.1);
     }

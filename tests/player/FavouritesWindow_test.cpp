@@ -1,5 +1,5 @@
 // The favourites window: its list, the insert positions of Add and Add All through the player's insert
-// protocol, the option images, removing and clearing, and its dark look.
+// protocol, the option images, removing and clearing, and its look.
 #include "PlayListTestSupport.h"
 
 #include "player/playlist/Favourites.h"
@@ -8,7 +8,13 @@
 #include "player/window/frmLast40.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 using namespace player;
 
@@ -73,6 +79,62 @@ TEST_F(FavouritesWindow, AddAndAddAllInsertAtTheChosenPlace)
     EXPECT_EQ(engineNames(), QStringList{QStringLiteral("Y")});
 }
 
+TEST_F(FavouritesWindow, AFavouriteAListFileCannotHoldStaysOutOfTheList)
+{
+    // Favourites files holding a blank path and one beginning with "#" among two songs.
+    const struct {
+        QString path;
+        QByteArray name;
+    } stored[] = {{song(QStringLiteral("X")), "X"},
+                  {QString(), "Blank"},
+                  {QStringLiteral("#9 Dream"), "Dream"},
+                  {song(QStringLiteral("Y")), "Y"}};
+    QByteArray paths, lines, tags;
+    for (const auto& f : stored) {
+        paths += f.path.toUtf8() + "\r\n";
+        lines += "Song " + f.name + " - Artist\r\n";
+        tags += "Song " + f.name + "\r\nArtist\r\nAlbum " + f.name + "\r\n120\r\n";
+    }
+    ASSERT_TRUE(fixtures::WriteFile(FavsFile(), paths));
+    ASSERT_TRUE(fixtures::WriteFile(FavsDefFile(), lines));
+    ASSERT_TRUE(fixtures::WriteFile(FavsDefTagFile(), tags));
+    LoadFavourites();
+    ASSERT_EQ(FavouriteCount, 4);
+
+    loadList({"A", "B", "C"});
+    filepick::AddSongsMode = 0;
+    EXPECT_EQ(run(&frmLast40::cmdAddAll_Click), QStringList{QStringLiteral("Songs Added")});
+    const QStringList added{"A", "B", "C", "X", "Y"};
+    EXPECT_EQ(engineNames(), added);
+    EXPECT_EQ(titles(), songTitles(added)) << "every row shows its own song";
+
+    // A move writes both files again from the list; they still agree line for line.
+    selectRow(5);
+    bool moved = false;
+    window->MoveSelectedSong(window->ListView1, -1, [&] { moved = true; });
+    ASSERT_TRUE(app::WaitUntil([&] { return moved; }, 10000));
+    const QStringList order{"A", "B", "C", "Y", "X"};
+    EXPECT_EQ(titles(), songTitles(order));
+    ReadDefaultListFiles();
+    ASSERT_EQ(DefaultListLast, 4);
+    for (int i = 0; i <= DefaultListLast; ++i) {
+        EXPECT_EQ(QFileInfo(DefaultListPaths.at(i)).completeBaseName(), order.at(i));
+        EXPECT_EQ(DefaultListTitles.at(i), QStringLiteral("Song ") + order.at(i));
+    }
+
+    // Such a favourite on its own adds nothing, and no "Songs Added" is said for it.
+    for (int line : {1, 2}) {
+        frmLast40 favourites(*window);
+        favourites.lst100->setCurrentRow(line);
+        BoxAnswerer answers({});
+        favourites.cmdAdd_Click();
+        EXPECT_TRUE(settle());
+        QTest::qWait(100);
+        EXPECT_TRUE(answers.texts.isEmpty()) << line;
+        EXPECT_EQ(engineNames(), order);
+    }
+}
+
 TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
 {
     filepick::AddSongsMode = -1;
@@ -113,14 +175,33 @@ TEST_F(FavouritesWindow, OptionsListRemovalAndClearing)
     EXPECT_FALSE(QFile::exists(FavsFile()));
 }
 
-TEST_F(FavouritesWindow, TheFavouritesAndAutoClipWindowsAreDarkLikeThePlayer)
+TEST_F(FavouritesWindow, TheFavouritesWindowIsLightGreyWithNavyCaptionsAndAYellowList)
 {
     frmLast40 favourites(*window);
-    frmAutoCLip clips(window.get());
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&favourites, &clips}) {
-        SCOPED_TRACE(dialog->objectName().toStdString());
-        EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 80);
-        EXPECT_GT(dialog->palette().color(QPalette::WindowText).lightness(), 170);
-        EXPECT_LT(dialog->palette().color(QPalette::Base).lightness(), 80);
+    EXPECT_EQ(favourites.palette().color(QPalette::Window), QColor(224, 224, 224));
+    EXPECT_TRUE(favourites.autoFillBackground());
+    for (QGroupBox* frame : {favourites.Frame1, favourites.Frame2}) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        EXPECT_EQ(QColor::fromRgba(
+                      static_cast<QRgb>(frame->style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &option, frame))),
+                  QColor(0, 0, 128))
+            << frame->objectName().toStdString();
+        EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(224, 224, 224));
     }
+    EXPECT_EQ(favourites.lblAddToEnd->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(favourites.lst100->palette().color(QPalette::Base), QColor(255, 255, 232));
+    EXPECT_EQ(favourites.lst100->palette().color(QPalette::Text), QColor(0, 0, 192));
+    EXPECT_DOUBLE_EQ(favourites.lst100->font().pointSizeF(), 9.75);
+    const QFontInfo shown(favourites.lst100->font());
+    EXPECT_TRUE(QFontDatabase::families().contains(shown.family())) << "an installed font";
+    EXPECT_FALSE(shown.fixedPitch());
+}
+
+TEST_F(FavouritesWindow, TheAutoClipWindowIsDarkLikeThePlayer)
+{
+    frmAutoCLip clips(window.get());
+    EXPECT_LT(clips.palette().color(QPalette::Window).lightness(), 80);
+    EXPECT_GT(clips.palette().color(QPalette::WindowText).lightness(), 170);
+    EXPECT_LT(clips.palette().color(QPalette::Base).lightness(), 80);
 }

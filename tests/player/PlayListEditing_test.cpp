@@ -254,7 +254,7 @@ TEST_F(DefaultListWindow, ClearAsksTurnsTempoModeOffAndEmptiesEverything)
     EXPECT_EQ(engine->PlayListCount(0), 0);
     EXPECT_EQ(engine->PlayListCount(2), 0);
     EXPECT_EQ(window->PlayListPaths, QStringList{QString()});
-    EXPECT_EQ(window->Thetxt[2]->text(), QStringLiteral("0 Songs"));
+    EXPECT_EQ(window->Thetxt[2]->text(), QString()) << "the song count is emptied";
     EXPECT_EQ(PlayListOrdered, 0);
     EXPECT_EQ(window->imgARR[27]->Picture(), 123);
     EXPECT_EQ(window->imgARR[24]->Picture(), 122);

@@ -105,6 +105,33 @@ TEST_F(PlayListFiles, EachFormRoundTripsWithItsSideFile)
         << "the load dialog opens at the folder of the list loaded last";
 }
 
+TEST_F(PlayListFiles, AnEmptyListSavedByTheProgramLoadsAsAnEmptyList)
+{
+    const QString folder = fixtures::TempPath(QStringLiteral("empty-lists"));
+    QDir().mkpath(folder);
+    const struct {
+        int filter;
+        const char* name;
+    } forms[] = {{1, "Empty.m3u"}, {2, "Empty.pls"}, {3, "Empty.wpl"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        const QString list = folder + QLatin1Char('/') + QLatin1String(f.name);
+        window->ClearAllLists(0, window->ListView1);
+        answerDialog(list, f.filter);
+        window->mnuSavePlayList_Click();
+        ASSERT_TRUE(QFileInfo::exists(list));
+
+        loadList({"A", "B"});
+        SystemBoxCloser boxes;
+        load(list);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << "no entries is no error";
+        EXPECT_EQ(engine->PlayListCount(0), 0);
+        EXPECT_EQ(window->ListRowCount(), 0);
+        EXPECT_EQ(window->Thetxt[2]->text(), QStringLiteral("0 Songs"));
+        EXPECT_EQ(window->PlayListFolder, folder + QLatin1Char('/'));
+    }
+}
+
 TEST_F(PlayListFiles, TheFormFollowsTheFilterAndASideFileNeverReplacesTheList)
 {
     loadList({"A", "B"});
@@ -240,7 +267,7 @@ TEST_F(PlayListFiles, ALoadedListLeavesEachDeckEmptyOrWithASongThatPlays)
     {
         BoxAnswerer boxes({});
         window->btnPlay2_MouseUp(1, 0, 0, 0);
-        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file\nSong C"});
+        EXPECT_EQ(boxes.texts, QStringList{"Cannot load file"});
     }
     EXPECT_EQ(engine->PlayerStatus(1), Amp3dj::StatusEmpty);
     EXPECT_EQ(window->btnPlay2->Picture(), 1);
@@ -303,7 +330,7 @@ TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
     const struct {
         QString name;
         QByteArray content;
-        QStringList shown; // empty: "Error loading playlist"
+        QStringList shown;
         QStringList savedAtQuit;
     } cases[] = {
         {QStringLiteral("m3u_in.m3u"), forms[0], {"C", "D"}, {"C", "D"}},
@@ -319,8 +346,9 @@ TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
         {QStringLiteral("list.m3u8"), forms[0], {"C", "D"}, {"C", "D"}},
         // One song: the saved default list is kept through the quit.
         {QStringLiteral("one.m3u"), c + "\r\n", {"C"}, {"A", "B"}},
-        {QStringLiteral("nothing.m3u"), "#EXTM3U\r\n", {}, {"A", "B"}},
-        {QStringLiteral("nothing.pls"), "[playlist]\r\nNumberOfEntries=0\r\n", {}, {"A", "B"}},
+        // Lists without entries load as an empty list, which the quit keeps as no plst.m3u.
+        {QStringLiteral("nothing.m3u"), "#EXTM3U\r\n", {}, {}},
+        {QStringLiteral("nothing.pls"), "[playlist]\r\nNumberOfEntries=0\r\n", {}, {}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(qPrintable(k.name));
@@ -333,15 +361,9 @@ TEST_F(PlayListFiles, EachFormLoadsUnderEveryNameAndQuitKeepsTheListShown)
         SystemBoxCloser boxes;
         BoxAnswerer answers({});
         load(list);
-        if (k.shown.isEmpty()) {
-            EXPECT_EQ(boxes.texts, QStringList{"Error loading playlist"});
-            EXPECT_EQ(titles(), songTitles({"A", "B"})) << "the list shown stays";
-        } else {
-            EXPECT_TRUE(boxes.texts.isEmpty());
-            EXPECT_EQ(titles(), songTitles(k.shown)) << "the columns come from the side file";
-        }
-        const QStringList expected = k.shown.isEmpty() ? QStringList{"A", "B"} : k.shown;
-        EXPECT_EQ(engineNames(), expected);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        EXPECT_EQ(titles(), songTitles(k.shown)) << "the columns come from the side file";
+        EXPECT_EQ(engineNames(), k.shown);
 
         window->close();
         QByteArray saved;

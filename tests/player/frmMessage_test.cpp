@@ -105,26 +105,29 @@ TEST(frmMessage, TheCloseBoxDoesNotAnswer)
     MessageAnswer = 3;
     whenBoxOpens([](frmMessage* box) {
         box->close();
-        EXPECT_TRUE(box->isVisible()) << "only the buttons and their keys close the box";
+        EXPECT_TRUE(box->isVisible()) << "only the buttons close the box";
         click(box->btnCancel);
     });
     Message(QStringLiteral("Play"), QStringLiteral("Question"), 1);
     EXPECT_EQ(MessageAnswer, 1);
 }
 
-TEST(frmMessage, EnterPressesTheFirstButtonAndEscTheLast)
+TEST(frmMessage, NoKeyAnswersTheBox)
 {
-    const struct {
-        int style;
-        Qt::Key key;
-        int answer;
-    } cases[] = {{0, Qt::Key_Return, 0}, {0, Qt::Key_Escape, 0}, {1, Qt::Key_Enter, 0}, {1, Qt::Key_Escape, 1},
-                 {2, Qt::Key_Return, 1}, {2, Qt::Key_Escape, 0}, {3, Qt::Key_Escape, 0}};
-    for (const auto& c : cases) {
+    // One key must never confirm a question such as "Clear Play List?": only a click on a button answers.
+    for (int style : {0, 1, 2, 3}) {
         MessageAnswer = 5;
-        whenBoxOpens([&c](frmMessage* box) { QTest::keyClick(box, c.key); });
-        Message(QStringLiteral("Play"), QStringLiteral("Question"), c.style);
-        EXPECT_EQ(MessageAnswer, c.answer) << c.style << " " << c.key;
+        whenBoxOpens([style](frmMessage* box) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Tab})
+                QTest::keyClick(box, key);
+            EXPECT_TRUE(box->isVisible()) << style;
+            EXPECT_EQ(MessageAnswer, 5) << style;
+            for (QWidget* child : box->findChildren<QWidget*>())
+                EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+            click(style == 2 ? box->cmdToEnd : box->imgOK);
+        });
+        Message(QStringLiteral("Play List"), QStringLiteral("Clear Play List?"), style);
+        EXPECT_EQ(MessageAnswer, 0) << style;
         EXPECT_EQ(openBox(), nullptr);
     }
 }

@@ -4,6 +4,7 @@
 #include "cddrive/CdDisc.h"
 #include "engine/DeckSource.h"
 #include "engine/EngineCore.h"
+#include "engine/PlayListFiles.h"
 #include "engine/PlayLists.h"
 
 #include <cmath>
@@ -264,7 +265,7 @@ QString Amp3dj::PlayListItem(int list, int index, int field)
 
 int Amp3dj::PlayListAdd(int list, const QString& path, int position)
 {
-    if (!engine::PlayLists::validList(list) || path.isEmpty())
+    if (!engine::PlayLists::validList(list) || !engine::IsListEntry(path))
         return ErrArgument;
     d->lists().add(list, path, position);
     return Ok;

@@ -184,6 +184,7 @@ public:
     int PlayListSave(int list, const QString& path, int form);
     int PlayListCount(int list);
     QString PlayListItem(int list, int index, int field);
+    // ErrArgument for a path that a list file cannot hold as an entry (engine::IsListEntry).
     int PlayListAdd(int list, const QString& path, int position);
     int PlayListRemove(int list, int index); // index -1 removes every entry
     int PlayListReset(int list);

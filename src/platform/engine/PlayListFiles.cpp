@@ -114,9 +114,9 @@ QStringList SplitLines(const QString& text)
 void ReadM3U(const QString& text, const QString& folder, QStringList& entries)
 {
     for (const QString& line : SplitLines(text)) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        if (!IsListEntry(line))
             continue;
+        const QString trimmed = line.trimmed();
         const QString path = Resolve(folder, trimmed);
         if (!path.isEmpty())
             entries << path;
@@ -248,6 +248,13 @@ bool ReadPlayListFile(const QString& path, QStringList& entries)
     }
     entries = read;
     return true;
+}
+
+bool IsListEntry(const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    return !trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('#')) && !path.contains(QLatin1Char('\n')) &&
+           !path.contains(QLatin1Char('\r'));
 }
 
 bool WritePlayListFile(const QString& path, const QStringList& entries, ListForm form)

@@ -8,6 +8,11 @@ namespace engine {
 
 enum class ListForm { M3U = 0, PLS = 1, WPL = 2 };
 
+// True when `path` can stand as one entry of an M3U list: one line, neither blank nor beginning with "#"
+// (a blank or "#" line is skipped by every M3U reader, so an entry written as one would drop out, and a
+// list written beside its side file would no longer match it line for line).
+bool IsListEntry(const QString& path);
+
 // Reads the entries of a list file. The form is known by the content, never by the name: a "[playlist]"
 // section is PLS, an XML <smil> document WPL, anything else M3U. Relative paths are taken against the
 // list's folder; paths written on Windows (backslashes, drive letters) go through the fixed path table or

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -151,23 +150,6 @@ void frmMessage::answerAndClose(int answer)
     m_answer = MessageAnswer = answer;
     m_answered = true;
     done(QDialog::Accepted);
-}
-
-void frmMessage::keyPressEvent(QKeyEvent* event)
-{
-    const bool addQuestion = !cmdAddSel->isHidden();
-    const bool question = addQuestion || !btnCancel->isHidden();
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        answerAndClose(addQuestion ? 1 : 0);
-        break;
-    case Qt::Key_Escape:
-        answerAndClose(addQuestion ? 0 : question ? 1 : 0);
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void frmMessage::closeEvent(QCloseEvent* event)

@@ -34,12 +34,10 @@ public:
     SkinImage* imgCancelDown = nullptr;
 
 public slots:
-    // The box closes through its buttons only (or the keys that press them): no close box.
+    // The box closes through its buttons only: no close box, and no key answers it (Esc would reject).
     void reject() override {}
 
 protected:
-    // Enter presses the first button shown, Esc the last (Cancel of a question, OK of a notice).
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

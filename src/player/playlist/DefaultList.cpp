@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "app/SettingsFile.h"
+#include "engine/PlayListFiles.h"
 #include "player/playlist/PlayListSideFile.h"
 #include "player/state/PlayerState.h"
 
@@ -86,6 +87,8 @@ void InsertDefaultListEntries(int position, const std::vector<PlayListEntry>& so
     KeepDefaultListEntries(count());
     position = std::clamp(position, 0, count());
     for (auto song = songs.rbegin(); song != songs.rend(); ++song) {
+        if (!engine::IsListEntry(song->path))
+            continue;
         DefaultListPaths.insert(position, song->path);
         DefaultListTitles.insert(position, song->title);
         DefaultListAlbums.insert(position, song->album);
@@ -121,6 +124,12 @@ void MoveDefaultListEntry(int from, int to)
         return;
     for (QStringList* list : arrays())
         list->move(from, to);
+}
+
+bool AnyListEntry(const std::vector<PlayListEntry>& songs)
+{
+    return std::any_of(songs.begin(), songs.end(),
+                       [](const PlayListEntry& song) { return engine::IsListEntry(song.path); });
 }
 
 int InsertPosition(int mode, int rows, int selectedRow, int songPlaying, int nowPlayingIndex)

@@ -32,8 +32,12 @@ bool WriteDefaultListFiles();
 
 // Makes the arrays hold exactly `count` entries: extra entries go, missing ones are empty.
 void KeepDefaultListEntries(int count);
-// Puts the songs, in their order, at `position` (clamped to the list); later entries move up.
+// Puts the songs, in their order, at `position` (clamped to the list); later entries move up. A song whose
+// path a list file cannot hold (blank, or beginning with "#") is left out: the engine would skip its line
+// in plst.m3u while plst.VLB kept its four, and every later row would show the song before it.
 void InsertDefaultListEntries(int position, const std::vector<PlayListEntry>& songs);
+// True when at least one of the songs can go into the list.
+bool AnyListEntry(const std::vector<PlayListEntry>& songs);
 // Takes entry `index` out; later entries move down. Nothing for an index outside the list.
 void RemoveDefaultListEntry(int index);
 void SwapDefaultListEntries(int a, int b);

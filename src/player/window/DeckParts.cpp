@@ -4,7 +4,6 @@
 #include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -74,11 +73,9 @@ QString DeckTimeText(const QString& durationText, int minutes, int seconds)
            QLatin1Char(':') + app::FormatDigits(std::max(0, seconds), 2);
 }
 
-QString CannotLoadText(const QString& pathOrCaption)
+QString CannotLoadText()
 {
-    if (pathOrCaption.isEmpty())
-        return QStringLiteral("Cannot load file");
-    return QStringLiteral("Cannot load file\n") + QDir::toNativeSeparators(pathOrCaption);
+    return QStringLiteral("Cannot load file");
 }
 
 QString LyricsFileFor(const QString& songPath)

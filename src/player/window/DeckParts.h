@@ -43,9 +43,8 @@ bool OtherDeckBuffers(frmPlayerMain& window, const DeckParts& d);
 // A caption that names a CD track begins with exactly these four characters.
 bool IsCDCaption(const QString& caption);
 
-// "Cannot load file" with the file named, as the deck load failure tells the user; a CD track (no path)
-// is named by its deck caption.
-QString CannotLoadText(const QString& pathOrCaption);
+// What a deck's load failure tells the user; the deck's caption names the song.
+QString CannotLoadText();
 
 // A deck's time text: the first five characters of the song's total time, then the time played as
 // minutes "00" (three digits past 99) and seconds "00"; negative counts show as 0.

@@ -6,7 +6,6 @@
 #include "player/playlist/DefaultList.h"
 #include "player/playlist/Favourites.h"
 #include "player/skin/PlayerControls.h"
-#include "player/skin/PlayerDialog.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerState.h"
 #include "player/window/frmPlayerMain.h"
@@ -16,11 +15,26 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace player {
 
 namespace {
 
+// The window's own light look, unlike the player's dark skin.
+const QColor LightGrey(224, 224, 224);
+const QColor Navy(0, 0, 128);
+const QColor ListBack(255, 255, 232);
+const QColor ListText(0, 0, 192);
+
+void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours)
+{
+    QPalette palette = widget->palette();
+    for (const auto& [role, colour] : colours)
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, double left, double top, double width,
                  double height)
@@ -30,6 +44,8 @@ QGroupBox* frame(QWidget* parent, const char* name, const char* caption, double 
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
+    // Styles draw a frame's caption in either text colour.
+    setColours(box, {{QPalette::WindowText, Navy}, {QPalette::Text, Navy}});
     app::SetTwips(box, left, top, width, height);
     return box;
 }
@@ -52,14 +68,18 @@ frmLast40::frmLast40(frmPlayerMain& player)
     setWindowTitle(QStringLiteral("Favourites"));
     setModal(true);
     setFixedSize(app::Px(7170), app::Px(8445 - 405)); // the design's outer size less its caption bar
-    ApplySkinPalette(this);
+    setAutoFillBackground(true);
+    setColours(this, {{QPalette::Window, LightGrey}, {QPalette::WindowText, Qt::black}});
 
     lst100 = new QListWidget(this);
     lst100->setObjectName(QStringLiteral("lst100"));
     app::SetTwips(lst100, 120, 120, 6900, 4680);
-    QFont font = lst100->font();
-    font.setPixelSize(13);
+    // The design's font where it is installed, else the nearest sans serif.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
     lst100->setFont(font);
+    setColours(lst100, {{QPalette::Base, ListBack}, {QPalette::Text, ListText}});
 
     Frame1 = frame(this, "Frame1", "Play List", 120, 4920, 4080, 2940);
     cmdAdd = command(Frame1, "cmdAdd", "Add Selected", 240, 330, 1710);
@@ -90,8 +110,8 @@ frmLast40::frmLast40(frmPlayerMain& player)
     double top = 900;
     for (const auto& o : options) {
         *o.image = MakeImage(Frame1, QLatin1String(o.imageName), 18, 240, top, 570, 270);
-        *o.label = MakeTextLabel(Frame1, QLatin1String(o.labelName), QLatin1String(o.caption), skin::Text, 13, false, 930,
-                                 top, 3000, 270);
+        *o.label = MakeTextLabel(Frame1, QLatin1String(o.labelName), QLatin1String(o.caption), Qt::black, 13, false,
+                                 930, top, 3000, 270);
         connect(*o.image, &SkinImage::Click, this, o.click);
         top += 420;
     }

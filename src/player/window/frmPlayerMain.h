@@ -289,8 +289,9 @@ public:
     void WriteDefaultPlayList();
     void LoadDefaultPlayList(int list, QTreeView* view, std::function<void()> then = {});
     // The insert protocol for other windows (favourites, song database): puts the songs, in their order,
-    // at the place AddSongsMode gives, through the default play-list files.
-    void InsertSongs(const std::vector<PlayListEntry>& songs, std::function<void()> then = {});
+    // at the place AddSongsMode gives, through the default play-list files. False, with nothing done and
+    // `then` never run, while the list is being changed or when no song has a path a list can hold.
+    bool InsertSongs(const std::vector<PlayListEntry>& songs, std::function<void()> then = {});
     void FindNowPlaying();
     // direction: -1 up, 0 down.
     void MoveSelectedSong(QTreeView* view, int direction, std::function<void()> then = {});

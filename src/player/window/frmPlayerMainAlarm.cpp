@@ -3,11 +3,9 @@
 #include "player/window/frmPlayerMain.h"
 
 #include "player/dialogs/frmAlarm.h"
-#include "player/playlist/PlayListView.h"
 #include "player/skin/SkinImage.h"
 #include "player/state/PlayerState.h"
 
-#include <QLabel>
 #include <QTimer>
 
 namespace player {
@@ -51,13 +49,7 @@ void frmPlayerMain::tmrAlarm_Timer()
     tmrAlarm->stop();
     if (ListRowCount() < 1 || SongPlaying != 0)
         return;
-    // Deck A is empty after the list ended: the alarm names the selected song (else the first) there
-    // first, or it would ring silent.
-    if (Thetxt[3]->text().isEmpty()) {
-        if (ListSelectedRow() <= 0)
-            ListView1->selectRow(1);
-        NameOnDeck(0);
-    }
+    // As a release of deck A's play button: the song named there starts; an empty deck A plays nothing.
     btnPlay_MouseUp(0, 0, 0, 0);
     Message(QStringLiteral("Alarm"), AlarmMessage, 0);
 }

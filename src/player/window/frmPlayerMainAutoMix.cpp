@@ -114,7 +114,7 @@ bool frmPlayerMain::skipUnloadableSongs(const DeckParts& idle)
             loads = true;
             break;
         }
-        ListModel->markUnloadable(idle.listIndex, CannotLoadText(path));
+        ListModel->markUnloadable(idle.listIndex, CannotLoadText());
         skipped << QFileInfo(path).fileName();
         ++idle.listIndex;
         idle.caption->setText(ListSubItem(idle.listIndex + 1, PlayListModel::ColTitle));

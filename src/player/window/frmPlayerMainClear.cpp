@@ -76,7 +76,7 @@ void frmPlayerMain::btnClearPlayList_MouseUp(int, int, int, int)
     ClearAllLists(0, ListView1);
     unsetCursor();
     SelectSong(0);
-    Thetxt[2]->setText(QStringLiteral("0 Songs"));
+    Thetxt[2]->clear();
 
     tags::PlayerTags& t = *Tags;
     t.ReadTitle.clear();

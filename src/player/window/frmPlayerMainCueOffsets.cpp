@@ -100,7 +100,7 @@ bool LoadNamedSong(frmPlayerMain& w, const DeckParts& d)
         result = path.isEmpty() ? Amp3dj::ErrLoad : engine.LoadSong(d.player, path);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd || path.isEmpty() ? title : path), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(), 0);
         return false;
     }
     if (cd) {

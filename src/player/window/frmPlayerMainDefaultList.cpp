@@ -114,10 +114,10 @@ void frmPlayerMain::reloadDefaultList(std::function<void()> then)
     LoadDefaultPlayList(0, ListView1, std::move(then));
 }
 
-void frmPlayerMain::InsertSongs(const std::vector<PlayListEntry>& songs, std::function<void()> then)
+bool frmPlayerMain::InsertSongs(const std::vector<PlayListEntry>& songs, std::function<void()> then)
 {
-    if (ListEditBusy())
-        return;
+    if (ListEditBusy() || !AnyListEntry(songs))
+        return false;
     takeDefaultList();
     const int position =
         InsertPosition(filepick::AddSongsMode, DefaultListLast + 1, ListSelectedRow(), SongPlaying, NowPlayingIndex);
@@ -128,6 +128,7 @@ void frmPlayerMain::InsertSongs(const std::vector<PlayListEntry>& songs, std::fu
         if (then)
             then();
     });
+    return true;
 }
 
 void frmPlayerMain::FindNowPlaying()

@@ -81,7 +81,7 @@ void LoadAndStart(frmPlayerMain& w, const DeckParts& d)
         result = deck.load(path, d.volume);
     }
     if (result != Amp3dj::Ok) {
-        w.Message(QStringLiteral("Load Sound"), CannotLoadText(cd || path.isEmpty() ? d.caption->text() : path), 0);
+        w.Message(QStringLiteral("Load Sound"), CannotLoadText(), 0);
         ShowIdle(d);
         return;
     }

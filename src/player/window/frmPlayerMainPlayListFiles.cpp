@@ -64,9 +64,9 @@ void frmPlayerMain::LoadPlayListFile(int list, QTreeView* view, std::function<vo
         return;
     }
 
-    // The file is read once, into the scratch list, so that a list that cannot be read, or that holds no
-    // song, leaves the play list as it was; its entries then move to the play list.
-    if (Amp3dj1->PlayListLoad(2, name) != Amp3dj::Ok || Amp3dj1->PlayListCount(2) == 0) {
+    // The file is read once, into the scratch list, so that a list that cannot be read leaves the play list
+    // as it was; its entries, none for an empty list, then move to the play list.
+    if (Amp3dj1->PlayListLoad(2, name) != Amp3dj::Ok) {
         QMessageBox::information(this, windowTitle(), QStringLiteral("Error loading playlist"));
         if (then)
             then();

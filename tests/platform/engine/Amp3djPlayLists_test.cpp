@@ -37,6 +37,33 @@ TEST(Amp3djPlayLists, AddInsertsRemoveDropsAndItemsAreSafe)
     EXPECT_EQ(engine.PlayListCount(0), 0);
 }
 
+TEST(Amp3djPlayLists, APathAListFileCannotHoldIsRefusedSoASavedListReadsBackWhole)
+{
+    Amp3dj engine;
+    const struct {
+        QString path;
+        bool taken;
+    } cases[] = {
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("#9 Dream"), false},
+        {QStringLiteral("  #EXTINF:1,x"), false},
+        {QStringLiteral("/a/one\ntwo.mp3"), false},
+        {QStringLiteral("/music/#9 Dream.mp3"), true},
+    };
+    int taken = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine.PlayListAdd(0, c.path, taken) == 0, c.taken) << c.path.toStdString();
+        taken += c.taken ? 1 : 0;
+    }
+    ASSERT_EQ(engine.PlayListCount(0), taken);
+    const QString list = fixtures::TempPath(QStringLiteral("refused.m3u"));
+    ASSERT_EQ(engine.PlayListSave(0, list, Amp3dj::FormM3U), 0);
+    ASSERT_EQ(engine.PlayListLoad(2, list), 0);
+    EXPECT_EQ(engine.PlayListCount(2), taken);
+    EXPECT_EQ(engine.PlayListItem(2, 0, 0), QStringLiteral("/music/#9 Dream.mp3"));
+}
+
 TEST(Amp3djPlayLists, TitleComesFromTheFileTags)
 {
     const QString wav = fixtures::TempPath("plain.wav");
