@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg sox libsox-fmt-mp3 python3 python3-mutagen eyed3 id3v2 vorbis-tools cd-paranoia mp3splt time
   xvfb x11-apps imagemagick espeak-ng xauth
-  fonts-dejavu-core fonts-wqy-zenhei sqlite3 dbus-daemon
+  fonts-dejavu-core fonts-wqy-zenhei sqlite3 libsqlite3-dev dbus-daemon
   pulseaudio pulseaudio-utils libasound2-plugins
 )
 

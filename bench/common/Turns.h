@@ -202,4 +202,19 @@ inline bool Print(const char* name, const Pair& pair, benchtarget::Goal goal, do
     return benchtarget::Report(name, pair.Ratio(), goal, target);
 }
 
+// Prints both sides and the ratio of medians as information, with the reason it has no target; no table line.
+inline void PrintInformation(const char* name, const Pair& pair, const char* reason)
+{
+    if (pair.failed) {
+        std::printf("%s: a run failed (information, no target)\n", name);
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("%s: ours min %.4f s median %.4f s, theirs min %.4f s median %.4f s (%zu turns each, "
+                "load %.1f)\n%s: ratio %.2f, information without a target: %s\n",
+                name, pair.ours.Min(), pair.ours.Median(), pair.theirs.Min(), pair.theirs.Median(),
+                pair.ours.seconds.size(), Load(), name, pair.Ratio(), reason);
+    std::fflush(stdout);
+}
+
 } // namespace benchturns

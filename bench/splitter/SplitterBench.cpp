@@ -7,7 +7,8 @@
 //   libmp3lame at the same bit rate and encoder quality (LAME 5, ours by default);
 // - copy: opening the MP3 as above and splitting it into ten 1-minute MP3s at its own rate and channels
 //   (frames copied, not encoded) beside mp3splt, which scans the file's frames and cuts it at the same
-//   points.
+//   points. Shown without a target: the open decodes the whole sound, which sets a floor that mp3splt, never
+//   decoding, does not have.
 // Our side is this program run again with --open-once, --export-once or --copy-once. The longest stall of
 // the event loop during an open is measured once in this process.
 #include "recorder/ActiveSoundRecorder.h"
@@ -204,7 +205,9 @@ int main(int argc, char** argv)
     PrintCommand("ours", copy);
     PrintCommand("theirs", Mp3splt(mp3, theirs));
     pair = benchturns::InTurns(5, benchturns::Process(copy), benchturns::Process(Mp3splt(mp3, theirs)));
-    benchturns::Print("Splitter-CopyTenSplits", pair, benchtarget::Goal::AtMost, 2.0);
+    benchturns::PrintInformation("Splitter-CopyTenSplits", pair,
+                                 "the splitter decodes the whole sound on open to show it (Splitter-LoadMp3 times "
+                                 "that against ffmpeg), which mp3splt never does");
 
     const std::vector<std::string> exported{self, "--export-once", wav.toStdString(), ours.toStdString()};
     std::printf("Ten 1-minute pieces of the 10-minute WAV encoded as MP3 at 128 kbit/s:\n");

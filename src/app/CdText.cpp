@@ -64,7 +64,7 @@ bool IsHiddenNameChar(QChar c)
            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
-QString SafeFileName(const QString& text, const QString& fallback, const QString& tail)
+QString SafeFileName(const QString& text, const QString& fallback, const QString& tail, NameBlanks blanks)
 {
     QString name;
     name.reserve(text.size());
@@ -75,8 +75,10 @@ QString SafeFileName(const QString& text, const QString& fallback, const QString
             name += c;
     }
     const int room = std::max(0, MaxSafeNameBytes - int(tail.toUtf8().size()));
-    // Trimmed again after the cut, which may end the name on a blank.
-    name = CutToBytes(name.trimmed(), room).trimmed();
+    if (blanks == NameBlanks::Trimmed) // trimmed again after the cut, which may end the name on a blank
+        name = CutToBytes(name.trimmed(), room).trimmed();
+    else
+        name = CutToBytes(name, room);
     return DotsOnly(name) ? CutToBytes(fallback, room) : name;
 }
 

@@ -29,11 +29,16 @@ inline constexpr int MaxSafeNameBytes = MaxNameBytes - 11;
 // included) is kept or dropped whole.
 QString CutToBytes(const QString& text, int maxBytes);
 
+// Whether a name made from outside text loses the blanks at its ends (names from CD and tag texts) or keeps
+// them as the user typed them (split titles).
+enum class NameBlanks { Trimmed, AsTyped };
+
 // One file name (no folder) from outside text, for a file whose name goes on with `tail` (its extension,
-// ".mp3"): hidden characters dropped, "/" and "\" made hyphens, blanks trimmed, and cut so that the name
-// and its tail fit in MaxSafeNameBytes. A name with nothing left, or only dots (a hidden file or a step out of
-// the folder), becomes `fallback`. Returns the name without the tail.
-QString SafeFileName(const QString& text, const QString& fallback, const QString& tail = QString());
+// ".mp3"): hidden characters dropped, "/" and "\" made hyphens, blanks trimmed unless kept, and cut so that
+// the name and its tail fit in MaxSafeNameBytes. A name with nothing left, or only dots (a hidden file or a
+// step out of the folder), becomes `fallback`. Returns the name without the tail.
+QString SafeFileName(const QString& text, const QString& fallback, const QString& tail = QString(),
+                     NameBlanks blanks = NameBlanks::Trimmed);
 
 // True for exactly 8 hexadecimal digits: only such an id names a cache file.
 bool IsDiscId(const QString& id);

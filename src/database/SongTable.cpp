@@ -4,9 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace database {
 
@@ -34,6 +38,35 @@ QString LikeContains(const QString& text)
         escaped += c;
     }
     return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// Text as the search compares it: letters in the case the user's language folds them to. SQLite's own
+// LIKE folds ASCII letters only, so "élan" would not find "Élan Vital".
+QString Folded(const QString& text) { return QLocale().toLower(text); }
+
+const char kFoldFunction[] = "korvane_fold";
+
+void FoldValue(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const void* text = sqlite3_value_text16(values[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString folded = Folded(QString::fromUtf16(static_cast<const char16_t*>(text),
+                                                     sqlite3_value_bytes16(values[0]) / 2));
+    sqlite3_result_text16(context, folded.utf16(), static_cast<int>(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Makes the fold function known to the connection; false when the driver is not SQLite's.
+bool AddFoldFunction(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection && sqlite3_create_function_v2(connection, kFoldFunction, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                                    nullptr, &FoldValue, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace
@@ -87,6 +120,7 @@ bool SongTable::Open(const QString& path, QString* error)
         db.close();
         return false;
     }
+    m_folds = AddFoldFunction(db);
     m_open = true;
     return true;
 }
@@ -103,12 +137,15 @@ QStringList SongTable::Search(const TypeFlags& flags, int orderColumn, int searc
 {
     if (!m_open || orderColumn < 2 || orderColumn > 8 || searchField < 1 || searchField > 4)
         return {};
+    const QString field = Quoted(SongFieldNames[searchField]);
+    const QString compared = m_folds ? QString::fromLatin1(kFoldFunction) + QLatin1Char('(') + field + QLatin1Char(')')
+                                     : field;
     QSqlQuery query(connection());
     query.prepare(QStringLiteral("SELECT \"Path\\File\" FROM SongData WHERE (") + TypeCondition(flags) +
-                  QStringLiteral(") AND ") + Quoted(SongFieldNames[searchField]) +
+                  QStringLiteral(") AND ") + compared +
                   QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") + Quoted(SongFieldNames[orderColumn]) +
                   QStringLiteral(" COLLATE NOCASE, rowid"));
-    query.addBindValue(LikeContains(text));
+    query.addBindValue(LikeContains(m_folds ? Folded(text) : text));
     QStringList paths;
     if (query.exec()) {
         while (query.next())

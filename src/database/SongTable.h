@@ -31,7 +31,7 @@ public:
     // The window's statement: its types in the order of a position 2 to 8; empty for another position.
     static QString SelectStatement(const TypeFlags& flags, int orderColumn);
     // The Path\File values of the window's statement whose field (position 1 to 4) contains the text,
-    // case ignored (ASCII), in the statement's order. Nothing for another position.
+    // case ignored for every letter, in the statement's order. Nothing for another position.
     QStringList Search(const TypeFlags& flags, int orderColumn, int searchField, const QString& text) const;
 
     bool DeleteAll();
@@ -47,6 +47,7 @@ public:
 private:
     QString m_name; // the connection's own name
     bool m_open = false;
+    bool m_folds = false; // the connection knows the search's case fold
     QString m_error;
 };
 

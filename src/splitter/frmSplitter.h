@@ -93,6 +93,11 @@ public:
     int ShownSplit() const;
     // Tags the file just saved and starts the next split after the pause, or ends the run.
     void DoNext();
+    // The first split from `from` on that holds some of the loaded sound (0 for none); the ones before it
+    // are noted as passed over.
+    int nextSplitWithSound(int from);
+    // The run's last message: where the splits went, and the splits passed over.
+    QString runSummary(bool anySaved) const;
 
     // ---- Commands: File, Zoom (frmSplitter.cpp) ----
     void mnuFileLoad_Click();
@@ -285,6 +290,7 @@ private:
 
     bool m_closed = false;
     bool m_exportRunning = false;
+    QStringList m_passedOver; // splits of this Save Splits run that held none of the sound, as the user knows them
     QString m_loadingPath;
     bool m_loading = false; // from the start of a load to its ConvertDone
 };

@@ -34,10 +34,11 @@ namespace {
 
 const QString SaveSplitsTitle = QStringLiteral("Save Splits");
 
-// The name a title gives its file: every export extension (".MP3", ".WAV", ".WMA") takes four bytes of it.
+// The name a title gives its file, blanks as typed: every export extension (".MP3", ".WAV", ".WMA") takes four
+// bytes of it.
 QString ExportFileName(const QString& title)
 {
-    return app::SafeFileName(title, QStringLiteral("Track"), QStringLiteral(".MP3"));
+    return app::SafeFileName(title, QStringLiteral("Track"), QStringLiteral(".MP3"), app::NameBlanks::AsTyped);
 }
 
 // The saved file of a title in the output folder, without its extension.
@@ -119,12 +120,11 @@ void frmSplitter::mnuFileExport_Click()
                 QMessageBox::Warning);
         return;
     }
-    // Each title names a file in the output folder: it must be there, stay inside the folder and be its own;
-    // each split must hold some of the sound.
+    // Each title names a file in the output folder: it must be there and be its own.
     QStringList seen;
     for (int i = 1; i <= StoredSplitCount; ++i) {
         const QString& title = SplitTitles[static_cast<size_t>(i)];
-        if (title.isEmpty() || app::SafeChildPath(QStringLiteral("/"), title).isEmpty()) {
+        if (title.isEmpty()) {
             message(QStringLiteral("Ensure all stored splits have titles, these are used to name the files."),
                     QMessageBox::Ok, SaveSplitsTitle, QMessageBox::Warning);
             return;
@@ -137,30 +137,53 @@ void frmSplitter::mnuFileExport_Click()
             return;
         }
         seen << ExportFileName(title);
-        // The store outlives the sound its splits were taken from: a split may lie past the end of this one.
-        const QString& start = SplitStartTexts[static_cast<size_t>(i)];
-        const QString& end = SplitEndTexts[static_cast<size_t>(i)];
-        if (ToMillisec(start) >= ActiveSoundRecorder1->Editor.Duration() || ToMillisec(end) <= ToMillisec(start)) {
-            message(QStringLiteral("The stored split \"%1\" (%2 to %3) holds none of the loaded sound, which lasts %4: "
-                                   "delete it or load the sound it was taken from.")
-                        .arg(title, start, end, ActiveSoundRecorder1->Editor.DurationText(1, 1)),
-                    QMessageBox::Ok, SaveSplitsTitle, QMessageBox::Warning);
-            return;
-        }
     }
     if (!chooseFolder() || !chooseFormat())
         return;
     CompleteFileMode = 0;
-    setStatus(QStringLiteral("Saving Split 1"));
-    ShowSplitInfo(1);
+    m_passedOver.clear();
+    const int first = nextSplitWithSound(1);
+    if (first == 0) {
+        message(runSummary(false));
+        return;
+    }
+    const QString number = QString::number(first);
+    setStatus(QStringLiteral("Saving Split ") + number);
+    ShowSplitInfo(first);
     setBusy(true);
     startProgress();
-    ExportBasePath = ExportBase(SplitTitles[1]);
-    ExportSplitIndex = 1;
-    const int start = ToMillisec(SplitStartTexts[1]);
-    const int end = ToMillisec(SplitEndTexts[1]);
+    ExportBasePath = ExportBase(SplitTitles[static_cast<size_t>(first)]);
+    ExportSplitIndex = first;
+    const int start = ToMillisec(SplitStartTexts[static_cast<size_t>(first)]);
+    const int end = ToMillisec(SplitEndTexts[static_cast<size_t>(first)]);
     ActiveSoundRecorder1->Waveform.SetSelection(1, start, end);
     startExport(start, end);
+}
+
+int frmSplitter::nextSplitWithSound(int from)
+{
+    // The store outlives the sound its splits were taken from: a split may lie past the end of this one, or
+    // have no length. Such a split is passed over, and the run's last message names it.
+    for (int i = std::max(from, 1); i <= std::min(StoredSplitCount, MaxStoredSplits); ++i) {
+        const QString& start = SplitStartTexts[static_cast<size_t>(i)];
+        const QString& end = SplitEndTexts[static_cast<size_t>(i)];
+        if (ToMillisec(start) < ActiveSoundRecorder1->Editor.Duration() && ToMillisec(end) > ToMillisec(start))
+            return i;
+        m_passedOver << QStringLiteral("\"%1\" (%2 to %3)").arg(SplitTitles[static_cast<size_t>(i)], start, end);
+    }
+    return 0;
+}
+
+QString frmSplitter::runSummary(bool anySaved) const
+{
+    const QString folder = QDir::toNativeSeparators(player::OutputFolder);
+    if (m_passedOver.isEmpty())
+        return QStringLiteral("Splits saved in ") + folder;
+    const QString passedOver =
+        QStringLiteral("These stored splits hold none of the loaded sound, which lasts %1, and were not saved: %2.")
+            .arg(ActiveSoundRecorder1->Editor.DurationText(1, 1), m_passedOver.join(QStringLiteral(", ")));
+    return anySaved ? QStringLiteral("Splits saved in ") + folder + QStringLiteral("\n\n") + passedOver
+                    : QStringLiteral("No split was saved. ") + passedOver;
 }
 
 void frmSplitter::OnExportDone(int result)
@@ -188,12 +211,13 @@ void frmSplitter::DoNext()
     const auto at = [](const SplitTexts& texts, int i) { return texts[static_cast<size_t>(std::clamp(i, 0, MaxStoredSplits))]; };
     int i = ExportSplitIndex;
     TagExportedFile(at(SplitTitles, i), at(SplitAlbums, i), at(SplitArtists, i), at(SplitTracks, i), at(SplitGenres, i));
-    if (i >= StoredSplitCount) {
+    i = nextSplitWithSound(i + 1);
+    if (i == 0) {
         endExportRun();
-        message(QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(player::OutputFolder));
+        message(runSummary(true));
         return;
     }
-    i = ++ExportSplitIndex;
+    ExportSplitIndex = i;
     ExportBasePath = ExportBase(at(SplitTitles, i));
     ActiveSoundRecorder1->Waveform.SetSelection(1, ToMillisec(at(SplitStartTexts, i)), ToMillisec(at(SplitEndTexts, i)));
     // The pause between two files is the timer; its tick starts the next export.

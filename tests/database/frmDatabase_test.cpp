@@ -346,6 +346,41 @@ TEST_F(DatabaseWindow, SearchWalksTheMatchesInTheListOrder)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Search: No Album found")});
 }
 
+TEST_F(DatabaseWindow, SearchIgnoresLetterCaseBeyondAscii)
+{
+    for (const char* name : {"Élan Vital", "Über Alles", "Plain Song"})
+        touch(QString::fromUtf8(name) + QStringLiteral(".wav"));
+    auto db = open();
+    update(*db, root);
+
+    const struct {
+        const char* text;
+        const char* found;
+    } searches[] = {{"élan", " Élan Vital"}, {"ÉLAN", " Élan Vital"}, {"über", " Über Alles"}, {"PLAIN", " Plain Song"}};
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.text);
+        QString shown;
+        ModalDriver driver({[&](QWidget* w) {
+                                auto* found = qobject_cast<frmFound*>(w);
+                                ASSERT_NE(found, nullptr);
+                                found->optSearch[1]->click();
+                                found->txtSearchText->setText(QString::fromUtf8(s.text));
+                                found->cmdSearch->click();
+                            },
+                            [&](QWidget* w) {
+                                // a match shows the search window again; none, a message box
+                                if (auto* box = qobject_cast<QMessageBox*>(w))
+                                    return box->accept();
+                                auto* found = qobject_cast<frmFound*>(w);
+                                ASSERT_NE(found, nullptr);
+                                shown = found->lblResult[2]->text();
+                                found->cmdCancel->click();
+                            }});
+        db->btnSearch_Click();
+        EXPECT_EQ(shown, QString::fromUtf8(s.found));
+    }
+}
+
 TEST(DatabaseReaders, TakeTheTagsOfRealFiles)
 {
     genres::InitGenre();

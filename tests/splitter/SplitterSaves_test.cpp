@@ -352,8 +352,6 @@ TEST_F(SavesTest, SaveSplitsStopsBeforeAnyFileOnBadTitlesNoSplitsOrNoFolder)
         {"empty title", {QStringLiteral("A"), QString()}, true},
         {"duplicate titles", {QStringLiteral("Same"), QStringLiteral("same")}, true},
         {"duplicate file names", {QStringLiteral("Same"), QStringLiteral("Sa\u200Fme")}, true},
-        {"separator", {QStringLiteral("a/b")}, true},
-        {"parent folder", {QStringLiteral("../x")}, true},
         {"no folder", {QStringLiteral("A")}, false},
     };
     for (const auto& c : cases) {
@@ -392,6 +390,26 @@ TEST_F(SavesTest, TitlesNameTheirFilesWithoutLineBreaksOrMarksAndWithinAFileName
     EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("Intro.WAV"), QString(240, QLatin1Char('L')) + QStringLiteral(".WAV")}));
+}
+
+// Titles name their files as typed, blanks at both ends kept; a separator becomes a hyphen, so no file lands
+// outside the chosen folder.
+TEST_F(SavesTest, TitlesKeepTheirBlanksAndASeparatorBecomesAHyphen)
+{
+    Window s;
+    s.rec().session().loadOrAppend(44100, 2, wavplayer::Samples(44100 * 2 * 4, 100));
+    s.split(0, 1, QStringLiteral(" Intro "));
+    s.split(1, 2, QStringLiteral("AC/DC"));
+    s.split(2, 3, QStringLiteral("../Escape Test"));
+    s.w.cmdForward_Click();
+    s.answers = {ExportAs("OptionWav", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(" Intro .WAV"), QStringLiteral("..-Escape Test.WAV"),
+                           QStringLiteral("AC-DC.WAV")}));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path() + QStringLiteral("/Escape Test.WAV")));
 }
 
 TEST_F(SavesTest, AFailingFileStopsTheRunAndASecondSaveIsRefusedMeanwhile)
@@ -560,42 +578,51 @@ TEST_F(SavesTest, InsertSilenceAtTheSelectionWithinAnHour)
     EXPECT_EQ(flag, 0);
 }
 
-// The store outlasts the sound its splits were cut from. A split that holds none of the loaded sound stops
-// Save Splits before any dialog or file, and is named; shown, it selects the sound's end, and plays no
-// further. A split that runs past the end is saved up to it.
-TEST_F(SavesTest, ASplitHoldingNoneOfTheSoundStopsSaveSplitsAndOneAcrossTheEndIsCutThere)
+// The store outlasts the sound its splits were cut from. Save Splits saves the splits that hold some of the
+// loaded sound (one that runs past the end up to it) and names the others in its last message; shown, such a
+// split selects the sound's end, and plays no further.
+TEST_F(SavesTest, SplitsHoldingNoneOfTheLoadedSoundArePassedOverAndNamed)
+{
+    Window s;
+    ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone8.wav"), 8.0), false));
+    s.split(0, 2, QStringLiteral("Inside"));
+    s.split(5, 8, QStringLiteral("Later"));
+    s.split(3, 6, QStringLiteral("Across"));
+    s.split(2, 2, QStringLiteral("Empty"));
+    s.w.cmdForward_Click(); // the typed title goes into the store
+    ASSERT_TRUE(s.loadOrJoin(Tone(QStringLiteral("tone4.wav"), 4.0), false));
+    s.told.clear();
+    s.answers = {ExportAs("OptionWav", "Option44100")};
+    s.w.mnuFileExport_Click();
+    ASSERT_TRUE(s.runEnded());
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder) +
+                                  QStringLiteral("\n\nThese stored splits hold none of the loaded sound, which lasts "
+                                                 "00:00:04.000, and were not saved: \"Later\" (00:00:05.000 to "
+                                                 "00:00:08.000), \"Empty\" (00:00:02.000 to 00:00:02.000).")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Across.WAV"), QStringLiteral("Inside.WAV")}));
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Inside.WAV")), 2.0, 0.01);
+    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Across.WAV")), 1.0, 0.01);
+    EXPECT_EQ(StoredSplitCount, 4) << "nothing leaves the store";
+
+    // With none of them holding sound, nothing is saved and the message says so.
+    StoredSplitCount = 0;
+    s.split(6, 8, QStringLiteral("Gone"));
+    s.w.cmdForward_Click();
+    s.told.clear();
+    s.answers = {ExportAs("OptionWav", "Option44100")};
+    s.w.mnuFileExport_Click();
+    EXPECT_EQ(s.told, QStringList{QStringLiteral("No split was saved. These stored splits hold none of the loaded "
+                                                 "sound, which lasts 00:00:04.000, and were not saved: \"Gone\" "
+                                                 "(00:00:06.000 to 00:00:08.000).")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(SavesTest, ASplitOutsideTheSoundSelectsItsEndAndPlaysNothing)
 {
     const auto loadFourSeconds = [](Window& s) {
         s.rec().session().loadOrAppend(44100, 2, wavplayer::Samples(44100 * 2 * 4, 100));
     };
-    const struct {
-        const char* name;
-        int start;
-        int end;
-    } cases[] = {{"past the end", 5, 8}, {"from the end", 4, 6}, {"no length", 2, 2}, {"end before start", 3, 1}};
-    for (const auto& c : cases) {
-        SetUp();
-        Window s;
-        loadFourSeconds(s);
-        s.split(0, 2, QStringLiteral("Inside"));
-        s.split(c.start, c.end, QStringLiteral("Odd"));
-        s.split(1, 3, QStringLiteral("After"));
-        s.answers = {ExportAs("OptionWav", "Option44100")};
-        s.w.mnuFileExport_Click();
-        const auto time = [](int seconds) {
-            return QStringLiteral("00:00:%1.000").arg(seconds, 2, 10, QLatin1Char('0'));
-        };
-        EXPECT_EQ(s.told,
-                  QStringList{QStringLiteral("The stored split \"Odd\" (%1 to %2) holds none of the loaded sound, "
-                                             "which lasts 00:00:04.000: delete it or load the sound it was "
-                                             "taken from.")
-                                  .arg(time(c.start), time(c.end))})
-            << c.name;
-        EXPECT_TRUE(s.dialogs.isEmpty()) << c.name;
-        QTest::qWait(50);
-        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << c.name;
-    }
-
     SetUp();
     Window s;
     loadFourSeconds(s);
@@ -607,15 +634,4 @@ TEST_F(SavesTest, ASplitHoldingNoneOfTheSoundStopsSaveSplitsAndOneAcrossTheEndIs
     s.w.BtnOffsetPlay_Click();
     QTest::qWait(300);
     EXPECT_EQ(s.w.PlaybackState, 0);
-    s.w.btnDelete_Click();
-    ASSERT_EQ(StoredSplitCount, 0);
-
-    s.split(0, 2, QStringLiteral("Inside"));
-    s.split(3, 6, QStringLiteral("Across"));
-    s.answers = {ExportAs("OptionWav", "Option44100")};
-    s.w.mnuFileExport_Click();
-    ASSERT_TRUE(s.runEnded());
-    EXPECT_EQ(s.told, QStringList{QStringLiteral("Splits saved in ") + QDir::toNativeSeparators(folder)});
-    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Inside.WAV")), 2.0, 0.01);
-    EXPECT_NEAR(fixtures::ProbeDuration(folder + QStringLiteral("/Across.WAV")), 1.0, 0.01);
 }
