@@ -428,11 +428,32 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(picture.save(&buffer, "PNG"));
     }
+    // Files of other formats that hold MPEG frames, as ffmpeg makes them.
+    const auto wrapped = [](const char* format) {
+        const QString mp3 = Fresh(QStringLiteral("wrapped-source.mp3"), Mp3Audio());
+        const QString out = fixtures::TempPath(QStringLiteral("wrapped.") + QLatin1String(format));
+        EXPECT_TRUE(fixtures::FfmpegConvert(
+            mp3, out, {QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-f"), QLatin1String(format)}));
+        return fixtures::ReadFile(out);
+    };
+    const QByteArray wav = wrapped("wav");
+    const QByteArray asf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    ASSERT_TRUE(wav.startsWith("RIFF"));
     const struct {
         const char* name;
         QByteArray bytes;
         bool mpeg;
     } cases[] = {
+        {"wav.mp3", wav, false},
+        {"mp4.mp3", wrapped("mp4"), false},
+        {"asf.mp3", wrapped("asf"), false},
+        {"tagged-wav.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + wav, false},
+        {"png-then-audio.mp3", png + Mp3Audio(), false},
+        {"jpeg-then-audio.mp3", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + Mp3Audio(), false},
+        {"flac-then-audio.mp3", "fLaC" + Mp3Audio(), false},
+        {"ogg-then-audio.mp3", "OggS" + QByteArray(1, '\0') + Mp3Audio(), false},
+        {"asf-then-audio.mp3", asf + Mp3Audio(), false},
+        {"riff-then-audio.mp3", "RIFF" + BigEndian(4, 4) + "WAVE" + Mp3Audio(), false},
         {"picture.mp3", png, false},
         {"empty.mp3", QByteArray(), false},
         {"tag-only.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + ID3v1("Old", "", "", "", "", 0, 255), false},
