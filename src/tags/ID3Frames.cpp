@@ -124,11 +124,6 @@ constexpr qint64 kHeaderSize = 10;
 // Bare genre numbers up to this one are genre numbers; any other number is text.
 constexpr int kHighestGenreNumber = 191;
 
-bool IsFrameID(QByteArrayView id)
-{
-    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-}
-
 // Whether walking the frames by the layout's sizes lands on a frame id after every frame and ends on the
 // padding or exactly at the end of the body.
 bool WalkLands(QByteArrayView frames, const FrameLayout& layout)
@@ -229,6 +224,11 @@ QByteArray RemoveUnsync(QByteArrayView data)
 }
 
 int FrameIDLength(int revision) { return Rules(revision) == 2 ? 3 : 4; }
+
+bool IsFrameID(QByteArrayView id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
 
 int FrameHeaderLength(int revision) { return Rules(revision) == 2 ? 6 : 10; }
 

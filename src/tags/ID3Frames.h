@@ -37,6 +37,8 @@ QByteArray RemoveUnsync(QByteArrayView data);
 
 int FrameIDLength(int revision);     // 3 or 4
 int FrameHeaderLength(int revision); // 6 or 10
+// Whether every character of id is A to Z or 0 to 9.
+bool IsFrameID(QByteArrayView id);
 
 // How the frames of one tag are laid out. Some writers put plain 32-bit frame sizes into revision 4 tags,
 // so the size rule is decided per tag (ReadTagBody), and the reader and the writer both walk by it.

@@ -176,7 +176,10 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
             return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
         };
         if (index < 0) {
-            keep(pos, *length);
+            // A frame the tag does not manage stays, unless its id is no frame id: kept, it would make the
+            // next read take the frame sizes by the other rule (WalkLands) and misread the whole tag.
+            if (id3::IsFrameID(id))
+                keep(pos, *length);
         } else if (!HasOwnRule(kind) && !inSet[slot]) {
             // A second frame of a kind already written is deleted: readers show the first, so a duplicate
             // left behind would only stand for a value the user no longer sees or has just replaced.

@@ -480,3 +480,45 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
         }
     }
 }
+
+// A revision 4 tag whose second frame has no frame id ("COM "), made small by the writer's fuzz target. A
+// kept frame of that kind made the next read take the frame sizes as plain numbers, and the picture then
+// swallowed the new title, genre and picture. Every save reads back as written.
+TEST(ID3Write, AFrameWithoutAFrameIdIsNotKept)
+{
+    const QString path =
+        Fresh(QStringLiteral("damaged-frame-id.mp3"),
+              fixtures::ReadFile(QStringLiteral(KORVANE_SOURCE_DIR "/tests/fuzz/inputs/damaged-v24-frame-id.mp3")));
+    const QString title = U("A title longer than thirty characters — Ж");
+    const QByteArray picture("image/png\0\x03\xD0\x96\0data", 17);
+    QByteArray old;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        clsID3 tag;
+        tag.setFileName(path);
+        if (save == 1) {
+            ASSERT_EQ(tag.AttachedPictures()->Count(), 1);
+            old = tag.AttachedPictures()->Item(1);
+            tag.AttachedPictures()->Add(picture, std::nullopt, std::nullopt, true);
+        }
+        tag.setTitle(title);
+        tag.setGenre(QStringLiteral("Trance"));
+        tag.setGenreID(clsID3::ToGenreID(QStringLiteral("Trance")));
+        ASSERT_TRUE(tag.UpdateID3Tags());
+
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), title);
+        EXPECT_EQ(back.Genre(), QStringLiteral("Trance"));
+        EXPECT_EQ(back.GenreID(), 31);
+        ASSERT_EQ(back.AttachedPictures()->Count(), 2);
+        EXPECT_EQ(back.AttachedPictures()->Item(1), old);
+        EXPECT_EQ(back.AttachedPictures()->Item(2), picture);
+        QByteArray out;
+        ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                                     "print(sorted(t.keys()), t['TIT2'].text[0])"),
+                                      {path}, &out),
+                  0);
+        EXPECT_EQ(QString::fromUtf8(out.trimmed()), U("['APIC:', 'APIC:Ж', 'TCON', 'TIT2'] ") + title);
+    }
+}
