@@ -6,6 +6,7 @@
 #include "tageditor/FolderCells.h"
 #include "tageditor/TagEditorState.h"
 
+#include "tags/MpegHeader.h"
 #include "tags/MultiFrameData.h"
 #include "tags/clsID3.h"
 
@@ -277,7 +278,7 @@ void frmMain::Command2_Click()
     }
     if (!written) {
         // The edits stay in the fields, so that nothing typed is lost.
-        tell(QStringLiteral("Could not write the tag to ") + QFileInfo(path).fileName());
+        tell(QStringLiteral("Could not write the tag to ") + QFileInfo(path).fileName() + NotMp3Note(path));
         return;
     }
     ListView1_ItemClick(ListView1->currentItem());

@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "tags/ID3Frames.h"
 #include "tags/Lyrics3.h"
+#include "tags/SafeRewrite.h"
 
 #include <algorithm>
 
@@ -131,14 +132,35 @@ void Pieces::Add(const QByteArray& bytes, qsizetype from, qsizetype length)
 {
     if (length < 0)
         length = bytes.size() - from;
-    m_Pieces.push_back({bytes, from, length});
+    m_Pieces.push_back({bytes, from, length, false});
     m_Size += length;
+}
+
+void Pieces::AddFromSong(qint64 from, qint64 length)
+{
+    m_Pieces.push_back({QByteArray(), from, length, true});
+    m_Size += length;
+    ++m_FromSong;
 }
 
 void Pieces::AppendTo(QByteArray& out) const
 {
-    for (const Piece& piece : m_Pieces)
-        out.append(piece.bytes.constData() + piece.from, piece.length);
+    for (const Piece& piece : m_Pieces) {
+        if (!piece.fromSong)
+            out.append(piece.bytes.constData() + piece.from, piece.length);
+    }
+}
+
+bool Pieces::WriteTo(QFileDevice& out, QFileDevice& song) const
+{
+    for (const Piece& piece : m_Pieces) {
+        const bool written = piece.fromSong
+                                 ? saferewrite::CopyRange(song, piece.from, piece.from + piece.length, out)
+                                 : out.write(piece.bytes.constData() + piece.from, piece.length) == piece.length;
+        if (!written)
+            return false;
+    }
+    return true;
 }
 
 QByteArray Lyrics3v2Block(const QString& album, const QString& artist, const QString& title)

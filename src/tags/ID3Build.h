@@ -1,9 +1,11 @@
 #pragma once
 // Byte layouts the tag writer produces: frame headers and bodies in the encoding each text needs, the
-// Lyrics3 version 2 block and the ID3v1 block. Pure functions; any thread.
+// Lyrics3 version 2 block and the ID3v1 block; pure functions. The pieces a tag is made of, some of them
+// copied from the song when it is written. Any thread.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
 #include <optional>
@@ -46,23 +48,32 @@ struct PictureBodyParts {
 };
 PictureBodyParts PictureBody(const QByteArray& item, int revision);
 
-// A tag's bytes as a row of pieces, each a range of a byte string that is shared, not copied; joined once
-// into a buffer of the tag's final size.
+// A tag's bytes as a row of pieces, each a range of a byte string that is shared, not copied, or a range
+// of the song itself (a frame too large to hold in memory, carried over as it stands); joined once into a
+// buffer of the tag's final size, or written out with the song's ranges copied by the system.
 class Pieces {
 public:
     void Add(const QByteArray& bytes, qsizetype from = 0, qsizetype length = -1);
-    qsizetype Size() const { return m_Size; }
-    // Appends every piece to out, which the caller reserved.
+    // length bytes of the song from its 0-based offset from.
+    void AddFromSong(qint64 from, qint64 length);
+    qint64 Size() const { return m_Size; }
+    // Whether no piece is a range of the song.
+    bool InMemory() const { return m_FromSong == 0; }
+    // Appends every piece to out, which the caller reserved; only when InMemory().
     void AppendTo(QByteArray& out) const;
+    // Writes every piece to out, the song's ranges copied from song; false when a write or copy fails.
+    bool WriteTo(QFileDevice& out, QFileDevice& song) const;
 
 private:
     struct Piece {
-        QByteArray bytes;
-        qsizetype from;
-        qsizetype length;
+        QByteArray bytes; // empty for a range of the song
+        qint64 from;
+        qint64 length;
+        bool fromSong;
     };
     std::vector<Piece> m_Pieces;
-    qsizetype m_Size = 0;
+    qint64 m_Size = 0;
+    int m_FromSong = 0;
 };
 
 // "LYRICSBEGIN", IND, then EAL, EAR, ETT for the values longer than 30 characters, the size and "LYRICS200";

@@ -124,45 +124,56 @@ constexpr qint64 kHeaderSize = 10;
 // Bare genre numbers up to this one are genre numbers; any other number is text.
 constexpr int kHighestGenreNumber = 191;
 
-bool IsFrameID(QByteArrayView id)
-{
-    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-}
+// Bytes a frame's start is judged by (its id and size, or the padding junk there): what walking the frames
+// of a tag read from the file looks at, frame by frame.
+constexpr qint64 kFrameStartBytes = 64;
 
 // Whether walking the frames by the layout's sizes lands on a frame id after every frame and ends on the
-// padding or exactly at the end of the body.
-bool WalkLands(QByteArrayView frames, const FrameLayout& layout)
+// padding or exactly at the end of the frames. size is their length; at(pos) gives the bytes from pos on
+// (at least kFrameStartBytes of them where there are that many).
+template <typename At> bool WalkLands(At at, qint64 size, const FrameLayout& layout)
 {
     const int idLength = FrameIDLength(layout.revision);
     qint64 pos = 0;
-    while (pos < frames.size()) {
-        if (pos + idLength > frames.size()) {
-            const QByteArrayView rest = frames.sliced(pos);
+    while (pos < size) {
+        const auto bytes = at(pos);
+        const QByteArrayView rest(bytes);
+        if (pos + idLength > size)
             return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
-        }
-        if (IsEndOfFrames(frames, pos, layout.revision))
+        if (IsEndOfFrames(rest, 0, layout.revision))
             return true;
-        const std::optional<qint64> length = FrameLength(frames, pos, layout);
-        if (!IsFrameID(frames.sliced(pos, idLength)) || !length || *length > frames.size() - pos)
+        const std::optional<qint64> length = FrameLength(rest, 0, layout);
+        if (!IsFrameID(rest.first(idLength)) || !length || *length > size - pos)
             return false;
         pos += *length;
     }
     return true;
 }
 
-// The length of the extended header at the start of a body whose tag sets the flag, or 0 when the bytes
-// there cannot be one (a size below 6 or past the body) or already read as a frame: some writers set the
-// flag and put the frames right after the tag header.
-qint64 ExtendedHeaderLength(QByteArrayView body, int rules)
+// Whether the frame sizes of a revision 4 tag are plain 32-bit numbers: only when the synch-safe ones do
+// not walk and the plain ones do.
+template <typename At> bool PlainFrameSizes(At at, qint64 size, FrameLayout layout)
 {
-    if (body.size() < 4)
+    if (Rules(layout.revision) < 4 || WalkLands(at, size, layout))
+        return false;
+    layout.synchSafeSizes = false;
+    return WalkLands(at, size, layout);
+}
+
+// The length of the extended header at the start of a body of bodySize bytes whose tag sets the flag, or 0
+// when the bytes there (start: the body's first bytes, 10 or more where it has them) cannot be one (a size
+// below 6 or past the body) or already read as a frame: some writers set the flag and put the frames right
+// after the tag header.
+qint64 ExtendedHeaderLength(QByteArrayView start, qint64 bodySize, int rules)
+{
+    if (bodySize < 4 || start.size() < 4)
         return 0;
-    const qint64 size = static_cast<qint64>(DecodeSize(body.first(4), rules >= 4));
+    const qint64 size = static_cast<qint64>(DecodeSize(start.first(4), rules >= 4));
     const qint64 length = rules == 3 ? size + 4 : size;
     const FrameLayout layout{rules, rules >= 4, false};
-    const std::optional<qint64> frame = FrameLength(body, 0, layout);
-    const bool frameThere = IsFrameID(body.first(4)) && frame && *frame <= body.size();
-    if (size < 6 || length > body.size() || frameThere)
+    const std::optional<qint64> frame = FrameLength(start, 0, layout);
+    const bool frameThere = IsFrameID(start.first(4)) && frame && *frame <= bodySize;
+    if (size < 6 || length > bodySize || frameThere)
         return 0;
     return length;
 }
@@ -229,6 +240,11 @@ QByteArray RemoveUnsync(QByteArrayView data)
 }
 
 int FrameIDLength(int revision) { return Rules(revision) == 2 ? 3 : 4; }
+
+bool IsFrameID(QByteArrayView id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
 
 int FrameHeaderLength(int revision) { return Rules(revision) == 2 ? 6 : 10; }
 
@@ -403,6 +419,48 @@ QByteArray PictureItem(QByteArray data, int revision)
     return item;
 }
 
+namespace {
+
+// The frames of a tag of size bytes whose file holds them as they are read (no whole-tag
+// unsynchronisation), read into tag.frames but for those past the cap, which stay in the file and are
+// named in tag.leftOut.
+void ReadFramesLeavingLarge(QFileDevice& file, TagBody& tag, qint64 size)
+{
+    const int rules = Rules(tag.revision);
+    qint64 start = kHeaderSize;
+    qint64 length = std::clamp<qint64>(file.size() - kHeaderSize, 0, size); // cut short where the file ends
+    if (tag.flags.extendedHeader) {
+        const qint64 extended = ExtendedHeaderLength(filebytes::ReadAt(file, start, kHeaderSize), length, rules);
+        start += extended;
+        length -= extended;
+    }
+    const auto at = [&](qint64 pos) {
+        return filebytes::ReadAt(file, start + pos, std::min(kFrameStartBytes, length - pos));
+    };
+    tag.plainFrameSizes = PlainFrameSizes(at, length, tag.Layout());
+
+    // The walk of the reader and the writer, each frame past the cap cut out where it stands.
+    const FrameLayout layout = tag.Layout();
+    qint64 readFrom = 0;
+    for (qint64 pos = 0; pos < length;) {
+        const QByteArray bytes = at(pos);
+        if (IsEndOfFrames(bytes, 0, tag.revision) || bytes.size() < FrameHeaderLength(rules))
+            break;
+        const std::optional<qint64> frame = FrameLength(bytes, 0, layout);
+        if (!frame || *frame > length - pos)
+            break;
+        if (*frame > kMaxFrameData) {
+            tag.frames += filebytes::ReadAt(file, start + readFrom, pos - readFrom);
+            tag.leftOut.push_back({tag.frames.size(), start + pos, *frame, bytes.first(FrameHeaderLength(rules))});
+            readFrom = pos + *frame;
+        }
+        pos += *frame;
+    }
+    tag.frames += filebytes::ReadAt(file, start + readFrom, length - readFrom);
+}
+
+} // namespace
+
 FrameLayout TagBody::Layout() const
 {
     const bool rules4 = Rules(revision) >= 4;
@@ -418,18 +476,23 @@ TagBody ReadTagBody(QFileDevice& file, bool withFrames)
     if (!tag.framesRead || !withFrames)
         return tag;
     const qint64 size = tag.tagEnd - kHeaderSize - (tag.flags.footer ? kHeaderSize : 0);
-    QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
     const int rules = Rules(tag.revision);
-    if (tag.flags.unsynchronisation && rules <= 3)
+    const bool wholeTagUnsynchronised = tag.flags.unsynchronisation && rules <= 3;
+    // Only a tag larger than the cap can hold a frame past it; where the file holds the frames as they are
+    // read, such frames stay in the file.
+    if (size > kMaxFrameData && rules >= 3 && !wholeTagUnsynchronised) {
+        ReadFramesLeavingLarge(file, tag, size);
+        return tag;
+    }
+    QByteArray body = filebytes::ReadAt(file, kHeaderSize, size);
+    if (wholeTagUnsynchronised)
         body = RemoveUnsync(body);
     if (tag.flags.extendedHeader)
-        body.remove(0, ExtendedHeaderLength(body, rules));
+        body.remove(0, ExtendedHeaderLength(body, body.size(), rules));
     tag.frames = std::move(body);
-    if (rules >= 4 && !WalkLands(tag.frames, tag.Layout())) {
-        tag.plainFrameSizes = true;
-        if (!WalkLands(tag.frames, tag.Layout()))
-            tag.plainFrameSizes = false; // neither rule fits: the standard one
-    }
+    const QByteArrayView frames(tag.frames);
+    tag.plainFrameSizes =
+        PlainFrameSizes([frames](qint64 pos) { return frames.sliced(pos); }, frames.size(), tag.Layout());
     return tag;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace id3 {
 
@@ -37,6 +38,8 @@ QByteArray RemoveUnsync(QByteArrayView data);
 
 int FrameIDLength(int revision);     // 3 or 4
 int FrameHeaderLength(int revision); // 6 or 10
+// Whether every character of id is A to Z or 0 to 9.
+bool IsFrameID(QByteArrayView id);
 
 // How the frames of one tag are laid out. Some writers put plain 32-bit frame sizes into revision 4 tags,
 // so the size rule is decided per tag (ReadTagBody), and the reader and the writer both walk by it.
@@ -88,6 +91,14 @@ QString FieldText(QByteArrayView id, const QString& text);
 // stored as UTF-8. Empty when the body is too short to hold the layout.
 QByteArray PictureItem(QByteArray data, int revision);
 
+// A frame past kMaxFrameData that ReadTagBody left in the file.
+struct LeftOutFrame {
+    qint64 at = 0;         // where it stood in TagBody::frames: before the frame now at that position
+    qint64 fileOffset = 0; // 0-based, of its header
+    qint64 length = 0;     // header and body
+    QByteArray header;     // its frame header
+};
+
 // The ID3v2 tag at the start of a file.
 struct TagBody {
     bool present = false; // a valid ID3v2 header
@@ -98,6 +109,10 @@ struct TagBody {
     // The frames and padding: whole-tag unsynchronisation undone (revision 3 and lower), extended header
     // dropped (unless the flag was set without one), cut short where the file ends.
     QByteArray frames;
+    // Frames past kMaxFrameData, in order, cut out of frames and left in the file, where the file holds the
+    // frames as they are read (all but a revision 3 or lower tag unsynchronised as a whole, which keeps
+    // them in frames): no reader or writer needs their bytes in memory.
+    std::vector<LeftOutFrame> leftOut;
     bool plainFrameSizes = false; // a revision 4 tag whose frame sizes are plain 32-bit numbers
     FrameLayout Layout() const;
 };

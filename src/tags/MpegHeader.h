@@ -15,6 +15,9 @@ struct MpegFacts {
     qint64 AudioBytes = 0;
     // Header bytes 2 to 4 of the frame after the first; zeros when none was read.
     std::array<quint8, 3> NextHeaderBytes{};
+    // A free-format frame's length less its padding, as the place of the next frame gives it; 0 for a
+    // stream with a table bit rate.
+    qint64 FreeFormatBytes = 0;
     bool VBRFound = false;
     bool InfoFound = false; // the first frame holds an "Info" header: a constant bit rate stream
     qint32 VBRFrames = 0;
@@ -38,12 +41,20 @@ struct MpegFacts {
 
 // Looks for the first valid frame between the 1-based positions start and end (inclusive) of the file,
 // in 20480-byte chunks, and reads its VBR header. end is the last byte of the audio. A frame counts only
-// when a frame of the same version, layer and sampling rate follows it, or when it reaches the end; the
-// search gives up 256 KB after start. A Xing or VBRI header that counts no frames is not taken as VBR.
+// when a frame of the same stream (version, layer, sampling rate, mono or not, free format or not) starts
+// where the first one ends, inside the audio; a free-format frame ends at the next such header, confirmed
+// by a third one where that length puts it. The search gives up 256 KB after start. A Xing or VBRI header
+// that counts no frames is not taken as VBR.
 MpegFacts FindMpegFrame(QFileDevice& file, qint64 start, qint64 end);
 
 // Whether MPEG audio lies between tagEnd (0-based, the end of the file's first ID3v2 tag) and audioEnd,
-// after any tag stacked right behind the first: a tag is written only into a file that holds MPEG audio.
+// after any tag stacked right behind the first, and what lies there begins with no other format's
+// signature (RIFF/WAVE, PNG, JPEG, FLAC, Ogg, an MP4 "ftyp" box, the ASF header): a tag is written only
+// into a file that holds MPEG audio.
 bool MpegAudioFollows(QFileDevice& file, qint64 tagEnd, qint64 audioEnd);
 // The same for the file at path, with its own tag and end blocks.
 bool HoldsMpegAudio(const QString& path);
+// Why the tag writers refuse the file at path, for the message that says a file was not written:
+// " (not an MP3 file)" for a readable regular file that holds no MPEG audio, else empty (a file that is
+// gone or cannot be read is no file of another kind).
+QString NotMp3Note(const QString& path);

@@ -151,8 +151,9 @@ public:
 
     // Reads FileName() again, dropping every unsaved value.
     void RefreshID3Tags();
-    // Writes the fields into the file, keeping its audio, foreign frames, padding, mode, owner and access
-    // and modification times. The file is replaced whole or not at all. True when it was written.
+    // Writes the fields into the file, keeping its audio, foreign frames, frames too large to read (copied
+    // from the file, byte for byte), padding, mode, owner and access and modification times. The file is
+    // replaced whole or not at all. True when it was written.
     bool UpdateID3Tags();
     // Removes every tag from the file (same guarantees) and empties the fields. True when it was written.
     bool DeleteID3Tags();

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 constexpr qint64 kDefaultPadding = 2048;
@@ -158,16 +161,72 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
         else
             out.Add(old.frames, pos, length);
     };
-    qint64 pos = 0;
-    while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
-        const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
-        if (!length || pos + *length > body.size())
-            break; // a frame larger than what remains ends the tag
-        const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
+    const auto indexOf = [&](QByteArrayView id) {
         int index = -1;
         for (int candidate : order)
             if (FrameID(candidate, rules) == id)
                 index = candidate;
+        return index;
+    };
+    // A frame past the reader's cap is in no field and no list, so no edit can be meant for it: it goes
+    // through as it stands (carry), unless it is a field's own frame and the field now holds a value.
+    const auto tooLarge = [&](QByteArrayView id, const std::function<void()>& carry) {
+        const int index = indexOf(id);
+        if (index < 0) {
+            if (id3::IsFrameID(id))
+                carry();
+            return;
+        }
+        const std::size_t slot = static_cast<std::size_t>(index);
+        if (HasOwnRule(id3::kFrames[slot].kind)) {
+            carry();
+        } else if (inSet[slot]) {
+            inSet[slot] = false;
+            const QByteArray value = ValueBody(index, revision);
+            if (value.isEmpty())
+                carry();
+            else
+                append(id, value);
+        } // else a second frame of a kind already written: it goes, as every such duplicate does
+    };
+    // Such a frame that the read left in the song: copied from it when the tag is written, behind a header
+    // with a synch-safe size in revision 4 and its own unsynchronisation flag where the whole tag's said so
+    // (the new tag's does not).
+    const auto carryFromSong = [&](const id3::LeftOutFrame& frame) {
+        const qint64 headerLength = id3::FrameHeaderLength(revision);
+        if (rules < 4 || (layout.synchSafeSizes && !layout.tagUnsynchronised)) {
+            out.AddFromSong(frame.fileOffset, frame.length);
+            return;
+        }
+        const char format = static_cast<char>(frame.header[9] | (layout.tagUnsynchronised ? 0x02 : 0));
+        const std::optional<QByteArray> size =
+            id3build::EncodeSize(static_cast<quint64>(frame.length - headerLength), 4, true);
+        fits = fits && size.has_value();
+        if (size) {
+            out.Add(frame.header.first(4) + *size + frame.header[8] + format);
+            out.AddFromSong(frame.fileOffset + headerLength, frame.length - headerLength);
+        }
+    };
+    std::size_t leftOut = 0;
+    const auto carryLeftOutBefore = [&](qint64 pos) {
+        for (; leftOut < old.leftOut.size() && old.leftOut[leftOut].at <= pos; ++leftOut) {
+            const id3::LeftOutFrame& frame = old.leftOut[leftOut];
+            tooLarge(QByteArrayView(frame.header).first(id3::FrameIDLength(revision)), [&] { carryFromSong(frame); });
+        }
+    };
+    qint64 pos = 0;
+    while (pos < body.size() && !id3::IsEndOfFrames(body, pos, revision)) {
+        carryLeftOutBefore(pos);
+        const std::optional<qint64> length = id3::FrameLength(body, pos, layout);
+        if (!length || pos + *length > body.size())
+            break; // a frame larger than what remains ends the tag
+        const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
+        if (*length > id3::kMaxFrameData) {
+            tooLarge(id, [&] { keep(pos, *length); });
+            pos += *length;
+            continue;
+        }
+        const int index = indexOf(id);
         const std::size_t slot = static_cast<std::size_t>(index);
         const K kind = index >= 0 ? id3::kFrames[slot].kind : K::Text;
         // A frame whose field still holds what the frame gave keeps its bytes: a full date, values after the
@@ -176,7 +235,10 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
             return ValueText(index) == (data.unreadable ? QString() : id3::FieldText(id, text));
         };
         if (index < 0) {
-            keep(pos, *length);
+            // A frame the tag does not manage stays, unless its id is no frame id: kept, it would make the
+            // next read take the frame sizes by the other rule (WalkLands) and misread the whole tag.
+            if (id3::IsFrameID(id))
+                keep(pos, *length);
         } else if (!HasOwnRule(kind) && !inSet[slot]) {
             // A second frame of a kind already written is deleted: readers show the first, so a duplicate
             // left behind would only stand for a value the user no longer sees or has just replaced.
@@ -212,6 +274,7 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
         }
         pos += *length;
     }
+    carryLeftOutBefore(std::numeric_limits<qint64>::max());
     padding = std::max<qint64>(0, body.size() - pos);
     if (padding == 0)
         padding = kDefaultPadding;
@@ -280,29 +343,32 @@ bool clsID3::UpdateID3Tags()
     id3build::Pieces frames;
     if (!NewFrames(old, revision, padding, frames))
         return false;
-    // The old tag's room: from the file's start to the audio.
+    // The old tag's room: from the file's start to the audio. A tag that carries frames from the song is
+    // written anew, so that they are copied, not held in memory.
     const qint64 room = old.present ? audioStart - kHeaderSize - frames.Size() : -1;
-    const bool inPlace = room >= 0 && room <= padding + kSpareRoom + (audioEnd - audioStart) / kSpareShareOfAudio;
+    const bool inPlace =
+        frames.InMemory() && room >= 0 && room <= padding + kSpareRoom + (audioEnd - audioStart) / kSpareShareOfAudio;
     if (inPlace)
         padding = room;
     const quint64 size = static_cast<quint64>(frames.Size() + padding);
     if (size > kMaxTagSize)
         return false;
-    // Made in one buffer of its final size: each picture's bytes are copied once, from the list into it.
-    QByteArray tag;
-    tag.reserve(kHeaderSize + frames.Size() + padding);
-    tag += "ID3";
-    tag += static_cast<char>(revision);
-    tag += QByteArray(2, '\0');
-    tag += *id3build::EncodeSize(size, 4, true);
-    frames.AppendTo(tag);
-    tag.append(padding, '\0');
+    const QByteArray header =
+        "ID3" + QByteArray(1, static_cast<char>(revision)) + QByteArray(2, '\0') + *id3build::EncodeSize(size, 4, true);
     const QByteArray tail = EndBlocks();
-    if (inPlace)
+    if (inPlace) {
+        // Made in one buffer of its final size: each picture's bytes are copied once, from the list into it.
+        QByteArray tag;
+        tag.reserve(kHeaderSize + frames.Size() + padding);
+        tag += header;
+        frames.AppendTo(tag);
+        tag.append(padding, '\0');
         return rewrite.ReplaceEnds(tag, audioEnd, tail);
+    }
     return rewrite.Replace([&](QFileDevice& out) {
-        return out.write(tag) == tag.size() && saferewrite::CopyRange(file, audioStart, audioEnd, out) &&
-               out.write(tail) == tail.size();
+        return out.write(header) == header.size() && frames.WriteTo(out, file) &&
+               out.write(QByteArray(padding, '\0')) == padding &&
+               saferewrite::CopyRange(file, audioStart, audioEnd, out) && out.write(tail) == tail.size();
     });
 }
 

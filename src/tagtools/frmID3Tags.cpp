@@ -346,13 +346,8 @@ void frmID3::NotWritten(const QString& title, const QStringList& paths, int trie
 {
     if (paths.isEmpty())
         return;
-    // A file that holds no MPEG audio is refused before any write; the user is told why. One that is gone or
-    // cannot be read is no file of another kind.
-    const auto named = [](const QString& path) {
-        const QFileInfo file(path);
-        const bool other = file.isFile() && file.isReadable() && !HoldsMpegAudio(path);
-        return QDir::toNativeSeparators(path) + (other ? QStringLiteral(" (not an MP3 file)") : QString());
-    };
+    // A file that holds no MPEG audio is refused before any write; the user is told why.
+    const auto named = [](const QString& path) { return QDir::toNativeSeparators(path) + NotMp3Note(path); };
     QString text;
     if (tried == 1) {
         text = QStringLiteral("Cannot update file ") + named(paths.first());

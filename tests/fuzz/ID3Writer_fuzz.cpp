@@ -73,7 +73,11 @@ std::vector<QByteArray> FuzzSeeds()
     const QByteArray plainSizes = QByteArray("APIC") + BigEndian(200, 4) + QByteArray(2, '\0') +
                                   QByteArray("\0image/png\0\x03\0", 14) + QByteArray(186, '\x90') + "TCON" +
                                   BigEndian(3, 4) + QByteArray(2, '\0') + Latin1("35");
+    // Inputs that once failed, kept in the source tree.
+    QFile damagedFrameId(QStringLiteral(KORVANE_SOURCE_DIR "/tests/fuzz/inputs/damaged-v24-frame-id.mp3"));
+    const QByteArray damaged = damagedFrameId.open(QIODevice::ReadOnly) ? damagedFrameId.readAll() : QByteArray();
     return {
+        damaged,
         Tag(4, plainSizes, 0, 8) + audio,
         Tag(4, v4, 0x40, 8) + Tag(3, v3) + audio,
         Tag(3, v3, 0, 40) + audio + ID3v1("title", "artist", "album", "1999", "comment", 5, 17),

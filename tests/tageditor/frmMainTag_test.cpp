@@ -8,6 +8,7 @@
 #include "app/SharedState.h"
 #include "common/Fixtures.h"
 #include "tageditor/TagEditorState.h"
+#include "tags/TagFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -312,6 +313,26 @@ TEST_F(frmMainTagTest, AFileThatCannotBeWrittenKeepsTheEditsAndSaysSo)
     EXPECT_EQ(window.ListView1->currentItem()->text(1), QStringLiteral("Title A"));
     if (administrator)
         QFile::rename(path + QStringLiteral(".away"), path);
+    EXPECT_EQ(fixtures::ReadFile(path), before);
+}
+
+// A WAV named ".mp3", tagged by another program, is shown but not written, and the message says why.
+TEST_F(frmMainTagTest, AFileOfAnotherKindIsNotWrittenAndSaysWhy)
+{
+    const QString path = folder + QStringLiteral("/wave.mp3");
+    ASSERT_TRUE(fixtures::WriteToneWav(fixtures::TempPath(QStringLiteral("wave.wav")), 440, 0.5));
+    ASSERT_TRUE(fixtures::WriteFile(path, tagfix::Tag(3, tagfix::Frame("TIT2", tagfix::Latin1("Wave"))) +
+                                              fixtures::ReadFile(fixtures::TempPath(QStringLiteral("wave.wav")))));
+    const QByteArray before = fixtures::ReadFile(path);
+    frmMain window;
+    Open(window);
+    Select(window, QStringLiteral("wave.mp3"));
+    EXPECT_EQ(Text(Box(window, "txtTitle")), QStringLiteral("Wave"));
+    SetText(Box(window, "txtTitle"), QStringLiteral("Edited"));
+    QString message;
+    Answer(QMessageBox::Ok, &message);
+    window.Command2->click();
+    EXPECT_EQ(message, QStringLiteral("Could not write the tag to wave.mp3 (not an MP3 file)"));
     EXPECT_EQ(fixtures::ReadFile(path), before);
 }
 

@@ -177,12 +177,18 @@ TEST(MpegHeader, StraySyncBytesBeforeTheAudioAreNotFrames)
         ExpectAsProbed(tag, path);
     }
 
-    // A file that ends after one frame still has that frame.
-    const QByteArray one = audio.left(static_cast<qsizetype>(144 * 128000 / 44100) + ((audio[2] >> 1) & 1));
+    // One frame alone is no stream (a stray sync near the end of other data looks the same); the next
+    // frame's header behind it makes one.
+    const qsizetype length = static_cast<qsizetype>(144 * 128000 / 44100) + ((audio[2] >> 1) & 1);
+    const QString one =
+        WriteTemp(QStringLiteral("one-frame.mp3"), audio.left(length) + ID3v1("t", "", "", "", "", 0, 0));
+    const QString two = WriteTemp(QStringLiteral("next-header.mp3"), audio.left(length + 4));
+    EXPECT_FALSE(HoldsMpegAudio(one));
+    EXPECT_TRUE(HoldsMpegAudio(two));
     clsID3 single;
-    single.setFileName(WriteTemp(QStringLiteral("one-frame.mp3"), one + ID3v1("t", "", "", "", "", 0, 0)));
-    EXPECT_EQ(single.SamplingRateFrequency(), 44100);
-    EXPECT_EQ(single.BitRate(), 128000);
+    single.setFileName(one);
+    EXPECT_EQ(single.Layer(), 0);
+    EXPECT_EQ(single.BitRate(), 0);
 }
 
 TEST(MpegHeader, ConsecutiveTagsAreSkipped)
@@ -218,4 +224,80 @@ TEST(MpegHeader, XingHeaderCountingNoFrames)
     EXPECT_EQ(tag.Encoding(), 0);
     EXPECT_EQ(tag.BitRate(), 128000);
     EXPECT_NEAR(tag.Length(), 41 * 1152 / 44100.0, 0.03) << "from the size";
+}
+
+namespace {
+
+// Free-format streams as lame writes them: MPEG-1, -2 and -2.5, mono and stereo, rates lame chooses itself.
+const char* const kFreeFormats[] = {
+    "-b 320",
+    "-b 450",
+    "-b 640",
+    "-b 33 -m m",
+    "-b 100 --resample 22.05",
+    "-b 24 --resample 8",
+    "-b 200 --resample 32",
+    "-b 500 --resample 48",
+    "-b 160 --resample 16 -m m",
+    "-b 8 --resample 11.025 -m m",
+    "-b 64 --resample 12",
+    "-b 96 --resample 24",
+    "-b 130",
+    "-b 257 -m j",
+    "-b 300 -m s",
+    "-b 40 --resample 11.025",
+    "-b 56 --resample 16",
+    "-b 190 -m m",
+    "-b 350 --resample 48 -m m",
+    "-b 120 --resample 8 -m m",
+};
+
+} // namespace
+
+TEST(MpegHeader, FreeFormatStreamsHoldMpegAudioAndNoiseDoesNot)
+{
+    const QString wav = fixtures::TempPath(QStringLiteral("free-source.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(wav, 440, 0.3));
+    int n = 0;
+    for (const char* options : kFreeFormats) {
+        SCOPED_TRACE(options);
+        const QString mp3 = fixtures::TempPath(QStringLiteral("free-%1.mp3").arg(n++));
+        QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--freeformat")};
+        arguments += QString::fromLatin1(options).split(QLatin1Char(' '));
+        ASSERT_EQ(fixtures::Run(QStringLiteral("lame"), arguments + QStringList{wav, mp3}), 0);
+        EXPECT_TRUE(HoldsMpegAudio(mp3));
+        clsID3 tag;
+        tag.setFileName(mp3);
+        const int kbps = QString::fromLatin1(options).section(QLatin1Char(' '), 1, 1).toInt();
+        EXPECT_NEAR(tag.BitRate(), kbps * 1000, kbps * 1000 * 0.02);
+    }
+
+    // Stereo noise (two sources, so the channels differ) of several colours, rates and lengths, short
+    // enough that the search reaches the end; one ffmpeg run with an output per seed.
+    const char* const colours[] = {"white", "pink", "white", "blue", "velvet"};
+    const int rates[] = {44100, 48000, 22050, 32000};
+    constexpr int kNoises = 40;
+    QStringList graph;
+    QStringList outputs;
+    for (int seed = 1; seed <= kNoises; ++seed) {
+        const QString source = QStringLiteral("anoisesrc=d=%1:c=%2:r=%3:a=0.5:seed=%4")
+                                   .arg(0.5 + (seed % 4) * 0.2)
+                                   .arg(QLatin1String(colours[seed % 5]))
+                                   .arg(rates[seed % 4]);
+        graph << QStringLiteral("%1[l%2];%3[r%2];[l%2][r%2]join=inputs=2:channel_layout=stereo[o%2]")
+                     .arg(source.arg(seed))
+                     .arg(seed)
+                     .arg(source.arg(seed + 1000));
+        outputs << QStringLiteral("-map") << QStringLiteral("[o%1]").arg(seed) << QStringLiteral("-f")
+                << QStringLiteral("wav") << fixtures::TempPath(QStringLiteral("noise-%1.mp3").arg(seed));
+    }
+    ASSERT_EQ(fixtures::Run(QStringLiteral("ffmpeg"),
+                            QStringList{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
+                                        QStringLiteral("-filter_complex"), graph.join(QLatin1Char(';'))} +
+                                outputs),
+              0);
+    for (int seed = 1; seed <= kNoises; ++seed) {
+        const QString path = fixtures::TempPath(QStringLiteral("noise-%1.mp3").arg(seed));
+        EXPECT_FALSE(HoldsMpegAudio(path)) << seed;
+    }
 }

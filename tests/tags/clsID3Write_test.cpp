@@ -428,11 +428,32 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(picture.save(&buffer, "PNG"));
     }
+    // Files of other formats that hold MPEG frames, as ffmpeg makes them.
+    const auto wrapped = [](const char* format) {
+        const QString mp3 = Fresh(QStringLiteral("wrapped-source.mp3"), Mp3Audio());
+        const QString out = fixtures::TempPath(QStringLiteral("wrapped.") + QLatin1String(format));
+        EXPECT_TRUE(fixtures::FfmpegConvert(
+            mp3, out, {QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-f"), QLatin1String(format)}));
+        return fixtures::ReadFile(out);
+    };
+    const QByteArray wav = wrapped("wav");
+    const QByteArray asf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    ASSERT_TRUE(wav.startsWith("RIFF"));
     const struct {
         const char* name;
         QByteArray bytes;
         bool mpeg;
     } cases[] = {
+        {"wav.mp3", wav, false},
+        {"mp4.mp3", wrapped("mp4"), false},
+        {"asf.mp3", wrapped("asf"), false},
+        {"tagged-wav.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + wav, false},
+        {"png-then-audio.mp3", png + Mp3Audio(), false},
+        {"jpeg-then-audio.mp3", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + Mp3Audio(), false},
+        {"flac-then-audio.mp3", "fLaC" + Mp3Audio(), false},
+        {"ogg-then-audio.mp3", "OggS" + QByteArray(1, '\0') + Mp3Audio(), false},
+        {"asf-then-audio.mp3", asf + Mp3Audio(), false},
+        {"riff-then-audio.mp3", "RIFF" + BigEndian(4, 4) + "WAVE" + Mp3Audio(), false},
         {"picture.mp3", png, false},
         {"empty.mp3", QByteArray(), false},
         {"tag-only.mp3", Tag(3, Frame("TIT2", Latin1("Old"))) + ID3v1("Old", "", "", "", "", 0, 255), false},
@@ -457,5 +478,166 @@ TEST(ID3Write, AFileWithoutMpegAudioIsNotWritten)
             back.setFileName(path);
             EXPECT_EQ(back.Title(), QStringLiteral("New")) << c.name;
         }
+    }
+}
+
+// A revision 4 tag whose second frame has no frame id ("COM "), made small by the writer's fuzz target. A
+// kept frame of that kind made the next read take the frame sizes as plain numbers, and the picture then
+// swallowed the new title, genre and picture. Every save reads back as written.
+TEST(ID3Write, AFrameWithoutAFrameIdIsNotKept)
+{
+    const QString path =
+        Fresh(QStringLiteral("damaged-frame-id.mp3"),
+              fixtures::ReadFile(QStringLiteral(KORVANE_SOURCE_DIR "/tests/fuzz/inputs/damaged-v24-frame-id.mp3")));
+    const QString title = U("A title longer than thirty characters — Ж");
+    const QByteArray picture("image/png\0\x03\xD0\x96\0data", 17);
+    QByteArray old;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        clsID3 tag;
+        tag.setFileName(path);
+        if (save == 1) {
+            ASSERT_EQ(tag.AttachedPictures()->Count(), 1);
+            old = tag.AttachedPictures()->Item(1);
+            tag.AttachedPictures()->Add(picture, std::nullopt, std::nullopt, true);
+        }
+        tag.setTitle(title);
+        tag.setGenre(QStringLiteral("Trance"));
+        tag.setGenreID(clsID3::ToGenreID(QStringLiteral("Trance")));
+        ASSERT_TRUE(tag.UpdateID3Tags());
+
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), title);
+        EXPECT_EQ(back.Genre(), QStringLiteral("Trance"));
+        EXPECT_EQ(back.GenreID(), 31);
+        ASSERT_EQ(back.AttachedPictures()->Count(), 2);
+        EXPECT_EQ(back.AttachedPictures()->Item(1), old);
+        EXPECT_EQ(back.AttachedPictures()->Item(2), picture);
+        QByteArray out;
+        ASSERT_EQ(fixtures::RunPython(QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                                     "print(sorted(t.keys()), t['TIT2'].text[0])"),
+                                      {path}, &out),
+                  0);
+        EXPECT_EQ(QString::fromUtf8(out.trimmed()), U("['APIC:', 'APIC:Ж', 'TCON', 'TIT2'] ") + title);
+    }
+}
+
+namespace {
+
+// count bytes that repeat only every 251 (or 26 for letters), so that a shifted copy shows.
+QByteArray Pattern(qsizetype count, bool letters)
+{
+    QByteArray out(count, Qt::Uninitialized);
+    char* bytes = out.data();
+    for (qsizetype i = 0; i < count; ++i)
+        bytes[i] = letters ? static_cast<char>('a' + i * 7 % 26) : static_cast<char>(i * 7 % 251);
+    return out;
+}
+
+// A tag of the frames (id and body) with 512 bytes of padding, written with the audio behind it piece by
+// piece: large bodies are not copied.
+QString WriteTagged(const QString& name, int revision, int frameRevision, quint8 flags,
+                    const QList<QPair<QByteArray, QByteArray>>& frames)
+{
+    constexpr int kPadding = 512;
+    qint64 size = kPadding;
+    for (const auto& frame : frames)
+        size += 10 + frame.second.size();
+    const QString path = fixtures::TempPath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("ID3" + QByteArray(1, static_cast<char>(revision)) + '\0' + static_cast<char>(flags) +
+               SynchSafe(static_cast<quint32>(size)));
+    for (const auto& [id, body] : frames) {
+        const auto length = static_cast<quint32>(body.size());
+        file.write(id + (frameRevision >= 4 ? SynchSafe(length) : BigEndian(length, 4)) + QByteArray(2, '\0'));
+        file.write(body);
+    }
+    file.write(QByteArray(kPadding, '\0') + Mp3Audio());
+    return path;
+}
+
+QByteArray Md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+} // namespace
+
+// Frames past the reader's cap (a 40 MB cover before a small picture, 33 MB of lyrics) are in no field or
+// list; a title write carries them through byte for byte, and the small picture keeps its place. In
+// revision 4 a frame gets a synch-safe size, and its own unsynchronisation flag where the tag had it.
+TEST(ID3Write, FramesPastTheReadersCapGoThroughAWrite)
+{
+    const QByteArray cover = QByteArray("\0image/jpeg\0\x03\0", 14) + Pattern(40 * 1024 * 1024, false);
+    const QByteArray lyrics = QByteArray("\0eng\0", 5) + Pattern(33 * 1024 * 1024, true);
+    const QByteArray small = QByteArray("\0image/png\0\x04\0", 13) + Pattern(1000, false);
+    const struct {
+        const char* name;
+        int revision;
+        int frameRevision; // 3 in a revision 4 tag: plain frame sizes
+        quint8 flags;
+        bool withCover;
+        bool withLyrics;
+    } cases[] = {
+        {"revision 4", 4, 4, 0, true, true},
+        {"revision 3", 3, 3, 0, true, false},
+        {"plain sizes", 4, 3, 0, true, false},
+        {"unsynchronised", 4, 4, 0x80, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QPair<QByteArray, QByteArray>> frames{{"TIT2", Latin1("Old")}};
+        if (c.withCover)
+            frames.append({"APIC", cover});
+        frames.append({"APIC", small});
+        if (c.withLyrics)
+            frames.append({"USLT", lyrics});
+        const QString path =
+            WriteTagged(QStringLiteral("large-frames.mp3"), c.revision, c.frameRevision, c.flags, frames);
+        clsID3 tag;
+        tag.setFileName(path);
+        EXPECT_EQ(tag.Title(), QStringLiteral("Old"));
+        EXPECT_TRUE(tag.Lyrics().isEmpty());
+        ASSERT_EQ(tag.AttachedPictures()->Count(), 1);
+        tag.setTitle(QStringLiteral("New"));
+        ASSERT_TRUE(tag.UpdateID3Tags());
+
+        // The old frames in their order, the new title in place of the old, the genre behind.
+        const QByteArray file = fixtures::ReadFile(path);
+        frames[0].second = Latin1("New");
+        frames.append({"TCON", Latin1("(255)")});
+        const auto written = Frames(file);
+        ASSERT_EQ(written.size(), frames.size());
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(written[i].first, frames[i].first);
+            EXPECT_TRUE(written[i].second == frames[i].second) << i;
+        }
+        if (c.flags) { // the tag's flag is gone, the frame's own is set
+            EXPECT_EQ(file[5], '\0');
+            EXPECT_EQ(file.mid(file.indexOf("USLT") + 8, 2), QByteArray("\0\x02", 2));
+        }
+        EXPECT_TRUE(file.endsWith(Mp3Audio() + ID3v1("New", "", "", "", "", 0, 255)));
+        clsID3 back;
+        back.setFileName(path);
+        EXPECT_EQ(back.Title(), QStringLiteral("New"));
+        ASSERT_EQ(back.AttachedPictures()->Count(), 1);
+        EXPECT_EQ(back.AttachedPictures()->Item(1), tag.AttachedPictures()->Item(1));
+        EXPECT_EQ(back.SamplingRateFrequency(), 44100);
+        if (c.frameRevision != 4 || c.flags)
+            continue;
+        // As another reader sees it.
+        QByteArray out;
+        ASSERT_EQ(
+            fixtures::RunPython(
+                QStringLiteral(
+                    "import sys, hashlib\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                    "print(t['TIT2'].text[0], [(int(p.type), hashlib.md5(p.data).hexdigest()) "
+                    "for p in t.getall('APIC')], hashlib.md5(t.getall('USLT')[0].text.encode('latin1')).hexdigest())"),
+                {path}, &out),
+            0);
+        EXPECT_EQ(out.trimmed(),
+                  "New [(3, '" + Md5(cover.mid(14)) + "'), (4, '" + Md5(small.mid(13)) + "')] " + Md5(lyrics.mid(5)));
     }
 }

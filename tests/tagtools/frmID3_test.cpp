@@ -2,6 +2,8 @@
 // current tag, Update File, Update Title, pictures, Update All through its dialogs, the queue, the genres.
 #include "../player/ModalDriver.h"
 #include "TagFiles.h"
+#include "tags/ID3Frames.h"
+#include "tags/TagFixtures.h"
 
 #include "app/AppFolder.h"
 #include "app/SharedState.h"
@@ -19,6 +21,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -486,6 +489,53 @@ TEST_F(ID3Editor, UpdateAllLeavesFilesWithoutMpegAudioAndSaysWhy)
     EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("b-picture.mp3"))), png);
     EXPECT_EQ(fixtures::ReadFile(Path(QStringLiteral("c-empty.mp3"))), QByteArray());
     EXPECT_TRUE(Has(tagfiles::Dump(Path(QStringLiteral("a.mp3"))), QStringLiteral("TALB=New Album")));
+}
+
+// A cover too large for the reader (40 MB) is shown nowhere; Update All with the covers left out keeps it
+// byte for byte, before the file's own small picture, and writes the album.
+TEST_F(ID3Editor, UpdateAllWithoutCoversKeepsAPictureTooLargeToRead)
+{
+    const QString path = Path(QStringLiteral("large.mp3"));
+    ASSERT_TRUE(tagfiles::MakeSong(path, 1));
+    QByteArray cover(40 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < cover.size(); ++i)
+        cover.data()[i] = static_cast<char>(i * 7 % 251);
+    const QByteArray body = QByteArray("\0image/jpeg\0\x03large\0", 19) + cover;
+    {
+        // Put first into the tag mutagen wrote (revision 3).
+        QByteArray song = fixtures::ReadFile(path);
+        const QByteArray frame = "APIC" + tagfix::BigEndian(static_cast<quint32>(body.size()), 4) + QByteArray(2, '\0');
+        const quint32 size = static_cast<quint32>(id3::DecodeSize(QByteArrayView(song).sliced(6, 4), true));
+        song.replace(6, 4, tagfix::SynchSafe(size + static_cast<quint32>(frame.size() + body.size())));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(song.left(10) + frame);
+        file.write(body);
+        file.write(song.mid(10));
+    }
+    frmID3 window;
+    Queue(window, {});
+    window.txtAlbum[1]->setText(QStringLiteral("Large Album"));
+    Select(window, 0);
+    EXPECT_EQ(window.PictureCount, 1);
+    {
+        ModalDriver driver({[](QWidget* w) {
+                                w->findChild<QCheckBox*>(QStringLiteral("chkAlbum"))->setChecked(true);
+                                w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                            },
+                            Answer(QMessageBox::Ok)});
+        window.UpdateAll();
+    }
+    QByteArray out;
+    ASSERT_EQ(
+        fixtures::RunPython(QStringLiteral("import sys, hashlib\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                           "print(t['TALB'].text[0], [(p.desc, hashlib.md5(p.data).hexdigest()) "
+                                           "for p in t.getall('APIC')])"),
+                            {path}, &out),
+        0);
+    EXPECT_TRUE(out.startsWith("Large Album [('large', '" +
+                               QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex() + "'), ('p0', '"))
+        << out.toStdString();
 }
 
 TEST_F(ID3Editor, WmaFilesAreReadAndWrittenByTheSameNames)
