@@ -304,9 +304,12 @@ Restored RecoverAbandonedRuns()
         return notesMoved && std::none_of(restored.kept.begin(), restored.kept.end(), inHere) &&
                std::none_of(restored.unchecked.begin(), restored.unchecked.end(), inHere);
     });
-    // Two cut-off runs may both have saved one song: the user hears of each song once.
+    // Two cut-off runs may both have saved one song, and what a run's folder kept may be looked at again in
+    // the folder it moved to: the user hears of each once.
     all.songs.removeDuplicates();
     all.missing.removeDuplicates();
+    all.kept.removeDuplicates();
+    all.unchecked.removeDuplicates();
     all.leftovers.removeDuplicates();
     return all;
 }

@@ -69,19 +69,20 @@ TEST(StartRecovery, FilesThatCannotBeCheckedAreNamedWithWhereTheyLie)
 {
     const QString temporary = fixtures::TempPath(QStringLiteral(".song.mp3.Xy34Zw"));
     ASSERT_TRUE(fixtures::WriteFile(temporary, "a whole copy of the song"));
+    // The folder of kept files is there from before, older than the dead run's.
+    const QString kept = QDir::toNativeSeparators(app::NextStartFolder());
     const QString dead = app::TempFolder() + QStringLiteral("/Runs/1-dead");
     ASSERT_TRUE(QDir().mkpath(dead));
     ASSERT_TRUE(fixtures::WriteFile(dead + QStringLiteral("/backup-1f"), "Korvane song backup 4\n"));
     ASSERT_TRUE(fixtures::WriteFile(dead + QStringLiteral("/renaming-Ab12Cd34"), QFile::encodeName(temporary)));
-    const QString kept = QDir::toNativeSeparators(app::NextStartFolder());
     const QString said =
         QStringLiteral("These files that the program left when it ended could not be checked, so they were neither "
                        "used nor deleted; each lies where it is named:\n%1/renaming-Ab12Cd34\n%1/backup-1f\n\n"
                        "The program ended while it was replacing songs and may have left these files beside them "
                        "(each may be a whole copy of its song); they were not removed:\n%2")
             .arg(kept, QDir::toNativeSeparators(temporary));
-    EXPECT_EQ(app::RecoverAbandonedRuns(), said);
-    EXPECT_EQ(app::RecoverAbandonedRuns(), said);
+    EXPECT_EQ(app::RecoverAbandonedRuns().toStdString(), said.toStdString());
+    EXPECT_EQ(app::RecoverAbandonedRuns().toStdString(), said.toStdString());
     EXPECT_EQ(fixtures::ReadFile(temporary), QByteArray("a whole copy of the song"));
     EXPECT_FALSE(QFileInfo::exists(dead));
     ASSERT_TRUE(QDir(app::NextStartFolder()).removeRecursively());
