@@ -9,16 +9,12 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -74,52 +70,20 @@ QString NextStartFolder()
     return folder;
 }
 
-QByteArray RunSealKey()
+QString KeepForNextStart(const QString& file)
 {
-    constexpr qsizetype kSize = 32;
-    static std::mutex guard;
-    static std::map<QString, QByteArray> keys; // by file: a test may move the program folder
-    const QString path = ProgramFile(QStringLiteral("Recovery.key"));
-    std::lock_guard<std::mutex> held(guard);
-    QByteArray& key = keys[path];
-    for (int attempt = 0; key.size() != kSize && attempt < 3; ++attempt) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            key = file.read(kSize + 1);
-            if (key.size() == kSize)
-                break;
-            key.clear();
-            QFile::remove(path); // damaged: whatever it sealed cannot be told from a forgery
-            continue;
-        }
-        // Made whole beside its place and renamed in, which never replaces a key another start made first:
-        // every run of the folder ends with the same key.
-        QTemporaryFile fresh(path + QStringLiteral(".XXXXXX")); // the user's alone
-        QByteArray bytes(kSize, '\0');
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), kSize / 4);
-        if (!fresh.open() || fresh.write(bytes) != kSize || !fresh.flush() || ::fsync(fresh.handle()) != 0)
-            break;
-        if (fresh.rename(path)) {
-            fresh.setAutoRemove(false);
-            const int folder = ::open(QFile::encodeName(AppFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (folder >= 0) {
-                ::fsync(folder);
-                ::close(folder);
-            }
-            key = bytes;
-        }
+    const QString folder = NextStartFolder();
+    const QFileInfo info(file);
+    if (info.absolutePath() == QDir(folder).absolutePath())
+        return file;
+    // Kept files of several runs may share a name: a number keeps them apart.
+    QString kept = folder + QLatin1Char('/') + info.fileName();
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n) {
+        if (n > 1000)
+            return file;
+        kept = folder + QLatin1Char('/') + info.fileName() + QLatin1Char('-') + QString::number(n);
     }
-    return key.size() == kSize ? key : QByteArray();
-}
-
-bool SameSeal(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
+    return QFile::rename(file, kept) ? kept : file;
 }
 
 int SweepAbandonedRuns(const std::function<bool(const QString& folder)>& salvage)

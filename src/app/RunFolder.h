@@ -5,7 +5,6 @@
 // instance holds (stale by its process id) is a leftover. Both sit in a sub-folder of Temp, so that
 // clearing Temp's own files (the CD work folder) never touches them. Any thread.
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,13 +21,9 @@ QString RunFolder();
 // sweep hands it to salvage like the folder of a run that crashed.
 QString NextStartFolder();
 
-// The key that seals what a run leaves for the next start (a saved copy of a song, the name of a
-// temporary): made once per program folder, synced, and readable by its user alone. A file that no run of
-// this program folder sealed, or that changed since, matches no seal and is never acted on. Empty when the
-// key can be neither read nor made.
-QByteArray RunSealKey();
-// True when two seals are the same, compared in a time that does not tell where they differ.
-bool SameSeal(const QByteArray& a, const QByteArray& b);
+// Moves file into NextStartFolder() under a name of its own there and returns where it now lies; where it
+// cannot be moved (or already lies there), its own path.
+QString KeepForNextStart(const QString& file);
 
 // Takes each working folder under Temp/Runs that no running instance holds, newest first, hands it to
 // salvage (which may put back what a cut-off write left; it answers whether the folder may go) and removes

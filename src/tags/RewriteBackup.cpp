@@ -8,24 +8,35 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QtEndian>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace saferewrite {
 
 namespace {
 
-// A backup: this magic, the header's length (4 bytes, big-endian), the header, the saved bytes, and the
-// seal over everything before it (app::RunSealKey). Copies without a seal, or whose seal does not match,
-// name nothing: a damaged or foreign file never leads start-up to write into a song.
-constexpr char kMagic[] = "Korvane song backup 3\n";
+// A backup: this magic, the header's length (4 bytes, big-endian), the header, the saved bytes, and last a
+// trailer: the length of everything before it (8 bytes) and a CRC-32 of the magic, the header and that
+// length (4 bytes), both big-endian. A copy cut off before its trailer, or whose header changed, does not
+// check: start-up neither uses nor deletes it. The saved bytes themselves are not summed: the system
+// copies them without their passing through the program, and summing them would cost as much as the copy.
+constexpr char kMagic[] = "Korvane song backup 4\n";
 constexpr int kMagicSize = sizeof kMagic - 1;
+constexpr int kTrailerSize = 12;
+// Earlier layouts, still put back when whole. 3: as this one with a 32-byte seal in place of the trailer
+// (whose key is gone: its length tells it whole, as for 2); 2: the magic and header as one stream, then
+// the saved bytes; 1: as 2 with the whole song saved and no stretches in the header.
+constexpr char kMagicSealed[] = "Korvane song backup 3\n";
+constexpr char kMagicSpans[] = "Korvane song backup 2\n";
+constexpr char kMagicWhole[] = "Korvane song backup 1\n";
 constexpr int kSealSize = 32;
 constexpr qint64 kMaxHeader = 64 * 1024; // a path and a few stretches
 constexpr qint64 kBlock = 256 * 1024;
@@ -54,73 +65,84 @@ QByteArray HeadBytes(const QString& target, qint64 size, const struct stat& orig
     return QByteArray(kMagic, kMagicSize) + length + header;
 }
 
-// Copies bytes [from, to) of source to out, sealing them on the way.
-bool CopySealed(QFileDevice& source, qint64 from, qint64 to, QFileDevice& out, QMessageAuthenticationCode& seal)
+// The trailer of a backup whose head is head and whose saved bytes end at end.
+QByteArray Trailer(const QByteArray& head, qint64 end)
 {
-    if (!source.seek(from))
-        return false;
-    for (qint64 left = to - from; left > 0;) {
-        const QByteArray block = source.read(std::min(kBlock, left));
-        if (block.isEmpty() || out.write(block) != block.size())
-            return false;
-        seal.addData(block);
-        left -= block.size();
-    }
-    return true;
+    QByteArray trailer(kTrailerSize, '\0');
+    qToBigEndian<qint64>(end, trailer.data());
+    uLong sum = ::crc32(0L, reinterpret_cast<const Bytef*>(head.constData()), static_cast<uInt>(head.size()));
+    sum = ::crc32(sum, reinterpret_cast<const Bytef*>(trailer.constData()), 8);
+    qToBigEndian<quint32>(static_cast<quint32>(sum), trailer.data() + 8);
+    return trailer;
 }
 
-// True when the whole file, up to its last 32 bytes, carries the seal that ends it.
-bool SealMatches(QFile& file, const QByteArray& key)
+// The song's name, size, times and (from layout 2 on) stretches, read from in; total is the sum of the
+// stretches' lengths.
+bool ReadFields(QDataStream& in, bool spans, Header& header, qint64& total)
 {
-    const qint64 sealed = file.size() - kSealSize;
-    QMessageAuthenticationCode seal(QCryptographicHash::Sha256, key);
-    if (sealed < 0 || !file.seek(0))
-        return false;
-    for (qint64 left = sealed; left > 0;) {
-        const QByteArray block = file.read(std::min(kBlock, left));
-        if (block.isEmpty())
-            return false;
-        seal.addData(block);
-        left -= block.size();
-    }
-    return app::SameSeal(file.read(kSealSize), seal.result());
-}
-
-// True for a complete backup of this program folder's runs: sealed, with a whole header and exactly the
-// saved bytes after it.
-bool ReadHeader(QFile& file, Header& header)
-{
-    const QByteArray key = app::RunSealKey();
-    if (key.isEmpty() || !file.seek(0) || file.read(kMagicSize) != QByteArray(kMagic, kMagicSize))
-        return false;
-    const QByteArray length = file.read(4);
-    if (length.size() != 4)
-        return false;
-    const qint64 headerSize = qFromBigEndian<quint32>(length.constData());
-    header.dataStart = kMagicSize + 4 + headerSize;
-    if (headerSize > kMaxHeader || header.dataStart + kSealSize > file.size() || !SealMatches(file, key) ||
-        !file.seek(kMagicSize + 4))
-        return false;
-    QDataStream in(file.read(headerSize));
     qint64 atime = 0, atimeNs = 0, mtime = 0, mtimeNs = 0;
-    qint32 count = 0;
-    in >> header.target >> header.size >> atime >> atimeNs >> mtime >> mtimeNs >> count;
+    qint32 count = 1;
+    in >> header.target >> header.size >> atime >> atimeNs >> mtime >> mtimeNs;
+    if (spans)
+        in >> count;
     if (in.status() != QDataStream::Ok || header.target.isEmpty() || header.size < 0 || count < 0)
         return false;
     header.times.st_atim = {static_cast<time_t>(atime), static_cast<long>(atimeNs)};
     header.times.st_mtim = {static_cast<time_t>(mtime), static_cast<long>(mtimeNs)};
-    const qint64 saved = file.size() - kSealSize - header.dataStart;
-    qint64 total = 0;
+    total = 0;
     for (qint32 i = 0; i < count; ++i) {
-        Span span;
-        in >> span.offset >> span.length;
+        Span span{0, header.size};
+        if (spans)
+            in >> span.offset >> span.length;
         if (in.status() != QDataStream::Ok || span.offset < 0 || span.length < 0 ||
-            span.length > header.size - span.offset || span.length > saved - total)
+            span.length > header.size - span.offset || span.length > std::numeric_limits<qint64>::max() - total)
             return false;
         total += span.length;
         header.spans << span;
     }
-    return in.atEnd() && total == saved;
+    return true;
+}
+
+// True for a backup that checks complete: in this layout, its trailer in place and matching its header;
+// in an earlier one, its header's stretches adding up to its length. Only such a copy is put back.
+bool ReadHeader(QFile& file, Header& header)
+{
+    if (!file.seek(0))
+        return false;
+    const QByteArray magic = file.read(kMagicSize);
+    const bool checked = magic == kMagic;
+    const bool sealed = magic == kMagicSealed;
+    const bool spans = checked || sealed || magic == kMagicSpans;
+    if (!spans && magic != kMagicWhole)
+        return false;
+    qint64 total = 0;
+    qint64 end = file.size(); // where the saved bytes end
+    if (!checked && !sealed) {
+        // One stream: the header ends where its last field does.
+        QDataStream in(file.read(kMaxHeader));
+        if (!ReadFields(in, spans, header, total))
+            return false;
+        header.dataStart = kMagicSize + in.device()->pos();
+        return end - header.dataStart == total;
+    }
+    const QByteArray length = file.read(4);
+    if (length.size() != 4)
+        return false;
+    const qint64 headerSize = qFromBigEndian<quint32>(length.constData());
+    const QByteArray fields = headerSize <= kMaxHeader ? file.read(headerSize) : QByteArray();
+    if (fields.size() != headerSize || headerSize == 0)
+        return false;
+    header.dataStart = kMagicSize + 4 + headerSize;
+    if (sealed) {
+        end -= kSealSize;
+    } else {
+        end -= kTrailerSize;
+        if (end < header.dataStart || !file.seek(end) ||
+            file.read(kTrailerSize) != Trailer(magic + length + fields, end))
+            return false;
+    }
+    QDataStream in(fields);
+    return ReadFields(in, true, header, total) && in.atEnd() && end - header.dataStart == total;
 }
 
 // A new name in the folder survives a crash only once the folder itself is synced.
@@ -164,14 +186,14 @@ bool SameBytes(QFileDevice& backup, qint64 start, const QList<Span>& spans, QFil
     return true;
 }
 
-enum class Outcome { Done, Restored, Failed };
+enum class Outcome { Unchecked, Done, Restored, Failed };
 
 Outcome RestoreOne(const QString& path, QString& song)
 {
     QFile backup(path);
     Header header;
     if (!backup.open(QIODevice::ReadOnly) || !ReadHeader(backup, header))
-        return Outcome::Done; // cut off while it was being made (the song was not touched yet), or not ours
+        return Outcome::Unchecked; // cut off while it was being made, damaged, or not a copy at all
     song = header.target;
     const QFileInfo info(header.target);
     QFile target(header.target);
@@ -201,7 +223,10 @@ Restored RestoreBackups(const QString& folder)
             break;
         case Outcome::Failed:
             result.missing << song;
-            result.kept << entry.filePath();
+            result.kept << app::KeepForNextStart(entry.filePath());
+            break;
+        case Outcome::Unchecked:
+            result.unchecked << app::KeepForNextStart(entry.filePath());
             break;
         }
     }
@@ -219,9 +244,10 @@ Backup::~Backup()
 void Backup::Keep()
 {
     // This run's folder goes when the run ends; the copy moves to where the next start looks.
-    if (m_file.isOpen())
-        m_file.rename(app::NextStartFolder() + QLatin1Char('/') + QFileInfo(m_file).fileName());
+    if (!m_file.isOpen())
+        return;
     m_file.close();
+    app::KeepForNextStart(m_file.fileName());
 }
 
 bool Backup::Make(QFileDevice& song, const QString& target, const struct stat& original, const QList<Span>& spans,
@@ -235,21 +261,22 @@ bool Backup::Make(QFileDevice& song, const QString& target, const struct stat& o
     }
     m_original = original;
     m_spans = spans.isEmpty() ? QList<Span>{{0, song.size()}} : spans;
-    const QByteArray key = app::RunSealKey();
-    if (!m_file.isOpen() || key.isEmpty() || song.size() != original.st_size)
+    if (!m_file.isOpen() || song.size() != original.st_size)
         return false;
     const QByteArray head = HeadBytes(target, song.size(), original, m_spans);
-    QMessageAuthenticationCode seal(QCryptographicHash::Sha256, key);
-    seal.addData(head);
     if (m_file.write(head) != head.size())
         return false;
     m_dataStart = head.size();
+    qint64 end = m_dataStart;
     for (const Span& span : m_spans) {
         if (span.offset < 0 || span.length < 0 || span.offset + span.length > song.size() ||
-            !CopySealed(song, span.offset, span.offset + span.length, m_file, seal))
+            !CopyRange(song, span.offset, span.offset + span.length, m_file))
             return false;
+        end += span.length;
     }
-    if (m_file.write(seal.result()) != kSealSize)
+    // The trailer last: until it is in place, the copy does not check and start-up never uses it.
+    const QByteArray trailer = Trailer(head, end);
+    if (m_file.pos() != end || m_file.write(trailer) != kTrailerSize)
         return false;
     // Unsynced, the copy is at least in the system's hands, where a kill of the program cannot reach it.
     return sync ? Synced(m_file) && SyncFolder(folder) : m_file.flush();
@@ -265,16 +292,25 @@ Restored RecoverAbandonedRuns()
 {
     Restored all;
     app::SweepAbandonedRuns([&all](const QString& folder) {
-        RemoveNotedTemporaries(folder);
+        const bool notesMoved = RemoveNotedTemporaries(folder, all.unchecked, all.leftovers);
         const Restored restored = RestoreBackups(folder);
         all.songs << restored.songs;
         all.missing << restored.missing;
         all.kept << restored.kept;
-        return restored.kept.isEmpty();
+        all.unchecked << restored.unchecked;
+        // The folder goes once whatever it kept has moved out of it.
+        const QString here = QFileInfo(folder).absoluteFilePath();
+        const auto inHere = [&here](const QString& path) { return QFileInfo(path).absolutePath() == here; };
+        return notesMoved && std::none_of(restored.kept.begin(), restored.kept.end(), inHere) &&
+               std::none_of(restored.unchecked.begin(), restored.unchecked.end(), inHere);
     });
-    // Two cut-off runs may both have saved one song: the user hears of each song once.
+    // Two cut-off runs may both have saved one song, and what a run's folder kept may be looked at again in
+    // the folder it moved to: the user hears of each once.
     all.songs.removeDuplicates();
     all.missing.removeDuplicates();
+    all.kept.removeDuplicates();
+    all.unchecked.removeDuplicates();
+    all.leftovers.removeDuplicates();
     return all;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The saved copy of a song that is rewritten in place: a named file in this run's working folder
 // (app::RunFolder()), made before the song is touched, that names the song and holds its size, times
-// and the bytes the write replaces (all of them, or the stretches a tag write changes), sealed with the
-// program folder's key (app::RunSealKey). A write that ends normally puts it back itself on failure and
-// removes it; a write cut off by a crash or a kill leaves it, and the next start puts the song back from it
-// (RestoreBackups) when its seal matches: a damaged or foreign file names no song. Any thread (one backup
-// per caller).
+// and the bytes the write replaces (all of them, or the stretches a tag write changes), copied by the system
+// and closed by a trailer that makes it check complete. A write that ends normally puts it back itself on
+// failure and removes it; a write cut off by a crash or a kill leaves it, and the next start puts the song
+// back from it when it checks complete. Any thread (one backup per caller).
 
 #include <QFile>
 #include <QList>
@@ -48,18 +47,22 @@ private:
     struct stat m_original {};
 };
 
-// What the backups of a run that did not end normally gave.
+// What the backups and notes of runs that did not end normally gave.
 struct Restored {
-    QStringList songs;   // put back as they were before the cut-off write
-    QStringList missing; // songs that could not be put back; their copies stay where they are (kept)
-    QStringList kept;
+    QStringList songs;     // put back as they were before the cut-off write
+    QStringList missing;   // songs that could not be put back; their copies are kept, for the next start (kept)
+    QStringList kept;      // where those copies lie now
+    QStringList unchecked; // copies and notes that do not check complete, neither used nor deleted: where they lie now
+    QStringList leftovers; // files beside songs that unchecked notes name: temporaries, maybe a whole copy of a song
 };
 
 // The next start's sweep of the runs that no running instance holds (app::SweepAbandonedRuns): the
-// temporaries of cut-off rewrites by rename go (RemoveNotedTemporaries), every song
-// with a complete backup there is put back and each backup that is done with goes (put back, already
-// whole, or incomplete: cut off before the song was touched); a run folder whose backups could not all be
-// used stays for the start after. A song that is already byte for byte its backup is not listed.
+// temporaries that checked notes name go (RemoveNotedTemporaries), every song with a copy there that checks
+// complete is put back, and each such copy that is done with goes (put back, or the song already whole).
+// Copies and notes that cannot be used now are moved to the folder the next start looks in
+// (app::KeepForNextStart): the checked copies of songs that could not be put back, to be tried again, and
+// whatever does not check, never to be used or deleted by the program. A run folder whose files could not
+// all be moved out stays. A song that is already byte for byte its backup is not listed.
 Restored RecoverAbandonedRuns();
 
 } // namespace saferewrite

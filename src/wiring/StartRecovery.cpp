@@ -37,6 +37,14 @@ QString RecoverAbandonedRuns()
                          .arg(Listed(folders).mid(1).replace(QLatin1Char('\n'), QStringLiteral(", "))) +
                      Listed(all.missing);
     }
+    if (!all.unchecked.isEmpty())
+        parts << QStringLiteral("These files that the program left when it ended could not be checked, so they were "
+                                "neither used nor deleted; each lies where it is named:") +
+                     Listed(all.unchecked);
+    if (!all.leftovers.isEmpty())
+        parts << QStringLiteral("The program ended while it was replacing songs and may have left these files "
+                                "beside them (each may be a whole copy of its song); they were not removed:") +
+                     Listed(all.leftovers);
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -1,8 +1,9 @@
 // Start-up recovery over files it finds in a run folder left behind. The input's first byte picks what the
 // rest is: a saved copy of a song or a rename note as it stands (a foreign file), or edits (flipped bytes,
-// a cut) to a genuine copy or note that a run made. Recovery may put back only the song that run noted,
-// and only from an intact copy; it may remove only the temporary that run noted, and only by an intact
-// note. Every other file stays as it was.
+// a cut) to a genuine copy or note that a run made. Recovery writes or removes only a file that the copy
+// or note names; a genuine copy whose saved bytes alone changed (they are not summed) is put back, and a
+// genuine note removes its temporary, while an edit anywhere else makes the file fail its check. Nothing
+// that fails the check is deleted: it is kept whole and named.
 #include "FuzzBytes.h"
 #include "FuzzTarget.h"
 
@@ -100,6 +101,15 @@ void Fail(const char* what)
     std::abort();
 }
 
+// True when bytes name path: as a copy's header holds it (UTF-16, big-endian) or as a note does.
+bool Names(const QByteArray& bytes, const QString& path)
+{
+    QByteArray wide;
+    for (const QChar c : path)
+        wide += QByteArray{char(c.unicode() >> 8), char(c.unicode() & 0xFF)};
+    return bytes.contains(wide) || bytes.contains(QFile::encodeName(path));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -121,22 +131,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDir().mkpath(dead);
 
     const int mode = data[0] % 4;
+    const bool isCopy = mode % 2 == 0;
     const QByteArray rest = Input(data + 1, size - 1);
     const QByteArray file = mode == 2 ? Damaged(box.copy, rest) : mode == 3 ? Damaged(box.note, rest) : rest;
-    Put(dead + (mode % 2 == 0 ? QStringLiteral("/backup-1") : QStringLiteral("/renaming-1")), file);
+    Put(dead + (isCopy ? QStringLiteral("/backup-1") : QStringLiteral("/renaming-1")), file);
 
     const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
-    // A foreign file may come to hold a genuine one's bytes; it then is one.
-    const bool intactCopy = mode % 2 == 0 && file == box.copy;
-    const bool intactNote = mode % 2 == 1 && file == box.note;
-    if (Read(box.other) != kOther || Read(box.lookalike) != kLookalike)
-        Fail("touched a file that no run noted");
-    if (Read(box.song) != (intactCopy ? kOriginal : kCurrent))
-        Fail("wrote the song from a copy that was not intact, or not from an intact one");
-    if (restored.songs != (intactCopy ? QStringList{box.song} : QStringList()) || !restored.missing.isEmpty())
-        Fail("named songs it did not put back");
-    if (Read(box.temporary) != (intactNote ? QByteArray("(missing)") : kTemporary))
-        Fail("removed a temporary by a note that was not intact, or kept one by an intact note");
+    // A foreign file may come to hold a genuine one's bytes; it then is one. One without a layout's magic
+    // never checks, nor does an edited copy of this layout (edits that turn it into an earlier one may).
+    const qsizetype saved = box.copy.indexOf(kOriginal);
+    const bool genuineCopy = isCopy && file.size() == box.copy.size() && file.left(saved) == box.copy.left(saved) &&
+                             file.mid(saved + kOriginal.size()) == box.copy.mid(saved + kOriginal.size());
+    const bool genuineNote = !isCopy && file == box.note;
+    const bool sameLayout = file.left(box.copy.indexOf('\n') + 1) == box.copy.left(box.copy.indexOf('\n') + 1);
+    for (const auto& [path, before] : {std::pair{box.other, kOther}, std::pair{box.lookalike, kLookalike},
+                                       std::pair{box.song, kCurrent}, std::pair{box.temporary, kTemporary}}) {
+        if (Read(path) != before && !Names(file, path))
+            Fail("wrote or removed a file that the copy or note does not name");
+    }
+    const QStringList keptWhole = restored.unchecked + restored.kept;
+    for (const QString& kept : std::as_const(keptWhole)) {
+        if (Read(kept) != file)
+            Fail("changed a file that it kept");
+    }
+    if (keptWhole.size() > 1)
+        Fail("kept one file twice");
+    if (genuineCopy) {
+        if (Read(box.song) != file.mid(saved, kOriginal.size()) || restored.songs != QStringList{box.song})
+            Fail("did not put the song back from a copy that checks, or did not say so");
+        if (!keptWhole.isEmpty())
+            Fail("kept a copy that was put back");
+    } else if ((mode == 2 && sameLayout) || mode == 3 || genuineNote ||
+               !file.startsWith(isCopy ? "Korvane song backup " : "Korvane rename note")) {
+        if (Read(box.song) != kCurrent || !restored.songs.isEmpty() || !restored.missing.isEmpty())
+            Fail("put a song back from a copy that does not check");
+        if (Read(box.temporary) != (genuineNote ? QByteArray("(missing)") : kTemporary))
+            Fail("removed a temporary by a note that does not check, or kept one by a note that does");
+        if (restored.unchecked.size() != (genuineNote ? 0 : 1))
+            Fail("deleted a file that does not check, or kept one that does, or did not name it");
+    }
+    for (const QString& song : restored.songs) {
+        if (!Names(file, song) || Read(song) == "(missing)" || restored.songs.size() > 1)
+            Fail("named songs it did not put back");
+    }
     return 0;
 }
 
@@ -144,20 +181,20 @@ std::vector<QByteArray> FuzzSeeds()
 {
     const Sandbox& box = Box();
     const QByteArray lookalike = QFile::encodeName(box.lookalike);
-    // A copy in the unsealed layout of earlier versions that names the song; the genuine note's seal
-    // behind the look-alike's name; the genuine files untouched, with one flipped byte, and cut.
-    QByteArray unsealed;
+    // A copy in an earlier layout that names the song; a note of an earlier layout that names the look-alike;
+    // the genuine files untouched, with one flipped byte, and cut.
+    QByteArray earlier;
     {
-        QDataStream out(&unsealed, QIODevice::WriteOnly);
+        QDataStream out(&earlier, QIODevice::WriteOnly);
         out.writeRawData("Korvane song backup 2\n", 22);
         out << box.song << qint64(kOther.size()) << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint32(1)
             << qint64(0) << qint64(kOther.size());
         out.writeRawData(kOther.constData(), kOther.size());
     }
     return {
-        '\0' + unsealed,
-        '\0' + box.copy.left(box.copy.size() - 32) + QByteArray(32, '\0'),
-        '\1' + lookalike + box.note.right(32),
+        '\0' + earlier,
+        '\0' + box.copy.chopped(1),
+        '\1' + lookalike + QByteArray(32, 's'),
         '\1' + lookalike,
         QByteArray(1, '\2'),
         QByteArray("\2\x30\0\x01", 4),

@@ -10,11 +10,12 @@
 #include "app/RunFolder.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace tagfix;
 
@@ -363,6 +366,14 @@ TEST(WriteSafety, KilledAtAStep)
 
 namespace {
 
+// Everything of the program folder but its working folders goes, as it may between a crash and the next
+// start: recovery needs nothing but what the cut-off run left.
+void ProgramFolderEmptiedButTemp()
+{
+    for (const QFileInfo& entry : QDir(app::AppFolder()).entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::remove(entry.filePath());
+}
+
 QStringList OtherRuns()
 {
     const QString own = QFileInfo(app::RunFolder()).fileName();
@@ -375,8 +386,8 @@ QStringList OtherRuns()
 } // namespace
 
 // A hard-linked song is rewritten in place, whole or at its two ends; the writing process is killed at
-// each step in turn. The next start puts back every song that was touched, says which, and leaves
-// nothing behind.
+// each step in turn, and the program folder loses its other files. The next start puts back every song
+// that was touched, says which, and leaves nothing behind.
 TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
 {
     const QString path = Song(QStringLiteral("killed"));
@@ -401,9 +412,11 @@ TEST(WriteSafety, ASongCutOffByAKillIsPutBackAtTheNextStart)
             if (touched) {
                 EXPECT_NE(fixtures::ReadFile(path), original) << "the kill came after the song changed";
             }
+            ProgramFolderEmptiedButTemp();
             const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
             EXPECT_EQ(restored.songs, touched ? QStringList{song} : QStringList());
             EXPECT_EQ(restored.missing, QStringList());
+            EXPECT_EQ(restored.unchecked, QStringList());
             EXPECT_EQ(fixtures::ReadFile(path), original);
             EXPECT_EQ(fixtures::ReadFile(alias), original);
             EXPECT_EQ(Stat(path).st_nlink, 2u);
@@ -468,8 +481,9 @@ TEST(WriteSafety, ATemporaryCutOffByAKillIsRemovedAtTheNextStart)
         ASSERT_TRUE(fixtures::ChildTestKilled(QStringLiteral("WriteSafety.KilledAtAStep"),
                                               {QStringLiteral("KORVANE_CRASH_SONG=") + path,
                                                QStringLiteral("KORVANE_CRASH_STEP=%1").arg(static_cast<int>(step))}));
-        if (step != Step::Create)
+        if (step != Step::Create) {
             EXPECT_EQ(Entries(folder).size(), own.size() + 1) << "the kill left the temporary";
+        }
         EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList());
         EXPECT_EQ(Entries(folder), own);
         EXPECT_EQ(fixtures::ReadFile(path), original);
@@ -502,27 +516,48 @@ TEST(WriteSafety, AKeptCopyOutlivesItsRun)
     EXPECT_EQ(OtherRuns(), QStringList());
 }
 
-// Start-up files that no run of this program folder sealed, or that changed since, name nothing: copies in
-// the old unsealed layout, with a seal of another key, or damaged by one byte; rename notes likewise. The
-// songs and look-alikes they name stay as they are, while the intact files of a run are still acted on.
-TEST(WriteSafety, ForeignOrDamagedStartUpFilesNameNothing)
+namespace {
+
+// A folder like one a cut-off run left, holding the given files.
+QString DeadRun(const QString& name, const QList<std::pair<QString, QByteArray>>& files)
 {
-    const QString victim = Song(QStringLiteral("foreign"));
+    const QString dead = app::TempFolder() + QStringLiteral("/Runs/") + name;
+    QDir().mkpath(dead);
+    for (const auto& [file, bytes] : files)
+        fixtures::WriteFile(dead + QLatin1Char('/') + file, bytes);
+    return dead;
+}
+
+QByteArray Flipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    return bytes;
+}
+
+QByteArray Bytes(const QStringList& paths)
+{
+    QByteArrayList all;
+    for (const QString& path : paths)
+        all << fixtures::ReadFile(path);
+    std::sort(all.begin(), all.end());
+    return all.join('|');
+}
+
+} // namespace
+
+// Copies and notes that do not check complete (cut off, changed, or of a layout that cannot be checked)
+// are neither used nor deleted, start after start: they are kept, and named with where they lie and with
+// the files beside songs they seem to name. The songs and look-alikes they name stay as they are, while
+// the files of a run that check are still acted on.
+TEST(WriteSafety, StartUpFilesThatDoNotCheckAreKeptUnusedAndNamed)
+{
+    const QString victim = Song(QStringLiteral("unchecked"));
     const QString canonical = QFileInfo(victim).canonicalFilePath();
     const QString lookalike = QFileInfo(victim).path() + QStringLiteral("/.song.mp3.Ab12Cd");
     ASSERT_TRUE(fixtures::WriteFile(lookalike, "the user's"));
     const QByteArray current = fixtures::ReadFile(victim);
-    const QString dead = app::TempFolder() + QStringLiteral("/Runs/dead-foreign");
-    ASSERT_TRUE(QDir().mkpath(dead));
-    const auto put = [&dead](const QString& name, const QByteArray& bytes) {
-        ASSERT_TRUE(fixtures::WriteFile(dead + QLatin1Char('/') + name, bytes));
-    };
-    const auto flipped = [](QByteArray bytes, qsizetype at) {
-        bytes[at] = static_cast<char>(bytes[at] ^ 1);
-        return bytes;
-    };
 
-    // A genuine copy of the song with other bytes in it, and a genuine note of a temporary beside it.
+    // A genuine copy of the song and a genuine note of a temporary beside it.
     QByteArray copy;
     QByteArray note;
     QString noted;
@@ -539,47 +574,111 @@ TEST(WriteSafety, ForeignOrDamagedStartUpFilesNameNothing)
                 fixtures::ReadFile(app::RunFolder() + QLatin1Char('/') + name);
     }
     ASSERT_TRUE(copy.contains(current));
-    ASSERT_EQ(note.chopped(32), QFile::encodeName(noted));
-    // Other bytes for the song under the copy's seal, and under a seal of another key.
-    const QByteArray otherKey(32, 'k');
-    const auto sealed = [&otherKey](const QByteArray& body) {
-        return body + QMessageAuthenticationCode::hash(body, otherKey, QCryptographicHash::Sha256);
-    };
-    const QByteArray changed = copy.chopped(32).replace(current, QByteArray(current.size(), 'x'));
-
-    // The unsealed layout of earlier copies.
-    QByteArray old;
-    {
-        QDataStream out(&old, QIODevice::WriteOnly);
-        out.writeRawData("Korvane song backup 2\n", 22);
-        out << canonical << qint64(current.size()) << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint32(1)
-            << qint64(0) << qint64(current.size());
-        out.writeRawData(QByteArray(current.size(), 'o').constData(), current.size());
-    }
-    put(QStringLiteral("backup-old"), old);
-    put(QStringLiteral("backup-changed"), changed + copy.right(32));
-    put(QStringLiteral("backup-otherkey"), sealed(changed));
-    put(QStringLiteral("backup-cut"), copy.chopped(1));
-    put(QStringLiteral("renaming-plain"), QFile::encodeName(lookalike));
-    put(QStringLiteral("renaming-otherkey"), sealed(QFile::encodeName(lookalike)));
-    QByteArray retargeted = note;
-    retargeted.replace(QFile::encodeName(QFileInfo(noted).fileName()), ".song.mp3.Ab12Cd");
-    put(QStringLiteral("renaming-retargeted"), retargeted);
+    ASSERT_TRUE(note.contains(QFile::encodeName(noted)));
     ASSERT_TRUE(fixtures::WriteFile(noted, "a temporary of ours"));
-    put(QStringLiteral("renaming-damaged"), flipped(note, note.size() - 1));
+    ASSERT_TRUE(fixtures::WriteFile(victim, "written since"));
+    const QList<std::pair<QString, QByteArray>> unchecked = {
+        {QStringLiteral("backup-cut"), copy.chopped(1)},
+        {QStringLiteral("backup-half"), copy.left(copy.size() / 2)},
+        {QStringLiteral("backup-header"), Flipped(copy, 30)}, // in the song's name
+        {QStringLiteral("backup-trailer"), Flipped(copy, copy.size() - 1)},
+        {QStringLiteral("renaming-cut"), note.chopped(1)},
+        {QStringLiteral("renaming-damaged"), Flipped(note, note.indexOf("song.mp3"))},
+        // Notes of earlier layouts: the name alone, and the name with a seal.
+        {QStringLiteral("renaming-plain"), QFile::encodeName(noted)},
+        {QStringLiteral("renaming-sealed"), QFile::encodeName(lookalike) + QByteArray(32, 's')},
+    };
+    QByteArrayList inputs;
+    for (const auto& file : unchecked)
+        inputs << file.second;
+    std::sort(inputs.begin(), inputs.end());
+    DeadRun(QStringLiteral("dead-unchecked"), unchecked);
 
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+        EXPECT_EQ(restored.songs, QStringList());
+        EXPECT_EQ(restored.missing, QStringList());
+        EXPECT_EQ(Bytes(restored.unchecked), inputs.join('|')) << "every one kept whole, and named";
+        for (const QString& kept : restored.unchecked)
+            EXPECT_EQ(QFileInfo(kept).path(), app::NextStartFolder());
+        EXPECT_EQ(restored.leftovers, (QStringList{noted, lookalike}));
+        EXPECT_EQ(fixtures::ReadFile(victim), QByteArray("written since"));
+        EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
+        EXPECT_EQ(fixtures::ReadFile(noted), QByteArray("a temporary of ours"));
+        EXPECT_EQ(OtherRuns(), QStringList{QStringLiteral("Kept")});
+    }
+
+    // The genuine files are acted on.
+    ASSERT_TRUE(QDir(app::NextStartFolder()).removeRecursively());
+    DeadRun(QStringLiteral("dead-genuine"), {{QStringLiteral("backup-1"), copy}, {QStringLiteral("renaming-1"), note}});
     const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
-    EXPECT_EQ(restored.songs, QStringList());
-    EXPECT_EQ(restored.missing, QStringList());
+    EXPECT_EQ(restored.songs, QStringList{canonical});
+    EXPECT_EQ(restored.unchecked, QStringList());
     EXPECT_EQ(fixtures::ReadFile(victim), current);
-    EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
-    EXPECT_TRUE(QFileInfo::exists(noted)) << "a damaged note names nothing, not even its own temporary";
-    EXPECT_EQ(OtherRuns(), QStringList());
-
-    // The intact note is acted on.
-    ASSERT_TRUE(QDir().mkpath(dead));
-    put(QStringLiteral("renaming-intact"), note);
-    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList());
     EXPECT_FALSE(QFileInfo::exists(noted));
     EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
+    EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// Copies made by earlier builds are put back when their header's stretches add up to their length (the
+// seal of the last such layout is past checking), and are kept and named when they do not.
+TEST(WriteSafety, CopiesInEarlierLayoutsArePutBackWhenWhole)
+{
+    const QString path = Song(QStringLiteral("layouts"));
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QByteArray original = fixtures::ReadFile(path);
+    const qint64 size = original.size();
+    const qint64 tail = size - 40;
+    const auto stream = [&](const char* magic, bool spans, qint64 last) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.writeRawData(magic, 22);
+        out << canonical << size << qint64(1000000000) << qint64(0) << qint64(1100000000) << qint64(0);
+        if (spans)
+            out << qint32(2) << qint64(0) << qint64(10) << tail << last;
+        return bytes;
+    };
+    const QByteArray stretches = original.left(10) + original.mid(tail);
+    const auto sealed = [&](qint64 last) {
+        QByteArray header;
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out << canonical << size << qint64(1000000000) << qint64(0) << qint64(1100000000) << qint64(0) << qint32(2)
+            << qint64(0) << qint64(10) << tail << last;
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(header.size()), length.data());
+        return QByteArray("Korvane song backup 3\n") + length + header;
+    };
+    const struct {
+        const char* layout;
+        QByteArray copy;
+        bool whole;
+    } copies[] = {
+        {"whole song", stream("Korvane song backup 1\n", false, 0) + original, true},
+        {"whole song, cut", stream("Korvane song backup 1\n", false, 0) + original.chopped(1), false},
+        {"stretches", stream("Korvane song backup 2\n", true, 40) + stretches, true},
+        {"stretches, one byte more", stream("Korvane song backup 2\n", true, 40) + stretches + 'x', false},
+        {"stretches that run past the song", stream("Korvane song backup 2\n", true, 41) + stretches + 'x', false},
+        {"sealed", sealed(40) + stretches + QByteArray(32, 's'), true},
+        {"sealed, cut in its seal", sealed(40) + stretches + QByteArray(31, 's'), false},
+    };
+    // A cut-off write that changed the song's two ends.
+    const QByteArray damaged = QByteArray(10, 'h') + original.mid(10, tail - 10) + 't';
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(fixtures::WriteFile(path, damaged));
+        DeadRun(QStringLiteral("dead-layout"), {{QStringLiteral("backup-old"), c.copy}});
+        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+        EXPECT_EQ(restored.songs, c.whole ? QStringList{canonical} : QStringList());
+        EXPECT_EQ(fixtures::ReadFile(path), c.whole ? original : damaged);
+        if (c.whole) {
+            EXPECT_EQ(Stat(path).st_mtim.tv_sec, 1100000000);
+            EXPECT_EQ(restored.unchecked, QStringList());
+            EXPECT_EQ(OtherRuns(), QStringList());
+        } else {
+            ASSERT_EQ(restored.unchecked.size(), 1);
+            EXPECT_EQ(fixtures::ReadFile(restored.unchecked.first()), c.copy);
+            ASSERT_TRUE(QDir(app::NextStartFolder()).removeRecursively());
+        }
+    }
 }
