@@ -2,6 +2,7 @@
 
 #include "tags/ID3Frames.h"
 #include "tags/SafeRewrite.h"
+#include "tags/TagLibWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 
 #include <taglib/asffile.h>
 #include <taglib/mp4file.h>
-
-#include <memory>
 
 namespace id3component {
 
@@ -34,26 +33,20 @@ bool KeepID3v2(const QString& from, const QString& to)
     });
 }
 
-// Opens `to`'s copy and `from` with TagLib as type F, adds what `add` carries, saves the copy.
-template <class F, class Add> bool KeepItems(const QString& from, const QString& to, Add add)
+// Opens `from` with TagLib as type F and writes what `add` carries of its tag into `to`.
+template <class F, class Tag, class Add> bool KeepItems(const QString& from, const QString& to, Add add)
 {
     const QByteArray oldName = QFile::encodeName(from);
     F old(oldName.constData(), false);
-    if (!old.isValid() || !old.tag())
+    auto* oldTag = old.isValid() ? dynamic_cast<Tag*>(old.tag()) : nullptr;
+    if (!oldTag)
         return false;
-    saferewrite::Rewrite rewrite(to);
-    QFile fresh(to);
-    if (!fresh.open(QIODevice::ReadOnly))
-        return false;
-    return rewrite.Replace([&](QFileDevice& copy) {
-        if (!saferewrite::CopyRange(fresh, 0, fresh.size(), copy) || !copy.flush())
+    return tags::SaveTagLibTags(to, [&](TagLib::File& file) {
+        auto* tag = dynamic_cast<Tag*>(file.tag());
+        if (!tag)
             return false;
-        const QByteArray name = QFile::encodeName(copy.fileName());
-        F file(name.constData(), false);
-        if (!file.isValid() || !file.tag())
-            return false;
-        add(*old.tag(), *file.tag());
-        return file.save();
+        add(*oldTag, *tag);
+        return true;
     });
 }
 
@@ -72,20 +65,22 @@ bool KeepOtherTags(const QString& from, const QString& to)
                                           QStringLiteral("\u00A9alb"), QStringLiteral("\u00A9cmt"),
                                           QStringLiteral("\u00A9day"), QStringLiteral("\u00A9gen"),
                                           QStringLiteral("gnre"),       QStringLiteral("trkn")};
-        return KeepItems<TagLib::MP4::File>(from, to, [](const TagLib::MP4::Tag& old, TagLib::MP4::Tag& fresh) {
-            for (const auto& [key, item] : old.itemMap()) {
-                if (!fresh.contains(key) && !shown.contains(QString::fromStdString(key.to8Bit(true))))
-                    fresh.setItem(key, item);
-            }
-        });
+        return KeepItems<TagLib::MP4::File, TagLib::MP4::Tag>(
+            from, to, [](const TagLib::MP4::Tag& old, TagLib::MP4::Tag& fresh) {
+                for (const auto& [key, item] : old.itemMap()) {
+                    if (!fresh.contains(key) && !shown.contains(QString::fromStdString(key.to8Bit(true))))
+                        fresh.setItem(key, item);
+                }
+            });
     }
     if (kind == QLatin1String("wma") || kind == QLatin1String("asf")) {
-        return KeepItems<TagLib::ASF::File>(from, to, [](const TagLib::ASF::Tag& old, TagLib::ASF::Tag& fresh) {
-            for (const auto& [name, values] : old.attributeListMap()) {
-                if (!fresh.contains(name))
-                    fresh.setAttribute(name, values);
-            }
-        });
+        return KeepItems<TagLib::ASF::File, TagLib::ASF::Tag>(
+            from, to, [](const TagLib::ASF::Tag& old, TagLib::ASF::Tag& fresh) {
+                for (const auto& [name, values] : old.attributeListMap()) {
+                    if (!fresh.contains(name))
+                        fresh.setAttribute(name, values);
+                }
+            });
     }
     return false;
 }
