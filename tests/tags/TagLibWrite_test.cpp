@@ -62,6 +62,21 @@ tags::TagRecord LyricsAndPicture(const QByteArray& picture)
     return record;
 }
 
+// mutagen's view: the size of the file's first picture, or -1.
+int MutagenPictureSize(const QString& path)
+{
+    QByteArray out;
+    fixtures::RunPython(QStringLiteral("import sys, base64, mutagen\nfrom mutagen.flac import Picture\n"
+                                       "f = mutagen.File(sys.argv[1])\nt = f.tags or {}\n"
+                                       "if getattr(f, 'pictures', None): d = f.pictures[0].data\n"
+                                       "elif 'covr' in t: d = bytes(t['covr'][0])\n"
+                                       "elif 'metadata_block_picture' in t:\n"
+                                       "    d = Picture(base64.b64decode(t['metadata_block_picture'][0])).data\n"
+                                       "else: d = None\nprint(-1 if d is None else len(d))"),
+                        {path}, &out);
+    return out.trimmed().isEmpty() ? -2 : out.trimmed().toInt();
+}
+
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -70,7 +85,7 @@ QStringList Entries(const QString& folder)
 } // namespace
 
 // Pictures and lyrics added (the tag grows) and the pictures taken out again (it shrinks): the audio
-// stays the same packets, and what was written reads back.
+// stays the same packets, and what was written reads back, here and in mutagen.
 TEST(TagLibWrite, GrowingAndShrinkingTagsKeepTheAudio)
 {
     const QByteArray picture = LargePicture(300 * 1024);
@@ -88,12 +103,14 @@ TEST(TagLibWrite, GrowingAndShrinkingTagsKeepTheAudio)
         EXPECT_EQ(read.albumArtist, QStringLiteral("Album Band"));
         ASSERT_EQ(read.pictures.size(), 1);
         EXPECT_EQ(read.pictures.first().data, picture);
+        EXPECT_EQ(MutagenPictureSize(song), picture.size());
         EXPECT_EQ(AudioMd5(song), audio);
         const qint64 grown = QFileInfo(song).size();
 
         ASSERT_TRUE(tags::WriteTagRecord(song, tags::TagRecord(), tags::PicturesPart));
         read = tags::ReadTagRecord(song);
         EXPECT_TRUE(read.pictures.isEmpty());
+        EXPECT_EQ(MutagenPictureSize(song), -1);
         EXPECT_EQ(read.lyrics, QStringLiteral("la la la\nand more"));
         if (kind.shrinks) {
             EXPECT_LT(QFileInfo(song).size(), grown - 250 * 1024);
