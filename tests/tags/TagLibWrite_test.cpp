@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace tagfix;
 
 namespace {
@@ -84,8 +86,9 @@ QStringList Entries(const QString& folder)
 
 } // namespace
 
-// Pictures and lyrics added (the tag grows) and the pictures taken out again (it shrinks): the audio
-// stays the same packets, and what was written reads back, here and in mutagen.
+// Pictures and lyrics added (the tag grows, the song replaced by rename) and the pictures taken out again
+// (it shrinks, the hard-linked song rewritten in place): the audio stays the same packets, and what was
+// written reads back, here and in mutagen.
 TEST(TagLibWrite, GrowingAndShrinkingTagsKeepTheAudio)
 {
     const QByteArray picture = LargePicture(300 * 1024);
@@ -107,7 +110,12 @@ TEST(TagLibWrite, GrowingAndShrinkingTagsKeepTheAudio)
         EXPECT_EQ(AudioMd5(song), audio);
         const qint64 grown = QFileInfo(song).size();
 
+        // A second name makes the next write go in place.
+        const QString alias = song + QStringLiteral(".alias");
+        QFile::remove(alias);
+        ASSERT_EQ(::link(QFile::encodeName(song).constData(), QFile::encodeName(alias).constData()), 0);
         ASSERT_TRUE(tags::WriteTagRecord(song, tags::TagRecord(), tags::PicturesPart));
+        EXPECT_EQ(fixtures::ReadFile(alias), fixtures::ReadFile(song));
         read = tags::ReadTagRecord(song);
         EXPECT_TRUE(read.pictures.isEmpty());
         EXPECT_EQ(MutagenPictureSize(song), -1);
