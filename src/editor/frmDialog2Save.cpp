@@ -108,7 +108,9 @@ QString frmDialog2::saveDestination(const QString& targetPath)
 bool frmDialog2::replaceSong(const QString& staged, const QString& song)
 {
     saferewrite::Rewrite rewrite(song); // before anything reads the song
-    id3component::KeepOtherTags(song, staged);
+    // a new sound without the song's other tags must not take its place
+    if (!id3component::KeepOtherTags(song, staged))
+        return false;
     QFile bytes(staged);
     if (!bytes.open(QIODevice::ReadOnly))
         return false;

@@ -7,13 +7,8 @@
 
 #include <QFileInfo>
 
-#include <taglib/asffile.h>
-#include <taglib/attachedpictureframe.h>
-#include <taglib/flacfile.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mp4file.h>
+#include <taglib/tfile.h>
 #include <taglib/tpropertymap.h>
-#include <taglib/xiphcomment.h>
 
 namespace tags {
 
@@ -22,11 +17,6 @@ namespace {
 QString Text(const TagLib::String& text)
 {
     return QString::fromStdString(text.to8Bit(true));
-}
-
-QByteArray Bytes(const TagLib::ByteVector& bytes)
-{
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // "3", "3/12": the number and the total after the slash (0 when absent).
@@ -91,71 +81,6 @@ void ReadId3(TagRecord& record)
     }
 }
 
-void ReadId3v2Pictures(const TagLib::ID3v2::Tag* tag, TagRecord& record)
-{
-    if (!tag)
-        return;
-    for (const TagLib::ID3v2::Frame* frame : tag->frameList("APIC")) {
-        const auto* apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame);
-        if (!apic)
-            continue;
-        TagPicture picture;
-        picture.data = Bytes(apic->picture());
-        picture.mime = PictureMime(picture.data, Text(apic->mimeType()));
-        picture.description = Text(apic->description());
-        picture.type = static_cast<int>(apic->type());
-        record.pictures << picture;
-    }
-}
-
-void ReadXiphPictures(const TagLib::List<TagLib::FLAC::Picture*>& pictures, TagRecord& record)
-{
-    for (const TagLib::FLAC::Picture* p : pictures) {
-        TagPicture picture;
-        picture.data = Bytes(p->data());
-        picture.mime = PictureMime(picture.data, Text(p->mimeType()));
-        picture.description = Text(p->description());
-        picture.type = static_cast<int>(p->type());
-        record.pictures << picture;
-    }
-}
-
-void ReadPictures(TagLib::File& file, TagRecord& record)
-{
-    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
-        ReadXiphPictures(flac->pictureList(), record);
-        if (record.pictures.isEmpty() && flac->xiphComment())
-            ReadXiphPictures(flac->xiphComment()->pictureList(), record);
-    } else if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file.tag())) {
-        ReadXiphPictures(xiph->pictureList(), record);
-    } else if (auto* mp4 = dynamic_cast<TagLib::MP4::Tag*>(file.tag())) {
-        if (mp4->contains("covr")) {
-            for (const TagLib::MP4::CoverArt& art : mp4->item("covr").toCoverArtList()) {
-                TagPicture picture;
-                picture.data = Bytes(art.data());
-                picture.mime = PictureMime(picture.data);
-                record.pictures << picture;
-            }
-        }
-    } else if (auto* asf = dynamic_cast<TagLib::ASF::Tag*>(file.tag())) {
-        if (asf->contains("WM/Picture")) {
-            for (const TagLib::ASF::Attribute& value : asf->attribute("WM/Picture")) {
-                const TagLib::ASF::Picture p = value.toPicture();
-                if (!p.isValid())
-                    continue;
-                TagPicture picture;
-                picture.data = Bytes(p.picture());
-                picture.mime = PictureMime(picture.data, Text(p.mimeType()));
-                picture.description = Text(p.description());
-                picture.type = static_cast<int>(p.type());
-                record.pictures << picture;
-            }
-        }
-    } else {
-        ReadId3v2Pictures(Id3v2TagOf(file), record);
-    }
-}
-
 void ReadTagLib(TagRecord& record)
 {
     const std::unique_ptr<TagLib::File> file = OpenTagLibFile(record.path);
@@ -180,7 +105,7 @@ void ReadTagLib(TagRecord& record)
     for (const char* key : {"TRACKTOTAL", "TOTALTRACKS"})
         if (record.trackTotal == 0)
             record.trackTotal = first(key).toInt();
-    ReadPictures(*file, record);
+    record.pictures = TagLibPictures(*file);
     record.found = !properties.isEmpty() || !record.pictures.isEmpty();
 }
 

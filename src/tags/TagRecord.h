@@ -52,7 +52,8 @@ enum TagRecordPart {
 bool WriteTagRecord(const QString& path, const TagRecord& record, int parts);
 
 // The lyrics of an M4A/MP4 file: the standard ilst "©lyr" item, which every player reads, and the block
-// appended after the box tree that this program's older versions read. True when both were written.
+// appended after the box tree that this program's older versions read, in one replacement of the file.
+// True when both were written; otherwise the file is as it was.
 bool AddM4ALyrics(const QString& path, const QString& text);
 
 // The picture's MIME type by its bytes ("image/jpeg", "image/png", "image/gif", "image/bmp"), else `stored`.

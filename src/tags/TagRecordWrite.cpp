@@ -1,13 +1,12 @@
 // The writer of a tag record's parts, per format: MP3/MP2 through the program's own ID3 tag object, the
-// other formats through TagLib on a copy that then takes the file's place whole.
+// other formats through TagLib (TagLibWrite.h).
 #include "tags/TagRecord.h"
 
 #include "tags/AppendedLyrics.h"
-#include "tags/SafeRewrite.h"
 #include "tags/TagLibFile.h"
+#include "tags/TagLibWrite.h"
 #include "tags/clsID3.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <taglib/asffile.h>
@@ -193,6 +192,7 @@ void WriteAsf(TagLib::ASF::Tag& tag, const TagRecord& record, int parts)
     }
 }
 
+// Sets the parts in the file's tag; false for a kind without one here.
 bool WriteTagLib(TagLib::File& file, const TagRecord& record, int parts)
 {
     if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
@@ -218,38 +218,29 @@ bool WriteTagLib(TagLib::File& file, const TagRecord& record, int parts)
     } else {
         return false;
     }
-    return file.save();
+    return true;
 }
 
 } // namespace
 
 bool WriteTagRecord(const QString& path, const TagRecord& record, int parts)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("mp3") || extension == QLatin1String("mp2") || extension == QLatin1String("mp1"))
-        return WriteId3(path, record, parts);
-    // TagLib writes in place: it edits a copy, which then takes the file's place whole.
-    saferewrite::Rewrite rewrite(path);
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
-        return false;
-    return rewrite.Replace([&](QFileDevice& copy) {
-        if (!saferewrite::CopyRange(original, 0, original.size(), copy) || !copy.flush())
-            return false;
-        const std::unique_ptr<TagLib::File> file = OpenTagLibFile(copy.fileName(), extension);
-        return file && file->isValid() && file->tag() && WriteTagLib(*file, record, parts);
-    });
+        return QFileInfo(path).isFile() && WriteId3(path, record, parts);
+    return SaveTagLibTags(path, [&](TagLib::File& file) { return WriteTagLib(file, record, parts); });
 }
 
 bool AddM4ALyrics(const QString& path, const QString& text)
 {
+    if (text.isEmpty())
+        return AppendLyricsBlock(path, text);
+    // The standard item and the block in one write, so that the song gets both or neither. TagLib keeps a
+    // block appended before as it stands.
     TagRecord lyrics;
     lyrics.lyrics = text;
-    // The standard item first: TagLib keeps the box appended after it as it stands.
-    const bool item = text.isEmpty() || WriteTagRecord(path, lyrics, LyricsPart);
-    return AppendLyricsBlock(path, text) && item;
+    return SaveTagLibTags(
+        path, [&](TagLib::File& file) { return WriteTagLib(file, lyrics, LyricsPart); }, AppendedLyricsBlock(text));
 }
 
 } // namespace tags

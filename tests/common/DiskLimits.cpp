@@ -41,15 +41,20 @@ SmallDisk::~SmallDisk()
         ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
-bool SmallDisk::Fill(qint64 leftBytes)
+bool FillFolder(const QString& folder, qint64 leftBytes)
 {
-    QFile filler(m_path + QStringLiteral("/filler"));
+    QFile filler(folder + QStringLiteral("/filler"));
     if (!filler.open(QIODevice::Append))
         return false;
-    const qint64 free = QStorageInfo(m_path).bytesAvailable();
+    const qint64 free = QStorageInfo(folder).bytesAvailable();
     if (free > leftBytes)
         filler.write(QByteArray(free - leftBytes, 'f'));
     return filler.flush();
+}
+
+bool SmallDisk::Fill(qint64 leftBytes)
+{
+    return FillFolder(m_path, leftBytes);
 }
 
 bool SmallDisk::MakeReadOnly()

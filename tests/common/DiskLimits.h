@@ -22,6 +22,10 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// Takes up the room of the file system that holds `folder` with a file "filler" in it, until about
+// `leftBytes` are free.
+bool FillFolder(const QString& folder, qint64 leftBytes);
+
 // A small file system of its own (tmpfs) mounted at TempPath(name), where the machine allows a mount
 // (root, or a container with the right); tests skip when mounted() is false. Unmounted when the object goes.
 class SmallDisk {

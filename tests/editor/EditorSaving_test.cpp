@@ -22,12 +22,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -136,6 +138,31 @@ QString SongCover()
     }
     return cover;
 }
+
+struct OwnSong {
+    const char* name;
+    int format;
+    const char* tagScript;  // writes the song's tags: argv[1] the song, argv[2] the picture
+    const char* readScript; // prints what the save must keep
+    const char* kept;
+};
+
+// Songs with tags the dialog does not show, and what a save over each must keep of them.
+const OwnSong OwnSongs[] = {
+    {"song.mp3", 1, Mp3TagScript,
+     "import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1])\n"
+     "print(t['TIT2'], t['TRCK'], t['TPE2'], t['TCOM'], t.getall('USLT')[0].text, t['TXXX:Mood'],"
+     " len(t.getall('APIC')), t.getall('APIC')[0].data == open(sys.argv[2],'rb').read())",
+     "Edit Title 9 Album Band Writer la la calm 1 True"},
+    {"song.m4a", 4,
+     "import sys\nfrom mutagen.mp4 import MP4, MP4Cover\nf=MP4(sys.argv[1])\nf['\\xa9nam']='Old'\n"
+     "f['aART']='Album Band'\nf['\\xa9wrt']='Writer'\nf['\\xa9lyr']='la la'\n"
+     "f['covr']=[MP4Cover(open(sys.argv[2],'rb').read(), MP4Cover.FORMAT_PNG)]\nf.save()",
+     "import sys\nfrom mutagen.mp4 import MP4\nf=MP4(sys.argv[1])\n"
+     "print(f['\\xa9nam'][0], f['aART'][0], f['\\xa9wrt'][0], f['\\xa9lyr'][0],"
+     " bytes(f['covr'][0]) == open(sys.argv[2],'rb').read())",
+     "Edit Title Album Band Writer la la True"},
+};
 
 } // namespace
 
@@ -251,28 +278,7 @@ TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
 {
     const QString tone = SongTone();
     const QString cover = SongCover();
-    const struct {
-        const char* name;
-        int format;
-        const char* tagScript; // writes the song's tags: argv[1] the song, argv[2] the picture
-        const char* readScript; // prints what the save must keep
-        const char* kept;
-    } songs[] = {
-        {"song.mp3", 1, Mp3TagScript,
-         "import sys\nfrom mutagen.id3 import ID3\nt=ID3(sys.argv[1])\n"
-         "print(t['TIT2'], t['TRCK'], t['TPE2'], t['TCOM'], t.getall('USLT')[0].text, t['TXXX:Mood'],"
-         " len(t.getall('APIC')), t.getall('APIC')[0].data == open(sys.argv[2],'rb').read())",
-         "Edit Title 9 Album Band Writer la la calm 1 True"},
-        {"song.m4a", 4,
-         "import sys\nfrom mutagen.mp4 import MP4, MP4Cover\nf=MP4(sys.argv[1])\nf['\\xa9nam']='Old'\n"
-         "f['aART']='Album Band'\nf['\\xa9wrt']='Writer'\nf['\\xa9lyr']='la la'\n"
-         "f['covr']=[MP4Cover(open(sys.argv[2],'rb').read(), MP4Cover.FORMAT_PNG)]\nf.save()",
-         "import sys\nfrom mutagen.mp4 import MP4\nf=MP4(sys.argv[1])\n"
-         "print(f['\\xa9nam'][0], f['aART'][0], f['\\xa9wrt'][0], f['\\xa9lyr'][0],"
-         " bytes(f['covr'][0]) == open(sys.argv[2],'rb').read())",
-         "Edit Title Album Band Writer la la True"},
-    };
-    for (const auto& song : songs) {
+    for (const OwnSong& song : OwnSongs) {
         SCOPED_TRACE(song.name);
         const QString path = fixtures::TempPath(QString::fromLatin1(song.name));
         ASSERT_TRUE(fixtures::FfmpegConvert(tone, path));
@@ -290,6 +296,23 @@ TEST(EditorSaving, ASaveOverTheSongItCameFromKeepsTheTagsTheDialogDoesNotShow)
         fixtures::RunPython(QString::fromLatin1(song.readScript), {path, cover}, &out);
         EXPECT_EQ(out.trimmed().toStdString(), song.kept);
         EXPECT_NEAR(fixtures::ProbeDuration(path), 2.0, 0.1);
+    }
+}
+
+// Songs with nothing to carry (a WAV, an MP3 without a tag) are saved over as any other.
+TEST(EditorSaving, ASaveOverASongWithNothingToCarryIsSaved)
+{
+    for (const auto& [name, format] : {std::pair{"plain.wav", 0}, std::pair{"plain.mp3", 1}}) {
+        SCOPED_TRACE(name);
+        const QString path = fixtures::TempPath(QString::fromLatin1(name));
+        ASSERT_TRUE(fixtures::FfmpegConvert(SongTone(), path));
+        const QByteArray original = fixtures::ReadFile(path);
+        Editor e;
+        e.window.OpenPicked(path);
+        ASSERT_TRUE(editortest::WaitForOpen(e.window));
+        e.window.NCTWavPlayer1->Reverse();
+        EXPECT_TRUE(e.save(format, false, QString::fromLatin1(name))) << e.told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(fixtures::ReadFile(path), original);
     }
 }
 
@@ -467,6 +490,65 @@ TEST(EditorSaving, ASaveOverItsSongOnAFullDiskLeavesTheSongAsItWas)
         EXPECT_EQ(Links(song), linked ? 2u : 1u);
         EXPECT_EQ(KeptTags(song), "Old Album Band Writer 1");
         EXPECT_EQ(SaveLeftovers(), QStringList());
+    }
+}
+
+// Run by the test below: a save in the format KORVANE_SAVE_FORMAT over its song (KORVANE_SAVE_SONG) with the
+// program folder KORVANE_SAVE_HOME on a small file system, filled once the song is open until there is room
+// for the working sound and the new file, not for the new file again with the song's picture.
+TEST(EditorSaving, SavingOverItsSongWithAFullProgramFolder)
+{
+    const QString home = qEnvironmentVariable("KORVANE_SAVE_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "run by ASaveOverItsSongWithAFullProgramFolderLeavesTheSongAsItWas";
+    qputenv("KORVANE_HOME", QFile::encodeName(home));
+    const QString song = qEnvironmentVariable("KORVANE_SAVE_SONG");
+    Editor e;
+    e.window.OpenPicked(song);
+    ASSERT_TRUE(editortest::WaitForOpen(e.window));
+    e.window.NCTWavPlayer1->Reverse();
+    SetEntryTags();
+    id3component::TagComponent().Title = app::EditTagTitle;
+    const qint64 sound = static_cast<qint64>(e.window.NCTWavPlayer1->SampleCount()) * 4 + 44;
+    ASSERT_TRUE(fixtures::FillFolder(QFileInfo(home).path(), sound + 200 * 1024));
+    e.target = song;
+    e.window.SaveSound(qEnvironmentVariableIntValue("KORVANE_SAVE_FORMAT"), false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return EditorSavePending == 0; }, 60000));
+    EXPECT_EQ(e.told,
+              QStringList{QStringLiteral("File Save|The file could not be saved: ") + QDir::toNativeSeparators(song)});
+}
+
+// A save over its own song whose tags the dialog does not show (a large picture among them) cannot be
+// carried into the new file, the program folder being nearly full: the save fails as a failed encoding
+// does, nothing says "File Saved as", and the song stays byte for byte as it was.
+TEST(EditorSaving, ASaveOverItsSongWithAFullProgramFolderLeavesTheSongAsItWas)
+{
+    fixtures::SmallDisk disk(QStringLiteral("fullhome"), 4 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    QByteArray cover("\x89PNG\r\n\x1a\n", 8);
+    for (quint32 seed = 7; cover.size() < 1024 * 1024;) {
+        seed = seed * 1664525u + 1013904223u;
+        cover += static_cast<char>(seed >> 24);
+    }
+    const QString picture = fixtures::TempPath(QStringLiteral("large-front.png"));
+    ASSERT_TRUE(fixtures::WriteFile(picture, cover));
+    const QString folder = fixtures::TempPath(QStringLiteral("fullhome-songs"));
+    QDir().mkpath(folder);
+    for (const OwnSong& own : OwnSongs) {
+        SCOPED_TRACE(own.name);
+        const QString song = folder + QLatin1Char('/') + QLatin1String(own.name);
+        ASSERT_TRUE(fixtures::FfmpegConvert(SongTone(), song));
+        ASSERT_EQ(fixtures::RunPython(QString::fromLatin1(own.tagScript), {song, picture}), 0);
+        const QByteArray original = fixtures::ReadFile(song);
+        QFile::remove(disk.path() + QStringLiteral("/filler"));
+        const std::unique_ptr<QProcess> child = fixtures::StartChildTest(
+            QStringLiteral("EditorSaving.SavingOverItsSongWithAFullProgramFolder"),
+            {QStringLiteral("KORVANE_SAVE_HOME=") + disk.path() + QLatin1Char('/') + QFileInfo(song).suffix(),
+             QStringLiteral("KORVANE_SAVE_SONG=") + song, QStringLiteral("KORVANE_SAVE_FORMAT=%1").arg(own.format)});
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+        EXPECT_EQ(fixtures::ReadFile(song), original);
     }
 }
 

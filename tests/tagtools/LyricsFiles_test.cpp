@@ -3,6 +3,7 @@
 // read back by mutagen), MP3 lyrics in the ID3v2 tag.
 #include "../player/BoxAnswerer.h"
 #include "LyricsFiles.h"
+#include "common/DiskLimits.h"
 
 #include "player/state/PlayerState.h"
 #include "tagtools/frmLyrics.h"
@@ -244,4 +245,43 @@ TEST_F(LyricsFiles, AFileThatRefusesTheLyricsKeepsTheTextAndSaysSo)
         EXPECT_EQ(window.FileHasLyrics, 0);
         EXPECT_EQ(fixtures::ReadFile(song), bytes);
     }
+}
+
+// An M4A on a small file system of its own with room for a copy of the song but not for the lyrics: the
+// song stays byte for byte as it was, the editor says the lyrics could not be written and keeps them typed.
+// With room again the same Update writes the item and the block.
+TEST_F(LyricsFiles, AnM4AOnADiskThatFillsIsLeftAsItWasAndTheEditorSaysSo)
+{
+    fixtures::SmallDisk disk(QStringLiteral("lyricsfull"), 2 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    const QString song = disk.path() + QStringLiteral("/song.m4a");
+    ASSERT_TRUE(lyricsfiles::MakeSong(song));
+    const QString original = Path(QStringLiteral("original.m4a"));
+    ASSERT_TRUE(QFile::copy(song, original));
+    const QByteArray bytes = fixtures::ReadFile(song);
+    const QString words = QString(200 * 1024, QLatin1Char('w'));
+    ASSERT_TRUE(disk.Fill(bytes.size() + 100 * 1024));
+
+    frmLyrics window;
+    OpenIn(window, song);
+    window.txtLyrics->setPlainText(words);
+    {
+        BoxAnswerer boxes({});
+        window.UpdateClick();
+        EXPECT_EQ(boxes.texts,
+                  QStringList{QStringLiteral("The lyrics could not be written to ") + QDir::toNativeSeparators(song)});
+    }
+    EXPECT_EQ(fixtures::ReadFile(song), bytes);
+    EXPECT_EQ(window.txtLyrics->toPlainText(), words);
+    EXPECT_EQ(window.FileHasLyrics, 0);
+
+    QFile::remove(disk.path() + QStringLiteral("/filler"));
+    {
+        BoxAnswerer boxes({});
+        window.UpdateClick();
+        EXPECT_FALSE(boxes.texts.join(QLatin1Char('\n')).contains(QLatin1String("could not be written")));
+    }
+    EXPECT_TRUE(lyricsfiles::HasLyricsItemAndBlock(original, song, words));
+    EXPECT_EQ(window.FileHasLyrics, -1);
 }

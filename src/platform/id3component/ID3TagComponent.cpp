@@ -2,11 +2,10 @@
 
 #include "tags/GenreTable.h"
 #include "tags/Genres.h"
-#include "tags/SafeRewrite.h"
 #include "tags/TagLibFile.h"
+#include "tags/TagLibWrite.h"
 #include "tags/clsID3.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <taglib/asffile.h>
@@ -203,19 +202,9 @@ bool ID3TagComponent::SaveTags(const QString& path)
     case Kind::TagLib:
         break;
     }
-    // TagLib writes in place: it edits a copy, which then takes the file's place whole.
-    const QString extension = Extension(path);
-    saferewrite::Rewrite rewrite(path);
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
-        return false;
-    return rewrite.Replace([&](QFileDevice& copy) {
-        if (!saferewrite::CopyRange(original, 0, original.size(), copy) || !copy.flush())
-            return false;
-        const std::unique_ptr<TagLib::File> file = OpenTagLib(extension, copy.fileName());
-        if (!file || !file->isValid() || !file->tag())
-            return false;
-        for (TagLib::Tag* tag : WritableTags(*file)) {
+    UseUtf8InfoText();
+    return tags::SaveTagLibTags(path, [this](TagLib::File& file) {
+        for (TagLib::Tag* tag : WritableTags(file)) {
             if (!tag)
                 return false;
             tag->setTitle(Text(Title));
@@ -233,7 +222,7 @@ bool ID3TagComponent::SaveTags(const QString& path)
                     asf->removeItem("WM/TrackNumber");
             }
         }
-        return file->save();
+        return true;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "tags/ID3Frames.h"
 #include "tags/SafeRewrite.h"
+#include "tags/TagLibWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 #include <taglib/asffile.h>
 #include <taglib/mp4file.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace id3component {
 
@@ -23,7 +24,7 @@ bool KeepID3v2(const QString& from, const QString& to)
         return false;
     const id3::TagBody tag = id3::ReadTagBody(old, false);
     if (!tag.present)
-        return false;
+        return true; // nothing to carry
     saferewrite::Rewrite rewrite(to);
     QFile fresh(to);
     if (!fresh.open(QIODevice::ReadOnly))
@@ -34,26 +35,22 @@ bool KeepID3v2(const QString& from, const QString& to)
     });
 }
 
-// Opens `to`'s copy and `from` with TagLib as type F, adds what `add` carries, saves the copy.
-template <class F, class Add> bool KeepItems(const QString& from, const QString& to, Add add)
+// Opens `from` with TagLib as type F and, when `carried` finds anything in its tag to carry, writes what
+// `add` carries into `to`.
+template <class F, class Tag, class Carried, class Add>
+bool KeepItems(const QString& from, const QString& to, Carried carried, Add add)
 {
     const QByteArray oldName = QFile::encodeName(from);
     F old(oldName.constData(), false);
-    if (!old.isValid() || !old.tag())
-        return false;
-    saferewrite::Rewrite rewrite(to);
-    QFile fresh(to);
-    if (!fresh.open(QIODevice::ReadOnly))
-        return false;
-    return rewrite.Replace([&](QFileDevice& copy) {
-        if (!saferewrite::CopyRange(fresh, 0, fresh.size(), copy) || !copy.flush())
+    auto* oldTag = old.isValid() ? dynamic_cast<Tag*>(old.tag()) : nullptr;
+    if (!oldTag || !carried(*oldTag))
+        return true; // nothing to carry
+    return tags::SaveTagLibTags(to, [&](TagLib::File& file) {
+        auto* tag = dynamic_cast<Tag*>(file.tag());
+        if (!tag)
             return false;
-        const QByteArray name = QFile::encodeName(copy.fileName());
-        F file(name.constData(), false);
-        if (!file.isValid() || !file.tag())
-            return false;
-        add(*old.tag(), *file.tag());
-        return file.save();
+        add(*oldTag, *tag);
+        return true;
     });
 }
 
@@ -62,8 +59,10 @@ template <class F, class Add> bool KeepItems(const QString& from, const QString&
 bool KeepOtherTags(const QString& from, const QString& to)
 {
     const QString kind = QFileInfo(to).suffix().toLower();
-    if (QFileInfo(from).suffix().toLower() != kind || !QFileInfo(to).isFile())
+    if (!QFileInfo(to).isFile())
         return false;
+    if (QFileInfo(from).suffix().toLower() != kind)
+        return true; // nothing this can carry
     if (kind == QLatin1String("mp3") || kind == QLatin1String("mp2") || kind == QLatin1String("mp1"))
         return KeepID3v2(from, to);
     if (kind == QLatin1String("m4a") || kind == QLatin1String("mp4")) {
@@ -72,22 +71,33 @@ bool KeepOtherTags(const QString& from, const QString& to)
                                           QStringLiteral("\u00A9alb"), QStringLiteral("\u00A9cmt"),
                                           QStringLiteral("\u00A9day"), QStringLiteral("\u00A9gen"),
                                           QStringLiteral("gnre"),       QStringLiteral("trkn")};
-        return KeepItems<TagLib::MP4::File>(from, to, [](const TagLib::MP4::Tag& old, TagLib::MP4::Tag& fresh) {
-            for (const auto& [key, item] : old.itemMap()) {
-                if (!fresh.contains(key) && !shown.contains(QString::fromStdString(key.to8Bit(true))))
-                    fresh.setItem(key, item);
-            }
-        });
+        const auto kept = [](const TagLib::String& key) {
+            return !shown.contains(QString::fromStdString(key.to8Bit(true)));
+        };
+        return KeepItems<TagLib::MP4::File, TagLib::MP4::Tag>(
+            from, to,
+            [&](const TagLib::MP4::Tag& old) {
+                const auto& items = old.itemMap();
+                return std::any_of(items.begin(), items.end(), [&](const auto& item) { return kept(item.first); });
+            },
+            [&](const TagLib::MP4::Tag& old, TagLib::MP4::Tag& fresh) {
+                for (const auto& [key, item] : old.itemMap()) {
+                    if (!fresh.contains(key) && kept(key))
+                        fresh.setItem(key, item);
+                }
+            });
     }
     if (kind == QLatin1String("wma") || kind == QLatin1String("asf")) {
-        return KeepItems<TagLib::ASF::File>(from, to, [](const TagLib::ASF::Tag& old, TagLib::ASF::Tag& fresh) {
-            for (const auto& [name, values] : old.attributeListMap()) {
-                if (!fresh.contains(name))
-                    fresh.setAttribute(name, values);
-            }
-        });
+        return KeepItems<TagLib::ASF::File, TagLib::ASF::Tag>(
+            from, to, [](const TagLib::ASF::Tag& old) { return !old.attributeListMap().isEmpty(); },
+            [](const TagLib::ASF::Tag& old, TagLib::ASF::Tag& fresh) {
+                for (const auto& [name, values] : old.attributeListMap()) {
+                    if (!fresh.contains(name))
+                        fresh.setAttribute(name, values);
+                }
+            });
     }
-    return false;
+    return true; // a kind whose tags are not carried
 }
 
 } // namespace id3component

@@ -10,8 +10,8 @@ namespace id3component {
 // Carries the tag of `from` into `to`, replacing `to` whole or not at all. MP3, MP2, MP1: `from`'s ID3v2
 // tag goes in front of `to`'s audio in place of any tag `to` has (its fields are then set over it);
 // MP4/M4A items that `to` lacks and a tag dialog does not show, and WMA attributes that `to` lacks, are
-// added. False when nothing was carried (another kind of file, different kinds, or a failed write); `to`
-// is then as it was.
+// added. True when they were, or when there was nothing to carry (no tag, or a kind whose tags are not
+// carried); false when they could not be written (`to` is then as it was), or `to` is missing.
 bool KeepOtherTags(const QString& from, const QString& to);
 
 } // namespace id3component

@@ -4,9 +4,11 @@
 
 #include "tags/GenreTable.h"
 
+#include "common/DiskLimits.h"
 #include "common/Fixtures.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,4 +158,26 @@ TEST(ID3TagComponent, ResetEmptiesEveryField)
     EXPECT_EQ(c.Track, 0);
     EXPECT_EQ(c.GenreIndex, ID3TagComponent::NoGenre);
     EXPECT_EQ(&id3component::TagComponent(), &id3component::TagComponent());
+}
+
+// Fields too large for the room left on the song's small file system: the write fails and the song stays
+// byte for byte as it was.
+TEST(ID3TagComponent, ADiskThatFillsDuringTheWriteLeavesTheSongAsItWas)
+{
+    fixtures::SmallDisk disk(QStringLiteral("componentfull"), 2 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    ID3TagComponent c = Sample();
+    c.Comment = QString(300 * 1024, QLatin1Char('c'));
+    for (const char* kind : {"m4a", "flac", "ogg"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(disk.path() + QStringLiteral("/filler"));
+        const QString song = disk.path() + QStringLiteral("/song.") + QLatin1String(kind);
+        QFile::remove(song);
+        ASSERT_TRUE(fixtures::FfmpegConvert(Tone(), song));
+        const QByteArray original = fixtures::ReadFile(song);
+        ASSERT_TRUE(disk.Fill(original.size() + 100 * 1024));
+        EXPECT_FALSE(c.SaveTags(song));
+        EXPECT_EQ(fixtures::ReadFile(song), original);
+    }
 }
