@@ -3,6 +3,9 @@
 // its own -benchmark "rtime" (the work after the files are opened, without the process start); ours
 // from the convert call to its 100 %, opening the files included. Target: our time / ffmpeg's at most
 // 1.05.
+// Ours ends with a safe save that ffmpeg does not make: the output is synced to disk and renamed into place
+// before the 100 %. The same step is timed on ffmpeg's own output after each of its turns (not counted in
+// its figure) and printed after the ratio, with the ratio that step on both sides would give.
 #include "audioconvert/NCTAudioConvert3.h"
 
 #include "common/Tools.h"
@@ -11,6 +14,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -59,10 +65,32 @@ double Server(const Setup& setup, ConvertFn convert, const char* extension)
     return failed ? -1 : seconds;
 }
 
+QString FfmpegOutput(const char* extension)
+{
+    return g_folder + QStringLiteral("/ffmpeg") + QLatin1String(extension);
+}
+
 QStringList FfmpegArguments(const QStringList& codec, const char* extension)
 {
     return QStringList{QStringLiteral("-y"), QStringLiteral("-i"), g_wav} + codec +
-           QStringList{g_folder + QStringLiteral("/ffmpeg") + QLatin1String(extension)};
+           QStringList{FfmpegOutput(extension)};
+}
+
+// Seconds that the end of our save takes on a file just written and not yet synced: its sync to disk and a
+// rename, or -1 when either failed.
+double SyncAndRenameSeconds(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(path + QStringLiteral(".saved"));
+    bool done = false;
+    const double seconds = benchturns::Time([&] {
+        const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+        done = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        done = done && ::rename(from.constData(), to.constData()) == 0;
+    });
+    return done ? seconds : -1;
 }
 
 struct Case {
@@ -110,10 +138,22 @@ int main(int argc, char** argv)
         const QStringList ffmpeg = FfmpegArguments(c.codec, c.extension);
         std::printf("%s: ours NCTAudioConvert3 of a 3-minute WAV; theirs ffmpeg -benchmark %s\n", c.name,
                     qPrintable(ffmpeg.join(QLatin1Char(' '))));
-        const benchturns::Pair pair =
-            benchturns::InTurns(kTurns, [&] { return Server(c.setup, c.convert, c.extension); },
-                                [&] { return benchtools::FfmpegWorkSeconds(ffmpeg, 600000); });
+        benchturns::Side save; // the end of our save, timed on ffmpeg's output
+        const benchturns::Pair pair = benchturns::InTurns(
+            kTurns, [&] { return Server(c.setup, c.convert, c.extension); },
+            [&] {
+                const double seconds = benchtools::FfmpegWorkSeconds(ffmpeg, 600000);
+                if (seconds >= 0)
+                    save.seconds.push_back(SyncAndRenameSeconds(FfmpegOutput(c.extension)));
+                return seconds;
+            });
         benchturns::Print(c.name, pair, benchtarget::Goal::AtMost, 1.05);
+        if (!pair.failed && save.Min() >= 0)
+            std::printf("%s: theirs writes without a sync; ours syncs its output to disk and renames it into place "
+                        "before its 100 %%, which takes median %.1f ms on ffmpeg's output (%.1f %% of theirs); "
+                        "with that step on both sides the ratio is %.2f\n",
+                        c.name, save.Median() * 1000, save.Median() / pair.theirs.Median() * 100,
+                        pair.ours.Median() / (pair.theirs.Median() + save.Median()));
     }
     return 0;
 }

@@ -138,11 +138,30 @@ void RunOutputs::Clear()
 {
     m_writers.clear();
     m_rows.clear();
+    m_sources.clear();
 }
 
 QString RunOutputs::Key(const QString& path)
 {
     return QDir::cleanPath(path).toCaseFolded();
+}
+
+QString RunOutputs::SourceKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return Key(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+void RunOutputs::AddSource(const QString& path)
+{
+    if (!path.isEmpty())
+        m_sources.insert(SourceKey(path));
+}
+
+bool RunOutputs::IsSource(const QString& path) const
+{
+    return !m_sources.isEmpty() && m_sources.contains(SourceKey(path));
 }
 
 bool RunOutputs::TakenByOther(const QString& entryFile, const QString& path) const
@@ -184,7 +203,7 @@ QString OutputFilePath(const QString& folder, const QString& name, const QString
         safe.chop(1);
     const auto inTheWay = [&](const QString& path) {
         return (!source.isEmpty() && IsSameFile(path, source)) ||
-               (claim.outputs && claim.outputs->TakenByOther(claim.entryFile, path));
+               (claim.outputs && (claim.outputs->IsSource(path) || claim.outputs->TakenByOther(claim.entryFile, path)));
     };
     QString path = Join(folder, safe + tail);
     QString marks;

@@ -4,6 +4,7 @@
 // MirrorFolders, CurrentOutputFolder, ConvertingCD) and leave showing them to the window. GUI thread only.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -41,19 +42,25 @@ void GetFolders(const QString& Source, const QString& NameSource);
 // follows the name in the file's name (its extension): the two together fit a file name.
 QString SafeNameComponent(const QString& text, const QString& tail = QString());
 
-// The outputs the entries of one conversion run write, so that no entry writes over another's. The same
-// file queued twice writes the same output twice, which loses nothing. Paths compare without regard to case,
-// as they do on the disks songs are often converted onto.
+// The outputs the entries of one conversion run write, and the files they convert, so that no entry writes
+// over another's output or over a file still to be converted. The same file queued twice writes the same
+// output twice, which loses nothing. Paths compare without regard to case, as they do on the disks songs are
+// often converted onto.
 class RunOutputs {
 public:
     void Clear();
+    // A file an entry of the run converts.
+    void AddSource(const QString& path);
     // True when the entry of another file writes `path`.
     bool TakenByOther(const QString& entryFile, const QString& path) const;
+    // True when `path` is a file an entry of the run converts (reached by any name).
+    bool IsSource(const QString& path) const;
     // The entry in queue row `row`, of `entryFile`, writes `path`, in place of what it asked for before.
     void Claim(int row, const QString& entryFile, const QString& path);
 
 private:
     static QString Key(const QString& path);
+    static QString SourceKey(const QString& path);
     void release(const QString& key);
     struct Writer {
         QString entryFile;
@@ -61,6 +68,7 @@ private:
     };
     QHash<QString, Writer> m_writers; // by output
     std::map<int, QString> m_rows;    // each row's output
+    QSet<QString> m_sources;
 };
 
 // Which entry of which run asks for its output: its row and the file it queues (an entry decoded first is
@@ -71,10 +79,11 @@ struct OutputClaim {
     QString entryFile;
 };
 
-// folder + name + extension, the name made safe. An output that would be the source file itself, or that
-// another entry of the run writes, takes " M" after its name (again while it is still in the way), so that a
-// conversion never writes onto its own source or onto another entry's output. An extension without its dot
-// (".mp3" as "mp3", for a name that ends in a dot) takes the name's dot. The output is claimed for the entry.
+// folder + name + extension, the name made safe. An output that would be the source file itself, a file
+// another entry of the run converts, or the output another entry writes takes " M" after its name (again
+// while it is still in the way), so that a conversion never writes onto a file of the run. An extension
+// without its dot (".mp3" as "mp3", for a name that ends in a dot) takes the name's dot. The output is
+// claimed for the entry.
 QString OutputFilePath(const QString& folder, const QString& name, const QString& extension, const QString& source,
                        const OutputClaim& claim = {});
 

@@ -12,6 +12,7 @@
 #include "player/state/PlayerState.h"
 #include "savefile/SaveFile.h"
 #include "tagattr/ID3VX.h"
+#include "tagattr/TagAttribute.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/GenreTable.h"
 #include "tags/M4ATags.h"
@@ -616,20 +617,29 @@ void TagCarryOver::addRecordParts(const QString& target, tags::TagRecord record)
 {
     int parts = tags::AlbumArtistPart | tags::TrackTotalPart | tags::LyricsPart;
     if (!record.pictures.isEmpty()) {
+        // MP3, MP2 and WMA outputs take their pictures as AddPics adds them: "WM/Picture" attributes with
+        // the MIME text "image\jpg" and the description "Cover Comment.", whatever the source called them.
+        const QString outputType = PathType(target);
+        const bool asAdded = outputType == QLatin1String("MP3") || outputType == QLatin1String("MP2") ||
+                             outputType == QLatin1String("WMA");
         // Each picture keeps its own size and goes in as JPEG: a JPEG with its own bytes (no second lossy
         // pass), any other through the picture control.
         record.pictures = record.pictures.mid(0, SlotCount);
         for (tags::TagPicture& picture : record.pictures) {
-            if (tags::PictureMime(picture.data) == QLatin1String("image/jpeg"))
-                continue;
-            const QImage image = QImage::fromData(picture.data);
-            if (image.isNull())
-                continue;
-            PicCover->setPicture(image);
-            if (const QByteArray jpeg = PicCover->JpgBytes(); !jpeg.isEmpty()) {
-                picture.data = jpeg;
-                picture.mime = QStringLiteral("image/jpeg");
+            const auto isJpeg = [&picture] { return tags::PictureMime(picture.data) == QLatin1String("image/jpeg"); };
+            if (const QImage image = isJpeg() ? QImage() : QImage::fromData(picture.data); !image.isNull()) {
+                PicCover->setPicture(image);
+                if (const QByteArray jpeg = PicCover->JpgBytes(); !jpeg.isEmpty()) {
+                    picture.data = jpeg;
+                    picture.mime = QStringLiteral("image/jpeg");
+                }
             }
+            if (!asAdded)
+                continue;
+            picture.description = PictureDescription;
+            picture.type = tagattr::TagAttribute().pictureType;
+            if (isJpeg())
+                picture.mime = tagattr::NormalMime(PictureMime);
         }
         parts |= tags::PicturesPart;
     }

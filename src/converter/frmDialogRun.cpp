@@ -151,6 +151,9 @@ void frmDialog::BeginConversion()
     if (ConvertingCD == 1)
         m_report.Disc(app::RipFailures);
     m_outputs.Clear();
+    // No output of the run takes the place of a file the run converts, before that file's turn or after.
+    for (int row = LstPosn; row < lstFullFileName->count(); ++row)
+        m_outputs.AddSource(RowText(lstFullFileName, row));
     m_entryFailed = false;
     lblCurrentFileName->setText(RowText(lstQueue, LstPosn));
     QFile::remove(app::ProgramFile(QStringLiteral("AAC.jpg")));

@@ -120,7 +120,7 @@ if f is not None:
 )";
 
 // Prints, one line per file named, {title, artist, albumartist, track, total, lyrics, cover (sha1 of the
-// first picture's bytes)}.
+// first picture's bytes), covermime and coverdesc (its MIME type and description; none in MP4)}.
 inline const char* ReadBackScript = R"(
 import sys, json, base64, hashlib, struct
 from mutagen import File
@@ -131,8 +131,9 @@ def read(path):
     ext = path.rsplit('.', 1)[1].lower()
     f = File(path)
     out = {}
-    def cover(data):
+    def cover(data, mime='', desc=''):
         out['cover'] = hashlib.sha1(bytes(data)).hexdigest()
+        out['covermime'] = mime; out['coverdesc'] = desc
     if ext in ('mp3', 'wav'):
         t = f.tags
         get = lambda k: str(t[k]) if k in t else ''
@@ -141,7 +142,7 @@ def read(path):
         out['track'] = trck[0]; out['total'] = trck[1] if len(trck) > 1 else ''
         uslt = t.getall('USLT'); out['lyrics'] = uslt[0].text if uslt else ''
         apic = t.getall('APIC')
-        if apic: cover(apic[0].data)
+        if apic: cover(apic[0].data, apic[0].mime, apic[0].desc)
     elif ext == 'wma':
         t = f.tags
         get = lambda k: first(t[k]) if k in t else ''
@@ -150,7 +151,8 @@ def read(path):
         if 'WM/Picture' in t:
             b = t['WM/Picture'][0].value
             size = struct.unpack_from('<I', b, 1)[0]
-            cover(b[len(b) - size:])
+            texts = b[5:len(b) - size].decode('utf-16-le').split('\0')
+            cover(b[len(b) - size:], texts[0], texts[1])
     elif ext in ('m4a', 'mp4'):
         t = f.tags
         get = lambda k: first(t[k]) if k in t else ''
@@ -164,7 +166,7 @@ def read(path):
         out['title'] = get('title'); out['artist'] = get('artist'); out['albumartist'] = get('albumartist')
         out['track'] = get('tracknumber'); out['total'] = get('tracktotal'); out['lyrics'] = get('lyrics')
         pics = f.pictures if ext == 'flac' else [Picture(base64.b64decode(x)) for x in f.get('metadata_block_picture', [])]
-        if pics: cover(pics[0].data)
+        if pics: cover(pics[0].data, pics[0].mime, pics[0].desc)
     return out
 for path in sys.argv[1:]:
     print(json.dumps(read(path)))

@@ -158,10 +158,13 @@ TEST_F(CarryFormats, EverySourceGivesEveryOutputItsTagsAndTheCoverUnchanged)
         EXPECT_GT(fixtures::ProbeDuration(target), 0.1) << target.toStdString();
 }
 
-TEST_F(CarryFormats, ACarriedCoverKeepsItsOwnSizeAsJpegWhateverTheCoverSize)
+// A cover carried into an MP3 or WMA output is the converter's own picture attribute, "Cover Comment." in
+// JPEG, whatever the source called it, at its own size; a JPEG keeps its bytes.
+TEST_F(CarryFormats, ACarriedCoverIsACoverCommentJpegOfItsOwnSizeWhateverTheCoverSize)
 {
     app::CoverSize = 150; // the CD window's covers and the batch editor's, not the carry-over's
-    const Source* from[] = {&Sources[2], &Sources[0]}; // an MP3 read as it is, a FLAC decoded first
+    // An MP3 and a WMA read as they are, a FLAC decoded first; each cover described "front" in its source.
+    const Source* from[] = {&Sources[2], &Sources[4], &Sources[0]};
     for (const char* format : {"PNG", "JPEG"}) {
         cover = taggedfiles::Picture(format, 600, 400, Qt::darkMagenta);
         fixtures::WriteFile(picture, cover);
@@ -173,9 +176,12 @@ TEST_F(CarryFormats, ACarriedCoverKeepsItsOwnSizeAsJpegWhateverTheCoverSize)
                 ASSERT_FALSE(target.isEmpty()) << output[0];
                 const std::string where = QFileInfo(target).fileName().toStdString();
                 EXPECT_EQ(carry::AttachedPicture(target), "mjpeg,600,400") << where;
+                const QJsonObject read = carry::ReadBack({target})[0];
+                EXPECT_EQ(read["coverdesc"].toString(), "Cover Comment.") << where;
+                EXPECT_EQ(read["covermime"].toString(), "image/jpeg") << where;
                 // A JPEG goes in with its own bytes: no second lossy pass.
                 if (QLatin1String(format) == QLatin1String("JPEG")) {
-                    EXPECT_EQ(carry::ReadBack({target})[0]["cover"].toString(), Sha1(cover)) << where;
+                    EXPECT_EQ(read["cover"].toString(), Sha1(cover)) << where;
                 }
             }
         }

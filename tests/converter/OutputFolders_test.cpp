@@ -205,4 +205,17 @@ TEST(OutputFilePath, EntriesOfOneRunNeverShareAnOutput)
                   "/out/" + QString(kept, 'x') + QLatin1String(marks) + ".m4a");
     // Outside a run, only the source is in the way.
     EXPECT_EQ(OutputFilePath("/out", ".", "mp3", "/in/..wav"), "/out/Track.mp3");
+
+    // A file the run converts is no output, whichever of the two entries comes first.
+    for (const bool wavFirst : {true, false}) {
+        RunOutputs same;
+        same.AddSource("/music/song.wav");
+        same.AddSource("/music/song.mp3");
+        const auto output = [&same](int row, const char* source) {
+            return OutputFilePath("/music", "song", ".mp3", source, {&same, row, source});
+        };
+        const QString first = output(0, wavFirst ? "/music/song.wav" : "/music/song.mp3");
+        EXPECT_EQ(first, "/music/song M.mp3");
+        EXPECT_EQ(output(1, wavFirst ? "/music/song.mp3" : "/music/song.wav"), "/music/song M M.mp3");
+    }
 }

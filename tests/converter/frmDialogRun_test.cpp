@@ -462,6 +462,30 @@ TEST_F(ConversionRun, EntriesNamedAlikeKeepTheirOwnOutputsAndARunThatConvertedNo
                   .toStdString());
 }
 
+// Into the sources' own folders: song.wav's output would be the queued song.mp3, which the run converts
+// next; it takes " M" instead, and song.mp3 keeps its bytes and gets its own output.
+TEST_F(ConversionRun, AnOutputNeverTakesThePlaceOfAFileTheRunConverts)
+{
+    ASSERT_TRUE(fixtures::WriteToneWav(input("song.wav"), 440, 0.5));
+    ASSERT_TRUE(fixtures::WriteToneWav(input("long.wav"), 440, 1.5));
+    ASSERT_TRUE(fixtures::FfmpegConvert(input("long.wav"), input("song.mp3")));
+    QFile::remove(input("long.wav"));
+    const QByteArray before = fixtures::ReadFile(input("song.mp3"));
+    SameFolderAsSource = 1;
+    queue({"song.wav", "song.mp3"});
+    window.TurnOn(OutputFormat::MP3);
+    window.btnStartConversion_Click();
+    ASSERT_TRUE(waitForMessage());
+
+    EXPECT_EQ(messages,
+              QStringList{"Audio Converter: Conversion complete. Files saved in same folders as original files"});
+    EXPECT_EQ(QDir(folder + "/in").entryList(QDir::Files, QDir::Name),
+              (QStringList{"song M M.mp3", "song M.mp3", "song.mp3", "song.wav"}));
+    EXPECT_EQ(fixtures::ReadFile(input("song.mp3")), before);
+    EXPECT_NEAR(fixtures::ProbeDuration(input("song M.mp3")), 0.5, 0.1);
+    EXPECT_NEAR(fixtures::ProbeDuration(input("song M M.mp3")), 1.5, 0.1);
+}
+
 // With "Stop on Error" on, the protected-file notice comes for a file that is a protected WMA by its own
 // bytes, whatever its name; any other failing file gets the error box, whatever its folder is called.
 TEST_F(ConversionRun, TheProtectedNoticeGoesByTheFilesOwnBytes)
