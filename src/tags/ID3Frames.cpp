@@ -451,7 +451,7 @@ void ReadFramesLeavingLarge(QFileDevice& file, TagBody& tag, qint64 size)
             break;
         if (*frame > kMaxFrameData) {
             tag.frames += filebytes::ReadAt(file, start + readFrom, pos - readFrom);
-            tag.leftOut.push_back({tag.frames.size(), start + pos, *frame, bytes.first(FrameHeaderLength(rules))});
+            tag.leftOut.push_back({tag.frames.size(), start + pos, *frame, bytes});
             readFrom = pos + *frame;
         }
         pos += *frame;

@@ -96,7 +96,7 @@ struct LeftOutFrame {
     qint64 at = 0;         // where it stood in TagBody::frames: before the frame now at that position
     qint64 fileOffset = 0; // 0-based, of its header
     qint64 length = 0;     // header and body
-    QByteArray header;     // its frame header
+    QByteArray head;       // its frame header and the first bytes of its body
 };
 
 // The ID3v2 tag at the start of a file.

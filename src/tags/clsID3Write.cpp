@@ -169,8 +169,10 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
         return index;
     };
     // A frame past the reader's cap is in no field and no list, so no edit can be meant for it: it goes
-    // through as it stands (carry), unless it is a field's own frame and the field now holds a value.
-    const auto tooLarge = [&](QByteArrayView id, const std::function<void()>& carry) {
+    // through as it stands (carry), unless it is a field's own frame (a comment or lyrics without a
+    // description among them, told by its first bytes in head) and the field now holds a value.
+    const auto tooLarge = [&](QByteArrayView head, const std::function<void()>& carry) {
+        const QByteArrayView id = head.first(std::min<qsizetype>(head.size(), id3::FrameIDLength(revision)));
         const int index = indexOf(id);
         if (index < 0) {
             if (id3::IsFrameID(id))
@@ -178,7 +180,12 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
             return;
         }
         const std::size_t slot = static_cast<std::size_t>(index);
-        if (HasOwnRule(id3::kFrames[slot].kind)) {
+        const K kind = id3::kFrames[slot].kind;
+        const auto describedOrUnread = [&] {
+            const id3::FrameData data = id3::ReadFrameData(head, 0, layout);
+            return data.unreadable || id3::DecodeFrameText(data.data, revision, true, true).hasDescription;
+        };
+        if (IsListKind(kind) || ((kind == K::Comment || kind == K::Lyrics) && describedOrUnread())) {
             carry();
         } else if (inSet[slot]) {
             inSet[slot] = false;
@@ -198,12 +205,12 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
             out.AddFromSong(frame.fileOffset, frame.length);
             return;
         }
-        const char format = static_cast<char>(frame.header[9] | (layout.tagUnsynchronised ? 0x02 : 0));
+        const char format = static_cast<char>(frame.head[9] | (layout.tagUnsynchronised ? 0x02 : 0));
         const std::optional<QByteArray> size =
             id3build::EncodeSize(static_cast<quint64>(frame.length - headerLength), 4, true);
         fits = fits && size.has_value();
         if (size) {
-            out.Add(frame.header.first(4) + *size + frame.header[8] + format);
+            out.Add(frame.head.first(4) + *size + frame.head[8] + format);
             out.AddFromSong(frame.fileOffset + headerLength, frame.length - headerLength);
         }
     };
@@ -211,7 +218,7 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
     const auto carryLeftOutBefore = [&](qint64 pos) {
         for (; leftOut < old.leftOut.size() && old.leftOut[leftOut].at <= pos; ++leftOut) {
             const id3::LeftOutFrame& frame = old.leftOut[leftOut];
-            tooLarge(QByteArrayView(frame.header).first(id3::FrameIDLength(revision)), [&] { carryFromSong(frame); });
+            tooLarge(frame.head, [&] { carryFromSong(frame); });
         }
     };
     qint64 pos = 0;
@@ -222,7 +229,7 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
             break; // a frame larger than what remains ends the tag
         const QByteArrayView id = body.sliced(pos, id3::FrameIDLength(revision));
         if (*length > id3::kMaxFrameData) {
-            tooLarge(id, [&] { keep(pos, *length); });
+            tooLarge(body.sliced(pos, std::min<qint64>(*length, 64)), [&] { keep(pos, *length); });
             pos += *length;
             continue;
         }

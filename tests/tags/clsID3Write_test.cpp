@@ -640,4 +640,23 @@ TEST(ID3Write, FramesPastTheReadersCapGoThroughAWrite)
         EXPECT_EQ(out.trimmed(),
                   "New [(3, '" + Md5(cover.mid(14)) + "'), (4, '" + Md5(small.mid(13)) + "')] " + Md5(lyrics.mid(5)));
     }
+
+    // Lyrics without a description are the lyrics field's own frame: new lyrics take its place, as for a
+    // frame the reader could read; described lyrics are another frame and stay beside them.
+    const QByteArray described = QByteArray("\0engIntro\0", 10) + lyrics.mid(5);
+    const QString path = WriteTagged(QStringLiteral("large-lyrics.mp3"), 4, 4, 0,
+                                     {{"TIT2", Latin1("Old")}, {"USLT", lyrics}, {"USLT", described}});
+    clsID3 tag;
+    tag.setFileName(path);
+    tag.setLyrics(QStringLiteral("new words"));
+    ASSERT_TRUE(tag.UpdateID3Tags());
+    const auto written = Frames(fixtures::ReadFile(path));
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[1].first, "USLT");
+    EXPECT_TRUE(written[1].second.contains("new words") && written[1].second.size() < 64);
+    EXPECT_EQ(written[2].first, "USLT");
+    EXPECT_TRUE(written[2].second == described);
+    clsID3 back;
+    back.setFileName(path);
+    EXPECT_EQ(back.Lyrics(), QStringLiteral("new words"));
 }
