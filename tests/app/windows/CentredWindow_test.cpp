@@ -176,9 +176,9 @@ TEST(CentredWindow, StaysOnTheScreenAndMaximisedWindowsStayMaximised)
     EXPECT_TRUE(maximised.isMaximized());
 }
 
-// Every window that opens centred, over a shown owner (its design owner where it takes one: the converter,
-// the player, the database window).
-TEST(CentredWindow, EveryCentredWindowOpensCentredAtEveryOpening)
+// The windows that open centred and are cheap to make (not those that load a sound, a disc or a picture as
+// they open), over a shown owner: their own where they take one (the converter, the player, the database).
+TEST(CentredWindow, CentredWindowsOpenCentredAtEveryOpening)
 {
     ModalDriver answers; // boxes a window raises as it opens
     player::OutputFolder = fixtures::TempDir();
