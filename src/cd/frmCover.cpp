@@ -3,17 +3,16 @@
 #include "cd/AlbumTitles.h"
 #include "cd/frmRipCD.h"
 
+#include "app/CentredWindow.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace cdwin {
 
@@ -45,6 +44,7 @@ frmCover::frmCover(const frmRipCD& cdWindow, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Cover"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(app::TwipsRect(0, 0, 13605, 7290).size());
+    app::CentreWhenShown(this, app::CentreOn::Screen);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -102,8 +102,6 @@ frmCover::frmCover(const frmRipCD& cdWindow, QWidget* parent) : QDialog(parent)
         cells << cdWindow.Cell(i, frmRipCD::ColTrack);
     lblTitles->setText(CoverTitlesText(app::AlbumTitle, app::AlbumArtist, cells, app::AlbumTrackArtists,
                                        app::TrackArtistsSplit == 1));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 frmCover::~frmCover()

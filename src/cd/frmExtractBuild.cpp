@@ -1,6 +1,7 @@
 // The extract window's controls at the design's places (twips).
 #include "cd/frmExtract.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "filepick/SkinButton.h"
 
@@ -53,6 +54,7 @@ void frmExtract::build()
     setWindowTitle(QStringLiteral("Extract Audio"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(app::TwipsRect(0, 0, 9660, 6600).size());
+    app::CentreWhenShown(this);
 
     lblFilename =
         TwipsLabel(this, QStringLiteral("lblFilename"),

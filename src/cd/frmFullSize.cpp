@@ -1,12 +1,11 @@
 #include "cd/frmFullSize.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace cdwin {
 
@@ -24,10 +23,9 @@ frmFullSize::frmFullSize(const QImage& picture, QWidget* parent) : QDialog(paren
     const QSize button = app::TwipsRect(0, 0, 1095, 375).size();
     const int width = std::max(picture.width(), button.width());
     setFixedSize(width, picture.height() + bar);
+    app::CentreWhenShown(this, app::CentreOn::Screen);
     cmdClose->setGeometry(width / 2 - button.width() / 2, (bar - button.height()) / 2, button.width(), button.height());
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 } // namespace cdwin

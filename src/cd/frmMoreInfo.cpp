@@ -1,5 +1,6 @@
 #include "cd/frmMoreInfo.h"
 
+#include "app/CentredWindow.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 
@@ -32,6 +33,7 @@ frmMoreInfo::frmMoreInfo(int trackCount, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("More Info MP3 ID3V2"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(app::TwipsRect(0, 0, 6300, 120 + app::MoreInfoCount * RowHeight + 600).size());
+    app::CentreWhenShown(this);
     for (int i = 0; i < app::MoreInfoCount; ++i) {
         const double top = 120 + i * RowHeight;
         auto* label = new QLabel(QLatin1String(Captions[i]), this);

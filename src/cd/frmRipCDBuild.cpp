@@ -1,6 +1,7 @@
 // The CD window's controls, at the design's places (twips), and their connections.
 #include "cd/frmRipCD.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "filepick/SkinButton.h"
 #include "pictureviewer/PictureViewer.h"
@@ -102,6 +103,7 @@ void frmRipCD::build()
     setWindowTitle(QStringLiteral("CD"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsRect(0, 0, 11340, 5235).size());
+    app::CentreWhenShown(this);
     // The background picture: a soft blue wash.
     QPalette background = palette();
     QLinearGradient wash(0, 0, 0, height());

@@ -1,5 +1,6 @@
 #include "cd/frmSplit.h"
 
+#include "app/CentredWindow.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 
@@ -14,6 +15,7 @@ frmSplit::frmSplit(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSplit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(app::TwipsRect(0, 0, 4800, 2700).size());
+    app::CentreWhenShown(this, app::CentreOn::Screen);
     auto* heading = new QLabel(QStringLiteral("Extra Information in Track Titles"), this);
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: rgb(0, 0, 128);"));

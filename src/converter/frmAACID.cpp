@@ -1,5 +1,6 @@
 #include "converter/frmAACID.h"
 
+#include "app/CentredWindow.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "id3component/ID3TagComponent.h"
@@ -22,6 +23,7 @@ frmAACID::frmAACID(QWidget* parent) : QDialog(parent)
     // Closed through OK or Cancel only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(app::TwipsRect(0, 0, 4905, 4695).size());
+    app::CentreWhenShown(this);
 
     auto* heading = new QLabel(QStringLiteral("Add Tag Info to File"), this);
     heading->setObjectName(QStringLiteral("lblHeading"));

@@ -2,6 +2,7 @@
 
 #include "converter/ConverterPictures.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "player/tools/ToolHooks.h"
 #include "player/web/WebPages.h"
@@ -18,6 +19,7 @@ frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmAdd"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(app::TwipsRect(0, 0, 5730, 4440).size());
+    app::CentreWhenShown(this);
     setStyleSheet(QStringLiteral("#frmAdd { background: rgb(224, 224, 224); border: 2px outset rgb(160, 160, 160); }"));
 
     const auto label = [this](const char* name, const char* text, double left, double top, double width,

@@ -3,6 +3,7 @@
 #include "converter/ConverterPictures.h"
 #include "converter/frmDialog.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "commondialog/CommonDialog.h"
 #include "filepick/SkinButton.h"
@@ -77,6 +78,7 @@ void frmDialog::build()
     setWindowTitle(QStringLiteral("Velbrook Audio Batch Converter"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsRect(0, 0, 7140, 7440).size());
+    app::CentreWhenShown(this, app::CentreOn::Screen);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(224, 224, 224));

@@ -5,6 +5,7 @@
 #include "converter/frmDialog.h"
 #include "converter/frmSetup.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
 
@@ -86,6 +87,7 @@ frmMP3::frmMP3(frmDialog& converter, QWidget* owner)
     setObjectName(QStringLiteral("frmMP3"));
     setWindowTitle(QStringLiteral("MP3 Encoder Options"));
     setFixedSize(app::Px(5730), app::Px(3645));
+    app::CentreWhenShown(this);
     TabMP3 = Place(new QTabWidget(this), QStringLiteral("TabMP3"), 60, 60, 5610, 2940);
     const char* const names[] = {"General", "VBR", "Expert", "Preset"};
     QList<QWidget*> tabs;

@@ -4,6 +4,7 @@
 #include "converter/ConverterState.h"
 #include "converter/TrackFilter.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ frmNormalise::frmNormalise(wavplayer::NCTWavPlayer& wave, QWidget* owner)
     setObjectName(QStringLiteral("frmNormalise"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(app::Px(5775), app::Px(1440));
+    app::CentreWhenShown(this);
     lblFilter = new QLabel(this);
     lblFilter->setObjectName(QStringLiteral("lblFilter"));
     lblFilter->setAlignment(Qt::AlignCenter);
@@ -69,8 +71,6 @@ frmNormalise::frmNormalise(wavplayer::NCTWavPlayer& wave, QWidget* owner)
         if (FilterChosen(static_cast<FilterStep>(i)))
             selected->show();
     }
-    if (owner)
-        move(owner->frameGeometry().center() - rect().center());
 }
 
 void frmNormalise::CropEnds()

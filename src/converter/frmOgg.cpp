@@ -3,6 +3,7 @@
 #include "converter/frmDialog.h"
 #include "converter/frmSetup.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
 
@@ -67,6 +68,7 @@ frmOgg::frmOgg(frmDialog& converter, QWidget* owner)
     setObjectName(QStringLiteral("frmOgg"));
     setWindowTitle(QStringLiteral("Ogg Vorbis Option"));
     setFixedSize(app::Px(4920), app::Px(3165));
+    app::CentreWhenShown(this);
 
     auto* option = Place(new QGroupBox(QStringLiteral("Option"), this), QStringLiteral("Frame1"), 90, 60, 2280, 2400);
     chQuality = Place(new QCheckBox(QStringLiteral("Quality Enabled"), option), QStringLiteral("chQuality"), 120, 300,

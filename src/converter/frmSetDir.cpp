@@ -2,6 +2,7 @@
 
 #include "converter/OutputFolders.h"
 
+#include "app/CentredWindow.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "filepick/DriveList.h"
@@ -14,7 +15,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace converter {
 
@@ -26,6 +26,7 @@ frmSetDir::frmSetDir(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Select folder for converted files"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(app::TwipsRect(0, 0, 6630, 5025).size());
+    app::CentreWhenShown(this);
 
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -142,14 +143,6 @@ void ShowSetDir(QWidget* over)
 {
     frmSetDir dialog(over ? over : QApplication::activeWindow());
     dialog.Form_Load();
-    // Centred over the first window the user sees (a caller's window may not be shown yet), else the screen.
-    QWidget* seen = over ? over->window() : nullptr;
-    while (seen && !seen->isVisible())
-        seen = seen->parentWidget() ? seen->parentWidget()->window() : nullptr;
-    if (!seen)
-        seen = QApplication::activeWindow();
-    const QRect area = seen ? seen->frameGeometry() : dialog.screen()->availableGeometry();
-    dialog.move(area.center() - dialog.rect().center());
     dialog.exec();
 }
 

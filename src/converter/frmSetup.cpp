@@ -7,6 +7,7 @@
 #include "converter/frmSetDir.h"
 
 #include "app/AppFolder.h"
+#include "app/CentredWindow.h"
 #include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "audioconvert/NCTAudioConvert3.h"
@@ -100,6 +101,7 @@ frmSetup::frmSetup(frmDialog& converter) : QDialog(&converter), m_Converter(conv
     setWindowTitle(QStringLiteral("Setup"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(app::Px(10830), app::Px(5595));
+    app::CentreWhenShown(this);
     build();
     // The load's defaults: "4 bit" for G.726 and "PCM" for AIFC, each with its click.
     cmbG726Bits->setCurrentIndex(2);

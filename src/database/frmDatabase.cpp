@@ -1,5 +1,6 @@
 #include "database/frmDatabase.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "database/DatabaseState.h"
 #include "database/PictureButton.h"
@@ -60,6 +61,7 @@ void frmDatabase::build()
     setObjectName(QStringLiteral("frmDatabase"));
     setWindowTitle(QStringLiteral("Audio Database"));
     setFixedSize(app::Px(11850), app::Px(8805));
+    app::CentreWhenShown(this);
     setStyleSheet(QStringLiteral("QDialog#frmDatabase { background: #E0E0E0; }"));
 
     lblRecords = Label(this, {}, 3060, 195, 810, 225, Qt::AlignHCenter);

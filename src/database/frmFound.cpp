@@ -1,5 +1,6 @@
 #include "database/frmFound.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "database/DatabaseState.h"
 #include "database/PictureButton.h"
@@ -23,6 +24,7 @@ frmFound::frmFound(frmDatabase& database, bool showResults)
     setObjectName(QStringLiteral("frmFound"));
     setWindowTitle(QStringLiteral("Search Database"));
     setFixedSize(app::Px(6510), app::Px(2430));
+    app::CentreWhenShown(this, app::CentreOn::Screen);
     buildSearchPanel();
     buildResultsPanel();
     frmSearch->setVisible(!showResults);

@@ -1,5 +1,6 @@
 #include "editor/frmAACSetup.h"
 
+#include "app/CentredWindow.h"
 #include "app/RuntimeText.h"
 #include "editor/DialogButtons.h"
 #include "editor/EditorState.h"
@@ -20,6 +21,7 @@ frmAACSetup::frmAACSetup(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmAACSetup"));
     setWindowTitle(QStringLiteral("AAC / M4A / MP4 Encoding"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    app::CentreWhenShown(this);
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("AAC / MP4 / M4A Encoding"), this);

@@ -1,6 +1,8 @@
 // The editor window's controls: menus, toolbar, waveform, transport, sliders, status bar, load panel.
 #include "editor/frmDialog2.h"
 
+#include "app/CentredWindow.h"
+
 #include "commondialog/CommonDialog.h"
 #include "editor/EditorState.h"
 #include "editor/frmAACSetup.h"
@@ -55,6 +57,7 @@ void frmDialog2::buildWindow()
     setWindowTitle(QStringLiteral("Audio Editor"));
     setFixedSize(9495 / Twips, 6540 / Twips);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
+    app::CentreWhenShown(this);
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));

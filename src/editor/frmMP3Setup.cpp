@@ -1,5 +1,7 @@
 #include "editor/frmMP3Setup.h"
 
+#include "app/CentredWindow.h"
+
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
 #include "editor/DialogButtons.h"
@@ -36,6 +38,7 @@ frmMP3Setup::frmMP3Setup(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmMP3Setup"));
     setWindowTitle(QStringLiteral("MP3 Encoding"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    app::CentreWhenShown(this);
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("MP3 Encoding"), this);

@@ -1,5 +1,7 @@
 #include "editor/frmWAVSetup.h"
 
+#include "app/CentredWindow.h"
+
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
 #include "editor/DialogButtons.h"
@@ -18,6 +20,7 @@ frmWAVSetup::frmWAVSetup(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmWAVSetup"));
     setWindowTitle(QStringLiteral("WAV Encoding"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    app::CentreWhenShown(this);
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("Settings"), this);

@@ -1,5 +1,7 @@
 #include "editor/frmWMASetup.h"
 
+#include "app/CentredWindow.h"
+
 #include "editor/DialogButtons.h"
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
@@ -31,6 +33,7 @@ frmWMASetup::frmWMASetup(const WmaFormatQueries& queries, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmWMASetup"));
     setWindowTitle(QStringLiteral("WMA Encoding"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    app::CentreWhenShown(this);
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("WMA Encoding"), this);

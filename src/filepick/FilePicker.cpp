@@ -8,6 +8,8 @@
 #include "filepick/PickerState.h"
 #include "filepick/SkinButton.h"
 
+#include "app/CentredWindow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -75,6 +77,7 @@ FilePicker::FilePicker(const PickerDesign& design, QWidget* parent) : QDialog(pa
     if (design.searchSide)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
+    app::CentreWhenShown(this);
 
     m_loopTimer = new QTimer(this);
     m_loopTimer->setSingleShot(true);

@@ -1,5 +1,6 @@
 #include "imageeditor/frmImageText.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "commondialog/CommonDialog.h"
 #include "imageeditor/ImageEditorState.h"
@@ -43,6 +44,7 @@ frmImageText::frmImageText(QWidget* owner) : QDialog(owner)
 void frmImageText::build()
 {
     setFixedSize(app::Px(11280), app::Px(3090));
+    app::CentreWhenShown(this);
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));

@@ -1,12 +1,13 @@
 #include "lookup/LookupDialog.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 
 #include <QFont>
 
 namespace lookup {
 
-void SetUpLookupDialog(QDialog& dialog, QWidget* over, int widthTwips, int heightTwips)
+void SetUpLookupDialog(QDialog& dialog, int widthTwips, int heightTwips)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setModal(true);
@@ -14,10 +15,7 @@ void SetUpLookupDialog(QDialog& dialog, QWidget* over, int widthTwips, int heigh
     font.setPointSizeF(8.25);
     dialog.setFont(font);
     dialog.setFixedSize(app::Px(widthTwips), app::Px(heightTwips));
-    if (over) {
-        const QRect o = over->frameGeometry();
-        dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
-    }
+    app::CentreWhenShown(&dialog);
 }
 
 } // namespace lookup

@@ -20,7 +20,7 @@ frmAlbumArtDL::frmAlbumArtDL(QWidget* editor, std::function<void(const QByteArra
 {
     setObjectName(QStringLiteral("frmAlbumArtDL"));
     setWindowTitle(QStringLiteral("Downloading Album Art"));
-    SetUpLookupDialog(*this, editor, 4680, 1080);
+    SetUpLookupDialog(*this, 4680, 1080);
     Label1 = new QLabel(QStringLiteral("Downloading album art; please wait..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(app::TwipsRect(120, 120, 4440, 255));

@@ -14,7 +14,7 @@ frmConnecting::frmConnecting(QWidget* editor, const modWMRetrieval::MetadataQuer
     : QDialog(editor), m_query(query)
 {
     setObjectName(QStringLiteral("frmConnecting"));
-    SetUpLookupDialog(*this, editor, 4680, 960);
+    SetUpLookupDialog(*this, 4680, 960);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);

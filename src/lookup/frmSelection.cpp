@@ -40,7 +40,7 @@ frmSelection::frmSelection(QWidget* editor, std::function<void(const Candidate&)
     : QDialog(editor), m_write(std::move(WriteCandidate))
 {
     setObjectName(QStringLiteral("frmSelection"));
-    SetUpLookupDialog(*this, editor, 8430, 5160);
+    SetUpLookupDialog(*this, 8430, 5160);
     Label1 = new QLabel(QStringLiteral("Select an item that best fits the file:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     // As wide as the list: fonts wider than Tahoma would cut the designed 2655 twips short.

@@ -1,5 +1,6 @@
 #include "splitter/frmExportFile.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "splitter/SplitterImage.h"
 #include "splitter/SplitterState.h"
@@ -40,6 +41,7 @@ frmExportFile::frmExportFile(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("File Info"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(app::Px(5340), app::Px(2310));
+    app::CentreWhenShown(this);
     txtSTitle = Field(this, "txtSTitle", QStringLiteral("Title"), 120, 60, 3075);
     txtSAlbum = Field(this, "txtSAlbum", QStringLiteral("Album"), 120, 660, 3075);
     txtSTrack = Field(this, "txtSTrack", QStringLiteral("Track No"), 3315, 60, 1905);

@@ -2,6 +2,7 @@
 
 #include "splitter/frmSplitter.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "commondialog/CommonDialog.h"
 
@@ -149,6 +150,7 @@ void frmSplitter::buildWindow()
     setObjectName(QStringLiteral("frmSplitter"));
     setWindowTitle(QStringLiteral("Audio Splitter / Joiner"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    app::CentreWhenShown(this);
     buildMenus();
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("SplitterClient"));

@@ -1,5 +1,6 @@
 #include "tagtools/frmAbout.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "player/web/UpdateCheck.h"
 
@@ -42,6 +43,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     // A fixed dialog border without control box, not in the task bar.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(app::TwipsRect(0, 0, 7200, 4395).size());
+    app::CentreWhenShown(this);
 
     lblVer = new QLabel(QLatin1String(player::OwnVersionCaption), this);
     lblVer->setObjectName(QStringLiteral("lblVer"));

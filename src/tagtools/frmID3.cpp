@@ -1,5 +1,6 @@
 #include "tagtools/frmID3.h"
 
+#include "app/CentredWindow.h"
 #include "app/RunFolder.h"
 #include "app/SharedState.h"
 #include "commondialog/CommonDialog.h"
@@ -61,6 +62,7 @@ frmID3::frmID3(QWidget* parent)
     setObjectName(QStringLiteral("frmID3"));
     setWindowTitle(QStringLiteral("MP3, WMA Tag Editor"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    app::CentreWhenShown(this);
     setStyleSheet(QStringLiteral("QDialog#frmID3{background:#E0E0E0;}"));
     build();
     connectControls();

@@ -2,6 +2,8 @@
 
 #include "tagtools/TagToolsState.h"
 
+#include "app/CentredWindow.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@ frmUpdateAll::frmUpdateAll(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" Update All"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(2880 / 15, 5025 / 15);
+    app::CentreWhenShown(this);
     ClearUpdateAllFlags();
 
     auto* layout = new QVBoxLayout(this);

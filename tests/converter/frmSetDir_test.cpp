@@ -123,7 +123,7 @@ TEST(SetDir, TheChooserOpensCentredOverTheWindowTheUserSees)
     Reset();
     player::OutputFolder = MakeFolder("centred");
     QWidget shown;
-    shown.setGeometry(400, 300, 900, 700);
+    shown.setGeometry(150, 100, 600, 500); // on the 800 x 800 test screen, which the chooser is kept on
     shown.show();
     QWidget notYetShown(&shown, Qt::Window); // a window made but not shown, at the screen's corner
     QRect placed;

@@ -1,5 +1,6 @@
 #include "player/dialogs/frmMessage.h"
 
+#include "app/CentredWindow.h"
 #include "app/Twips.h"
 #include "player/skin/SkinImage.h"
 #include "player/skin/SkinPainter.h"
@@ -74,6 +75,7 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setObjectName(QStringLiteral("frmMessage"));
     setModal(true);
     setFixedSize(app::Px(4230), app::Px(2025));
+    app::CentreWhenShown(this);
     m_answer = MessageAnswer;
 
     // Built bottom of the stack first, so that later controls lie over earlier ones.
@@ -182,11 +184,6 @@ void Message(const QString& caption, const QString& message, int style, QWidget*
     g_openBox = &box;
     QObject::connect(&box, &QDialog::finished, &box, [] { g_openBox = nullptr; });
     box.ShowMessage(caption, message, style);
-    if (parent) {
-        QRect place = box.geometry();
-        place.moveCenter(parent->frameGeometry().center());
-        box.move(place.topLeft());
-    }
     box.exec();
     g_openBox = nullptr;
     // A box shown while this one waited to return has set its own answer; this caller gets its own.

@@ -1,5 +1,6 @@
 #include "player/window/frmLast40.h"
 
+#include "app/CentredWindow.h"
 #include "app/RuntimeText.h"
 #include "app/Twips.h"
 #include "filepick/PickerState.h"
@@ -68,6 +69,7 @@ frmLast40::frmLast40(frmPlayerMain& player)
     setWindowTitle(QStringLiteral("Favourites"));
     setModal(true);
     setFixedSize(app::Px(7170), app::Px(8445 - 405)); // the design's outer size less its caption bar
+    app::CentreWhenShown(this);
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, LightGrey}, {QPalette::WindowText, Qt::black}});
 
