@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -334,6 +335,61 @@ TEST_F(QuillonTest, ImageChangesCountAsDiscChanges)
     QFile::remove(cue);
     control.TrackCount(&ok);
     EXPECT_FALSE(ok);
+}
+
+namespace {
+
+// A cue sheet's track lines under a FILE line naming <name>.bin, and that .bin beside it: silent (sparse)
+// sectors, each asked for marked on its first bytes with its own number; returns the sheet's path.
+QString SparseImage(const QString& name, const QByteArray& tracks, qint64 sectors, const std::vector<qint64>& marked)
+{
+    const QString dir = fixtures::TempDir() + QLatin1Char('/') + name;
+    QDir().mkpath(dir);
+    QFile bin(dir + QLatin1Char('/') + name + QStringLiteral(".bin"));
+    if (!bin.open(QIODevice::WriteOnly) || !bin.resize(sectors * 2352))
+        return {};
+    for (const qint64 sector : marked) {
+        if (sector >= sectors)
+            continue;
+        char mark[8];
+        qToLittleEndian<qint64>(sector + 1, mark);
+        if (!bin.seek(sector * 2352) || bin.write(mark, 8) != 8)
+            return {};
+    }
+    const QString cue = dir + QLatin1Char('/') + name + QStringLiteral(".cue");
+    return fixtures::WriteFile(cue, "FILE \"" + name.toUtf8() + ".bin\" BINARY\n" + tracks) ? cue : QString();
+}
+
+} // namespace
+
+TEST_F(QuillonTest, RefusedCueSheetsAreLikeAMissingDisc)
+{
+    const QString missing = fixtures::TempDir() + QStringLiteral("/gone/disc.cue");
+    const auto report = [](const QString& cue) {
+        SetDiscImage(cue);
+        cQuillon control;
+        if (!ripper_test::UseImage(control, cue))
+            return std::string("not listed");
+        bool ok = true;
+        control.TrackCount(&ok);
+        control.setConvertTo(WAV);
+        control.setTrackNumber(1);
+        control.setDestinationFileName(fixtures::TempPath(QStringLiteral("refused.wav")));
+        return QStringLiteral("%1 %2")
+            .arg(ok)
+            .arg(ripper_test::RipAndWait(control))
+            .replace(cue, QStringLiteral("<image>"))
+            .toStdString();
+    };
+    const std::string noDisc = report(missing);
+    EXPECT_EQ(noDisc, "0 Error 3 Could not open: <image>/Track01.cda");
+    for (const int first : {70, 97, 99}) {
+        const QString cue =
+            SparseImage(QStringLiteral("first%1").arg(first),
+                        QStringLiteral("TRACK %1 AUDIO\nINDEX 01 00:00:00\n").arg(first).toLatin1(), 300, {});
+        ASSERT_FALSE(cue.isEmpty());
+        EXPECT_EQ(report(cue), noDisc) << first;
+    }
 }
 
 TEST_F(QuillonTest, AboutBox)

@@ -1,0 +1,24 @@
+#pragma once
+// The check a BIN/CUE image's cue sheet passes before libcdio opens it. libcdio trusts the sheet: a first
+// track numbered past the number of tracks (97 on a one-track sheet) made it write outside its own table and
+// crash. Any thread.
+
+#include <QByteArray>
+#include <QString>
+
+namespace cuesheet {
+
+// A cue sheet is a few kilobytes of text; anything larger is not one.
+constexpr qint64 MaxCueSheetBytes = 1024 * 1024;
+
+// True for a sheet libcdio copes with: text lines shorter than its 4,096-byte line buffer (a longer line is
+// cut, and the cut-off end read as a line of its own), at least one TRACK, numbered 1 to 99 in steps of one
+// from a first number no greater than the number of tracks, and every INDEX, PREGAP and POSTGAP time
+// mm:ss:ff within 99:59:74.
+bool CueSheetSound(const QByteArray& sheet);
+
+// The sheet libcdio reads for an image it is handed (the image itself when it ends in "cue" or "CUE", the
+// sheet beside it when it ends in "bin" or "BIN"), checked: false when there is none or it is not sound.
+bool ImageSheetSound(const QString& imagePath);
+
+} // namespace cuesheet
