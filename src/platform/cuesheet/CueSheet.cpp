@@ -55,6 +55,7 @@ bool CueSheetSound(const QByteArray& sheet)
         return false;
     int first = 0;
     int tracks = 0;
+    bool started = false; // the current track has its INDEX 01
     for (const QByteArray& line : sheet.split('\n')) {
         if (line.size() >= LineBuffer - 1)
             return false;
@@ -64,21 +65,24 @@ bool CueSheetSound(const QByteArray& sheet)
         const QByteArray keyword = words[0].toUpper();
         if (keyword == "TRACK") {
             int number = 0;
-            if (words.size() < 2 || !Number(words[1], 1, 99, number) || (tracks > 0 && number != first + tracks))
+            if (words.size() < 2 || !Number(words[1], 1, 99, number) || (tracks > 0 && number != first + tracks) ||
+                (tracks > 0 && !started))
                 return false;
+            started = false;
             if (tracks++ == 0)
                 first = number;
         } else if (keyword == "INDEX") {
             int number = 0;
             if (words.size() < 3 || !Number(words[1], 0, 99, number) || !Time(words[2]))
                 return false;
+            started = started || number == 1;
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             if (words.size() < 2 || !Time(words[1]))
                 return false;
         }
     }
     // libcdio's last step sets the length of its table's entry (tracks - first).
-    return tracks > 0 && first <= tracks;
+    return tracks > 0 && started && first <= tracks;
 }
 
 bool ImageSheetSound(const QString& imagePath)

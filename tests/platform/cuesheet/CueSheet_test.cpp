@@ -58,6 +58,9 @@ TEST(CueSheet, SheetsLibcdioCannotCopeWithAreRefused)
         {"frames 75", Sheet(Track(1, "00:00:75")), false},
         {"minutes 100", Sheet(Track(1, "100:00:00")), false},
         {"a negative time", Sheet(Track(1, "-1:00:00")), false},
+        {"a track without INDEX 01", Sheet("TRACK 01 AUDIO\nINDEX 00 00:00:00\n" + Track(2, "00:01:00")), false},
+        {"the last track without INDEX 01", Sheet(Track(1) + "TRACK 02 AUDIO\nINDEX 00 00:01:00\n"), false},
+        {"INDEX 00 before INDEX 01", Sheet("TRACK 01 AUDIO\nINDEX 00 00:00:00\nINDEX 01 00:00:10\n"), true},
         {"a pregap out of range", Sheet("TRACK 01 AUDIO\nPREGAP 00:00:99\nINDEX 01 00:00:00\n"), false},
         // Cut at libcdio's 4,096 bytes, the end of this line was read as a track of its own.
         {"a line past libcdio's buffer", Sheet(Track(1) + "REM " + QByteArray(4091, 'x') + "TRACK 02 AUDIO\n"), false},
