@@ -232,7 +232,7 @@ bool EmfFramingSound(const QByteArray& bytes)
     return ended && at == total;
 }
 
-bool WmfPensSound(const QByteArray& bytes)
+bool WmfFramingSound(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype total = bytes.size();
@@ -246,6 +246,8 @@ bool WmfPensSound(const QByteArray& bytes)
         at = 22;
     }
     if (total - at < 18 || qFromLittleEndian<quint16>(p + at + 2) != 9) // the header, 9 words
+        return false;
+    if (qFromLittleEndian<quint32>(p + at + 12) > quint64(total) / 2) // its largest record, in words
         return false;
     at += 18;
     int widest = 0;
@@ -293,7 +295,7 @@ QImage ReadMetafile(const QByteArray& bytes, int timeLimitMs)
 {
     switch (DetectMetafile(bytes)) {
     case MetafileKind::Wmf:
-        return WmfPensSound(bytes) ? DrawWmfBounded(bytes, timeLimitMs) : QImage();
+        return WmfFramingSound(bytes) ? DrawWmfBounded(bytes, timeLimitMs) : QImage();
     case MetafileKind::Emf:
         return DrawSvg(EmfToSvg(bytes));
     case MetafileKind::None:

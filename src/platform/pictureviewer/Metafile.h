@@ -19,10 +19,11 @@ MetafileKind DetectMetafile(const QByteArray& bytes);
 // exactly, from its header record to its end-of-file record, and whose header points only inside itself.
 bool EmfFramingSound(const QByteArray& bytes);
 
-// libwmf draws a pen by stamping it at every point of a line: true only for a WMF whose records reach an
-// end-of-file record and whose pens are no wider than its frame, where it has one (a negative width, read
-// as a huge one, refuses it).
-bool WmfPensSound(const QByteArray& bytes);
+// libwmf trusts the sizes in the header and draws a pen by stamping it at every point of a line: true only for
+// a WMF whose records reach an end-of-file record, whose header claims no record larger than the file (libwmf
+// makes a buffer of that size), and whose pens are no wider than its frame, where it has one (a negative
+// width, read as a huge one, refuses it).
+bool WmfFramingSound(const QByteArray& bytes);
 
 // How long a metafile may take to draw.
 constexpr int MetafileTimeLimitMs = 1000;

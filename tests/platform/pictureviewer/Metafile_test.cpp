@@ -102,11 +102,14 @@ TEST(Metafile, HostileWmfIsRefusedOrCutOffInTime)
         "010009000003290000000400080000000000050000000b0200000000050000000c02e803e80308000000fa02000afbffff00ff00"
         "0000040000002d010000070000001b0432693c000a000a00030000000000");
     ASSERT_EQ(minusFive.size(), 82);
-    EXPECT_FALSE(pictureviewer::WmfPensSound(minusFive));
-    EXPECT_FALSE(pictureviewer::WmfPensSound(ThickPenWmf(1001))); // wider than the frame
-    EXPECT_TRUE(pictureviewer::WmfPensSound(ThickPenWmf(1000)));
-    EXPECT_TRUE(pictureviewer::WmfPensSound(metafiletest::TwoColourWmf(Qt::red, Qt::blue)));
-    EXPECT_FALSE(pictureviewer::WmfPensSound(ThickPenWmf(1).chopped(6))); // no end-of-file record
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(minusFive));
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(ThickPenWmf(1001))); // wider than the frame
+    EXPECT_TRUE(pictureviewer::WmfFramingSound(ThickPenWmf(1000)));
+    EXPECT_TRUE(pictureviewer::WmfFramingSound(metafiletest::TwoColourWmf(Qt::red, Qt::blue)));
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(ThickPenWmf(1).chopped(6))); // no end-of-file record
+    QByteArray hugeRecord = ThickPenWmf(1); // a largest record past the file: libwmf asked for 256 MB
+    qToLittleEndian<quint32>(0x08000000, hugeRecord.data() + 12);
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(hugeRecord));
 
     const struct {
         const char* name;
