@@ -56,6 +56,7 @@ bool CueSheetSound(const QByteArray& sheet)
     int first = 0;
     int tracks = 0;
     bool started = false; // the current track has its INDEX 01
+    int files = 0;
     for (const QByteArray& line : sheet.split('\n')) {
         if (line.size() >= LineBuffer - 1)
             return false;
@@ -76,6 +77,9 @@ bool CueSheetSound(const QByteArray& sheet)
             if (words.size() < 3 || !Number(words[1], 0, 99, number) || !Time(words[2]))
                 return false;
             started = started || number == 1;
+        } else if (keyword == "FILE") {
+            if (++files > 1)
+                return false;
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             if (words.size() < 2 || !Time(words[1]))
                 return false;

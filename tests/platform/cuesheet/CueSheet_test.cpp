@@ -64,6 +64,8 @@ TEST(CueSheet, SheetsLibcdioCannotCopeWithAreRefused)
         {"a pregap out of range", Sheet("TRACK 01 AUDIO\nPREGAP 00:00:99\nINDEX 01 00:00:00\n"), false},
         // Cut at libcdio's 4,096 bytes, the end of this line was read as a track of its own.
         {"a line past libcdio's buffer", Sheet(Track(1) + "REM " + QByteArray(4091, 'x') + "TRACK 02 AUDIO\n"), false},
+        {"no FILE line", Track(1), true},
+        {"two FILE lines", Sheet(Track(1)) + "FILE \"disc2.bin\" BINARY\n" + Track(2, "00:01:00"), false},
         {"a zero byte", Sheet(Track(1) + QByteArray(1, '\0')), false},
     };
     for (const auto& c : cases)
