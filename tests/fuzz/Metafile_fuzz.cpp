@@ -1,8 +1,8 @@
 // Windows metafiles over arbitrary bytes, read as the image editor opens them: the checks made before an
 // outside library sees the file, then libwmf (in its own process, within the time limit), libemf2svg and
 // QtSvg. A picture comes within the time limit (a margin for a loaded machine) and is no larger than the
-// largest side a metafile gets.
-// fuzz flags: -timeout=5
+// largest side a metafile gets, whose pixels take 64 MB.
+// fuzz flags: -timeout=5 -malloc_limit_mb=65
 #include "FuzzBytes.h"
 #include "FuzzTarget.h"
 
