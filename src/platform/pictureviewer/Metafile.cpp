@@ -1,6 +1,5 @@
 #include "pictureviewer/Metafile.h"
 
-#include <QDeadlineTimer>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSvgRenderer>
@@ -8,9 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +21,7 @@ extern "C" {
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <sys/pidfd.h> // glibc 2.36 declares it for C only
 }
 
 namespace pictureviewer {
@@ -130,39 +130,34 @@ void DrawWmf(const QByteArray& bytes, SharedPicture& out)
 // in a process of its own, which is killed when the time is up; whatever goes wrong there gives no picture.
 QImage DrawWmfBounded(const QByteArray& bytes, int timeLimitMs)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
     void* memory = mmap(nullptr, SharedPictureBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return {};
     const auto unmap = qScopeGuard([memory] { munmap(memory, SharedPictureBytes); });
     auto* shared = new (memory) SharedPicture;
-    // The pipe's far end closes when the drawing process ends, however it ends.
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return {};
     const pid_t child = fork();
     if (child == 0) {
-        close(ends[0]);
         DrawWmf(bytes, *shared);
         _exit(0);
     }
-    close(ends[1]);
-    if (child < 0) {
-        close(ends[0]);
+    if (child < 0)
         return {};
-    }
-    QDeadlineTimer deadline(timeLimitMs);
+    // The process's own handle turns readable when it ends, however it ends.
+    const int handle = pidfd_open(child, 0);
     bool ended = false;
-    for (;;) {
-        pollfd end{ends[0], POLLIN, 0};
-        const int ready = poll(&end, 1, static_cast<int>(deadline.remainingTime()));
-        if (ready > 0) {
+    while (handle >= 0) {
+        pollfd end{handle, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int ready = poll(&end, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        if (ready > 0)
             ended = true;
-            break;
-        }
-        if (ready == 0 || errno != EINTR)
+        if (ready >= 0 || errno != EINTR)
             break;
     }
-    close(ends[0]);
+    if (handle >= 0)
+        close(handle);
     if (!ended)
         kill(child, SIGKILL);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
