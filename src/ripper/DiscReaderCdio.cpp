@@ -2,6 +2,8 @@
 
 #include "ripper/Quillon.h"
 
+#include "cuesheet/CueSheet.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 
@@ -144,7 +146,7 @@ private:
             const qint64 size = file.exists() ? file.size() : -1;
             if (disc.cd && (modified != disc.modified || size != disc.size))
                 disc.cd.reset();
-            if (!disc.cd && file.exists()) {
+            if (!disc.cd && file.exists() && cuesheet::ImageSheetSound(device)) { // else no disc
                 disc.cd.reset(cdio_open(QFile::encodeName(device).constData(), DRIVER_BINCUE));
                 disc.modified = modified;
                 disc.size = size;

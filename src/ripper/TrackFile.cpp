@@ -1,14 +1,17 @@
 #include "ripper/TrackFile.h"
 
-#include "ripper/CDAccessIOCTL.h"
-
 #include <QtEndian>
+
+#include <cstring>
 
 namespace quillon {
 
 namespace {
 
-// Minute, second and frame of a frame count.
+// A minute byte holds addresses up to 255:59:74.
+constexpr int32_t MSFLimit = 256 * 4500;
+
+// Minute, second and frame of a frame count, the minutes plain (past 90 as well).
 void PutMSF(uchar* at, int32_t frames)
 {
     at[0] = static_cast<uchar>(frames % 75);
@@ -17,15 +20,22 @@ void PutMSF(uchar* at, int32_t frames)
     at[3] = 0;
 }
 
+// What PutMSF wrote, less the 150 frames MSFToLBA takes off. The drive table's rule for minutes of 90 and
+// more (addresses in the lead-in) is not applied: this file is written here, in plain minutes.
+int32_t GetMSF(const uint8_t* at)
+{
+    return at[2] * 4500 + at[1] * 75 + at[0] - 150;
+}
+
 } // namespace
 
 QByteArray BuildTrackFile(const CDTOC& toc, int track)
 {
     if (track < 1 || track > toc.TrackCount() - 1)
         return {};
-    const int32_t start = toc.track(track)->StartLBA();
-    const int32_t length = toc.track(track + 1)->StartLBA() - start;
-    if (start < 0 || length < 0)
+    const qint64 start = toc.track(track)->StartLBA();
+    const qint64 length = toc.track(track + 1)->StartLBA() - start;
+    if (start < 0 || length < 0 || start + 150 >= MSFLimit || length >= MSFLimit)
         return {};
     QByteArray bytes(TrackFileSize, '\0');
     uchar* p = reinterpret_cast<uchar*>(bytes.data());
@@ -37,8 +47,8 @@ QByteArray BuildTrackFile(const CDTOC& toc, int track)
     qToLittleEndian<uint16_t>(static_cast<uint16_t>(track), p + 22);
     qToLittleEndian<uint32_t>(static_cast<uint32_t>(start), p + 28);
     qToLittleEndian<uint32_t>(static_cast<uint32_t>(length), p + 32);
-    PutMSF(p + 36, start + 150);
-    PutMSF(p + 40, length);
+    PutMSF(p + 36, static_cast<int32_t>(start + 150));
+    PutMSF(p + 40, static_cast<int32_t>(length));
     return bytes;
 }
 
@@ -48,8 +58,8 @@ int ParseTrackFile(const QByteArray& header, int32_t& start, int32_t& length)
         || header.mid(12, 4) != "fmt ")
         return 1;
     const auto* p = reinterpret_cast<const uint8_t*>(header.constData());
-    start = MSFToLBA(p[38], p[37], p[36]);
-    length = MSFToLBA(p[42], p[41], p[40]);
+    start = GetMSF(p + 36);
+    length = GetMSF(p + 40);
     return 0;
 }
 

@@ -11,7 +11,8 @@ namespace quillon {
 
 constexpr int TrackFileSize = 44;
 
-// The track file of a track (1 to TrackCount - 1) of a table; empty for any other number.
+// The track file of a track (1 to TrackCount - 1) of a table; empty for any other number, and for a track
+// whose start or length does not fit its minute byte.
 QByteArray BuildTrackFile(const CDTOC& toc, int track);
 // 0 with the start address and the length value (150 frames short of the real length), or 1 when
 // the bytes are not a CD track file.

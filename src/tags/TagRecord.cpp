@@ -1,5 +1,6 @@
 #include "tags/TagRecord.h"
 
+#include "app/SettingsFile.h"
 #include "tags/AppendedLyrics.h"
 #include "tags/M4ATags.h"
 #include "tags/TagLibFile.h"
@@ -29,7 +30,9 @@ void SplitTrack(const QString& text, int& track, int& total)
 }
 
 // An ID3v2 picture body as the tag object keeps it: the MIME type (revision 2: a 3-letter format) and,
-// from revision 3 on, a NUL; the type byte, the description and its NUL, the picture's bytes.
+// from revision 3 on, a NUL; the type byte, the description and its NUL, the picture's bytes. The
+// description is UTF-8, or the frame's own bytes where it was ISO-8859-1: decoded as the attribute editor
+// decodes it.
 bool SplitPictureBody(const QByteArray& body, quint8 revision, TagPicture& picture)
 {
     qsizetype at = 3;
@@ -47,7 +50,7 @@ bool SplitPictureBody(const QByteArray& body, quint8 revision, TagPicture& pictu
     const qsizetype end = body.indexOf('\0', at + 1);
     if (end < 0)
         return false;
-    picture.description = QString::fromLatin1(body.mid(at + 1, end - at - 1));
+    picture.description = app::DecodeText(body.mid(at + 1, end - at - 1));
     picture.data = body.mid(end + 1);
     picture.mime = PictureMime(picture.data, QString::fromLatin1(format));
     return !picture.data.isEmpty();

@@ -22,14 +22,17 @@ std::vector<QByteArray> FuzzSeeds();
 bool WriteFuzzSeeds(const QString& folder);
 
 // The application object the code under test expects, made once: for the targets that lay out text
-// (KORVANE_FUZZ_GUI) a GUI one, on the offscreen platform unless another is named.
+// (KORVANE_FUZZ_GUI) a GUI one, on the offscreen platform unless another is named. It is never destroyed:
+// torn down at exit, after the last input, it left the font caches of the threads that drew text behind
+// as leaks.
 inline void MakeFuzzApplication(int& argc, char** argv)
 {
 #ifdef KORVANE_FUZZ_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
 #else
-    static QCoreApplication application(argc, argv);
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
 #endif
+    (void)application;
 }

@@ -1,6 +1,11 @@
 // Picture bodies over arbitrary bytes: the input's first byte picks the tag revision (2, 3 or 4), the rest
 // is the body of one attached-picture frame of an MP3's tag, read the way the converter and player
-// (TagRecord) and the attribute editor (Mp3Attributes) read it.
+// (TagRecord) and the attribute editor (Mp3Attributes) read it. The two agree on every picture's bytes,
+// type and description, except where they are meant to differ:
+// - a linked picture (format or MIME type "-->", its bytes a web address) and a picture without bytes are
+//   listed by the attribute editor, where they can be seen and removed, but carried by no conversion;
+// - the MIME type: the attribute editor shows the stored one, the converter and player take the type the
+//   picture's own bytes show where they show one.
 #include "FuzzBytes.h"
 #include "FuzzTarget.h"
 
@@ -8,8 +13,21 @@
 #include "tags/TagFixtures.h"
 #include "tags/TagRecord.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace fuzzbytes;
 using namespace tagfix;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const QString& record, const QString& attribute)
+{
+    std::fprintf(stderr, "%s: \"%s\" and \"%s\"\n", what, qPrintable(record), qPrintable(attribute));
+    std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,9 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const tags::TagPicture& picture : record.pictures)
         sink = sink + picture.data.size() + picture.mime.size() + picture.description.size();
     tagattr::Mp3Attributes attributes;
-    for (const tagattr::TagAttribute& attribute : attributes.Open(path)->Read(true))
+    QList<tagattr::TagAttribute> carried;
+    for (const tagattr::TagAttribute& attribute : attributes.Open(path)->Read(true)) {
         sink = sink + attribute.data.size() + attribute.mime.size() + attribute.description.size();
+        const bool link = attribute.mime == QLatin1String("-->") || attribute.mime == QLatin1String("image/-->");
+        if (attribute.name == QLatin1String("WM/Picture") && !link && !attribute.data.isEmpty())
+            carried << attribute;
+    }
     (void)sink;
+    if (carried.size() != record.pictures.size())
+        Fail("picture count", QString::number(record.pictures.size()), QString::number(carried.size()));
+    for (qsizetype i = 0; i < carried.size(); ++i) {
+        const tags::TagPicture& picture = record.pictures[i];
+        if (picture.data != carried[i].data)
+            Fail("picture bytes", QString::number(picture.data.size()), QString::number(carried[i].data.size()));
+        if (picture.type != carried[i].pictureType)
+            Fail("picture type", QString::number(picture.type), QString::number(carried[i].pictureType));
+        if (picture.description != carried[i].description)
+            Fail("description", picture.description, carried[i].description);
+    }
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // for each file in turn (player, clip buttons, file filters, cue offsets, auto clips, speed memory, play
 // counts, the tempo cache, the default list and its side file, the converter's, the editor's and the
 // database's files), read the way the program reads them at start-up; and the favourites' three files.
-// The readers fill program-wide tables, so a run may end holding more than it started with; libFuzzer's
+// The tempo cache and the favourites, saved, read back as saved (a line break in a value is saved as a
+// blank). The readers fill program-wide tables, so a run may end holding more than it started with; libFuzzer's
 // leak search after every such run would take nearly all the time, so this target runs without it.
 // fuzz flags: -detect_leaks=0
 #include "FuzzBytes.h"
@@ -23,6 +24,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace fuzzbytes;
 
 namespace {
@@ -39,6 +43,34 @@ bool Put(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+[[noreturn]] void Fail(const char* what, const QString& saved, const QString& read)
+{
+    std::fprintf(stderr, "%s: saved \"%s\", read \"%s\"\n", what, qPrintable(saved), qPrintable(read));
+    std::abort();
+}
+
+// A value as a settings file keeps it: on one line.
+QString Saved(QString value)
+{
+    return value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+void ExpectSame(const char* what, const QStringList& saved, const QStringList& read)
+{
+    if (saved.size() != read.size())
+        Fail(what, QString::number(saved.size()), QString::number(read.size()));
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        if (Saved(saved[i]) != read[i])
+            Fail(what, saved[i], read[i]);
+}
+
+QStringList FavouriteLists()
+{
+    return QStringList{QString::number(player::FavouriteCount)} + player::FavouritePaths + player::FavouriteLabels +
+           player::FavouriteTitles + player::FavouriteArtists + player::FavouriteAlbums + player::FavouriteTempos;
 }
 
 } // namespace
@@ -73,8 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tags::BPMCache.Load(path);
     for (const tags::TempoCache::Row& row : tags::BPMCache.Rows())
         sink = sink + database::GetBPMOther(row.path).size() + database::TagTempo(row.tempo).size();
-    tags::BPMCache.Save(tags::TempoCache::DefaultFile());
-    tags::BPMCache.Load(tags::TempoCache::DefaultFile());
+    tags::BPMCache.Store(QString::fromUtf8(bytes.left(40)), QString::fromUtf8(bytes.right(8)));
+    QStringList cache;
+    for (const tags::TempoCache::Row& row : tags::BPMCache.Rows())
+        cache << row.tempo << row.path;
+    if (tags::BPMCache.Save(tags::TempoCache::DefaultFile())) {
+        tags::BPMCache.Load(tags::TempoCache::DefaultFile());
+        QStringList read;
+        for (const tags::TempoCache::Row& row : tags::BPMCache.Rows())
+            read << row.tempo << row.path;
+        ExpectSame("tempo cache", cache, read);
+    }
 
     // The favourites' three files, which may disagree: the input's parts between NULs, a file missing where
     // there is no part for it. Shown, changed, saved and read again.
@@ -92,8 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player::AddFavourite(QString::fromUtf8(parts.value(0)), QStringLiteral("t"), QStringLiteral("a"),
                          QStringLiteral("b"), 120.5f);
     player::RemoveFavourite(1);
-    player::SaveFavourites();
-    player::LoadFavourites();
+    const QStringList stored = FavouriteLists();
+    if (player::SaveFavourites()) {
+        player::LoadFavourites();
+        ExpectSame("favourites", stored, FavouriteLists());
+    }
     Put(player::DefaultListFile(), bytes);
     Put(player::DefaultListSideFile(), bytes);
     player::ReadDefaultListFiles();

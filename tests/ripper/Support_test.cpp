@@ -116,21 +116,32 @@ CDTOC Table(const std::vector<int32_t>& starts)
 
 TEST(Support, TrackFileFindsItsTrack)
 {
-    const CDTOC toc = Table({0, 13501, 20000, 24350});
-    EXPECT_EQ(toc.TrackCount(), 4);
-    EXPECT_EQ(toc.track(5), nullptr);
-    for (int track = 1; track <= 3; ++track) {
-        const QByteArray file = BuildTrackFile(toc, track);
-        ASSERT_EQ(file.size(), 44);
-        int32_t start = 0;
-        int32_t length = 0;
-        ASSERT_EQ(ParseTrackFile(file, start, length), 0);
-        EXPECT_EQ(start, toc.track(track)->StartLBA());
-        EXPECT_EQ(length + 150, toc.track(track + 1)->StartLBA() - start);
-        EXPECT_EQ(FindTrack(toc, start, length), track);
+    // Starts and lengths past 90 minutes are written in plain minutes and read back as written: 89:57:74,
+    // 89:58:00 and 89:59:00, and a track of 95 minutes.
+    const std::vector<int32_t> tables[] = {
+        {0, 13501, 20000, 24350}, {0, 404849, 404850, 404925, 405000}, {0, 427500, 427650}};
+    for (const std::vector<int32_t>& starts : tables) {
+        const CDTOC toc = Table(starts);
+        EXPECT_EQ(toc.TrackCount(), int(starts.size()));
+        for (int track = 1; track < toc.TrackCount(); ++track) {
+            const QByteArray file = BuildTrackFile(toc, track);
+            ASSERT_EQ(file.size(), 44);
+            int32_t start = 0;
+            int32_t length = 0;
+            ASSERT_EQ(ParseTrackFile(file, start, length), 0);
+            EXPECT_EQ(start, toc.track(track)->StartLBA()) << track;
+            EXPECT_EQ(length + 150, toc.track(track + 1)->StartLBA() - start) << track;
+            EXPECT_EQ(FindTrack(toc, start, length), track);
+        }
     }
+    const CDTOC toc = Table({0, 13501, 20000, 24350});
+    EXPECT_EQ(toc.track(5), nullptr);
     EXPECT_TRUE(BuildTrackFile(toc, 0).isEmpty());
     EXPECT_TRUE(BuildTrackFile(toc, 4).isEmpty()); // the lead-out
+    // Past what a minute byte holds: no track file.
+    EXPECT_TRUE(BuildTrackFile(Table({0, 256 * 4500 - 150, 256 * 4500 + 75}), 2).isEmpty());
+    EXPECT_TRUE(BuildTrackFile(Table({0, 256 * 4500}), 1).isEmpty());
+    EXPECT_FALSE(BuildTrackFile(Table({0, 256 * 4500 - 1}), 1).isEmpty());
     // The same disc with another track 2 length does not match.
     int32_t start = 0;
     int32_t length = 0;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -334,6 +335,111 @@ TEST_F(QuillonTest, ImageChangesCountAsDiscChanges)
     QFile::remove(cue);
     control.TrackCount(&ok);
     EXPECT_FALSE(ok);
+}
+
+namespace {
+
+// A cue sheet's track lines under a FILE line naming <name>.bin, and that .bin beside it: silent (sparse)
+// sectors, each asked for marked on its first bytes with its own number; returns the sheet's path.
+QString SparseImage(const QString& name, const QByteArray& tracks, qint64 sectors, const std::vector<qint64>& marked)
+{
+    const QString dir = fixtures::TempDir() + QLatin1Char('/') + name;
+    QDir().mkpath(dir);
+    QFile bin(dir + QLatin1Char('/') + name + QStringLiteral(".bin"));
+    if (!bin.open(QIODevice::WriteOnly) || !bin.resize(sectors * 2352))
+        return {};
+    for (const qint64 sector : marked) {
+        if (sector >= sectors)
+            continue;
+        char mark[8];
+        qToLittleEndian<qint64>(sector + 1, mark);
+        if (!bin.seek(sector * 2352) || bin.write(mark, 8) != 8)
+            return {};
+    }
+    const QString cue = dir + QLatin1Char('/') + name + QStringLiteral(".cue");
+    return fixtures::WriteFile(cue, "FILE \"" + name.toUtf8() + ".bin\" BINARY\n" + tracks) ? cue : QString();
+}
+
+qint64 MarkAt(const QByteArray& pcm, qint64 sector)
+{
+    return pcm.size() >= (sector + 1) * 2352 ? qFromLittleEndian<qint64>(pcm.constData() + sector * 2352) - 1 : -2;
+}
+
+} // namespace
+
+TEST_F(QuillonTest, RefusedCueSheetsAreLikeAMissingDisc)
+{
+    const QString missing = fixtures::TempDir() + QStringLiteral("/gone/disc.cue");
+    const auto report = [](const QString& cue) {
+        SetDiscImage(cue);
+        cQuillon control;
+        if (!ripper_test::UseImage(control, cue))
+            return std::string("not listed");
+        bool ok = true;
+        control.TrackCount(&ok);
+        control.setConvertTo(WAV);
+        control.setTrackNumber(1);
+        control.setDestinationFileName(fixtures::TempPath(QStringLiteral("refused.wav")));
+        return QStringLiteral("%1 %2")
+            .arg(ok)
+            .arg(ripper_test::RipAndWait(control))
+            .replace(cue, QStringLiteral("<image>"))
+            .toStdString();
+    };
+    const std::string noDisc = report(missing);
+    EXPECT_EQ(noDisc, "0 Error 3 Could not open: <image>/Track01.cda");
+    for (const int first : {70, 97, 99}) {
+        const QString cue =
+            SparseImage(QStringLiteral("first%1").arg(first),
+                        QStringLiteral("TRACK %1 AUDIO\nINDEX 01 00:00:00\n").arg(first).toLatin1(), 300, {});
+        ASSERT_FALSE(cue.isEmpty());
+        EXPECT_EQ(report(cue), noDisc) << first;
+    }
+}
+
+TEST_F(QuillonTest, TracksPastNinetyMinutesAreRipped)
+{
+    // Tracks from 89:57:74, 89:58:00 and 89:59:00 on a disc of 90 minutes, and a track of 95 minutes: each
+    // ripped whole, sample for sample, and nothing of the next track.
+    const struct {
+        const char* name;
+        QByteArray tracks;
+        qint64 sectors;
+        int track;
+        qint64 first;
+        qint64 count;
+    } cases[] = {
+        {"past90",
+         "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 89:57:74\nTRACK 03 AUDIO\n"
+         "INDEX 01 89:58:00\nTRACK 04 AUDIO\nINDEX 01 89:59:00\n",
+         405000, 3, 404850, 75},
+        {"past90", {}, 405000, 4, 404925, 75},
+        {"long95", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 95:00:00\n", 427650, 1, 0, 427500},
+    };
+    QString cue;
+    for (const auto& c : cases) {
+        if (!c.tracks.isEmpty()) {
+            // Every track's first and last sector marked.
+            cue = SparseImage(QString::fromLatin1(c.name), c.tracks, c.sectors,
+                              {0, 404848, 404849, 404850, 404924, 404925, 404999, 427499});
+            ASSERT_FALSE(cue.isEmpty());
+        }
+        SetDiscImage(cue);
+        cQuillon control;
+        ASSERT_TRUE(ripper_test::UseImage(control, cue));
+        control.setConvertTo(WAV);
+        control.setWAV_WrtieHeader(false);
+        control.setTrackNumber(c.track);
+        const QString out = fixtures::TempPath(QStringLiteral("track.raw"));
+        control.setDestinationFileName(out);
+        EXPECT_EQ(ripper_test::RipAndWait(control).toStdString(), "Done") << c.name << " " << c.track;
+        const QByteArray pcm = fixtures::ReadFile(out);
+        EXPECT_EQ(pcm.size() / 4, c.count * 588) << c.name << " " << c.track; // 588 stereo samples a sector
+        EXPECT_EQ(MarkAt(pcm, 0), c.first) << c.name;
+        EXPECT_EQ(MarkAt(pcm, c.count - 1), c.first + c.count - 1) << c.name;
+        QFile::remove(out);
+    }
+    QFile::remove(cue.chopped(3) + QStringLiteral("bin"));
 }
 
 TEST_F(QuillonTest, AboutBox)

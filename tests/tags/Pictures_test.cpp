@@ -2,9 +2,12 @@
 #include "tags/TagFixtures.h"
 
 #include "tags/APicDecoder.h"
+#include "tags/TagRecord.h"
 #include "tags/GDIPlusCandy.h"
 #include "tags/clsID3.h"
 #include "tags/modImageType.h"
+
+#include "common/Fixtures.h"
 
 #include <QBuffer>
 
@@ -209,4 +212,33 @@ TEST(APicDecoder, RoundTripThroughMutagen)
     ASSERT_TRUE(APicDecoder::DecodeImage(*back.AttachedPictures(), 1, mime, type, picture, back.ID3RevisionV2(), data));
     EXPECT_EQ(data, jpeg);
     EXPECT_EQ(picture.size(), QSize(20, 10));
+}
+
+TEST(APicDecoder, DescriptionsReadInTheirFramesEncoding)
+{
+    // The description in each of the frame's encodings, read by the converter's and player's reader (which
+    // took the UTF-8 it is kept in for ISO-8859-1).
+    const QByteArray png = Encoded(2, 2, "PNG");
+    const QString text = QString::fromUtf8("Caf\xC3\xA9 \xC3\x84rger");
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
+    const struct {
+        int revision;
+        QByteArray body;
+    } cases[] = {
+        {3, QByteArray("\0image/png\0\x03", 12) + text.toLatin1() + '\0' + png},
+        {3, QByteArray("\x01image/png\0\x03", 12) + utf16 + png},
+        {4, QByteArray("\x03image/png\0\x03", 12) + text.toUtf8() + '\0' + png},
+        {2, QByteArray("\x01PNG\x03", 5) + utf16 + png},
+    };
+    const QByteArray audio = QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
+    for (const auto& c : cases) {
+        const QString path = fixtures::TempPath(QStringLiteral("described.mp3"));
+        ASSERT_TRUE(fixtures::WriteFile(path, Tag(c.revision, Frame(c.revision == 2 ? "PIC" : "APIC", c.body, c.revision)) +
+                                                  audio + audio));
+        const tags::TagRecord record = tags::ReadTagRecord(path);
+        ASSERT_EQ(record.pictures.size(), 1) << c.revision;
+        EXPECT_EQ(record.pictures[0].description, text) << c.revision;
+        EXPECT_EQ(record.pictures[0].data, png) << c.revision;
+    }
 }

@@ -1,6 +1,7 @@
 #include "cddrive/CdDisc.h"
 
 #include "app/Settings.h"
+#include "cuesheet/CueSheet.h"
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
@@ -30,8 +31,10 @@ CdHandle OpenDrive(int drive)
     if (drive < 0 || drive >= drives.size())
         return CdHandle();
     const QByteArray path = QFile::encodeName(drives.at(drive));
-    if (!ImagePath().isEmpty())
-        return CdHandle(QFileInfo::exists(drives.at(drive)) ? cdio_open(path.constData(), DRIVER_BINCUE) : nullptr);
+    if (!ImagePath().isEmpty()) // a sheet libcdio cannot cope with is no disc
+        return CdHandle(QFileInfo::exists(drives.at(drive)) && cuesheet::ImageSheetSound(drives.at(drive))
+                            ? cdio_open(path.constData(), DRIVER_BINCUE)
+                            : nullptr);
     return CdHandle(cdio_open(path.constData(), DRIVER_DEVICE));
 }
 

@@ -6,6 +6,7 @@
 #include "pictureviewer/Metafile.h"
 #include "pictureviewer/PictureViewer.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -73,4 +74,91 @@ TEST(Metafile, DamagedOrForeignBytesGiveNoPicture)
         const QImage picture = pictureviewer::ReadMetafile(bytes);
         EXPECT_LE(std::max(picture.width(), picture.height()), pictureviewer::MaxMetafileSide);
     }
+}
+
+namespace {
+
+// A plain WMF of a 1000 x 1000 frame with one pen of the given width and one rectangle drawn with it.
+QByteArray ThickPenWmf(int width)
+{
+    metafiletest::Bytes records;
+    records.u32(5).u16(0x020B).u16(0).u16(0);                          // SETWINDOWORG
+    records.u32(5).u16(0x020C).u16(1000).u16(1000);                    // SETWINDOWEXT
+    records.u32(8).u16(0x02FA).u16(0).u16(width).u16(0).u32(0xFF00FF); // CREATEPENINDIRECT
+    records.u32(4).u16(0x012D).u16(0);                                 // SELECTOBJECT
+    records.u32(7).u16(0x041B).u16(600).u16(600).u16(10).u16(10);      // RECTANGLE
+    records.u32(3).u16(0);                                             // EOF
+    metafiletest::Bytes header;
+    header.u16(1).u16(9).u16(0x0300).u32(static_cast<quint32>(9 + records.data().size() / 2)).u16(1).u32(8).u16(0);
+    return header.data() + records.data();
+}
+
+} // namespace
+
+TEST(Metafile, HostileWmfIsRefusedOrCutOffInTime)
+{
+    // 82 bytes with a pen width of -5: libwmf drew it for minutes.
+    const QByteArray minusFive = QByteArray::fromHex(
+        "010009000003290000000400080000000000050000000b0200000000050000000c02e803e80308000000fa02000afbffff00ff00"
+        "0000040000002d010000070000001b0432693c000a000a00030000000000");
+    ASSERT_EQ(minusFive.size(), 82);
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(minusFive));
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(ThickPenWmf(1001))); // wider than the frame
+    EXPECT_TRUE(pictureviewer::WmfFramingSound(ThickPenWmf(1000)));
+    EXPECT_TRUE(pictureviewer::WmfFramingSound(metafiletest::TwoColourWmf(Qt::red, Qt::blue)));
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(ThickPenWmf(1).chopped(6))); // no end-of-file record
+    QByteArray hugeRecord = ThickPenWmf(1); // a largest record past the file: libwmf asked for 256 MB
+    qToLittleEndian<quint32>(0x08000000, hugeRecord.data() + 12);
+    EXPECT_FALSE(pictureviewer::WmfFramingSound(hugeRecord));
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 withinMs;
+    } cases[] = {
+        {"pen width -5", minusFive, 300},
+        {"pen wider than its frame", ThickPenWmf(20000), 300},
+        // A pen of 30 % of the frame passes the check but takes libwmf many seconds: cut off at the limit.
+        {"thick pen", ThickPenWmf(300), pictureviewer::MetafileTimeLimitMs + 1500},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(pictureviewer::ReadMetafile(c.bytes).isNull()) << c.name;
+        EXPECT_LT(clock.elapsed(), c.withinMs) << c.name;
+    }
+    const QImage thin = pictureviewer::ReadMetafile(ThickPenWmf(1));
+    ASSERT_FALSE(thin.isNull());
+    EXPECT_EQ(thin.pixelColor(thin.width() / 2, thin.height() / 2), QColor(Qt::white));
+}
+
+TEST(Metafile, EmfDescriptionIsCheckedWhateverItsLength)
+{
+    // A 140-byte EMF whose description has length 0 and an offset at the file's end: libemf2svg read past
+    // the buffer.
+    const QByteArray atEnd = QByteArray::fromHex(
+        "0100000060000000000000000000000064000000640000000000000000000000d0070000d007000020454d46000001008c00000003"
+        "00000003000000000000008c00000000000000000400000003000040010000f000000045004d00460000002b0000001800000"
+        "00a0000000a0000005a0000005a0000000e00000014000000000000001000000014000000");
+    ASSERT_EQ(atEnd.size(), 140);
+    EXPECT_EQ(pictureviewer::DetectMetafile(atEnd), MetafileKind::Emf);
+    EXPECT_TRUE(pictureviewer::ReadMetafile(atEnd).isNull());
+    const auto withDescription = [&atEnd](quint32 chars, quint32 offset) {
+        QByteArray emf = atEnd;
+        qToLittleEndian<quint32>(chars, emf.data() + 60);
+        qToLittleEndian<quint32>(offset, emf.data() + 64);
+        return emf;
+    };
+    const struct {
+        quint32 chars;
+        quint32 offset;
+        bool sound;
+    } cases[] = {
+        {0, 140, false}, {0, 139, false}, {0, 96, false}, {0, 94, true},  {0, 88, true},
+        {0, 0, true},    {0, 40, false},  {4, 88, true},  {5, 88, false}, {1, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureviewer::EmfFramingSound(withDescription(c.chars, c.offset)), c.sound)
+            << c.chars << " at " << c.offset;
+    EXPECT_FALSE(pictureviewer::ReadMetafile(withDescription(0, 88)).isNull());
 }
