@@ -7,6 +7,7 @@
 #include "recorder/SoundSession.h"
 
 #include "media/AudioDecoder.h"
+#include "media/WavWriter.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
 
@@ -19,7 +20,8 @@
 namespace recorder {
 
 media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSound& out,
-                          const std::atomic<bool>& cancel, const std::function<void(int)>& progress)
+                          const std::atomic<bool>& cancel, const std::function<void(int)>& progress,
+                          const QString& wavCopy)
 {
     out = {};
     media::AudioDecoder decoder;
@@ -27,6 +29,10 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
         return s;
     const int outRate = decoder.outputRate();
     const int width = decoder.outputChannels();
+    media::WavWriter copy;
+    if (!wavCopy.isEmpty())
+        if (media::Status s = copy.open(wavCopy, outRate, width); !s.ok())
+            return s;
     // Whole blocks of whole peak entries, so that the peaks of the blocks laid end to end are the sound's.
     static_assert(wavplayer::WaveSound::BlockFrames % wavplayer::WaveformView::PeakBlock == 0);
     const double expected = decoder.info().durationSeconds * outRate;
@@ -46,6 +52,11 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
             out.sound.commit(got);
             if (got <= 0)
                 break;
+            if (!wavCopy.isEmpty())
+                if (media::Status s = copy.write(room.data(), got); !s.ok()) {
+                    out = {};
+                    return s;
+                }
             wavplayer::WaveformView::AppendPeaks(room.data(), got, width, out.peaks);
             const int percent =
                 expected > 0 ? std::min(99, static_cast<int>(static_cast<double>(out.sound.frames()) * 100 / expected))
@@ -64,20 +75,28 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
         return media::Status::failure(
             decoder.hitDamage() ? media::Status::Damaged : media::Status::NotAudio,
             QStringLiteral("No audio could be read from %1").arg(QDir::toNativeSeparators(path)));
+    if (!wavCopy.isEmpty())
+        if (media::Status s = copy.finish(); !s.ok()) {
+            out = {};
+            return s;
+        }
     if (progress)
         progress(100);
     return media::Status::success();
 }
 
-void SoundSession::startLoad(const QString& path, int inRate, int channels, std::shared_ptr<SoundSource> source,
-                             std::function<void(const media::Status&)> done)
+void SoundSession::startDecode(const QString& path, int inRate, int channels, const QString& wavCopy,
+                               std::shared_ptr<SoundSource> source,
+                               std::function<void(const media::Status&, std::shared_ptr<DecodedSound>)> decoded)
 {
     const std::shared_ptr<std::atomic<bool>> cancel = m_load.restart();
     const quint64 id = m_load.id;
-    m_load.thread =
-        std::thread([this, id, cancel, path, inRate, channels, source = std::move(source), done = std::move(done)] {
-            auto sound = std::make_shared<DecodedSound>();
-            media::Status status = DecodeSound(path, inRate, channels, *sound, *cancel, [this, id](int percent) {
+    m_load.thread = std::thread([this, id, cancel, path, inRate, channels, wavCopy, source = std::move(source),
+                                 decoded = std::move(decoded)] {
+        auto sound = std::make_shared<DecodedSound>();
+        media::Status status = DecodeSound(
+            path, inRate, channels, *sound, *cancel,
+            [this, id](int percent) {
                 QMetaObject::invokeMethod(
                     this,
                     [this, id, percent] {
@@ -85,20 +104,35 @@ void SoundSession::startLoad(const QString& path, int inRate, int channels, std:
                             emit owner.LoadProgress(percent);
                     },
                     Qt::QueuedConnection);
-            });
-            // The file's frames are known before its sound counts as loaded, so that an export at once copies them.
-            while (status.ok() && source && !source->scanned(std::chrono::milliseconds(20)))
-                if (cancel->load())
-                    status = media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
-            if (status.code == media::Status::Cancelled)
-                return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, id, status, sound, source, done] {
-                    if (id != m_load.id)
-                        return;
-                    m_load.finished();
-                    if (status.ok()) {
+            },
+            wavCopy);
+        // The file's frames are known before its sound counts as loaded, so that an export at once copies them.
+        while (status.ok() && source && !source->scanned(std::chrono::milliseconds(20)))
+            if (cancel->load())
+                status = media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
+        if (status.code == media::Status::Cancelled)
+            return;
+        if (!status.ok())
+            sound.reset();
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, status, sound, decoded] {
+                if (id != m_load.id)
+                    return;
+                m_load.finished();
+                decoded(status, sound);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SoundSession::startLoad(const QString& path, int inRate, int channels, std::shared_ptr<SoundSource> source,
+                             std::function<void(const media::Status&)> done)
+{
+    startDecode(path, inRate, channels, {}, source,
+                [this, source, done = std::move(done)](const media::Status& status,
+                                                       const std::shared_ptr<DecodedSound>& sound) {
+                    if (sound) {
                         const bool fresh = !hasSound();
                         const int channels = sound->sound.channels();
                         loadOrAppend(std::move(sound->sound), source);
@@ -109,9 +143,7 @@ void SoundSession::startLoad(const QString& path, int inRate, int channels, std:
                         }
                     }
                     done(status);
-                },
-                Qt::QueuedConnection);
-        });
+                });
 }
 
 void SoundSession::stopLoad()

@@ -9,7 +9,6 @@
 #include "wavplayer/WaveformView.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,7 +56,6 @@ bool WriteWav(const QString& path, const WaveSound& sound, long long start, long
 struct PcmSink {
     std::function<void(int rate, int channels)> begin;
     std::function<void(const int16_t* samples, long long frames)> take;
-    std::function<bool(int percent)> progress; // false stops the read
     // When set, a plain WAV is read in place instead of through `take`: room(frames) is where the next
     // frames go (perhaps fewer), commit(n) keeps the first n of them.
     std::function<std::span<int16_t>(long long frames)> room;
@@ -137,8 +135,6 @@ bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
                 if (!read)
                     return false;
                 done += n;
-                if (sink.progress && !sink.progress(static_cast<int>(done * 100 / frames)))
-                    return false;
             }
             return true;
         } else if (!file.seek(file.pos() + size + (size & 1))) {
@@ -155,14 +151,8 @@ namespace {
 
 bool ReadSound(const QString& path, const PcmSink& sink)
 {
-    bool stopped = false;
-    PcmSink plain = sink;
-    if (sink.progress)
-        plain.progress = [&](int percent) { return !(stopped = !sink.progress(percent)); };
-    if (ReadPcm16Wav(path, plain))
+    if (ReadPcm16Wav(path, sink))
         return true;
-    if (stopped)
-        return false;
     media::AudioDecoder decoder;
     if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
         return false;
@@ -171,20 +161,14 @@ bool ReadSound(const QString& path, const PcmSink& sink)
     if (rate <= 0 || channels <= 0)
         return false;
     sink.begin(rate, channels);
-    const double expected = decoder.info().durationSeconds * rate;
     std::vector<int16_t> block(static_cast<size_t>(ReadFrames) * channels);
-    long long done = 0;
     for (;;) {
         const qint64 got = decoder.read(block.data(), ReadFrames);
         if (got <= 0)
             break;
         sink.take(block.data(), got);
-        done += got;
-        if (sink.progress && expected > 0 &&
-            !sink.progress(std::min(99, static_cast<int>(static_cast<double>(done) * 100 / expected))))
-            return false;
     }
-    return !sink.progress || sink.progress(100);
+    return true;
 }
 
 } // namespace
@@ -201,12 +185,10 @@ bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
                                 data.insert(data.end(), samples, samples + frames * channels);
                             },
                             {},
-                            {},
                             {}});
 }
 
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
-                   std::vector<int16_t>* peaks)
+bool ReadSoundFile(const QString& path, WaveSound& sound, std::vector<int16_t>* peaks)
 {
     // The peaks of stretches laid end to end are the sound's while every stretch but the last is whole
     // cache entries; a reader that hands over anything else leaves them to the view.
@@ -232,7 +214,7 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bo
                                          sound.append(samples, frames);
                                          peaksOf(samples, frames);
                                      },
-                                     progress, [&](long long frames) { return room = sound.room(frames); },
+                                     [&](long long frames) { return room = sound.room(frames); },
                                      [&](long long frames) {
                                          sound.commit(frames);
                                          if (frames > 0)
@@ -272,7 +254,6 @@ NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
 
 NCTWavPlayer::~NCTWavPlayer()
 {
-    stopOpening();
     m_output->stop();
 }
 
@@ -330,61 +311,11 @@ bool NCTWavPlayer::OpenFile(const QString& path)
 {
     Close();
     WaveSound sound;
-    if (!ReadSoundFile(path, sound, {}))
+    std::vector<int16_t> peaks; // built while each stretch is in the cache
+    if (!ReadSoundFile(path, sound, &peaks))
         return false;
-    adopt(std::move(sound));
+    adopt(std::move(sound), std::move(peaks));
     return true;
-}
-
-void NCTWavPlayer::OpenFileAsync(const QString& path)
-{
-    Close();
-    const quint64 id = m_openId;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    m_openCancel = cancel;
-    m_opener = std::thread([this, id, cancel, path] {
-        auto sound = std::make_shared<WaveSound>();
-        auto peaks = std::make_shared<std::vector<int16_t>>(); // built while each stretch is in the cache
-        int shown = -1;
-        const bool ok = ReadSoundFile(
-            path, *sound,
-            [&](int percent) {
-                if (percent != shown) {
-                    shown = percent;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, id, percent] {
-                            if (id == m_openId)
-                                emit Progress(percent);
-                        },
-                        Qt::QueuedConnection);
-                }
-                return !cancel->load();
-            },
-            peaks.get());
-        if (cancel->load())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, ok, sound, peaks] {
-                if (id != m_openId)
-                    return;
-                stopOpening();
-                if (ok)
-                    adopt(std::move(*sound), std::move(*peaks));
-                emit OpenDone(ok);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void NCTWavPlayer::stopOpening()
-{
-    if (m_openCancel)
-        m_openCancel->store(true);
-    if (m_opener.joinable())
-        m_opener.join();
-    m_openCancel.reset();
 }
 
 void NCTWavPlayer::adopt(WaveSound sound, std::vector<int16_t> peaks)
@@ -411,17 +342,14 @@ void NCTWavPlayer::SetSound(int rate, int channels, const Samples& data)
     m_view->setSound(&m_sound);
 }
 
-void NCTWavPlayer::SetSound(WaveSound sound)
+void NCTWavPlayer::SetSound(WaveSound sound, std::vector<int16_t> peaks)
 {
     Close();
-    adopt(std::move(sound));
+    adopt(std::move(sound), std::move(peaks));
 }
 
 void NCTWavPlayer::Close()
 {
-    // an open still reading is dropped: its sound would replace what comes after the close
-    stopOpening();
-    ++m_openId;
     halt();
     m_sound.clear();
     m_cursor = m_selStart = m_selEnd = 0;
