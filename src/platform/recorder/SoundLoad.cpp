@@ -31,7 +31,7 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
     const int width = decoder.outputChannels();
     media::WavWriter copy;
     if (!wavCopy.isEmpty())
-        if (media::Status s = copy.open(wavCopy, outRate, width); !s.ok())
+        if (media::Status s = copy.open(wavCopy, outRate, width, 16, savefile::Sync::Skip); !s.ok())
             return s;
     // Whole blocks of whole peak entries, so that the peaks of the blocks laid end to end are the sound's.
     static_assert(wavplayer::WaveSound::BlockFrames % wavplayer::WaveformView::PeakBlock == 0);

@@ -26,7 +26,8 @@ struct DecodedSound {
 // and only when the whole file is in. A file with no audio at all fails; a damaged one keeps the sound
 // before the damage. `cancel` ends the decode with Status::Cancelled. With `wavCopy`, each block is also
 // written to that 16-bit WAV file as it is decoded; the file appears whole when the decode succeeds, and
-// not at all otherwise (a failed write fails the decode with the write's status).
+// not at all otherwise (a failed write fails the decode with the write's status). It is a working copy of
+// the sound `out` holds: not synced to disk (savefile::Sync::Skip).
 media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSound& out,
                           const std::atomic<bool>& cancel, const std::function<void(int percent)>& progress,
                           const QString& wavCopy = {});
