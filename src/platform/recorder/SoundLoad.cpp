@@ -7,11 +7,13 @@
 #include "recorder/SoundSession.h"
 
 #include "media/AudioDecoder.h"
+#include "media/Pcm16Wav.h"
 #include "media/WavWriter.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -24,18 +26,34 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
                           const QString& wavCopy)
 {
     out = {};
+    // A plain 16-bit WAV at the rate and channels asked for is read as it lies, straight into the blocks:
+    // the decoder's frames, without its packets and copies.
+    QFile plain(path);
+    media::Pcm16WavLayout wav;
+    const bool direct = plain.open(QIODevice::ReadOnly) && media::FindPcm16Samples(plain, wav) &&
+                        (rate <= 0 || wav.rate == rate) && (channels <= 0 || wav.channels == channels);
     media::AudioDecoder decoder;
-    if (media::Status s = decoder.open(path, rate, channels, media::AudioDecoder::SampleFormat::Int16); !s.ok())
-        return s;
-    const int outRate = decoder.outputRate();
-    const int width = decoder.outputChannels();
+    if (!direct)
+        if (media::Status s = decoder.open(path, rate, channels, media::AudioDecoder::SampleFormat::Int16); !s.ok())
+            return s;
+    const int outRate = direct ? wav.rate : decoder.outputRate();
+    const int width = direct ? wav.channels : decoder.outputChannels();
+    const auto read = [&](int16_t* to, qint64 frames) -> qint64 {
+        if (!direct)
+            return decoder.read(to, frames);
+        const qint64 want = std::min(frames, wav.frames) * width * 2;
+        const qint64 bytes = plain.read(reinterpret_cast<char*>(to), want);
+        const qint64 got = std::max<qint64>(0, bytes) / (width * 2);
+        wav.frames = bytes == want ? wav.frames - got : 0; // a file cut short ends with its last whole frame
+        return got;
+    };
     media::WavWriter copy;
     if (!wavCopy.isEmpty())
         if (media::Status s = copy.open(wavCopy, outRate, width, 16, savefile::Sync::Skip); !s.ok())
             return s;
     // Whole blocks of whole peak entries, so that the peaks of the blocks laid end to end are the sound's.
     static_assert(wavplayer::WaveSound::BlockFrames % wavplayer::WaveformView::PeakBlock == 0);
-    const double expected = decoder.info().durationSeconds * outRate;
+    const double expected = direct ? static_cast<double>(wav.frames) : decoder.info().durationSeconds * outRate;
     try {
         out.sound.reset(outRate, width);
         // The container's length is a hint that a damaged file can make anything: room for at most three
@@ -48,7 +66,7 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
             if (cancel.load(std::memory_order_relaxed))
                 return media::Status::failure(media::Status::Cancelled, QStringLiteral("Stopped"));
             const std::span<int16_t> room = out.sound.room(wavplayer::WaveSound::BlockFrames);
-            const qint64 got = decoder.read(room.data(), static_cast<qint64>(room.size()) / width);
+            const qint64 got = read(room.data(), static_cast<qint64>(room.size()) / width);
             out.sound.commit(got);
             if (got <= 0)
                 break;
@@ -73,7 +91,7 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
     }
     if (out.sound.frames() == 0)
         return media::Status::failure(
-            decoder.hitDamage() ? media::Status::Damaged : media::Status::NotAudio,
+            !direct && decoder.hitDamage() ? media::Status::Damaged : media::Status::NotAudio,
             QStringLiteral("No audio could be read from %1").arg(QDir::toNativeSeparators(path)));
     if (!wavCopy.isEmpty())
         if (media::Status s = copy.finish(); !s.ok()) {

@@ -2,6 +2,7 @@
 
 #include "audio/AudioOutput.h"
 #include "media/AudioDecoder.h"
+#include "media/Pcm16Wav.h"
 #include "media/WavWriter.h"
 #include "mixer/BWMixer.h"
 #include "wavplayer/SoundClipboard.h"
@@ -64,85 +65,36 @@ struct PcmSink {
 
 constexpr long long ReadFrames = 1 << 16;
 
-quint32 Le32(const char* p)
-{
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
-           quint32(quint8(p[3])) << 24;
-}
-quint16 Le16(const char* p)
-{
-    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
-}
-
 // The working files are plain 16-bit PCM WAV: their samples are read as they lie, a block at a time.
-// False for anything else (the decoder reads those), and on a big-endian host.
+// False for anything else (the decoder reads those).
 bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
 {
-    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    media::Pcm16WavLayout wav;
+    if (!file.open(QIODevice::ReadOnly) || !media::FindPcm16Samples(file, wav))
         return false;
-    char head[12];
-    if (file.read(head, 12) != 12 || memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
-        return false;
-    bool haveFormat = false;
-    int rate = 0;
-    int channels = 0;
-    for (;;) {
-        char chunk[8];
-        if (file.read(chunk, 8) != 8)
-            return false;
-        const qint64 size = Le32(chunk + 4);
-        if (memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > 1024)
-                return false;
-            QByteArray f = file.read(size);
-            if (f.size() != size)
-                return false;
-            const quint16 tag = Le16(f.constData());
-            // WAVE_FORMAT_EXTENSIBLE counts when its sub-format is PCM (the GUID's first two bytes 1, 0)
-            const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 40 && Le16(f.constData() + 24) == 1);
-            channels = Le16(f.constData() + 2);
-            rate = int(Le32(f.constData() + 4));
-            if (!pcm || Le16(f.constData() + 14) != 16 || channels <= 0 || rate <= 0 ||
-                Le16(f.constData() + 12) != channels * 2)
-                return false;
-            haveFormat = true;
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat)
-                return false;
-            // a streamed or damaged size means the rest of the file
-            const qint64 rest = file.size() - file.pos();
-            const qint64 bytes = (size == 0 || size > rest ? rest : size);
-            const qint64 frames = bytes / (2 * channels);
-            sink.begin(rate, channels);
-            const bool inPlace = sink.room && sink.commit;
-            std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
-            for (qint64 done = 0; done < frames;) {
-                qint64 n = std::min<qint64>(ReadFrames, frames - done);
-                int16_t* to = block.data();
-                if (inPlace) {
-                    const std::span<int16_t> place = sink.room(n);
-                    n = static_cast<qint64>(place.size()) / channels;
-                    to = place.data();
-                }
-                const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
-                if (inPlace)
-                    sink.commit(read ? n : 0);
-                else if (read)
-                    sink.take(to, n);
-                if (!read)
-                    return false;
-                done += n;
-            }
-            return true;
-        } else if (!file.seek(file.pos() + size + (size & 1))) {
-            return false;
+    const int channels = wav.channels;
+    sink.begin(wav.rate, channels);
+    const bool inPlace = sink.room && sink.commit;
+    std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
+    for (qint64 done = 0; done < wav.frames;) {
+        qint64 n = std::min<qint64>(ReadFrames, wav.frames - done);
+        int16_t* to = block.data();
+        if (inPlace) {
+            const std::span<int16_t> place = sink.room(n);
+            n = static_cast<qint64>(place.size()) / channels;
+            to = place.data();
         }
-        if (file.pos() > file.size())
+        const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
+        if (inPlace)
+            sink.commit(read ? n : 0);
+        else if (read)
+            sink.take(to, n);
+        if (!read)
             return false;
+        done += n;
     }
+    return true;
 }
 
 } // namespace

@@ -226,9 +226,12 @@ TEST(RecorderConvert, AConversionKeepingItsSoundHandsOverWhatItWrote)
                                                                    QStringLiteral("-ac"), QStringLiteral("1")});
     const QString stereo = fixtures::TempPath(QStringLiteral("keep-stereo.wav"));
     ASSERT_TRUE(fixtures::WriteToneWav(stereo, 300, 3.3, 44100, 2)); // past two blocks, the last one short
+    // a plain WAV is read as it lies: one cut short in a frame ends with its last whole frame
+    const QString cut = fixtures::TempPath(QStringLiteral("keep-cut.wav"));
+    ASSERT_TRUE(fixtures::WriteFile(cut, fixtures::ReadFile(stereo).left(44 + 44100 * 4 + 3)));
     ActiveSoundRecorder recorder;
     recorder.EncodeFormat = 2; // not asked: the kept conversion writes WAV whatever the format
-    for (const QString& source : {mp3, stereo}) {
+    for (const QString& source : {mp3, stereo, cut}) {
         SCOPED_TRACE(source.toStdString());
         const QString kept = fixtures::TempPath(QStringLiteral("kept.wav"));
         ASSERT_EQ(ConvertAndWait(recorder, [&] { return recorder.ConvertFileKeepingSound(44100, 2, kept, source); }),
