@@ -123,10 +123,11 @@ int SaveOnce(int format, const QString& in, const QString& out, const QString& f
         return 1;
     const QString work = folder + QStringLiteral("/TempEd.wav");
     recorder::ActiveSoundRecorder recorder;
-    return Converted(recorder, [&] {
-               return player.SaveFile(work) &&
-                      editor::StartSave(recorder, editor::RouteSave(format, false), out, work) == 0;
-           })
+    return Converted(recorder,
+                     [&] {
+                         return player.SaveFile(work, wavplayer::NCTWavPlayer::FileUse::WorkingCopy) &&
+                                editor::StartSave(recorder, editor::RouteSave(format, false), out, work) == 0;
+                     })
                ? 0
                : 1;
 }

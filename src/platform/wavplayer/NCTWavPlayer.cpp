@@ -40,11 +40,11 @@ int CountDevices(bool output)
     return count;
 }
 
-bool WriteWav(const QString& path, const WaveSound& sound, long long start, long long count)
+bool WriteWav(const QString& path, const WaveSound& sound, long long start, long long count, savefile::Sync sync)
 {
     media::WavWriter writer;
     const int channels = sound.channels();
-    if (channels <= 0 || !writer.open(path, sound.rate(), channels, 16).ok())
+    if (channels <= 0 || !writer.open(path, sound.rate(), channels, 16, sync).ok())
         return false;
     bool ok = true;
     sound.visit(start, count, [&](std::span<const int16_t> s) {
@@ -322,15 +322,24 @@ bool NCTWavPlayer::PasteFile(const QString& path)
     return true;
 }
 
-bool NCTWavPlayer::SaveFile(const QString& path)
+namespace {
+
+savefile::Sync SyncFor(NCTWavPlayer::FileUse use)
 {
-    return m_sound.isOpen() && WriteWav(path, m_sound, 0, m_sound.frames());
+    return use == NCTWavPlayer::FileUse::Kept ? savefile::Sync::ToDisk : savefile::Sync::Skip;
 }
 
-bool NCTWavPlayer::SaveSelection(const QString& path)
+} // namespace
+
+bool NCTWavPlayer::SaveFile(const QString& path, FileUse use)
+{
+    return m_sound.isOpen() && WriteWav(path, m_sound, 0, m_sound.frames(), SyncFor(use));
+}
+
+bool NCTWavPlayer::SaveSelection(const QString& path, FileUse use)
 {
     const Range range = target();
-    return m_sound.isOpen() && WriteWav(path, m_sound, range.start, range.count);
+    return m_sound.isOpen() && WriteWav(path, m_sound, range.start, range.count, SyncFor(use));
 }
 
 void NCTWavPlayer::ConvertFormat(int rate, int channels)

@@ -90,8 +90,11 @@ public:
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
-    bool SaveFile(const QString& path);
-    bool SaveSelection(const QString& path);
+    // A file the user keeps is synced to disk before the save counts as done; a working copy that only this
+    // run reads back, at once, is not (savefile::Sync).
+    enum class FileUse { Kept, WorkingCopy };
+    bool SaveFile(const QString& path, FileUse use = FileUse::Kept);
+    bool SaveSelection(const QString& path, FileUse use = FileUse::Kept);
     // Rate, channels and bits of the sound (a dialog); 0 = changed, nonzero = cancelled.
     int ConvertFormatDialog();
     // Converts the sound to another rate and channel count, as a new sound (no undo across formats).
