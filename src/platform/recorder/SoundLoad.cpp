@@ -10,6 +10,7 @@
 #include "media/Pcm16Wav.h"
 #include "media/WavWriter.h"
 #include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveBlock.h"
 #include "wavplayer/WaveformView.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ media::Status DecodeSound(const QString& path, int rate, int channels, DecodedSo
     // Whole blocks of whole peak entries, so that the peaks of the blocks laid end to end are the sound's.
     static_assert(wavplayer::WaveSound::BlockFrames % wavplayer::WaveformView::PeakBlock == 0);
     const double expected = direct ? static_cast<double>(wav.frames) : decoder.info().durationSeconds * outRate;
+    const wavplayer::BlockPagesAhead ahead; // the blocks' memory is cleared beside the decode
     try {
         out.sound.reset(outRate, width);
         // The container's length is a hint that a damaged file can make anything: room for at most three

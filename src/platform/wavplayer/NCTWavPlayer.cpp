@@ -6,6 +6,7 @@
 #include "media/WavWriter.h"
 #include "mixer/BWMixer.h"
 #include "wavplayer/SoundClipboard.h"
+#include "wavplayer/WaveBlock.h"
 #include "wavplayer/WaveEffects.h"
 #include "wavplayer/WaveformView.h"
 
@@ -155,6 +156,7 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, std::vector<int16_t>* 
             WaveformView::AppendPeaks(samples, frames, sound.channels(), *peaks);
     };
     std::span<int16_t> room;
+    const BlockPagesAhead ahead; // the blocks' memory is cleared beside the read
     const bool ok = ReadSound(path, {[&](int r, int c) {
                                          sound.reset(r, c);
                                          whole = true;
