@@ -1,7 +1,7 @@
 // The audio editor on a 10-minute sound beside the command-line tools doing the same work, each side a whole
 // process of its own (its start included), the two run in turns, each side's peak memory its own:
-// - open (the recorder's conversion to the working WAV, the read into the editor, the first draw) beside
-//   `ffmpeg -threads 1 -i … -f wav`;
+// - open (the recorder's one pass that writes the working WAV and fills the editor's blocks, the first
+//   draw) beside `ffmpeg -threads 1 -i … -f wav`;
 // - each effect from a WAV to a WAV (open, the effect with its undo step kept as the window keeps it, save)
 //   beside sox's norm, vol, fade, reverse, echo and tempo from and to the same files;
 // - saving the sound as MP3 CBR 192, WMA 128 and M4A 128 (open, working file, the recorder's encoding)
@@ -15,6 +15,7 @@
 #include "editor/EditorState.h"
 #include "editor/EncoderSettings.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "recorder/SoundLoad.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
 
@@ -55,36 +56,27 @@ bool Converted(recorder::ActiveSoundRecorder& recorder, const std::function<bool
     return result == 0;
 }
 
-// The recorder's conversion of `source` to the working WAV `work`, as the window starts an open; true
-// when it ended well.
-bool ConvertToWork(const QString& source, const QString& work)
+// The window's open of `source`: the recorder's one pass writes the working WAV `work` and decodes the
+// sound into the wave control's blocks, which take it with its peaks.
+bool OpenThroughWork(wavplayer::NCTWavPlayer& player, const QString& source, const QString& work)
 {
     recorder::ActiveSoundRecorder recorder;
-    return Converted(recorder, [&] { return recorder.ConvertFile(44100, 2, 16, work, source) == 0; });
+    if (!Converted(recorder, [&] { return recorder.ConvertFileKeepingSound(44100, 2, work, source) == 0; }))
+        return false;
+    const std::shared_ptr<recorder::DecodedSound> kept = recorder.TakeConvertedSound();
+    if (!kept)
+        return false;
+    player.SetSound(std::move(kept->sound), std::move(kept->peaks));
+    return true;
 }
 
-// The wave control reads `work` on its worker, as the window's open does.
-bool OpenWork(wavplayer::NCTWavPlayer& player, const QString& work)
-{
-    QEventLoop loop;
-    bool opened = false;
-    QObject::connect(&player, &wavplayer::NCTWavPlayer::OpenDone, &loop, [&](bool ok) {
-        opened = ok;
-        loop.quit();
-    });
-    player.OpenFileAsync(work);
-    loop.exec();
-    return opened;
-}
-
-// The window's open: conversion, read, first draw of the whole waveform.
+// The window's open: the conversion with the sound kept, the first draw of the whole waveform.
 int OpenOnce(const QString& source, const QString& folder)
 {
-    const QString work = folder + QStringLiteral("/TempN.wav");
     wavplayer::NCTWavPlayer player;
     player.setBlockFolder(folder);
     player.resize(633, 179);
-    if (!ConvertToWork(source, work) || !OpenWork(player, work))
+    if (!OpenThroughWork(player, source, folder + QStringLiteral("/TempN.wav")))
         return 1;
     QImage image(player.size(), QImage::Format_RGB32);
     player.view()->render(&image);
@@ -107,7 +99,7 @@ int EffectOnce(const std::string& effect, const QString& in, const QString& out,
     const auto it = Effects().find(effect);
     wavplayer::NCTWavPlayer player;
     player.setBlockFolder(folder);
-    if (it == Effects().end() || !OpenWork(player, in))
+    if (it == Effects().end() || !player.OpenFile(in))
         return 1;
     it->second(player);
     return player.SaveFile(out) ? 0 : 1;
@@ -127,27 +119,27 @@ int SaveOnce(int format, const QString& in, const QString& out, const QString& f
     editor::EditorAACBitRate = 128;
     wavplayer::NCTWavPlayer player;
     player.setBlockFolder(folder);
-    if (!OpenWork(player, in))
+    if (!player.OpenFile(in))
         return 1;
     const QString work = folder + QStringLiteral("/TempEd.wav");
     recorder::ActiveSoundRecorder recorder;
-    return Converted(recorder, [&] {
-               return player.SaveFile(work) &&
-                      editor::StartSave(recorder, editor::RouteSave(format, false), out, work) == 0;
-           })
+    return Converted(recorder,
+                     [&] {
+                         return player.SaveFile(work, wavplayer::NCTWavPlayer::FileUse::WorkingCopy) &&
+                                editor::StartSave(recorder, editor::RouteSave(format, false), out, work) == 0;
+                     })
                ? 0
                : 1;
 }
 
-// The editor's whole edit, as its window does it: the recorder converts `source` to the working WAV, the
-// wave control opens it (on its worker), normalizes, fades in over the whole sound, reverses and saves as
-// WAV. The history's blocks go to `folder`.
+// The editor's whole edit, as its window does it: the open (the recorder's pass that writes the working WAV
+// and fills the wave control's blocks), normalize, fade in over the whole sound, reverse, save as WAV. The
+// history's blocks go to `folder`.
 int EditOnce(const QString& source, const QString& out, const QString& folder)
 {
-    const QString work = folder + QStringLiteral("/TempN.wav");
     wavplayer::NCTWavPlayer player;
     player.setBlockFolder(folder);
-    if (!ConvertToWork(source, work) || !OpenWork(player, work))
+    if (!OpenThroughWork(player, source, folder + QStringLiteral("/TempN.wav")))
         return 1;
     player.Normalize(98);
     player.Fade(0, 100);

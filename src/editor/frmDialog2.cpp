@@ -77,13 +77,17 @@ frmDialog2::frmDialog2(QWidget* parent, recorder::ActiveSoundRecorder* playerRec
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::RecordGainChanged, this,
             [this] { VUGain->setValue(static_cast<int>((65535 - NCTWavPlayer1->RecordGain()) / 655.35)); });
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::Progress, this, &frmDialog2::OnProgress);
-    connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OpenDone, this, &frmDialog2::onOpenDone);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::SelectionChanged, this, &frmDialog2::ShowSelection);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::OutputLevel, VUVolume, &QProgressBar::setValue);
     connect(NCTWavPlayer1, &wavplayer::NCTWavPlayer::InputLevel, VUGain, &QProgressBar::setValue);
     // raised by the user and by code that changes the box alike
     connect(Check6, &QCheckBox::toggled, this, [this](bool on) { NCTWavPlayer1->AutoGainControl = on; });
     connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::ConvertDone, this, &frmDialog2::onConvertDone);
+    // an open's conversion decodes on the recorder's worker: the bar follows it
+    connect(ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::LoadProgress, this, [this](int percent) {
+        if (isOpening())
+            ProgressBar1->setValue(percent);
+    });
     connect(Mixer, &mixer::BWMixer::ControlChanged, this,
             [](int, int, const QString& name, int line, int control, int, int value) {
                 if (name.contains(QLatin1String("MasterVolume")))
@@ -281,9 +285,8 @@ void frmDialog2::OnProgress(int percent)
         return;
     ProgressBar1->setValue(percent);
     // the yield lets the window paint during a command; commands that arrive meanwhile are refused by
-    // runCommand. A file being read on the worker leaves the event loop free already.
-    if (m_loadingPicked.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // runCommand
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
 void frmDialog2::OnLoadTick()

@@ -206,8 +206,8 @@ public:
     void OnPlayTimeTick();
     void OnPlayDone();
     bool isBusy() const { return m_busy; }
-    // An open is converting its file or reading the working file.
-    bool isOpening() const { return !m_pendingOpen.isEmpty() || !m_loadingPicked.isEmpty(); }
+    // An open is converting its file.
+    bool isOpening() const { return !m_pendingOpen.isEmpty(); }
 
     // The start and end of the selection and the position box, as the user moves them.
     void ShowSelection();
@@ -240,9 +240,7 @@ private:
     void setBusyCaption(const QString& caption);
     void startConversion(const QString& info);
     void onConvertDone(int result);
-    // The end of the wave control's read of an open's working file.
-    void onOpenDone(bool ok);
-    // Forgets an open still converting or reading.
+    // Forgets an open still converting.
     void dropOpen();
     QString nextWorkFile(const QString& stem);
     // The private folder of the editor's working files.
@@ -269,8 +267,6 @@ private:
     int m_workCounter = 0;
     QString m_pendingOpen; // the picked path of the open the pending conversion serves
     QString m_pendingWork; // its working file
-    QString m_loadingPicked; // the picked path of the open whose working file the wave control reads
-    QString m_loadingWork;
     static constexpr int ConvertDoneRetryMs = 50;
     bool m_savingWhole = false; // the pending save is of the whole sound
     QString m_stagedSave;       // the new file of a pending save over the sound's own song

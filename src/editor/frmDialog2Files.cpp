@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorTags.h"
 #include "recorder/ActiveSoundRecorder.h"
+#include "recorder/SoundLoad.h"
 #include "tags/M4ATags.h"
 #include "wavplayer/NCTWavPlayer.h"
 
@@ -134,7 +135,8 @@ void frmDialog2::OpenPicked(const QString& path)
     m_pendingWork = nextWorkFile(QStringLiteral("TempN"));
     startConversion(QStringLiteral("Creating image"));
     ActiveSoundRecorder1->EncodeFormat = 1;
-    if (ActiveSoundRecorder1->ConvertFile(44100, 2, 16, m_pendingWork, path) != 0)
+    // the pass that writes the working file also fills the wave control's blocks: nothing reads it back
+    if (ActiveSoundRecorder1->ConvertFileKeepingSound(44100, 2, m_pendingWork, path) != 0)
         onConvertDone(-1);
     app::CurrentOutputFile = path;
 }
@@ -201,8 +203,8 @@ void frmDialog2::startConversion(const QString& info)
 
 void frmDialog2::onConvertDone(int result)
 {
-    if (m_busy || !m_loadingPicked.isEmpty()) {
-        // a command is changing the sound, or a sound is still being read: this end waits for them
+    if (m_busy) {
+        // a command is changing the sound: this end waits for it
         QTimer::singleShot(ConvertDoneRetryMs, this, [this, result] { onConvertDone(result); });
         return;
     }
@@ -221,29 +223,18 @@ void frmDialog2::onConvertDone(int result)
         finishSave(result);
         return;
     }
+    // the sound an open's conversion kept, taken whoever waits for it, so that none is held for nobody
+    const std::shared_ptr<recorder::DecodedSound> kept = ActiveSoundRecorder1->TakeConvertedSound();
     if (m_pendingOpen.isEmpty()) {
+        if (kept && m_pendingWork != Run.WorkingFile)
+            QFile::remove(m_pendingWork); // the working file of an open that was dropped
         unsetCursor();
         return; // nothing asked for this conversion
     }
-    m_loadingPicked = std::exchange(m_pendingOpen, QString());
-    m_loadingWork = m_pendingWork;
+    const QString picked = std::exchange(m_pendingOpen, QString());
     setBusyCaption(QStringLiteral("Opening File..."));
     lblProgress->repaint();
-    if (result != 0) {
-        onOpenDone(false);
-        return;
-    }
-    // the working file is read on the wave control's worker; its progress shows in the bar
-    NCTWavPlayer1->OpenFileAsync(m_loadingWork);
-}
-
-void frmDialog2::onOpenDone(bool ok)
-{
-    const QString picked = std::exchange(m_loadingPicked, QString());
-    const QString work = std::exchange(m_loadingWork, QString());
-    if (picked.isEmpty())
-        return; // an open the window no longer waits for
-    if (!ok) {
+    if (result != 0 || !kept) {
         NCTWavPlayer1->Close();
         app::CurrentOutputFile.clear();
         unsetCursor();
@@ -251,9 +242,12 @@ void frmDialog2::onOpenDone(bool ok)
         UpdateStatusBar();
         return;
     }
-    if (!Run.WorkingFile.isEmpty() && Run.WorkingFile != work && FolderOf(Run.WorkingFile) == FolderOf(work))
+    // the sound the conversion wrote to the working file, in the blocks it was decoded into
+    NCTWavPlayer1->SetSound(std::move(kept->sound), std::move(kept->peaks));
+    if (!Run.WorkingFile.isEmpty() && Run.WorkingFile != m_pendingWork &&
+        FolderOf(Run.WorkingFile) == FolderOf(m_pendingWork))
         QFile::remove(Run.WorkingFile); // the previous working file is superseded
-    Run.WorkingFile = work;
+    Run.WorkingFile = m_pendingWork;
     UpdateStatusBar();
     Run.SourceFile = picked;
     Run.SourceFolder = FolderOf(picked);
@@ -266,15 +260,6 @@ void frmDialog2::dropOpen()
 {
     // a sound made, closed or picked after an open began replaces that open: its end never overwrites it
     m_pendingOpen.clear();
-    if (m_loadingPicked.isEmpty())
-        return;
-    m_loadingPicked.clear();
-    if (m_loadingWork != Run.WorkingFile)
-        QFile::remove(m_loadingWork); // read by nobody now: the wave control dropped its read
-    m_loadingWork.clear();
-    setBusyCaption(QString());
-    ProgressBar1->setValue(0);
-    unsetCursor();
 }
 
 void frmDialog2::SaveWaveAs()

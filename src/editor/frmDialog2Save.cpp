@@ -59,7 +59,9 @@ void frmDialog2::SaveSound(int format, bool selection)
     startConversion(QStringLiteral("Finalising image"));
     const QString work = QDir(workFolder()).filePath(QStringLiteral("TempEd.wav"));
     QFile::remove(work); // a failed write must not leave an earlier save's sound to encode
-    const bool written = selection ? NCTWavPlayer1->SaveSelection(work) : NCTWavPlayer1->SaveFile(work);
+    // the encoder reads it back at once, and the user's file it makes is the one synced to disk
+    const auto copy = wavplayer::NCTWavPlayer::FileUse::WorkingCopy;
+    const bool written = selection ? NCTWavPlayer1->SaveSelection(work, copy) : NCTWavPlayer1->SaveFile(work, copy);
     PanelLoad->hide();
     tmrImgLoad->stop();
     unsetCursor();

@@ -1,6 +1,6 @@
 #pragma once
-// An open through the editor's recorder ends in two waits: the conversion to the working file, then the
-// wave control's read of it on its worker. Tests that act on the opened sound wait for both.
+// An open through the editor's recorder ends when its conversion (which fills the wave control's sound as
+// it writes the working file) has ended. Tests that act on the opened sound wait for it.
 
 #include "editor/frmDialog2.h"
 

@@ -1,12 +1,13 @@
 // The audio editor's file commands as a user meets them: the question before an edited sound is dropped,
 // the Open dialog's list of a folder, and the status texts that follow the selection and the file.
-#include "app/SharedState.h"
-#include "commondialog/CommonDialog.h"
-#include "common/Fixtures.h"
 #include "OpenWait.h"
+#include "app/SharedState.h"
 #include "common/FilesListed.h"
+#include "common/Fixtures.h"
+#include "commondialog/CommonDialog.h"
 #include "editor/EditorState.h"
 #include "editor/frmDialog2.h"
+#include "recorder/ActiveSoundRecorder.h"
 #include "wavplayer/NCTWavPlayer.h"
 #include "wavplayer/WaveformView.h"
 
@@ -242,9 +243,9 @@ TEST(frmDialog2Files, NewCloseOrOpenDuringAnOpenReplaceIt)
         {"Close", [](frmDialog2& w) { w.CloseSound(); }, 0},
         {"Open", [](frmDialog2& w) { w.OpenSourceFile(); }, 22050},
     };
-    for (const bool reading : {false, true}) {
+    for (const bool midway : {false, true}) {
         for (const auto& a : actions) {
-            SCOPED_TRACE(std::string(a.action) + (reading ? " while reading" : " while converting"));
+            SCOPED_TRACE(std::string(a.action) + (midway ? " midway through the conversion" : " as it starts"));
             Editor e;
             e.answer = QMessageBox::No;
             e.window.CommonDialog1->Answer = [&](commondialog::CommonDialog& dialog, bool) { dialog.FileName = second; };
@@ -252,17 +253,18 @@ TEST(frmDialog2Files, NewCloseOrOpenDuringAnOpenReplaceIt)
             bool inStage = false;
             const auto act = [&] {
                 acted = true;
-                inStage = e.window.isOpening() && e.window.tmrImgLoad->isActive() != reading;
+                inStage = e.window.isOpening() && e.window.tmrImgLoad->isActive();
                 a.run(e.window);
             };
             e.window.OpenPicked(first);
-            // the read's first progress comes before its end, whatever the worker's pace
+            // the conversion's first progress comes before its end, whatever the worker's pace
             QMetaObject::Connection hook;
-            if (reading)
-                hook = QObject::connect(&e.wave(), &wavplayer::NCTWavPlayer::Progress, [&] {
-                    if (!acted)
-                        act();
-                });
+            if (midway)
+                hook =
+                    QObject::connect(e.window.ActiveSoundRecorder1, &recorder::ActiveSoundRecorder::LoadProgress, [&] {
+                        if (!acted)
+                            act();
+                    });
             else
                 act();
             ASSERT_TRUE(editortest::WaitForOpen(e.window));

@@ -42,6 +42,7 @@ struct WavWriter::Impl {
     int channels = 0;
     int bits = 16;
     qint64 frames = 0;
+    savefile::Sync sync = savefile::Sync::ToDisk;
     std::vector<char> scratch;
 
     Status append(const char* bytes, qint64 count, qint64 frameCount)
@@ -66,7 +67,7 @@ struct WavWriter::Impl {
 WavWriter::WavWriter() : d(std::make_unique<Impl>()) {}
 WavWriter::~WavWriter() = default; // an uncommitted QSaveFile drops its temporary file
 
-Status WavWriter::open(const QString& path, int sampleRate, int channels, int bitsPerSample)
+Status WavWriter::open(const QString& path, int sampleRate, int channels, int bitsPerSample, savefile::Sync sync)
 {
     d = std::make_unique<Impl>();
     if (sampleRate <= 0 || sampleRate > 768000 || channels <= 0 || channels > 64 ||
@@ -82,6 +83,7 @@ Status WavWriter::open(const QString& path, int sampleRate, int channels, int bi
     d->sampleRate = sampleRate;
     d->channels = channels;
     d->bits = bitsPerSample;
+    d->sync = sync;
     return Status::success();
 }
 
@@ -134,7 +136,7 @@ Status WavWriter::finish()
     const QByteArray header = Header(d->sampleRate, d->channels, d->bits, dataBytes);
     QSaveFile& f = *d->file;
     const bool written = f.seek(0) && f.write(header) == header.size();
-    const savefile::Result saved = written ? savefile::Commit(f) : savefile::FaultOf(f);
+    const savefile::Result saved = written ? savefile::Commit(f, d->sync) : savefile::FaultOf(f);
     const QString path = f.fileName();
     d->file.reset();
     return saved.ok() ? Status::success() : Status::saveFailure(saved, path);

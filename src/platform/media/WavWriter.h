@@ -18,7 +18,9 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    Status open(const QString& path, int sampleRate, int channels, int bitsPerSample = 16);
+    // `sync` as savefile::Commit takes it at finish().
+    Status open(const QString& path, int sampleRate, int channels, int bitsPerSample = 16,
+                savefile::Sync sync = savefile::Sync::ToDisk);
     Status write(const int16_t* interleaved, qint64 frames); // 16-bit files only
     Status write(const float* interleaved, qint64 frames);   // any bit depth; clipped to [-1, 1]
     Status finish();

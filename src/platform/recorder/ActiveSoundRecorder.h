@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
 class QTimer;
@@ -47,6 +48,7 @@ namespace recorder {
 
 class SoundSession;
 class SoundSource;
+struct DecodedSound;
 
 class ActiveSoundRecorder : public QObject {
     Q_OBJECT
@@ -129,6 +131,15 @@ public:
     int ConvertFile(int rate, int channels, int bits, const QString& output, const QString& input);
     // The same with the input's own rate and channel count (16 bits for WAV); the first value is unused.
     int ConvertFileKeepFormat(int reserved, const QString& output, const QString& input);
+    // ConvertFile to a 16-bit WAV file whatever EncodeFormat says, keeping the sound it writes as well: one
+    // pass decodes the input straight into the wave editor's blocks, with the waveform's peaks, and writes
+    // the file from them, so that the caller takes the sound (TakeConvertedSound) instead of reading the
+    // file back. LoadProgress reports the percent decoded; the start result and ConvertDone are
+    // ConvertFile's. The load mode does not apply.
+    int ConvertFileKeepingSound(int rate, int channels, const QString& output, const QString& input);
+    // The sound of the last ConvertFileKeepingSound once its ConvertDone(0) has come, handed over once;
+    // null when there is none (failed, taken already, or dropped by a newer conversion or ConvertStop).
+    std::shared_ptr<DecodedSound> TakeConvertedSound() { return std::exchange(m_kept, nullptr); }
     void ConvertStop();
     int ConvertResult() const { return m_convertResult; }
     // Conversions ahead: with a pool set, ConvertFileAhead plans what ConvertFile would start with the
@@ -253,6 +264,8 @@ private:
     media::EncodeTarget ConvertTarget(int format, int rate, int channels, int bits, media::TagValues& tags,
                                       bool& writeTags) const;
     int startConversion(int rate, int channels, int bits, const QString& output, const QString& input);
+    // The end of a started conversion: its code, then ConvertDone (none for a stopped one).
+    void finishConversion(const media::Status& status);
     void startCoverFetch(int drive, const QString& album, const QString& artist);
     void stopCoverFetch(int drive);
     // The working folder of the cover pictures, made on first use; false when it cannot be made.
@@ -268,6 +281,8 @@ private:
     media::TranscodeRunner m_converter;
     int m_convertResult = 0;
     bool m_planning = false; // startConversion plans instead of starting
+    bool m_keeping = false;  // startConversion keeps the sound it writes
+    std::shared_ptr<DecodedSound> m_kept;
     int m_planKey = 0;
     QTimer* m_discWatch = nullptr;
     QString m_discStamp;

@@ -5,6 +5,7 @@
 
 #include "media/AudioDecoder.h"
 #include "media/AudioEncoder.h"
+#include "recorder/SoundLoad.h"
 #include "recorder/SoundSession.h"
 
 #include <QBuffer>
@@ -177,15 +178,22 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
         return ConvertInputMissing;
     }
     m_convertResult = ConvertOk;
-    const auto finish = [this](const media::Status& s) {
-        m_convertResult = ConvertResultOf(s);
-        if (s.code == media::Status::Cancelled)
-            return;
-        m_session->lastError = m_convertResult;
-        emit ConvertDone(m_convertResult);
-    };
+    const auto finish = [this](const media::Status& s) { finishConversion(s); };
     // one conversion at a time, a load being one
     m_session->stopLoad();
+    m_kept.reset();
+    if (m_keeping) {
+        m_converter.stop();
+        media::TagValues tags;
+        bool writeTags = false;
+        const EncodeTarget wav = ConvertTarget(1, rate, channels, 16, tags, writeTags);
+        m_session->startDecode(input, wav.sampleRate, wav.channels, output, nullptr,
+                               [this](const media::Status& s, std::shared_ptr<DecodedSound> sound) {
+                                   m_kept = std::move(sound);
+                                   finishConversion(s);
+                               });
+        return ConvertOk;
+    }
     if (m_session->loadMode != 1) {
         media::TranscodeJob job;
         job.source = input;
@@ -202,9 +210,26 @@ int ActiveSoundRecorder::startConversion(int rate, int channels, int bits, const
     return ConvertOk;
 }
 
+void ActiveSoundRecorder::finishConversion(const media::Status& s)
+{
+    m_convertResult = ConvertResultOf(s);
+    if (s.code == media::Status::Cancelled)
+        return;
+    m_session->lastError = m_convertResult;
+    emit ConvertDone(m_convertResult);
+}
+
 int ActiveSoundRecorder::ConvertFile(int rate, int channels, int bits, const QString& output, const QString& input)
 {
     return startConversion(rate, channels, bits, output, input);
+}
+
+int ActiveSoundRecorder::ConvertFileKeepingSound(int rate, int channels, const QString& output, const QString& input)
+{
+    m_keeping = true;
+    const int started = startConversion(rate, channels, 16, output, input);
+    m_keeping = false;
+    return started;
 }
 
 int ActiveSoundRecorder::ConvertFileKeepFormat(int, const QString& output, const QString& input)
@@ -239,6 +264,7 @@ void ActiveSoundRecorder::ConvertStop()
 {
     m_converter.stop();
     m_session->stopLoad();
+    m_kept.reset();
 }
 
 int ActiveSoundRecorder::FormatCount(int) const

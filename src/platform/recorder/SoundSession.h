@@ -26,6 +26,7 @@ namespace recorder {
 
 class ActiveSoundRecorder;
 class SpectrumView;
+struct DecodedSound;
 
 // One of the session's workers: its thread, its stop flag and the number of its run; reports of a run that
 // was stopped carry an older number and are dropped. GUI thread.
@@ -69,9 +70,15 @@ public:
     // The peak cache the view was last given (wavplayer::WaveformView::BuildPeaks' layout).
     const std::vector<int16_t>& peaks() const { return m_peaks; }
 
-    // Decodes `path` at rate and channels on a worker (SoundLoad.cpp), LoadProgress as it goes, then takes
-    // the sound in as loadOrAppend does and calls `done` with the result; a failed decode changes nothing.
-    // A new load, stopLoad and close end one under way without calling `done`.
+    // Decodes `path` at rate and channels on the load worker (SoundLoad.cpp), LoadProgress as it goes, and
+    // writes it to the WAV file `wavCopy` in the same pass when one is named; then hands the result and the
+    // sound (null when it failed) to `decoded`. With a `source`, its frames are scanned before the sound
+    // counts as decoded. A new decode, stopLoad and close end one under way without calling `decoded`.
+    void startDecode(const QString& path, int rate, int channels, const QString& wavCopy,
+                     std::shared_ptr<SoundSource> source,
+                     std::function<void(const media::Status&, std::shared_ptr<DecodedSound>)> decoded);
+    // startDecode without a copy, the sound then taken in as loadOrAppend does before `done` gets the
+    // result; a failed decode changes nothing.
     void startLoad(const QString& path, int rate, int channels, std::shared_ptr<SoundSource> source,
                    std::function<void(const media::Status&)> done);
     void stopLoad();

@@ -71,7 +71,7 @@ Result FaultOfCode(int code)
     return {FaultOfErrno(code), qt_error_string(code)};
 }
 
-Result Commit(QSaveFile& file)
+Result Commit(QSaveFile& file, Sync sync)
 {
     if (!file.isOpen())
         return {Fault::Other, file.errorString()};
@@ -79,7 +79,7 @@ Result Commit(QSaveFile& file)
     if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
         return Failed(file, FaultOf(file));
     // Data the system held back is only known to have failed when it is synced.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+    if (sync == Sync::ToDisk && ::fsync(file.handle()) != 0 && errno != EINVAL) {
         const int code = errno;
         const bool full = FaultOfErrno(code) == Fault::NoSpace || DiskFull(file.fileName());
         return Failed(file, {full ? Fault::NoSpace : FaultOfErrno(code), qt_error_string(code)});

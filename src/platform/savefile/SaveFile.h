@@ -29,10 +29,15 @@ Result FaultOf(const QFileDevice& file);
 // The fault behind a system call's error code (errno).
 Result FaultOfCode(int code);
 
-// Puts a written QSaveFile in place: flush, check every error, sync to disk, then commit. On failure the
-// new bytes are dropped, the old file stays, and the result says why. A short write that the device
-// reported without an error is the writer's to see: check the count each write() returns.
-Result Commit(QSaveFile& file);
+// Whether Commit waits for the disk. A file the user keeps is synced, so that a failure the system reports
+// only then is caught. A working file that only this run uses, whose sound the run also holds in memory,
+// is not: the wait would buy it nothing, and failures reported at the writes still fail it.
+enum class Sync { ToDisk, Skip };
+
+// Puts a written QSaveFile in place: flush, check every error, sync to disk (as `sync` says), then commit.
+// On failure the new bytes are dropped, the old file stays, and the result says why. A short write that
+// the device reported without an error is the writer's to see: check the count each write() returns.
+Result Commit(QSaveFile& file, Sync sync = Sync::ToDisk);
 
 // Replaces `path` with `bytes` whole, through Commit.
 Result Save(const QString& path, const QByteArray& bytes);

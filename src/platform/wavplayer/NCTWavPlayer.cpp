@@ -2,14 +2,15 @@
 
 #include "audio/AudioOutput.h"
 #include "media/AudioDecoder.h"
+#include "media/Pcm16Wav.h"
 #include "media/WavWriter.h"
 #include "mixer/BWMixer.h"
 #include "wavplayer/SoundClipboard.h"
+#include "wavplayer/WaveBlock.h"
 #include "wavplayer/WaveEffects.h"
 #include "wavplayer/WaveformView.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,11 +41,11 @@ int CountDevices(bool output)
     return count;
 }
 
-bool WriteWav(const QString& path, const WaveSound& sound, long long start, long long count)
+bool WriteWav(const QString& path, const WaveSound& sound, long long start, long long count, savefile::Sync sync)
 {
     media::WavWriter writer;
     const int channels = sound.channels();
-    if (channels <= 0 || !writer.open(path, sound.rate(), channels, 16).ok())
+    if (channels <= 0 || !writer.open(path, sound.rate(), channels, 16, sync).ok())
         return false;
     bool ok = true;
     sound.visit(start, count, [&](std::span<const int16_t> s) {
@@ -57,7 +58,6 @@ bool WriteWav(const QString& path, const WaveSound& sound, long long start, long
 struct PcmSink {
     std::function<void(int rate, int channels)> begin;
     std::function<void(const int16_t* samples, long long frames)> take;
-    std::function<bool(int percent)> progress; // false stops the read
     // When set, a plain WAV is read in place instead of through `take`: room(frames) is where the next
     // frames go (perhaps fewer), commit(n) keeps the first n of them.
     std::function<std::span<int16_t>(long long frames)> room;
@@ -66,87 +66,36 @@ struct PcmSink {
 
 constexpr long long ReadFrames = 1 << 16;
 
-quint32 Le32(const char* p)
-{
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
-           quint32(quint8(p[3])) << 24;
-}
-quint16 Le16(const char* p)
-{
-    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
-}
-
 // The working files are plain 16-bit PCM WAV: their samples are read as they lie, a block at a time.
-// False for anything else (the decoder reads those), and on a big-endian host.
+// False for anything else (the decoder reads those).
 bool ReadPcm16Wav(const QString& path, const PcmSink& sink)
 {
-    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    media::Pcm16WavLayout wav;
+    if (!file.open(QIODevice::ReadOnly) || !media::FindPcm16Samples(file, wav))
         return false;
-    char head[12];
-    if (file.read(head, 12) != 12 || memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
-        return false;
-    bool haveFormat = false;
-    int rate = 0;
-    int channels = 0;
-    for (;;) {
-        char chunk[8];
-        if (file.read(chunk, 8) != 8)
-            return false;
-        const qint64 size = Le32(chunk + 4);
-        if (memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > 1024)
-                return false;
-            QByteArray f = file.read(size);
-            if (f.size() != size)
-                return false;
-            const quint16 tag = Le16(f.constData());
-            // WAVE_FORMAT_EXTENSIBLE counts when its sub-format is PCM (the GUID's first two bytes 1, 0)
-            const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 40 && Le16(f.constData() + 24) == 1);
-            channels = Le16(f.constData() + 2);
-            rate = int(Le32(f.constData() + 4));
-            if (!pcm || Le16(f.constData() + 14) != 16 || channels <= 0 || rate <= 0 ||
-                Le16(f.constData() + 12) != channels * 2)
-                return false;
-            haveFormat = true;
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat)
-                return false;
-            // a streamed or damaged size means the rest of the file
-            const qint64 rest = file.size() - file.pos();
-            const qint64 bytes = (size == 0 || size > rest ? rest : size);
-            const qint64 frames = bytes / (2 * channels);
-            sink.begin(rate, channels);
-            const bool inPlace = sink.room && sink.commit;
-            std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
-            for (qint64 done = 0; done < frames;) {
-                qint64 n = std::min<qint64>(ReadFrames, frames - done);
-                int16_t* to = block.data();
-                if (inPlace) {
-                    const std::span<int16_t> place = sink.room(n);
-                    n = static_cast<qint64>(place.size()) / channels;
-                    to = place.data();
-                }
-                const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
-                if (inPlace)
-                    sink.commit(read ? n : 0);
-                else if (read)
-                    sink.take(to, n);
-                if (!read)
-                    return false;
-                done += n;
-                if (sink.progress && !sink.progress(static_cast<int>(done * 100 / frames)))
-                    return false;
-            }
-            return true;
-        } else if (!file.seek(file.pos() + size + (size & 1))) {
-            return false;
+    const int channels = wav.channels;
+    sink.begin(wav.rate, channels);
+    const bool inPlace = sink.room && sink.commit;
+    std::vector<int16_t> block(inPlace ? 0 : static_cast<size_t>(ReadFrames * channels));
+    for (qint64 done = 0; done < wav.frames;) {
+        qint64 n = std::min<qint64>(ReadFrames, wav.frames - done);
+        int16_t* to = block.data();
+        if (inPlace) {
+            const std::span<int16_t> place = sink.room(n);
+            n = static_cast<qint64>(place.size()) / channels;
+            to = place.data();
         }
-        if (file.pos() > file.size())
+        const bool read = n > 0 && file.read(reinterpret_cast<char*>(to), n * channels * 2) == n * channels * 2;
+        if (inPlace)
+            sink.commit(read ? n : 0);
+        else if (read)
+            sink.take(to, n);
+        if (!read)
             return false;
+        done += n;
     }
+    return true;
 }
 
 } // namespace
@@ -155,14 +104,8 @@ namespace {
 
 bool ReadSound(const QString& path, const PcmSink& sink)
 {
-    bool stopped = false;
-    PcmSink plain = sink;
-    if (sink.progress)
-        plain.progress = [&](int percent) { return !(stopped = !sink.progress(percent)); };
-    if (ReadPcm16Wav(path, plain))
+    if (ReadPcm16Wav(path, sink))
         return true;
-    if (stopped)
-        return false;
     media::AudioDecoder decoder;
     if (!decoder.open(path, 0, 0, media::AudioDecoder::SampleFormat::Int16).ok())
         return false;
@@ -171,20 +114,14 @@ bool ReadSound(const QString& path, const PcmSink& sink)
     if (rate <= 0 || channels <= 0)
         return false;
     sink.begin(rate, channels);
-    const double expected = decoder.info().durationSeconds * rate;
     std::vector<int16_t> block(static_cast<size_t>(ReadFrames) * channels);
-    long long done = 0;
     for (;;) {
         const qint64 got = decoder.read(block.data(), ReadFrames);
         if (got <= 0)
             break;
         sink.take(block.data(), got);
-        done += got;
-        if (sink.progress && expected > 0 &&
-            !sink.progress(std::min(99, static_cast<int>(static_cast<double>(done) * 100 / expected))))
-            return false;
     }
-    return !sink.progress || sink.progress(100);
+    return true;
 }
 
 } // namespace
@@ -201,12 +138,10 @@ bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data)
                                 data.insert(data.end(), samples, samples + frames * channels);
                             },
                             {},
-                            {},
                             {}});
 }
 
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
-                   std::vector<int16_t>* peaks)
+bool ReadSoundFile(const QString& path, WaveSound& sound, std::vector<int16_t>* peaks)
 {
     // The peaks of stretches laid end to end are the sound's while every stretch but the last is whole
     // cache entries; a reader that hands over anything else leaves them to the view.
@@ -221,6 +156,7 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bo
             WaveformView::AppendPeaks(samples, frames, sound.channels(), *peaks);
     };
     std::span<int16_t> room;
+    const BlockPagesAhead ahead; // the blocks' memory is cleared beside the read
     const bool ok = ReadSound(path, {[&](int r, int c) {
                                          sound.reset(r, c);
                                          whole = true;
@@ -232,7 +168,7 @@ bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bo
                                          sound.append(samples, frames);
                                          peaksOf(samples, frames);
                                      },
-                                     progress, [&](long long frames) { return room = sound.room(frames); },
+                                     [&](long long frames) { return room = sound.room(frames); },
                                      [&](long long frames) {
                                          sound.commit(frames);
                                          if (frames > 0)
@@ -272,7 +208,6 @@ NCTWavPlayer::NCTWavPlayer(QWidget* parent) : QWidget(parent)
 
 NCTWavPlayer::~NCTWavPlayer()
 {
-    stopOpening();
     m_output->stop();
 }
 
@@ -330,61 +265,11 @@ bool NCTWavPlayer::OpenFile(const QString& path)
 {
     Close();
     WaveSound sound;
-    if (!ReadSoundFile(path, sound, {}))
+    std::vector<int16_t> peaks; // built while each stretch is in the cache
+    if (!ReadSoundFile(path, sound, &peaks))
         return false;
-    adopt(std::move(sound));
+    adopt(std::move(sound), std::move(peaks));
     return true;
-}
-
-void NCTWavPlayer::OpenFileAsync(const QString& path)
-{
-    Close();
-    const quint64 id = m_openId;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    m_openCancel = cancel;
-    m_opener = std::thread([this, id, cancel, path] {
-        auto sound = std::make_shared<WaveSound>();
-        auto peaks = std::make_shared<std::vector<int16_t>>(); // built while each stretch is in the cache
-        int shown = -1;
-        const bool ok = ReadSoundFile(
-            path, *sound,
-            [&](int percent) {
-                if (percent != shown) {
-                    shown = percent;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, id, percent] {
-                            if (id == m_openId)
-                                emit Progress(percent);
-                        },
-                        Qt::QueuedConnection);
-                }
-                return !cancel->load();
-            },
-            peaks.get());
-        if (cancel->load())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, ok, sound, peaks] {
-                if (id != m_openId)
-                    return;
-                stopOpening();
-                if (ok)
-                    adopt(std::move(*sound), std::move(*peaks));
-                emit OpenDone(ok);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void NCTWavPlayer::stopOpening()
-{
-    if (m_openCancel)
-        m_openCancel->store(true);
-    if (m_opener.joinable())
-        m_opener.join();
-    m_openCancel.reset();
 }
 
 void NCTWavPlayer::adopt(WaveSound sound, std::vector<int16_t> peaks)
@@ -411,17 +296,14 @@ void NCTWavPlayer::SetSound(int rate, int channels, const Samples& data)
     m_view->setSound(&m_sound);
 }
 
-void NCTWavPlayer::SetSound(WaveSound sound)
+void NCTWavPlayer::SetSound(WaveSound sound, std::vector<int16_t> peaks)
 {
     Close();
-    adopt(std::move(sound));
+    adopt(std::move(sound), std::move(peaks));
 }
 
 void NCTWavPlayer::Close()
 {
-    // an open still reading is dropped: its sound would replace what comes after the close
-    stopOpening();
-    ++m_openId;
     halt();
     m_sound.clear();
     m_cursor = m_selStart = m_selEnd = 0;
@@ -442,15 +324,24 @@ bool NCTWavPlayer::PasteFile(const QString& path)
     return true;
 }
 
-bool NCTWavPlayer::SaveFile(const QString& path)
+namespace {
+
+savefile::Sync SyncFor(NCTWavPlayer::FileUse use)
 {
-    return m_sound.isOpen() && WriteWav(path, m_sound, 0, m_sound.frames());
+    return use == NCTWavPlayer::FileUse::Kept ? savefile::Sync::ToDisk : savefile::Sync::Skip;
 }
 
-bool NCTWavPlayer::SaveSelection(const QString& path)
+} // namespace
+
+bool NCTWavPlayer::SaveFile(const QString& path, FileUse use)
+{
+    return m_sound.isOpen() && WriteWav(path, m_sound, 0, m_sound.frames(), SyncFor(use));
+}
+
+bool NCTWavPlayer::SaveSelection(const QString& path, FileUse use)
 {
     const Range range = target();
-    return m_sound.isOpen() && WriteWav(path, m_sound, range.start, range.count);
+    return m_sound.isOpen() && WriteWav(path, m_sound, range.start, range.count, SyncFor(use));
 }
 
 void NCTWavPlayer::ConvertFormat(int rate, int channels)

@@ -17,7 +17,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QTimer;
 
@@ -29,12 +28,10 @@ namespace wavplayer {
 
 // Decodes a sound file (any format the decoder reads) into 16-bit frames at its own rate and channels.
 bool ReadSoundFile(const QString& path, int& rate, int& channels, Samples& data);
-// The same into a sound's blocks (a new sound, no history); `progress` gets 0..100 and stops the read when
-// it returns false. With `peaks`, the waveform's peak cache of the sound is built as the frames arrive
-// (as WaveformView::BuildPeaks gives it; left empty where it cannot be). Any thread, on a sound nobody
-// else uses.
-bool ReadSoundFile(const QString& path, WaveSound& sound, const std::function<bool(int percent)>& progress,
-                   std::vector<int16_t>* peaks = nullptr);
+// The same into a sound's blocks (a new sound, no history). With `peaks`, the waveform's peak cache of the
+// sound is built as the frames arrive (as WaveformView::BuildPeaks gives it; left empty where it cannot
+// be). Any thread, on a sound nobody else uses.
+bool ReadSoundFile(const QString& path, WaveSound& sound, std::vector<int16_t>* peaks = nullptr);
 
 class NCTWavPlayer : public QWidget {
     Q_OBJECT
@@ -81,20 +78,23 @@ public:
     // ---- Files ----
     // Loads a WAV file (any PCM the decoder reads, kept at its rate and channels). False: no sound.
     bool OpenFile(const QString& path);
-    // The same on a worker: Progress while it reads, then OpenDone. A later open or Close drops it.
-    void OpenFileAsync(const QString& path);
     // Where the blocks only the undo history needs wait (a folder of this instance's own); empty keeps
     // them in memory.
     void setBlockFolder(const QString& folder) { m_sound.setBlockFolder(folder); }
     void NewFile(int rate, int channels);
     // Takes a decoded sound as the new sound (no history).
     void SetSound(int rate, int channels, const Samples& data);
-    void SetSound(WaveSound sound); // taken as it is, blocks and all
+    // Taken as it is, blocks and all; `peaks` are its waveform's (WaveformView::BuildPeaks' layout), or
+    // empty for the view to build.
+    void SetSound(WaveSound sound, std::vector<int16_t> peaks = {});
     void Close();
     // Inserts a sound file at the cursor, converted to the sound's format.
     bool PasteFile(const QString& path);
-    bool SaveFile(const QString& path);
-    bool SaveSelection(const QString& path);
+    // A file the user keeps is synced to disk before the save counts as done; a working copy that only this
+    // run reads back, at once, is not (savefile::Sync).
+    enum class FileUse { Kept, WorkingCopy };
+    bool SaveFile(const QString& path, FileUse use = FileUse::Kept);
+    bool SaveSelection(const QString& path, FileUse use = FileUse::Kept);
     // Rate, channels and bits of the sound (a dialog); 0 = changed, nonzero = cancelled.
     int ConvertFormatDialog();
     // Converts the sound to another rate and channel count, as a new sound (no undo across formats).
@@ -172,7 +172,6 @@ signals:
     void PlayStateChanged();
     void RecordGainChanged();
     void Progress(int percent);
-    void OpenDone(bool ok); // the end of OpenFileAsync; false: no sound
     // The output's peak while playing, 0..100 % of full scale, at every position update; 0 when it stops.
     void OutputLevel(int level);
     // The capture level; nothing records here, so it is never raised.
@@ -189,7 +188,6 @@ private:
     void replaceSpan(long long start, long long count, const Samples& with, bool selectResult);
     void replaceSpan(long long start, long long count, WaveSound::Writer with, bool selectResult);
     void adopt(WaveSound sound, std::vector<int16_t> peaks = {});
-    void stopOpening();
     void afterChange(long long from);
     void render(float* out, int frames); // audio thread
     void pollPlayback();
@@ -209,9 +207,6 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     long long m_playFrom = 0;
-    std::thread m_opener;
-    std::shared_ptr<std::atomic<bool>> m_openCancel;
-    quint64 m_openId = 0; // a result of an older open is dropped
 
     // shared with the audio thread
     std::atomic<long long> m_playPos{0};

@@ -3,6 +3,7 @@
 #include "wavplayer/BlockStore.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -44,7 +45,9 @@ void UnmapPages(void* pages, size_t bytes)
 // first time costs a fault, more than decoding the samples in it, and a long sound is tens of thousands of
 // them; a chunk the system backs with one huge page faults once. A chunk goes back to the system when its
 // last block goes, a few kept for the next blocks (an effect frees one block as it makes the next); a size
-// that does not divide the chunk, or cuts it in more than 64, gets pages of its own.
+// that does not divide the chunk, or cuts it in more than 64, gets pages of its own. While a reader fills a
+// sound, a worker keeps the spare chunks topped up ahead of it, each written once so that the system has
+// made (and cleared) its memory before the reader comes to it.
 class BlockPages {
 public:
     void* take(size_t bytes)
@@ -57,8 +60,10 @@ public:
         });
         if (it == m_chunks.end()) {
             char* base = m_spare.empty() ? MapChunk() : m_spare.back();
-            if (!m_spare.empty())
+            if (!m_spare.empty()) {
                 m_spare.pop_back();
+                m_spareTaken.notify_all();
+            }
             it = m_chunks.emplace(base, Chunk{bytes}).first;
         }
         Chunk& chunk = it->second;
@@ -90,6 +95,38 @@ public:
             UnmapPages(it->first, ChunkBytes);
         m_chunks.erase(it);
     }
+
+    // A worker's run: tops the spare chunks up until `stop` is set (under lock(), then wake()).
+    void keepSpare(const bool& stop)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_spareTaken.wait(hold, [&] { return stop || m_spare.size() < MostSpare; });
+            if (stop)
+                return;
+            hold.unlock();
+            char* base = nullptr;
+            try {
+                base = MapChunk();
+            } catch (const std::bad_alloc&) {
+                return; // the reader maps its own
+            }
+            // The chunk is nobody else's yet: one write a page has the system make its memory.
+            for (size_t at = 0; at < ChunkBytes; at += 4096)
+                static_cast<volatile char*>(base)[at] = 0;
+            hold.lock();
+            if (m_spare.size() < MostSpare)
+                m_spare.push_back(base);
+            else
+                UnmapPages(base, ChunkBytes);
+        }
+    }
+    void wake()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_spareTaken.notify_all();
+    }
+    std::mutex& lock() { return m_lock; }
 
 private:
     static constexpr size_t ChunkBytes = 2 << 20; // a huge page on x86 and ARM
@@ -129,6 +166,7 @@ private:
     std::mutex m_lock;
     std::map<char*, Chunk> m_chunks; // by their first byte
     std::vector<char*> m_spare;      // empty chunks kept
+    std::condition_variable m_spareTaken;
 };
 
 BlockPages& SamplePages()
@@ -139,6 +177,20 @@ BlockPages& SamplePages()
 }
 
 } // namespace
+
+BlockPagesAhead::BlockPagesAhead() : m_worker([this] { SamplePages().keepSpare(m_stop); })
+{
+}
+
+BlockPagesAhead::~BlockPagesAhead()
+{
+    {
+        const std::lock_guard<std::mutex> hold(SamplePages().lock());
+        m_stop = true;
+    }
+    SamplePages().wake();
+    m_worker.join();
+}
 
 std::unique_ptr<int16_t[], WaveBlock::Pages> WaveBlock::allocate(long long samples)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace wavplayer {
 
@@ -47,6 +48,22 @@ private:
     // Where the samples were stored, once they were; kept so a second store costs nothing.
     std::shared_ptr<BlockStore> m_store;
     qint64 m_at = -1;
+};
+
+// While one lives, a worker keeps the memory of the next few new blocks ready: the system clears a fresh
+// page when it is first written, and a reader that fills a long sound block after block (an open, a load)
+// then finds most of its pages made beside it instead of making them itself. It keeps no more than the
+// spare memory the blocks keep anyway. Any thread.
+class BlockPagesAhead {
+public:
+    BlockPagesAhead();
+    ~BlockPagesAhead();
+    BlockPagesAhead(const BlockPagesAhead&) = delete;
+    BlockPagesAhead& operator=(const BlockPagesAhead&) = delete;
+
+private:
+    bool m_stop = false; // under the pages' lock
+    std::thread m_worker;
 };
 
 } // namespace wavplayer

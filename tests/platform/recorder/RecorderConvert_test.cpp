@@ -3,6 +3,9 @@
 
 #include "recorder/ActiveSoundRecorder.h"
 #include "recorder/EncoderParams.h"
+#include "recorder/SoundLoad.h"
+#include "wavplayer/NCTWavPlayer.h"
+#include "wavplayer/WaveformView.h"
 
 #include "common/Fixtures.h"
 
@@ -13,6 +16,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <cstdlib>
 
 using recorder::ActiveSoundRecorder;
 
@@ -210,6 +216,90 @@ TEST(RecorderConvert, ConvertStopEndsTheJobWithoutAnEvent)
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("x.mp3")}) << "no partial file";
     recorder.ConvertStop(); // harmless when idle
+}
+
+// A conversion that keeps its sound: the WAV file it writes and the sound it hands over are the same
+// frames, those ConvertFile writes, with the waveform's peaks of them; a failure keeps nothing.
+TEST(RecorderConvert, AConversionKeepingItsSoundHandsOverWhatItWrote)
+{
+    const QString mp3 = FfmpegMade(QStringLiteral("mono22k.mp3"), {QStringLiteral("-ar"), QStringLiteral("22050"),
+                                                                   QStringLiteral("-ac"), QStringLiteral("1")});
+    const QString stereo = fixtures::TempPath(QStringLiteral("keep-stereo.wav"));
+    ASSERT_TRUE(fixtures::WriteToneWav(stereo, 300, 3.3, 44100, 2)); // past two blocks, the last one short
+    // a plain WAV is read as it lies: one cut short in a frame ends with its last whole frame
+    const QString cut = fixtures::TempPath(QStringLiteral("keep-cut.wav"));
+    ASSERT_TRUE(fixtures::WriteFile(cut, fixtures::ReadFile(stereo).left(44 + 44100 * 4 + 3)));
+    ActiveSoundRecorder recorder;
+    recorder.EncodeFormat = 2; // not asked: the kept conversion writes WAV whatever the format
+    for (const QString& source : {mp3, stereo, cut}) {
+        SCOPED_TRACE(source.toStdString());
+        const QString kept = fixtures::TempPath(QStringLiteral("kept.wav"));
+        ASSERT_EQ(ConvertAndWait(recorder, [&] { return recorder.ConvertFileKeepingSound(44100, 2, kept, source); }),
+                  0);
+        const std::shared_ptr<recorder::DecodedSound> sound = recorder.TakeConvertedSound();
+        ASSERT_TRUE(sound);
+        EXPECT_FALSE(recorder.TakeConvertedSound()) << "handed over once";
+        EXPECT_EQ(sound->sound.rate(), 44100);
+        EXPECT_EQ(sound->sound.channels(), 2);
+        std::vector<int16_t> peaks;
+        ASSERT_TRUE(wavplayer::WaveformView::BuildPeaks(sound->sound, 0, peaks));
+        EXPECT_EQ(sound->peaks, peaks);
+
+        int rate = 0;
+        int channels = 0;
+        wavplayer::Samples written;
+        ASSERT_TRUE(wavplayer::ReadSoundFile(kept, rate, channels, written));
+        EXPECT_EQ(fixtures::ProbeStreamValue(kept, QStringLiteral("codec_name")), QStringLiteral("pcm_s16le"));
+        EXPECT_EQ(written, sound->sound.copy(0, sound->sound.frames()));
+
+        // what ConvertFile writes, within the rounding of its float path
+        const QString plain = fixtures::TempPath(QStringLiteral("plain.wav"));
+        recorder.EncodeFormat = 1;
+        ASSERT_EQ(ConvertAndWait(recorder, [&] { return recorder.ConvertFile(44100, 2, 16, plain, source); }), 0);
+        recorder.EncodeFormat = 2;
+        wavplayer::Samples converted;
+        ASSERT_TRUE(wavplayer::ReadSoundFile(plain, rate, channels, converted));
+        ASSERT_EQ(converted.size(), written.size());
+        int most = 0;
+        for (size_t i = 0; i < written.size(); ++i)
+            most = std::max(most, std::abs(written[i] - converted[i]));
+        EXPECT_LE(most, 1);
+    }
+
+    // failures: a code, no sound and no file
+    const QString junk = fixtures::TempPath(QStringLiteral("keep-junk.mp3"));
+    fixtures::WriteFile(junk, QByteArray(5000, 'x'));
+    const QString nowhere = fixtures::TempPath(QStringLiteral("no-such-folder/kept.wav"));
+    const QString out = fixtures::TempPath(QStringLiteral("keep-fail.wav"));
+    const struct {
+        const char* name;
+        QString input, output;
+        int code;
+    } failures[] = {
+        {"not audio", junk, out, ActiveSoundRecorder::ConvertInputUnreadable},
+        {"no folder", stereo, nowhere, ActiveSoundRecorder::ConvertCannotWrite},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(
+            ConvertAndWait(recorder, [&] { return recorder.ConvertFileKeepingSound(44100, 2, f.output, f.input); }),
+            f.code);
+        EXPECT_FALSE(recorder.TakeConvertedSound());
+        EXPECT_FALSE(QFileInfo::exists(f.output));
+    }
+    EXPECT_EQ(recorder.ConvertFileKeepingSound(44100, 2, out, fixtures::TempPath(QStringLiteral("absent.wav"))),
+              ActiveSoundRecorder::ConvertInputMissing);
+
+    // a newer conversion drops a kept sound nobody took, and stops one still being made
+    ASSERT_EQ(ConvertAndWait(recorder, [&] { return recorder.ConvertFileKeepingSound(44100, 2, out, stereo); }), 0);
+    EXPECT_EQ(ConvertAndWait(recorder,
+                             [&] {
+                                 EXPECT_EQ(recorder.ConvertFileKeepingSound(44100, 2, out, stereo), 0);
+                                 return recorder.ConvertFile(44100, 2, 16, fixtures::TempPath(QStringLiteral("x.mp3")),
+                                                             stereo);
+                             }),
+              0);
+    EXPECT_FALSE(recorder.TakeConvertedSound());
 }
 
 TEST(EncoderParams, SplitsByTheWindowsRulesAndRunsNothing)

@@ -371,7 +371,7 @@ TEST(WavPlayerFiles, AReadBuildsThePeaksTheViewWouldDraw)
         SCOPED_TRACE(path.toStdString());
         WaveSound sound;
         std::vector<int16_t> peaks;
-        ASSERT_TRUE(ReadSoundFile(path, sound, {}, &peaks));
+        ASSERT_TRUE(ReadSoundFile(path, sound, &peaks));
         ASSERT_EQ(sound.frames(), static_cast<long long>(tone.size() / 2));
         std::vector<int16_t> expected;
         ASSERT_TRUE(WaveformView::BuildPeaks(sound, 0, expected));

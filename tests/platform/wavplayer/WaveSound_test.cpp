@@ -1,5 +1,6 @@
 // The sound's blocks and their history: changes over spans that cross block edges undo and redo to the
 // same bytes, with the history's blocks in memory or waiting in block files.
+#include "wavplayer/WaveBlock.h"
 #include "wavplayer/WaveSound.h"
 #include "wavplayer/WaveformView.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <thread>
+#include <utility>
 
 using namespace wavplayer;
 
@@ -204,4 +207,41 @@ TEST(WaveSound, FilledInPlaceItHoldsTheFramesAndThePeaksOfEachStretch)
         ASSERT_TRUE(WaveformView::BuildPeaks(sound, 0, built));
         EXPECT_EQ(built, expected) << channels << " channels";
     }
+}
+
+// Readers that fill sounds while workers make their pages ready ahead, and effects that free and make
+// blocks meanwhile: every sound holds its own frames (a chunk handed out twice, or written by a worker after
+// it was handed out, would mix them).
+TEST(WaveSound, SoundsFilledWithPagesMadeAheadHoldTheirOwnFrames)
+{
+    constexpr long long Frames = 40 * B + 123; // five huge pages of blocks and more
+    const auto fill = [](WaveSound& sound, int16_t base) {
+        const BlockPagesAhead ahead;
+        sound.reset(44100, 2);
+        for (long long at = 0; at < Frames;) {
+            const std::span<int16_t> room = sound.room(B);
+            const long long n = std::min<long long>(static_cast<long long>(room.size()) / 2, Frames - at);
+            for (long long i = 0; i < n * 2; ++i)
+                room[static_cast<size_t>(i)] = static_cast<int16_t>(base + (at * 2 + i) % 1000);
+            sound.commit(n);
+            at += n;
+        }
+    };
+    WaveSound first;
+    WaveSound second;
+    std::thread other([&] { fill(second, 2000); });
+    WaveSound churn;
+    fill(first, 0);
+    for (int16_t i = 1; i <= 20; ++i)
+        churn.reset(44100, 2, Samples(static_cast<size_t>(3 * B * 2), i)); // frees blocks and makes new ones
+    other.join();
+    for (const auto& [sound, base] : {std::pair{&first, 0}, std::pair{&second, 2000}}) {
+        ASSERT_EQ(sound->frames(), Frames);
+        const Samples all = sound->copy(0, Frames);
+        long long wrong = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            wrong += all[i] != static_cast<int16_t>(base + static_cast<long long>(i) % 1000);
+        EXPECT_EQ(wrong, 0) << "the sound of base " << base;
+    }
+    EXPECT_EQ(churn.copy(0, churn.frames()), Samples(static_cast<size_t>(3 * B * 2), 20));
 }
