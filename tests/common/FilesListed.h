@@ -22,7 +22,7 @@ inline QStringList FilesListedBy(const QStringList& nameFilters, int index, cons
     const QModelIndex root = model->index(folder);
     if (model->canFetchMore(root))
         model->fetchMore(root);
-    QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000); // an empty folder lists nothing
     QTest::qWait(200); // the last files of the folder
     QStringList names;
     for (int row = 0; row < model->rowCount(root); ++row) {
