@@ -329,6 +329,7 @@ TEST_F(SongPanels, PanelClicksSelectReadTheLyricsAndFollowInTheList)
     QTest::mouseDClick(window->SongPanels[4]->Title, Qt::LeftButton);
     EXPECT_TRUE(highlighted(4));
     EXPECT_TRUE(window->Thetxt[3]->text().isEmpty()) << window->Thetxt[3]->text().toStdString();
+    EXPECT_EQ(window->ListSelectedRow(), 0) << "no row stays selected for Remove or a move to act on";
     QTest::mouseClick(window->SongPanels[1]->Title, Qt::LeftButton);
     QTest::mouseDClick(window->SongPanels[1]->Title, Qt::LeftButton);
     EXPECT_EQ(window->Thetxt[3]->text(), QStringLiteral("Words")) << "a panel that holds a song names it";

@@ -161,8 +161,9 @@ TEST_F(PlayerWindow, TheWindowComesBackWhereItWasAtEachStart)
         BoxAnswerer answers({});
         ASSERT_TRUE(startUp(window, QSize(1280, 1024)));
         EXPECT_EQ(window.geometry().topLeft(), QPoint(130, 170)) << start;
-        if (start > 0)
+        if (start > 0) {
             EXPECT_EQ(window.frameGeometry(), saved) << start;
+        }
         saved = window.frameGeometry();
         window.close();
     }
@@ -295,8 +296,9 @@ TEST_F(PlayerWindow, ShutdownWritesTheDefaultListByItsRows)
             EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), side);
         } else {
             EXPECT_EQ(fixtures::ReadFile(programFile("plst.VLB")), QByteArray("old\r\n"));
-            if (c.listKept)
+            if (c.listKept) {
                 EXPECT_EQ(fixtures::ReadFile(programFile("plst.m3u")), QByteArray("old\r\n")) << "one song keeps both";
+            }
         }
     }
 }

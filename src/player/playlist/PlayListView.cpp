@@ -43,6 +43,12 @@ void PlayListView::selectRow(int row)
     scrollTo(index);
 }
 
+void PlayListView::clearRow()
+{
+    setCurrentIndex({});
+    clearSelection();
+}
+
 void PlayListView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;

@@ -15,6 +15,8 @@ public:
 
     // Scrolls the row (from 1) into view and makes it the selected row; nothing for a row not in the list.
     void selectRow(int row);
+    // Leaves no row current or selected.
+    void clearRow();
 
 signals:
     void MouseDown(int Button, int Shift, int X, int Y);

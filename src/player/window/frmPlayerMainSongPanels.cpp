@@ -197,9 +197,12 @@ void frmPlayerMain::SelectSong(int Index)
         panel->Selected->show();
     }
     Thetxt[2]->setText(QString::number(count) + QStringLiteral(" Songs"));
-    // In the data style the user's own click already selected the row.
+    // In the data style the user's own click already selected the row. An empty panel leaves no row
+    // selected, or Remove and the moves would act on the song selected before.
     if (ListView1->isHidden() && SelectedListIndex < count)
         ListView1->selectRow(SelectedListIndex + 1);
+    else if (ListView1->isHidden())
+        ListView1->clearRow();
     t.ReadingSelected = 0;
 }
 
