@@ -73,7 +73,8 @@ Read ReadOurs()
         tag.setFileName(path);
         read.files += tag.ID3v2Exists();
         read.sink += tag.Title().size() + tag.Artist().size() + tag.Album().size() + tag.Year().size() +
-                tag.TrackNumber().size() + tag.Genre().size() + tag.Comments().size() + tag.Length() + tag.BitRate();
+                     tag.TrackNumber().size() + tag.Genre().size() + tag.Comments().size() + tag.Length() +
+                     tag.BitRate();
     }
     return read;
 }
@@ -86,7 +87,7 @@ Read ReadTagLib()
         read.files += file.isValid() && file.hasID3v2Tag();
         const TagLib::Tag* tag = file.tag();
         read.sink += tag->title().size() + tag->artist().size() + tag->album().size() + tag->year() + tag->track() +
-                tag->genre().size() + tag->comment().size();
+                     tag->genre().size() + tag->comment().size();
         if (const TagLib::AudioProperties* audio = file.audioProperties())
             read.sink += audio->lengthInMilliseconds() + audio->bitrate();
     }

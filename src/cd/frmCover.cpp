@@ -100,8 +100,8 @@ frmCover::frmCover(const frmRipCD& cdWindow, QWidget* parent) : QDialog(parent)
     QStringList cells;
     for (int i = 1; i <= cdWindow.TrackRows(); ++i)
         cells << cdWindow.Cell(i, frmRipCD::ColTrack);
-    lblTitles->setText(CoverTitlesText(app::AlbumTitle, app::AlbumArtist, cells, app::AlbumTrackArtists,
-                                       app::TrackArtistsSplit == 1));
+    lblTitles->setText(
+        CoverTitlesText(app::AlbumTitle, app::AlbumArtist, cells, app::AlbumTrackArtists, app::TrackArtistsSplit == 1));
 }
 
 frmCover::~frmCover()

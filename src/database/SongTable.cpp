@@ -42,7 +42,10 @@ QString LikeContains(const QString& text)
 
 // Text as the search compares it: letters in the case the user's language folds them to. SQLite's own
 // LIKE folds ASCII letters only, so "élan" would not find "Élan Vital".
-QString Folded(const QString& text) { return QLocale().toLower(text); }
+QString Folded(const QString& text)
+{
+    return QLocale().toLower(text);
+}
 
 const char kFoldFunction[] = "korvane_fold";
 
@@ -53,8 +56,8 @@ void FoldValue(sqlite3_context* context, int, sqlite3_value** values)
         sqlite3_result_null(context);
         return;
     }
-    const QString folded = Folded(QString::fromUtf16(static_cast<const char16_t*>(text),
-                                                     sqlite3_value_bytes16(values[0]) / 2));
+    const QString folded =
+        Folded(QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_value_bytes16(values[0]) / 2));
     sqlite3_result_text16(context, folded.utf16(), static_cast<int>(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
@@ -138,13 +141,12 @@ QStringList SongTable::Search(const TypeFlags& flags, int orderColumn, int searc
     if (!m_open || orderColumn < 2 || orderColumn > 8 || searchField < 1 || searchField > 4)
         return {};
     const QString field = Quoted(SongFieldNames[searchField]);
-    const QString compared = m_folds ? QString::fromLatin1(kFoldFunction) + QLatin1Char('(') + field + QLatin1Char(')')
-                                     : field;
+    const QString compared =
+        m_folds ? QString::fromLatin1(kFoldFunction) + QLatin1Char('(') + field + QLatin1Char(')') : field;
     QSqlQuery query(connection());
     query.prepare(QStringLiteral("SELECT \"Path\\File\" FROM SongData WHERE (") + TypeCondition(flags) +
-                  QStringLiteral(") AND ") + compared +
-                  QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") + Quoted(SongFieldNames[orderColumn]) +
-                  QStringLiteral(" COLLATE NOCASE, rowid"));
+                  QStringLiteral(") AND ") + compared + QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") +
+                  Quoted(SongFieldNames[orderColumn]) + QStringLiteral(" COLLATE NOCASE, rowid"));
     query.addBindValue(LikeContains(m_folds ? Folded(text) : text));
     QStringList paths;
     if (query.exec()) {

@@ -87,8 +87,9 @@ TEST(CdText, SafeFileNamesAreOneNameThatFitsWithItsExtension)
     }
     EXPECT_EQ(app::SafeFileName(QStringLiteral("/"), QString()), QStringLiteral("-"));
     // Split titles keep the blanks the user typed at their ends.
-    EXPECT_EQ(app::SafeFileName(QStringLiteral(" Intro\n "), QString(), QStringLiteral(".MP3"), app::NameBlanks::AsTyped),
-              QStringLiteral(" Intro "));
+    EXPECT_EQ(
+        app::SafeFileName(QStringLiteral(" Intro\n "), QString(), QStringLiteral(".MP3"), app::NameBlanks::AsTyped),
+        QStringLiteral(" Intro "));
     EXPECT_EQ(app::SafeFileName(QStringLiteral(".."), QString(), QStringLiteral(".mp3")), QString());
 
     // The longest name is saved over again: the temporary of a save beside it fits as well.

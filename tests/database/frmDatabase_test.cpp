@@ -356,7 +356,8 @@ TEST_F(DatabaseWindow, SearchIgnoresLetterCaseBeyondAscii)
     const struct {
         const char* text;
         const char* found;
-    } searches[] = {{"élan", " Élan Vital"}, {"ÉLAN", " Élan Vital"}, {"über", " Über Alles"}, {"PLAIN", " Plain Song"}};
+    } searches[] = {
+        {"élan", " Élan Vital"}, {"ÉLAN", " Élan Vital"}, {"über", " Über Alles"}, {"PLAIN", " Plain Song"}};
     for (const auto& s : searches) {
         SCOPED_TRACE(s.text);
         QString shown;

@@ -58,16 +58,16 @@ std::vector<QByteArray> FuzzSeeds()
     const QByteArray header = Le<quint32>(1) + Le<quint32>(108) + Le<qint32>(0) + Le<qint32>(0) + Le<qint32>(99) +
                               Le<qint32>(99) + Le<qint32>(0) + Le<qint32>(0) + Le<qint32>(1000) + Le<qint32>(1000) +
                               " EMF" + Le<quint32>(0x10000) + Le<quint32>(0) + Le<quint32>(8) + Le<quint16>(3) +
-                              Le<quint16>(0) + Le<quint32>(4) + Le<quint32>(88) + Le<quint32>(0) +
-                              Le<quint32>(1000) + Le<quint32>(1000) + Le<quint32>(100) + Le<quint32>(100) +
-                              QByteArray("E\0M\0F\0\0\0", 8) + QByteArray(12, '\0');
+                              Le<quint16>(0) + Le<quint32>(4) + Le<quint32>(88) + Le<quint32>(0) + Le<quint32>(1000) +
+                              Le<quint32>(1000) + Le<quint32>(100) + Le<quint32>(100) + QByteArray("E\0M\0F\0\0\0", 8) +
+                              QByteArray(12, '\0');
     const QByteArray emfRecords =
         Le<quint32>(39) + Le<quint32>(24) + Le<quint32>(1) + Le<quint32>(0) + Le<quint32>(0x2040C0) + Le<quint32>(0) +
         Le<quint32>(37) + Le<quint32>(12) + Le<quint32>(1) + Le<quint32>(43) + Le<quint32>(24) + Le<qint32>(10) +
         Le<qint32>(10) + Le<qint32>(60) + Le<qint32>(60) + Le<quint32>(38) + Le<quint32>(28) + Le<quint32>(2) +
         Le<quint32>(0) + Le<qint32>(3) + Le<qint32>(0) + Le<quint32>(0xFF) + Le<quint32>(37) + Le<quint32>(12) +
-        Le<quint32>(2) + Le<quint32>(54) + Le<quint32>(16) + Le<qint32>(90) + Le<qint32>(90) +
-        Le<quint32>(14) + Le<quint32>(20) + Le<quint32>(0) + Le<quint32>(16) + Le<quint32>(20);
+        Le<quint32>(2) + Le<quint32>(54) + Le<quint32>(16) + Le<qint32>(90) + Le<qint32>(90) + Le<quint32>(14) +
+        Le<quint32>(20) + Le<quint32>(0) + Le<quint32>(16) + Le<quint32>(20);
     QByteArray emf = header + emfRecords;
     qToLittleEndian<quint32>(quint32(emf.size()), emf.data() + 48);
 
@@ -87,9 +87,7 @@ std::vector<QByteArray> FuzzSeeds()
         checksum ^= qFromLittleEndian<quint16>(placeable.constData() + 2 * i);
     placeable += Le<quint16>(checksum);
     return {
-        emf,
-        Wmf(frame + shapes + text),
-        placeable + Wmf(frame + shapes),
+        emf, Wmf(frame + shapes + text), placeable + Wmf(frame + shapes),
         Wmf(frame + WmfRecord(0x02FA, {0, 0xFFFB, 0, 0xFF, 0}) + WmfRecord(0x012D, {0}) +
             WmfRecord(0x041B, {600, 600, 10, 10})), // a pen of width -5
     };

@@ -54,7 +54,8 @@ bool Put(const QString& path, const QByteArray& bytes)
 // A value as a settings file keeps it: on one line.
 QString Saved(QString value)
 {
-    return value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
+    return value.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 

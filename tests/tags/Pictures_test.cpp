@@ -2,8 +2,8 @@
 #include "tags/TagFixtures.h"
 
 #include "tags/APicDecoder.h"
-#include "tags/TagRecord.h"
 #include "tags/GDIPlusCandy.h"
+#include "tags/TagRecord.h"
 #include "tags/clsID3.h"
 #include "tags/modImageType.h"
 
@@ -221,7 +221,8 @@ TEST(APicDecoder, DescriptionsReadInTheirFramesEncoding)
     const QByteArray png = Encoded(2, 2, "PNG");
     const QString text = QString::fromUtf8("Caf\xC3\xA9 \xC3\x84rger");
     const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
-                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) +
+                             QByteArray(2, '\0');
     const struct {
         int revision;
         QByteArray body;
@@ -234,8 +235,8 @@ TEST(APicDecoder, DescriptionsReadInTheirFramesEncoding)
     const QByteArray audio = QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
     for (const auto& c : cases) {
         const QString path = fixtures::TempPath(QStringLiteral("described.mp3"));
-        ASSERT_TRUE(fixtures::WriteFile(path, Tag(c.revision, Frame(c.revision == 2 ? "PIC" : "APIC", c.body, c.revision)) +
-                                                  audio + audio));
+        ASSERT_TRUE(fixtures::WriteFile(
+            path, Tag(c.revision, Frame(c.revision == 2 ? "PIC" : "APIC", c.body, c.revision)) + audio + audio));
         const tags::TagRecord record = tags::ReadTagRecord(path);
         ASSERT_EQ(record.pictures.size(), 1) << c.revision;
         EXPECT_EQ(record.pictures[0].description, text) << c.revision;
