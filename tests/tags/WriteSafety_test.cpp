@@ -527,6 +527,42 @@ TEST(WriteSafety, AKeptCopyOutlivesItsRun)
     EXPECT_EQ(OtherRuns(), QStringList());
 }
 
+// Run by the next test: a run that keeps a copy of KORVANE_KEEP_SONG, damages the song and ends normally.
+TEST(WriteSafety, ARunThatKeepsACopy)
+{
+    const QString path = qEnvironmentVariable("KORVANE_KEEP_SONG");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by ACopyThatCannotBeMovedOutlivesItsRunInItsFolder";
+    QFile song(path);
+    ASSERT_TRUE(song.open(QIODevice::ReadWrite));
+    saferewrite::Backup backup;
+    ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
+    ASSERT_EQ(song.write("damaged"), 7);
+    backup.Keep();
+}
+
+// A kept copy that cannot be moved to where the next start looks stays in its run's folder, and the run
+// leaves that folder behind when it ends: the next start puts the song back from it.
+TEST(WriteSafety, ACopyThatCannotBeMovedOutlivesItsRunInItsFolder)
+{
+    const QString path = Song(QStringLiteral("keptinplace"));
+    const QByteArray original = fixtures::ReadFile(path);
+    // A file where the kept copies' folder would be: nothing can be moved there.
+    const QString kept = app::NextStartFolder();
+    ASSERT_TRUE(QDir(kept).removeRecursively() && fixtures::WriteFile(kept, "in the way"));
+    const std::unique_ptr<QProcess> child = fixtures::StartChildTest(QStringLiteral("WriteSafety.ARunThatKeepsACopy"),
+                                                                     {QStringLiteral("KORVANE_KEEP_SONG=") + path});
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAll();
+    ASSERT_TRUE(child->exitStatus() == QProcess::NormalExit && output.contains("[  PASSED  ] 1 test"))
+        << output.constData();
+    ASSERT_NE(fixtures::ReadFile(path), original);
+    ASSERT_TRUE(QFile::remove(kept));
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(OtherRuns(), QStringList());
+}
+
 namespace {
 
 // A folder like one a cut-off run left, holding the given files.
