@@ -503,6 +503,21 @@ TEST(WriteSafety, ATemporaryCutOffByAKillIsRemovedAtTheNextStart)
     }
 }
 
+namespace {
+
+// Saves a copy of the song, changes the song and keeps the copy, as a write that cannot put the song back.
+void DamageKeepingACopy(const QString& path)
+{
+    QFile song(path);
+    ASSERT_TRUE(song.open(QIODevice::ReadWrite));
+    saferewrite::Backup backup;
+    ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
+    ASSERT_EQ(song.write("damaged"), 7);
+    backup.Keep();
+}
+
+} // namespace
+
 // A copy that could not be put back at once outlives the run that made it; the next start puts the song
 // back from it, times and all.
 TEST(WriteSafety, AKeptCopyOutlivesItsRun)
@@ -511,14 +526,7 @@ TEST(WriteSafety, AKeptCopyOutlivesItsRun)
     const QByteArray original = fixtures::ReadFile(path);
     const struct timespec times[2] = {{1000000000, 5}, {1100000000, 7}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    {
-        QFile song(path);
-        ASSERT_TRUE(song.open(QIODevice::ReadWrite));
-        saferewrite::Backup backup;
-        ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
-        ASSERT_EQ(song.write("damaged"), 7);
-        backup.Keep();
-    }
+    DamageKeepingACopy(path);
     EXPECT_EQ(TempLeftovers(), QStringList()) << "nothing in the run's own folder, which goes with the run";
     EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
     EXPECT_EQ(fixtures::ReadFile(path), original);
@@ -533,12 +541,7 @@ TEST(WriteSafety, ARunThatKeepsACopy)
     const QString path = qEnvironmentVariable("KORVANE_KEEP_SONG");
     if (path.isEmpty())
         GTEST_SKIP() << "run by ACopyThatCannotBeMovedOutlivesItsRunInItsFolder";
-    QFile song(path);
-    ASSERT_TRUE(song.open(QIODevice::ReadWrite));
-    saferewrite::Backup backup;
-    ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
-    ASSERT_EQ(song.write("damaged"), 7);
-    backup.Keep();
+    DamageKeepingACopy(path);
 }
 
 // A kept copy that cannot be moved to where the next start looks stays in its run's folder, and the run
