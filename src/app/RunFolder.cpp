@@ -32,22 +32,39 @@ std::unique_ptr<QLockFile> TakeLock(const QString& path)
     return lock->tryLock(0) ? std::move(lock) : nullptr;
 }
 
-// A run's folder and its lock; the folder goes before the lock lets go of it.
+// A run's folder and its lock; the folder goes before the lock lets go of it, unless it is left for the
+// next start.
 struct Run {
     QString folder;
     std::unique_ptr<QLockFile> lock;
-    ~Run() { QDir(folder).removeRecursively(); }
+    bool left = false;
+    ~Run()
+    {
+        if (!left)
+            QDir(folder).removeRecursively();
+    }
 };
+
+// This process's runs, by Runs folder: a test may move the program folder.
+struct Runs {
+    std::mutex guard;
+    std::map<QString, std::unique_ptr<Run>> byParent;
+};
+
+Runs& OwnRuns()
+{
+    static Runs runs;
+    return runs;
+}
 
 } // namespace
 
 QString RunFolder()
 {
-    static std::mutex guard;
-    static std::map<QString, std::unique_ptr<Run>> runs; // by Runs folder: a test may move the program folder
+    Runs& runs = OwnRuns();
     const QString parent = RunsFolder();
-    std::lock_guard<std::mutex> held(guard);
-    std::unique_ptr<Run>& run = runs[parent];
+    std::lock_guard<std::mutex> held(runs.guard);
+    std::unique_ptr<Run>& run = runs.byParent[parent];
     for (int attempt = 0; !run && attempt < 8 && QDir().mkpath(parent); ++attempt) {
         const QString id = QStringLiteral("%1-%2")
                                .arg(QCoreApplication::applicationPid())
@@ -61,6 +78,15 @@ QString RunFolder()
         return TempFolder();
     QDir().mkpath(run->folder); // made again should someone have removed it
     return run->folder;
+}
+
+void LeaveRunFolderAtExit()
+{
+    Runs& runs = OwnRuns();
+    std::lock_guard<std::mutex> held(runs.guard);
+    const auto run = runs.byParent.find(RunsFolder());
+    if (run != runs.byParent.end() && run->second)
+        run->second->left = true;
 }
 
 QString NextStartFolder()

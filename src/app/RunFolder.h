@@ -17,6 +17,10 @@ namespace app {
 // folder cannot be made.
 QString RunFolder();
 
+// Leaves this run's folder in place when the process ends, for the next start's sweep to salvage as the
+// folder of a run that crashed: something in it that must outlive the run could not be moved out.
+void LeaveRunFolderAtExit();
+
 // A folder under Temp/Runs that no run holds, for a file that must outlive this run: the next start's
 // sweep hands it to salvage like the folder of a run that crashed.
 QString NextStartFolder();

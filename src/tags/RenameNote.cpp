@@ -110,10 +110,11 @@ bool RemoveNotedTemporaries(const QString& folder, QStringList& unchecked, QStri
     const QString here = QFileInfo(folder).absoluteFilePath();
     const QFileInfoList notes = QDir(folder).entryInfoList({kPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : notes) {
-        QFile note(entry.filePath());
-        if (entry.isSymLink() || !note.open(QIODevice::ReadOnly))
+        if (entry.isSymLink())
             continue;
-        const QByteArray bytes = note.read(kMaxNote + 1);
+        // A note that cannot be read reads as empty: it does not check, and is kept like any such note.
+        QFile note(entry.filePath());
+        const QByteArray bytes = note.open(QIODevice::ReadOnly) ? note.read(kMaxNote + 1) : QByteArray();
         note.close();
         const QByteArray name = bytes.size() <= kMaxNote ? CheckedName(bytes) : QByteArray();
         if (!name.isEmpty()) {

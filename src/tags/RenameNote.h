@@ -29,9 +29,10 @@ private:
 
 // Removes the temporaries beside songs that the notes in folder (a run that did not end normally) name, where
 // the note checks complete and the temporary still exists and looks like ours; those notes go with the
-// folder. A note that does not check is neither acted on nor deleted: it moves to the folder the next start
-// looks in (app::KeepForNextStart) and where it lies then is added to unchecked; the file beside a song it
-// seems to name, where one exists, is added to named. False when such a note could not be moved out of folder.
+// folder. A note that does not check (one that cannot be read among them) is neither acted on nor deleted:
+// it moves to the folder the next start looks in (app::KeepForNextStart) and where it lies then is added to
+// unchecked; the file beside a song it seems to name, where one exists, is added to named. False when such a
+// note could not be moved out of folder.
 bool RemoveNotedTemporaries(const QString& folder, QStringList& unchecked, QStringList& named);
 
 } // namespace saferewrite

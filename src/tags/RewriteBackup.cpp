@@ -243,11 +243,13 @@ Backup::~Backup()
 
 void Backup::Keep()
 {
-    // This run's folder goes when the run ends; the copy moves to where the next start looks.
+    // This run's folder goes when the run ends; the copy moves to where the next start looks, or where it
+    // cannot, the folder stays with it.
     if (!m_file.isOpen())
         return;
     m_file.close();
-    app::KeepForNextStart(m_file.fileName());
+    if (app::KeepForNextStart(m_file.fileName()) == m_file.fileName())
+        app::LeaveRunFolderAtExit();
 }
 
 bool Backup::Make(QFileDevice& song, const QString& target, const struct stat& original, const QList<Span>& spans,

@@ -50,11 +50,6 @@ template <class Source> std::unique_ptr<TagLib::File> Open(const QString& kind, 
     return nullptr;
 }
 
-QString Text(const TagLib::String& text)
-{
-    return QString::fromStdString(text.to8Bit(true));
-}
-
 QByteArray Bytes(const TagLib::ByteVector& bytes)
 {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -90,6 +85,16 @@ void ReadXiphPictures(const TagLib::List<TagLib::FLAC::Picture*>& list, QList<Ta
 }
 
 } // namespace
+
+QString Text(const TagLib::String& text)
+{
+    return QString::fromStdString(text.to8Bit(true));
+}
+
+TagLib::String Text(const QString& text)
+{
+    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
 
 std::unique_ptr<TagLib::File> OpenTagLibFile(const QString& path, const QString& extension)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The TagLib file for a song, chosen by its extension: the one place that maps the program's file kinds
-// to TagLib's readers. Any thread (one file per caller).
+// to TagLib's readers, and turns TagLib's texts into the program's. Any thread (one file per caller).
 
 #include "tags/TagRecord.h"
 
@@ -12,6 +12,7 @@
 namespace TagLib {
 class File;
 class IOStream;
+class String;
 namespace ID3v2 {
 class Tag;
 }
@@ -30,5 +31,9 @@ TagLib::ID3v2::Tag* Id3v2TagOf(TagLib::File& file);
 
 // The pictures of the file's tag, in the order it stores them.
 QList<TagPicture> TagLibPictures(TagLib::File& file);
+
+// A TagLib text as the program's text, and the reverse; UTF-8 both ways.
+QString Text(const TagLib::String& text);
+TagLib::String Text(const QString& text);
 
 } // namespace tags

@@ -15,11 +15,6 @@ namespace tags {
 
 namespace {
 
-QString Text(const TagLib::String& text)
-{
-    return QString::fromStdString(text.to8Bit(true));
-}
-
 // "3", "3/12": the number and the total after the slash (0 when absent).
 void SplitTrack(const QString& text, int& track, int& total)
 {

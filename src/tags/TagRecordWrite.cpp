@@ -22,11 +22,6 @@ namespace tags {
 
 namespace {
 
-TagLib::String Text(const QString& text)
-{
-    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
-}
-
 TagLib::ByteVector Bytes(const QByteArray& bytes)
 {
     return TagLib::ByteVector(bytes.constData(), static_cast<unsigned>(bytes.size()));

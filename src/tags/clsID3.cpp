@@ -24,6 +24,7 @@ void clsID3::ResetFields()
     m_CommercialInfo = std::make_shared<MultiFrameData>();
     m_ArtistURL = std::make_shared<MultiFrameData>();
     m_AttachedPictures = std::make_shared<MultiFrameData>();
+    m_PicturesAsRead.clear();
     m_ID3v1Exists = false;
     m_ID3v2Exists = false;
     m_Lyrics3v1Exists = false;

@@ -11,6 +11,7 @@
 #include "tags/MpegHeader.h"
 #include "tags/MultiFrameData.h"
 
+#include <QByteArrayList>
 #include <QString>
 
 #include <array>
@@ -179,6 +180,8 @@ private:
     QByteArray ValueBody(int index, int revision) const;
     // The frames of the tag to write, in out; false when one is too large for its size field.
     bool NewFrames(const id3::TagBody& old, int revision, qint64& padding, id3build::Pieces& out) const;
+    // True when the pictures are not those the last read gave (an editor replaced them).
+    bool PicturesReplaced() const;
     int ID3v1Genre() const;
     QByteArray EndBlocks() const;
 
@@ -187,6 +190,8 @@ private:
     std::shared_ptr<MultiFrameData> m_CommercialInfo;
     std::shared_ptr<MultiFrameData> m_ArtistURL;
     std::shared_ptr<MultiFrameData> m_AttachedPictures;
+    // The pictures as the last read gave them: a write sets the pictures only when they are no longer these.
+    QByteArrayList m_PicturesAsRead;
     QString m_FileName;
 
     bool m_ID3v1Exists = false;

@@ -61,6 +61,8 @@ void clsID3::ReadFileTags()
         return;
     }
     ReadID3v2(file);
+    for (int n = 1; n <= m_AttachedPictures->Count(); ++n)
+        m_PicturesAsRead << m_AttachedPictures->Item(n);
     const lyrics3::EndBlocks blocks = lyrics3::ReadEndBlocks(file);
     m_ID3v1Exists = !blocks.id3v1.isEmpty();
     m_AudioEnd = blocks.audioEnd;

@@ -115,6 +115,18 @@ QByteArray clsID3::ValueBody(int index, int revision) const
     return frame.v23[0] == 'W' ? id3build::UrlBody(value) : id3build::TextBody(value, revision);
 }
 
+bool clsID3::PicturesReplaced() const
+{
+    const int count = m_AttachedPictures ? m_AttachedPictures->Count() : 0;
+    if (count != m_PicturesAsRead.size())
+        return true;
+    for (int n = 1; n <= count; ++n) {
+        if (m_AttachedPictures->Item(n) != m_PicturesAsRead[n - 1])
+            return true;
+    }
+    return false;
+}
+
 bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, id3build::Pieces& out) const
 {
     const int rules = id3::Rules(revision);
@@ -170,7 +182,9 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
     };
     // A frame past the reader's cap is in no field and no list, so no edit can be meant for it: it goes
     // through as it stands (carry), unless it is a field's own frame (a comment or lyrics without a
-    // description among them, told by its first bytes in head) and the field now holds a value.
+    // description among them, told by its first bytes in head) and the field now holds a value, or a
+    // picture and this write replaces the pictures: it then goes with the others.
+    const bool picturesReplaced = PicturesReplaced();
     const auto tooLarge = [&](QByteArrayView head, const std::function<void()>& carry) {
         const QByteArrayView id = head.first(std::min<qsizetype>(head.size(), id3::FrameIDLength(revision)));
         const int index = indexOf(id);
@@ -181,6 +195,8 @@ bool clsID3::NewFrames(const id3::TagBody& old, int revision, qint64& padding, i
         }
         const std::size_t slot = static_cast<std::size_t>(index);
         const K kind = id3::kFrames[slot].kind;
+        if (kind == K::PictureList && picturesReplaced)
+            return;
         const auto describedOrUnread = [&] {
             const id3::FrameData data = id3::ReadFrameData(head, 0, layout);
             return data.unreadable || id3::DecodeFrameText(data.data, revision, true, true).hasDescription;

@@ -263,6 +263,30 @@ TEST(WriteSafety, AHardLinkedSongKeepsBothNamesAndEveryStepFailsWhole)
     EXPECT_EQ(Entries(QFileInfo(path).path()), (QStringList{QStringLiteral("alias.mp3"), QStringLiteral("song.mp3")}));
 }
 
+namespace {
+
+// Runs test in a child as the user nobody (in a program folder of its own), with the variables set: it passes.
+void PassesAsNobody(const QString& test, const QList<std::pair<QString, QString>>& variables = {})
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    environment.remove(QStringLiteral("KORVANE_HOME"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+} // namespace
+
 // Run by the next test as the user nobody: a writable song in a folder it may not write in, and a song of
 // root's that its group may write, both in KORVANE_OTHER_USER_DIR.
 TEST(WriteSafety, AsAnotherUser)
@@ -304,20 +328,7 @@ TEST(WriteSafety, WritableSongsOfOthersAndInReadOnlyFoldersAreTagged)
     ASSERT_TRUE(own(folder + QStringLiteral("/shared"), 0, nogroup, 0775));
     ASSERT_TRUE(own(folder + QStringLiteral("/shared/song.mp3"), 0, nogroup, 0664));
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KORVANE_OTHER_USER_DIR"), folder);
-    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-    environment.remove(QStringLiteral("KORVANE_HOME"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                            QStringLiteral("--gtest_filter=WriteSafety.AsAnotherUser")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    PassesAsNobody(QStringLiteral("WriteSafety.AsAnotherUser"), {{QStringLiteral("KORVANE_OTHER_USER_DIR"), folder}});
 
     const struct {
         const char* name;
@@ -492,6 +503,21 @@ TEST(WriteSafety, ATemporaryCutOffByAKillIsRemovedAtTheNextStart)
     }
 }
 
+namespace {
+
+// Saves a copy of the song, changes the song and keeps the copy, as a write that cannot put the song back.
+void DamageKeepingACopy(const QString& path)
+{
+    QFile song(path);
+    ASSERT_TRUE(song.open(QIODevice::ReadWrite));
+    saferewrite::Backup backup;
+    ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
+    ASSERT_EQ(song.write("damaged"), 7);
+    backup.Keep();
+}
+
+} // namespace
+
 // A copy that could not be put back at once outlives the run that made it; the next start puts the song
 // back from it, times and all.
 TEST(WriteSafety, AKeptCopyOutlivesItsRun)
@@ -500,19 +526,43 @@ TEST(WriteSafety, AKeptCopyOutlivesItsRun)
     const QByteArray original = fixtures::ReadFile(path);
     const struct timespec times[2] = {{1000000000, 5}, {1100000000, 7}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    {
-        QFile song(path);
-        ASSERT_TRUE(song.open(QIODevice::ReadWrite));
-        saferewrite::Backup backup;
-        ASSERT_TRUE(backup.Make(song, QFileInfo(path).canonicalFilePath(), Stat(path)));
-        ASSERT_EQ(song.write("damaged"), 7);
-        backup.Keep();
-    }
+    DamageKeepingACopy(path);
     EXPECT_EQ(TempLeftovers(), QStringList()) << "nothing in the run's own folder, which goes with the run";
     EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
     EXPECT_EQ(fixtures::ReadFile(path), original);
     EXPECT_EQ(Stat(path).st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(Stat(path).st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// Run by the next test: a run that keeps a copy of KORVANE_KEEP_SONG, damages the song and ends normally.
+TEST(WriteSafety, ARunThatKeepsACopy)
+{
+    const QString path = qEnvironmentVariable("KORVANE_KEEP_SONG");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by ACopyThatCannotBeMovedOutlivesItsRunInItsFolder";
+    DamageKeepingACopy(path);
+}
+
+// A kept copy that cannot be moved to where the next start looks stays in its run's folder, and the run
+// leaves that folder behind when it ends: the next start puts the song back from it.
+TEST(WriteSafety, ACopyThatCannotBeMovedOutlivesItsRunInItsFolder)
+{
+    const QString path = Song(QStringLiteral("keptinplace"));
+    const QByteArray original = fixtures::ReadFile(path);
+    // A file where the kept copies' folder would be: nothing can be moved there.
+    const QString kept = app::NextStartFolder();
+    ASSERT_TRUE(QDir(kept).removeRecursively() && fixtures::WriteFile(kept, "in the way"));
+    const std::unique_ptr<QProcess> child = fixtures::StartChildTest(QStringLiteral("WriteSafety.ARunThatKeepsACopy"),
+                                                                     {QStringLiteral("KORVANE_KEEP_SONG=") + path});
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAll();
+    ASSERT_TRUE(child->exitStatus() == QProcess::NormalExit && output.contains("[  PASSED  ] 1 test"))
+        << output.constData();
+    ASSERT_NE(fixtures::ReadFile(path), original);
+    ASSERT_TRUE(QFile::remove(kept));
+    EXPECT_EQ(saferewrite::RecoverAbandonedRuns().songs, QStringList{QFileInfo(path).canonicalFilePath()});
+    EXPECT_EQ(fixtures::ReadFile(path), original);
     EXPECT_EQ(OtherRuns(), QStringList());
 }
 
@@ -619,6 +669,42 @@ TEST(WriteSafety, StartUpFilesThatDoNotCheckAreKeptUnusedAndNamed)
     EXPECT_FALSE(QFileInfo::exists(noted));
     EXPECT_EQ(fixtures::ReadFile(lookalike), QByteArray("the user's"));
     EXPECT_EQ(OtherRuns(), QStringList());
+}
+
+// A note that cannot be read cannot be checked: it is kept unused, start after start, and the temporary it
+// names stays. Run as the user nobody where the tests run as root, who may read any file.
+TEST(WriteSafety, ANoteThatCannotBeReadIsKeptUnused)
+{
+    if (::geteuid() == 0) {
+        PassesAsNobody(QStringLiteral("WriteSafety.ANoteThatCannotBeReadIsKeptUnused"));
+        return;
+    }
+    const QString victim = Song(QStringLiteral("unreadable"));
+    QByteArray note;
+    QString noted;
+    {
+        saferewrite::RenameNote rename;
+        noted = rename.NoteTemporary(victim);
+        ASSERT_FALSE(noted.isEmpty());
+        const QStringList own = Entries(app::RunFolder());
+        ASSERT_EQ(own.size(), 1);
+        note = fixtures::ReadFile(app::RunFolder() + QLatin1Char('/') + own.first());
+    }
+    ASSERT_TRUE(fixtures::WriteFile(noted, "a temporary of ours"));
+    const QString dead = DeadRun(QStringLiteral("dead-unreadable"), {{QStringLiteral("renaming-1"), note}});
+    ASSERT_EQ(::chmod(QFile::encodeName(dead + QStringLiteral("/renaming-1")).constData(), 0), 0);
+    QString kept;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+        ASSERT_EQ(restored.unchecked.size(), 1);
+        kept = restored.unchecked.first();
+        EXPECT_EQ(QFileInfo(kept).path(), app::NextStartFolder());
+        EXPECT_EQ(fixtures::ReadFile(noted), QByteArray("a temporary of ours"));
+        EXPECT_EQ(OtherRuns(), QStringList{QStringLiteral("Kept")});
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0600), 0);
+    EXPECT_EQ(fixtures::ReadFile(kept), note);
 }
 
 // Copies made by earlier builds are put back when their header's stretches add up to their length (the

@@ -641,6 +641,35 @@ TEST(ID3Write, FramesPastTheReadersCapGoThroughAWrite)
                   "New [(3, '" + Md5(cover.mid(14)) + "'), (4, '" + Md5(small.mid(13)) + "')] " + Md5(lyrics.mid(5)));
     }
 
+    // A write that replaces the pictures (the batch editor's "Update All" with covers) replaces the cover
+    // past the cap with the others; pictures set again as they were read set nothing, and the cover stays.
+    const QByteArray other = QByteArray("\0image/png\0\x03\0", 13) + Pattern(2000, true);
+    const struct {
+        const char* name;
+        QByteArrayList set;     // the pictures the write sets in place of those read (without the encoding byte)
+        QByteArrayList written; // the picture frames written
+    } replacements[] = {
+        {"by another", {other.mid(1)}, {other}},
+        {"by none", {}, {}},
+        {"by the same", {small.mid(1)}, {cover, small}},
+    };
+    for (const auto& r : replacements) {
+        SCOPED_TRACE(r.name);
+        const QString path = WriteTagged(QStringLiteral("large-cover.mp3"), 3, 3, 0,
+                                         {{"TIT2", Latin1("Old")}, {"APIC", cover}, {"APIC", small}});
+        clsID3 tag;
+        tag.setFileName(path);
+        tag.AttachedPictures()->Clear();
+        for (const QByteArray& picture : r.set)
+            tag.AttachedPictures()->Add(picture, {}, {}, true);
+        ASSERT_TRUE(tag.UpdateID3Tags());
+        QByteArrayList pictures;
+        for (const auto& [id, body] : Frames(fixtures::ReadFile(path)))
+            if (id == "APIC")
+                pictures << body;
+        EXPECT_TRUE(pictures == r.written) << pictures.size();
+    }
+
     // Lyrics without a description are the lyrics field's own frame: new lyrics take its place, as for a
     // frame the reader could read; described lyrics are another frame and stay beside them.
     const QByteArray described = QByteArray("\0engIntro\0", 10) + lyrics.mid(5);

@@ -20,6 +20,8 @@
 
 namespace id3component {
 
+using tags::Text;
+
 namespace {
 
 enum class Kind { None, Id3, TagLib };
@@ -77,16 +79,6 @@ std::unique_ptr<TagLib::File> OpenTagLib(const QString& extension, const QString
 {
     UseUtf8InfoText();
     return tags::OpenTagLibFile(path, extension);
-}
-
-QString Text(const TagLib::String& text)
-{
-    return QString::fromStdString(text.to8Bit(true));
-}
-
-TagLib::String Text(const QString& text)
-{
-    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
 qint16 GenreNumberOf(const QString& genre)

@@ -2,6 +2,7 @@
 
 #include "tags/ID3Frames.h"
 #include "tags/SafeRewrite.h"
+#include "tags/TagLibFile.h"
 #include "tags/TagLibWrite.h"
 
 #include <QFile>
@@ -71,9 +72,7 @@ bool KeepOtherTags(const QString& from, const QString& to)
                                           QStringLiteral("\u00A9alb"), QStringLiteral("\u00A9cmt"),
                                           QStringLiteral("\u00A9day"), QStringLiteral("\u00A9gen"),
                                           QStringLiteral("gnre"),       QStringLiteral("trkn")};
-        const auto kept = [](const TagLib::String& key) {
-            return !shown.contains(QString::fromStdString(key.to8Bit(true)));
-        };
+        const auto kept = [](const TagLib::String& key) { return !shown.contains(tags::Text(key)); };
         return KeepItems<TagLib::MP4::File, TagLib::MP4::Tag>(
             from, to,
             [&](const TagLib::MP4::Tag& old) {

@@ -1,6 +1,7 @@
 #include "tagattr/AsfAttributes.h"
 
 #include "tags/SafeRewrite.h"
+#include "tags/TagLibFile.h"
 
 #include <QFile>
 
@@ -17,9 +18,6 @@ namespace tagattr {
 namespace {
 
 const QByteArray HeaderGuid = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
-
-QString FromTag(const TagLib::String& text) { return QString::fromStdString(text.to8Bit(true)); }
-TagLib::String ToTag(const QString& text) { return TagLib::String(text.toStdString(), TagLib::String::UTF8); }
 
 // The content description object's five strings, under their attribute names.
 struct DescriptionField {
@@ -53,7 +51,7 @@ TagAttribute Convert(const QString& name, const TagLib::ASF::Attribute& value)
     switch (value.type()) {
     case TagLib::ASF::Attribute::UnicodeType:
         a.type = QStringLiteral("STRING");
-        a.text = FromTag(value.toString());
+        a.text = tags::Text(value.toString());
         break;
     case TagLib::ASF::Attribute::BytesType:
         a.type = QStringLiteral("BINARY");
@@ -61,8 +59,8 @@ TagAttribute Convert(const QString& name, const TagLib::ASF::Attribute& value)
             const TagLib::ASF::Picture picture = value.toPicture();
             const TagLib::ByteVector bytes = picture.picture();
             a.data = QByteArray(bytes.data(), bytes.size());
-            a.mime = FromTag(picture.mimeType());
-            a.description = FromTag(picture.description());
+            a.mime = tags::Text(picture.mimeType());
+            a.description = tags::Text(picture.description());
             a.pictureType = picture.type();
         } else {
             const TagLib::ByteVector bytes = value.toByteVector();
@@ -112,7 +110,7 @@ void Walk(TagLib::ASF::Tag& tag, const std::function<bool(const Place&, const Ta
         TagAttribute a;
         a.name = QLatin1String(field.name);
         a.type = QStringLiteral("STRING");
-        a.text = FromTag(value);
+        a.text = tags::Text(value);
         if (!visit(Place{&field, {}, 0}, a))
             return;
     }
@@ -120,7 +118,7 @@ void Walk(TagLib::ASF::Tag& tag, const std::function<bool(const Place&, const Ta
     for (auto it = map.begin(); it != map.end(); ++it) {
         unsigned position = 0;
         for (const TagLib::ASF::Attribute& value : it->second) {
-            if (!visit(Place{nullptr, it->first, position}, Convert(FromTag(it->first), value)))
+            if (!visit(Place{nullptr, it->first, position}, Convert(tags::Text(it->first), value)))
                 return;
             ++position;
         }
@@ -143,18 +141,18 @@ bool FindPlace(TagLib::ASF::Tag& tag, int index, Place& place)
 
 bool AddAttribute(TagLib::ASF::Tag& tag, const TagAttribute& attribute)
 {
-    const TagLib::String name = ToTag(attribute.name);
+    const TagLib::String name = tags::Text(attribute.name);
     if (attribute.type == QLatin1String("BINARY")) {
         TagLib::ASF::Picture picture;
         picture.setType(static_cast<TagLib::ASF::Picture::Type>(attribute.pictureType));
-        picture.setMimeType(ToTag(attribute.mime));
-        picture.setDescription(ToTag(attribute.description));
+        picture.setMimeType(tags::Text(attribute.mime));
+        picture.setDescription(tags::Text(attribute.description));
         picture.setPicture(TagLib::ByteVector(attribute.data.constData(), static_cast<unsigned>(attribute.data.size())));
         tag.addAttribute(name, TagLib::ASF::Attribute(picture));
     } else if (const DescriptionField* field = FindDescriptionField(attribute.name)) {
-        (tag.*field->set)(ToTag(attribute.text));
+        (tag.*field->set)(tags::Text(attribute.text));
     } else {
-        tag.setAttribute(name, TagLib::ASF::Attribute(ToTag(attribute.text)));
+        tag.setAttribute(name, TagLib::ASF::Attribute(tags::Text(attribute.text)));
     }
     return true;
 }
@@ -165,12 +163,12 @@ bool ModifyAttribute(TagLib::ASF::Tag& tag, int index, const QString& text)
     if (!FindPlace(tag, index, place))
         return false;
     if (place.field) {
-        (tag.*place.field->set)(ToTag(text));
+        (tag.*place.field->set)(tags::Text(text));
         return true;
     }
     TagLib::ASF::AttributeList values = tag.attribute(place.name);
     TagLib::ASF::Attribute& value = values[place.position];
-    TagLib::ASF::Attribute changed(ToTag(text));
+    TagLib::ASF::Attribute changed(tags::Text(text));
     changed.setStream(value.stream());
     changed.setLanguage(value.language());
     value = changed;
