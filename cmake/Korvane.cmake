@@ -49,6 +49,17 @@ function(korvane_add_test name)
                TIMEOUT 300 LABELS ${labels})
 endfunction()
 
+# korvane_tests_start_web_engine(test ...)
+# Marks test executables that start the web engine: under the sanitizers they leave off the one check that
+# the prebuilt engine fails inside its own code (tests/common/WebEngineSanitizer.cpp).
+function(korvane_tests_start_web_engine)
+  if(KORVANE_SANITIZE)
+    foreach(test IN LISTS ARGN)
+      target_sources(${test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/WebEngineSanitizer.cpp)
+    endforeach()
+  endif()
+endfunction()
+
 # The C++ sources and headers of the calling folder.
 function(korvane_folder_sources var)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

@@ -24,11 +24,28 @@ static void Log(const char* line)
     }
 }
 
+#ifdef FAKE_APE_NO_FINISH
+/* Without a destroy function nobody can give the last compressor back: the library does when it is
+   unloaded, so that the leak checker sees no block lost by the stand-in itself. */
+static struct Compressor* lastCreated;
+
+__attribute__((destructor)) static void FreeLastCreated(void)
+{
+    if (lastCreated && lastCreated->file)
+        fclose(lastCreated->file);
+    free(lastCreated);
+}
+#endif
+
 void* c_APECompress_Create(int* errorCode)
 {
     Log("Create");
     *errorCode = getenv("FAKE_APE_REFUSE") ? 1 : 0;
-    return calloc(1, sizeof(struct Compressor));
+    struct Compressor* compressor = calloc(1, sizeof(struct Compressor));
+#ifdef FAKE_APE_NO_FINISH
+    lastCreated = compressor;
+#endif
+    return compressor;
 }
 
 int c_APECompress_Start(void* handle, const char* path, const void* format, int maxAudioBytes, int level,
