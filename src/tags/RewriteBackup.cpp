@@ -169,6 +169,20 @@ bool CopyBack(QFileDevice& backup, qint64 start, const QList<Span>& spans, qint6
     return song.resize(size) && Synced(song) && KeepTimesWhereAllowed(song.handle(), times);
 }
 
+// True when the saved stretches hold every byte the song had at size and lacks now, past its current end:
+// otherwise putting the copy back would leave a run of zeros in the song (or grow it to whatever size a
+// damaged header of an unchecked layout claims).
+bool HoldsWhatTheSongLacks(QList<Span> spans, qint64 current, qint64 size)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    qint64 whole = current; // the song is whole up to here once the stretches are back
+    for (const Span& span : std::as_const(spans)) {
+        if (span.offset <= whole)
+            whole = std::max(whole, span.offset + span.length);
+    }
+    return whole >= size;
+}
+
 bool SameBytes(QFileDevice& backup, qint64 start, const QList<Span>& spans, QFileDevice& song)
 {
     for (const Span& span : spans) {
@@ -201,6 +215,8 @@ Outcome RestoreOne(const QString& path, QString& song)
         return Outcome::Failed;
     if (target.size() == header.size && SameBytes(backup, header.dataStart, header.spans, target))
         return Outcome::Done;
+    if (!HoldsWhatTheSongLacks(header.spans, target.size(), header.size))
+        return Outcome::Failed;
     return CopyBack(backup, header.dataStart, header.spans, header.size, target, header.times) ? Outcome::Restored
                                                                                                : Outcome::Failed;
 }

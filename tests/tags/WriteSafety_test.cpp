@@ -767,4 +767,21 @@ TEST(WriteSafety, CopiesInEarlierLayoutsArePutBackWhenWhole)
             ASSERT_TRUE(QDir(app::NextStartFolder()).removeRecursively());
         }
     }
+
+    // A copy naming a larger song than its stretches and the song hold would put back a run of zeros: it
+    // is kept, and the song named as not put back.
+    QByteArray hole;
+    QDataStream out(&hole, QIODevice::WriteOnly);
+    out.writeRawData("Korvane song backup 2\n", 22);
+    out << canonical << size + 4096 << qint64(1000000000) << qint64(0) << qint64(1100000000) << qint64(0)
+        << qint32(2) << qint64(0) << qint64(10) << tail << qint64(40);
+    hole += stretches;
+    ASSERT_TRUE(fixtures::WriteFile(path, damaged));
+    DeadRun(QStringLiteral("dead-layout"), {{QStringLiteral("backup-old"), hole}});
+    const saferewrite::Restored restored = saferewrite::RecoverAbandonedRuns();
+    EXPECT_EQ(restored.songs, QStringList());
+    EXPECT_EQ(restored.missing, QStringList{canonical});
+    EXPECT_EQ(fixtures::ReadFile(path), damaged);
+    ASSERT_EQ(restored.kept.size(), 1);
+    EXPECT_EQ(fixtures::ReadFile(restored.kept.first()), hole);
 }
