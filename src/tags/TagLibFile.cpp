@@ -55,33 +55,31 @@ QByteArray Bytes(const TagLib::ByteVector& bytes)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+TagPicture Picture(const TagLib::ByteVector& data, const TagLib::String& mime, const TagLib::String& description,
+                   int type)
+{
+    TagPicture picture;
+    picture.data = Bytes(data);
+    picture.mime = PictureMime(picture.data, Text(mime));
+    picture.description = Text(description);
+    picture.type = type;
+    return picture;
+}
+
 void ReadId3v2Pictures(const TagLib::ID3v2::Tag* tag, QList<TagPicture>& pictures)
 {
     if (!tag)
         return;
     for (const TagLib::ID3v2::Frame* frame : tag->frameList("APIC")) {
-        const auto* apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame);
-        if (!apic)
-            continue;
-        TagPicture picture;
-        picture.data = Bytes(apic->picture());
-        picture.mime = PictureMime(picture.data, Text(apic->mimeType()));
-        picture.description = Text(apic->description());
-        picture.type = static_cast<int>(apic->type());
-        pictures << picture;
+        if (const auto* apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
+            pictures << Picture(apic->picture(), apic->mimeType(), apic->description(), static_cast<int>(apic->type()));
     }
 }
 
 void ReadXiphPictures(const TagLib::List<TagLib::FLAC::Picture*>& list, QList<TagPicture>& pictures)
 {
-    for (const TagLib::FLAC::Picture* p : list) {
-        TagPicture picture;
-        picture.data = Bytes(p->data());
-        picture.mime = PictureMime(picture.data, Text(p->mimeType()));
-        picture.description = Text(p->description());
-        picture.type = static_cast<int>(p->type());
-        pictures << picture;
-    }
+    for (const TagLib::FLAC::Picture* p : list)
+        pictures << Picture(p->data(), p->mimeType(), p->description(), static_cast<int>(p->type()));
 }
 
 } // namespace
